@@ -1,0 +1,93 @@
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace {
+// Characters of bytes 0x80..0x9F; 0 marks the bytes the code page leaves unassigned.
+const char16_t High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char16_t ByteToChar(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F && High[b - 0x80] != 0)
+        return High[b - 0x80];
+    return char16_t(b);
+}
+
+const QHash<char16_t, char>& CharToByte() {
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        for (int b = 0; b < 256; ++b)
+            t.insert(ByteToChar(static_cast<unsigned char>(b)), static_cast<char>(b));
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
+QByteArray ToCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const auto& table = CharToByte();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        auto it = table.constFind(u);
+        out.append(it == table.constEnd() ? '?' : it.value());
+    }
+    return out;
+}
+
+QString FromCp1252(const QByteArray& bytes) {
+    QString out;
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(ByteToChar(static_cast<unsigned char>(bytes[i])));
+    return out;
+}
+
+QByteArray Cp1252Lines(const QStringList& lines) {
+    QByteArray out;
+    qsizetype total = 0;
+    for (const QString& line : lines)
+        total += line.size() + 2;
+    out.reserve(total);
+    for (const QString& line : lines) {
+        out.append(ToCp1252(line));
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QStringList SplitCp1252Lines(const QByteArray& bytes) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.append(FromCp1252(bytes.mid(start, i - start)));
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(FromCp1252(bytes.mid(start)));
+    return lines;
+}
+
+bool ReadCp1252File(const QString& fileName, QStringList& lines) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    lines = SplitCp1252Lines(file.readAll());
+    return file.error() == QFile::NoError;
+}

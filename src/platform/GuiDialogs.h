@@ -1,0 +1,3 @@
+#pragma once
+// Installs the dialog handler that shows real Qt dialogs (message boxes, input boxes, file dialogs).
+void InstallGuiDialogs();

@@ -1,0 +1,14 @@
+#pragma once
+// The per-user registry, kept as an INI file in the user's config folder.
+// Keys are paths such as "Software/Tarnwick/Gondrel"; values are named strings.
+
+#include <QString>
+
+bool RegistryKeyExists(const QString& key);
+bool RegistryValueExists(const QString& key, const QString& name);
+// False when the key or the value is missing.
+bool RegistryReadString(const QString& key, const QString& name, QString& value);
+// Creates the key when missing; false when the store cannot be written.
+bool RegistryWriteString(const QString& key, const QString& name, const QString& value);
+// The file behind the registry (for tests and diagnostics).
+QString RegistryFileName();
