@@ -176,3 +176,6 @@ void ResetUploadIds(RaceType& race);
 void ShowIntermediateSettings(const IntermediatesDataType& settings);
 void ClearTeamScoreRecord(TeamScoreType& record);
 void WriteDebugLog(const QString& unitName, int lineNumber, const QString& text);
+
+// Results, places and result texts of the race record.
+#include "race/GeneralLibResults.h"
