@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "platform/SysInfo.h"
 #include "race/GeneralLib.h"
 
@@ -77,9 +78,22 @@ int HexValue(QChar c) {
     return -1;
 }
 
-// The key of the stored password's scrambling. It is part of the settings file's format: a file written
-// with another key cannot be read back, so it must never change.
-const QString ScrambleKey = QStringLiteral("k7Rw#Tq2xM9!pZ4vL&cH");
+// The key of the stored password's scrambling is a setting ("Scramble Key" under the program's registry key),
+// so that it is not fixed in the program. When the setting is missing or is not 20 printable ASCII characters,
+// this default applies. A settings file written with another key cannot be read back, so an installation
+// keeps its key for the life of its settings file.
+const QString DefaultScrambleKey = QStringLiteral("k7Rw#Tq2xM9!pZ4vL&cH");
+
+QString ScrambleKey() {
+    QString key;
+    if (!RegistryReadString(QStringLiteral("Software/Tarnwick/Gondrel"), QStringLiteral("Scramble Key"), key) ||
+        key.size() != DefaultScrambleKey.size())
+        return DefaultScrambleKey;
+    for (QChar c : key)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return DefaultScrambleKey;
+    return key;
+}
 
 } // namespace
 
@@ -863,13 +877,14 @@ bool FileInUse(const QString& fileName) {
 QString ScrambleText(int keyPosition, const QString& text) {
     QString out;
     out.reserve(text.size());
-    const int keyLength = int(ScrambleKey.size());
+    const QString key = ScrambleKey();
+    const int keyLength = int(key.size());
     // Positions wrap round the key; below 1 they wrap the same way.
     int k = ((keyPosition - 1) % keyLength + keyLength) % keyLength + 1;
     for (QChar c : text) {
         if (c.unicode() > 255)
             continue;
-        out += QChar(c.unicode() ^ ScrambleKey[k - 1].unicode());
+        out += QChar(c.unicode() ^ key[k - 1].unicode());
         k = k % keyLength + 1;
     }
     return out;

@@ -6,6 +6,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "support/DialogScript.h"
+#include "platform/Registry.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -99,6 +100,7 @@ private slots:
     void scramblerRoundTrip_data();
     void scramblerRoundTrip();
     void scramblerKeyWraps();
+    void scramblerKeySetting();
     void copyFileChecked();
     void copyFileCheckedRefusals();
     void ensureWritable();
@@ -580,6 +582,7 @@ void TestLib::scramblerRoundTrip_data() {
 }
 
 void TestLib::scramblerRoundTrip() {
+    TestEnv env;
     QFETCH(int, position);
     QFETCH(QString, text);
     QFETCH(QString, back);
@@ -593,6 +596,7 @@ void TestLib::scramblerRoundTrip() {
 }
 
 void TestLib::scramblerKeyWraps() {
+    TestEnv env;
     const QString text = "same text";
     QCOMPARE(ScrambleText(21, text), ScrambleText(1, text));
     QCOMPARE(ScrambleText(45, text), ScrambleText(5, text));
@@ -601,6 +605,19 @@ void TestLib::scramblerKeyWraps() {
     const QString hex = EncodeScrambled(1, "abc");
     QCOMPARE(DecodeScrambled(1, hex.left(4) + "zz"), QString("ab"));
     QCOMPARE(DecodeScrambled(1, hex.toLower()), QString("abc"));
+}
+
+void TestLib::scramblerKeySetting() {
+    TestEnv env;
+    const QString text = "Secret pass 123";
+    const QString withDefault = EncodeScrambled(1, text);
+    // A key of the wrong length or with blanks is not used; the default stays.
+    QVERIFY(RegistryWriteString("Software/Tarnwick/Gondrel", "Scramble Key", "short key"));
+    QCOMPARE(EncodeScrambled(1, text), withDefault);
+    QVERIFY(RegistryWriteString("Software/Tarnwick/Gondrel", "Scramble Key", "ABCDEFGHIJKLMNOPQRST"));
+    const QString withSetting = EncodeScrambled(1, text);
+    QVERIFY(withSetting != withDefault);
+    QCOMPARE(DecodeScrambled(1, withSetting), text);
 }
 
 // ---------------------------------------------------------------------------------------------------------
