@@ -7,10 +7,13 @@
 #include <QChar>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 constexpr int MaxRacers = 5000;
 constexpr int MaxCompSlots = 5050;
 constexpr int FirstForerunnerSlot = 5001;
+constexpr int MaxForerunners = MaxCompSlots - FirstForerunnerSlot + 1; // 50
+constexpr int MaxHiddenComps = MaxCompSlots;
 
 // Result status codes of a run.
 constexpr qint32 StatusNone = 0;
@@ -176,6 +179,75 @@ void ResetUploadIds(RaceType& race);
 void ShowIntermediateSettings(const IntermediatesDataType& settings);
 void ClearTeamScoreRecord(TeamScoreType& record);
 void WriteDebugLog(const QString& unitName, int lineNumber, const QString& text);
+
+// ---- Window-side steps, set by the windows when they are created; unset, nothing happens ----
+
+// Empties the raw-data text of the timer set-up window (emptying the race).
+extern std::function<void()> ClearTimerRawDataHook;
+// Refreshes the live-results controls of the main window for the race's registration.
+extern std::function<void()> HideAndShowBVHook;
+// Adjusts the main window to the race header.
+extern std::function<void()> SetStuffBasedOnHeaderHook;
+// Shows the intermediate settings in the main window's intermediates page
+// (the window fills its controls through IntermediateSettingsToFields).
+extern std::function<void(const IntermediatesDataType&)> ShowIntermediateSettingsHook;
+// When the notes window is showing, puts these notes into it (through NotesToForm).
+extern std::function<void(const NotesType&)> ShowNotesHook;
+
+// ---- Transfer to and from the windows' controls, as plain values ----
+
+// The controls of the main window's intermediates page: combo boxes by item index, edits by text.
+struct IntermediateSettingsFields {
+    int NumIntermediatesCombo = -1;
+    int NumSTCombo = -1;
+    int STDistanceUnitsCombo = -1;
+    int STSpeedUnitsCombo = -1;
+    OneBased<QString, 3> STLengthEdit;
+    OneBased<QString, 3> STDescriptionEdit;
+};
+// Puts the settings into the fields; a combo whose value is out of its range keeps what it showed.
+void IntermediateSettingsToFields(const IntermediatesDataType& settings, IntermediateSettingsFields& fields);
+
+// The notes window's five memos and its selected page (counted from 0; -1 = none).
+struct NotesFormFields {
+    OneBased<QString, 5> Memo;
+    int PageIndex = -1;
+};
+constexpr int NotesPageCount = 5;
+// The window then puts the caret at the end of Memo1 and refreshes its tab captions.
+void NotesToForm(const NotesType& notes, NotesFormFields& fields);
+void NotesFromForm(NotesType& notes, const NotesFormFields& fields);
+
+// The competitor editor's controls, as texts, plus its working copies.
+struct EditCompFields {
+    QString OriginalBib;
+    QString BibEdit;
+    QString LastNameEdit;
+    QString FirstNameEdit;
+    QString InitialEdit;
+    QString AddressEdit;
+    QString ZipEdit;
+    QString CityEdit;
+    QString StateCombo;
+    QString CountryCombo;
+    QString EMailEdit;
+    QString GenderCombo;
+    QString DistanceCombo;
+    QString MemberEdit;
+    QString BirthdateEdit;
+    QString AgeEdit;
+    QString ClassCombo;
+    QString TeamCombo;
+    OneBased<QString, 6> CustomEdit; // Custom1Edit..Custom6Edit
+    QString IntermediatesComboBox;   // the box's text: one of IntermediatesComboItems()
+    TimeArrayType TimeData;          // the editor's working copy of the runs
+    QString BVIDEdit;
+    qint32 BVLoginIDSave = 0;
+};
+// Fills the editor's fields from the competitor (the intermediates box keeps its text for a value beyond 0..10).
+void CompetitorToEditor(const CompType& comp, EditCompFields& fields);
+// Takes the editor's fields back into the competitor; the competitor is not marked changed here.
+void CompetitorFromEditor(CompType& comp, const EditCompFields& fields);
 
 // Results, places and result texts of the race record.
 #include "race/GeneralLibResults.h"

@@ -1,0 +1,17 @@
+#include "online/RandomIds.h"
+
+#include "platform/Clock.h"
+#include "race/GeneralLib.h"
+
+QString RandomLetters() {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    QString text;
+    for (int i = 0; i < 5; ++i)
+        text += letters.at(RandomInt(int(letters.size())));
+    return text;
+}
+
+void EnsureRaceIdTwo(RaceType& race) {
+    if (race.RTRaceIDtwo.isEmpty())
+        race.RTRaceIDtwo = RandomLetters() + RandomLetters() + RandomLetters();
+}

@@ -1,0 +1,46 @@
+#include "online/UploadQueue.h"
+
+#include "race/GeneralLib.h"
+
+UploadQueueType& UploadQueue = *new UploadQueueType;
+qint32 UploadQueueWrite = 1;
+qint32 UploadQueueRead = 1;
+
+qint32 NextUploadQueueIndex(qint32 index) {
+    ++index;
+    return index > UploadQueueSize ? 1 : index;
+}
+
+bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QString& reportName,
+                      const QString& reportText) {
+    if (kind != QLatin1Char('M') && kind != QLatin1Char('R'))
+        return false;
+    const qint32 next = NextUploadQueueIndex(UploadQueueWrite);
+    if (next == UploadQueueRead) {
+        // Writing here would make both indices equal, which the sender reads as an empty queue.
+        WriteDebugLog(QStringLiteral("UploadQueue"), __LINE__,
+                      QStringLiteral("Upload queue full: '%1' item refused").arg(kind));
+        return false;
+    }
+    RTQueueType& entry = UploadQueue[UploadQueueWrite];
+    entry.RTTask = kind;
+    entry.RTWho = number;
+    entry.RTToSend = text;
+    if (kind == QLatin1Char('R')) {
+        entry.RTReport.RTName = reportName;
+        entry.RTReport.RTLine = reportText;
+    }
+    UploadQueueWrite = next;
+    return true;
+}
+
+void ClearUploadQueue() {
+    UploadQueue.fill(RTQueueType{});
+    UploadQueueWrite = 1;
+    UploadQueueRead = 1;
+}
+
+int UploadQueueWaiting() {
+    int waiting = UploadQueueWrite - UploadQueueRead;
+    return waiting < 0 ? waiting + UploadQueueSize : waiting;
+}

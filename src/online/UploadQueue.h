@@ -1,0 +1,41 @@
+#pragma once
+// Live-results messages and attached reports waiting for the live-results sender: a ring of 2000 entries.
+// UploadQueueWrite is the next entry to fill, UploadQueueRead the next one to send; equal indices mean empty.
+
+#include "platform/OneBased.h"
+
+#include <QChar>
+#include <QString>
+
+struct RTReportType {
+    QString RTName; // the report's name
+    QString RTLine; // the report's text
+    bool operator==(const RTReportType&) const = default;
+};
+
+struct RTQueueType {
+    QChar RTTask;          // 'M' message, 'R' attached report
+    qint32 RTWho = 0;      // the number given with the item
+    QString RTToSend;      // the text given with the item
+    RTReportType RTReport; // set for 'R' only
+    bool operator==(const RTQueueType&) const = default;
+};
+
+constexpr int UploadQueueSize = 2000;
+using UploadQueueType = OneBased<RTQueueType, UploadQueueSize>;
+
+extern UploadQueueType& UploadQueue;
+extern qint32 UploadQueueWrite;
+extern qint32 UploadQueueRead;
+
+// Queues a message ('M': kind, number, text) or an attached report ('R': also its name and text); any other
+// kind is ignored. A full queue (one free slot left, so that the write index never catches up with the read
+// index) refuses the new entry and logs it: the entries waiting are never overwritten. True when queued.
+bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QString& reportName = QString(),
+                      const QString& reportText = QString());
+// The index after this one, 2000 wrapping to 1.
+qint32 NextUploadQueueIndex(qint32 index);
+// Start-up: every entry empty, both indices 1.
+void ClearUploadQueue();
+// Number of entries waiting between the read and the write index.
+int UploadQueueWaiting();

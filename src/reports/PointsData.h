@@ -1,0 +1,25 @@
+#pragma once
+// The team-scoring points table: the points text of places 1..200, as the points window's grid holds it.
+// The race file writes and reads these texts unchanged; the team scoring reads them as numbers.
+
+#include <QString>
+#include <functional>
+
+constexpr int PointsPlaces = 200;
+
+// The text of place 1..200 (a bad place throws std::out_of_range).
+QString PointsText(int place);
+void SetPointsText(int place, const QString& text);
+// The points of a place as a number (0 for a text that is no number).
+qint32 PointsValue(int place);
+
+// The default table: a curve from 1000 down to 1 for places 1..100; places 101..200 are left as they are.
+void SetDefaultPoints();
+// Every place "0".
+void SetAllPointsZero();
+// Place 1 gets start, place 2 start - 1, and so on down to 1; every later place "0".
+void SetPointsFromAValue(int start);
+
+// Set by the points window: called after a routine here or a file reader changed the table.
+extern std::function<void()> PointsChangedHook;
+void NotifyPointsChanged();
