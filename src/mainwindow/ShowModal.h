@@ -1,0 +1,15 @@
+#pragma once
+// Shows a form modally. The program runs the form's own event loop (exec); a test installs a handler that
+// fills the form and presses its buttons instead, so no test ever waits inside a nested event loop.
+// The form's own show steps run before the handler is called, in both cases.
+
+#include <functional>
+
+class QDialog;
+
+using ShowModalHandler = std::function<int(QDialog& form)>;
+
+// Installs the handler; returns the one it replaces. An empty handler restores exec().
+ShowModalHandler SetShowModalHandler(ShowModalHandler handler);
+// The form's modal result (a TModalResult).
+int ShowModalForm(QDialog& form);

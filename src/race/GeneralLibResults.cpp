@@ -1,0 +1,937 @@
+// Results, places, splits, speeds and the fixed-width result texts of the race record.
+//
+// Every routine reads the race header's options once (ResultOptions) and hands them down to the internal
+// functions, so a wrapper that forces an option (overall or in-class places) passes a changed copy instead of
+// changing the header for the length of the computation.
+
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <vector>
+
+std::function<int()> StartOfBlockHook;
+std::function<int()> EndOfBlockHook;
+
+int StartOfBlock() {
+    return StartOfBlockHook ? StartOfBlockHook() : 1;
+}
+
+int EndOfBlock() {
+    return EndOfBlockHook ? EndOfBlockHook() : Race.NumComps;
+}
+
+namespace {
+
+const QString UnitName = QStringLiteral("GeneralLib");
+const QString NoResultText = QString(11, QChar(' '));
+constexpr qint32 OneHourMS = 3600000;
+constexpr int OregonMethod = 3;
+constexpr int USCSAMethod = 4;
+
+struct ResultOptions {
+    int RaceType = 0;
+    int SingleOption = 0;
+    int DualOption = 0;
+    int RankByClass = 0;
+    int RanksByRun = 0;
+    bool GenderUsed = false;
+    bool DistanceUsed = false;
+    bool RollingDrag = false;
+    bool CanoeSlalom = false;
+};
+
+ResultOptions CurrentOptions() {
+    ResultOptions o;
+    o.RaceType = RaceHeader.RaceTypeRadio;
+    o.SingleOption = RaceHeader.SingleCourseOptionsRadio;
+    o.DualOption = RaceHeader.DualCourseOptionsRadio;
+    o.RankByClass = RaceHeader.RankByClassRadio;
+    o.RanksByRun = RaceHeader.RanksByRunRadio;
+    o.GenderUsed = RaceHeader.GenderUsed;
+    o.DistanceUsed = RaceHeader.DistanceUsed;
+    o.RollingDrag = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    o.CanoeSlalom = RaceHeader.CanoeSlalomCheckBox;
+    return o;
+}
+
+ResultOptions WithClassOption(int rankByClass) {
+    ResultOptions o = CurrentOptions();
+    o.RankByClass = rankByClass;
+    return o;
+}
+
+bool Finished(const TimeType& run) {
+    return run.Status == StatusFinished;
+}
+
+// A sum of results that no longer fits 32 bits is no result (logged).
+qint32 CheckedSum(qint64 sum, int line) {
+    if (sum > std::numeric_limits<qint32>::max() || sum < std::numeric_limits<qint32>::min()) {
+        WriteDebugLog(UnitName, line, QStringLiteral("EIntOverflow"));
+        return 0;
+    }
+    return qint32(sum);
+}
+
+qint32 EntryResult(const TimeType& run, const ResultOptions& o) {
+    qint64 r = 0;
+    if (o.RollingDrag) {
+        if (run.Status == StatusFinished && run.EndOfSpeed[1] >= 1 && run.EndOfSpeed[1] < run.Finish)
+            r = qint64(run.Finish) - run.EndOfSpeed[1];
+    } else if (run.Status == StatusFinished && run.Start < run.Finish) {
+        r = qint64(run.Finish) + run.Penalty - run.Start;
+    }
+    return CheckedSum(r / 10 * 10, __LINE__);
+}
+
+// The m smallest finished results of the entries that pass the filter, in one pass over the runs in order
+// (a value enters only when strictly smaller than the current last); fewer than m gives false.
+template <typename Filter>
+bool SmallestFinished(const CompType& comp, const ResultOptions& o, int m, Filter pass, qint64& sum) {
+    std::array<qint32, 4> best{};
+    int count = 0;
+    for (const TimeType& run : comp.Times) {
+        if (!Finished(run) || !pass(run))
+            continue;
+        const qint32 v = EntryResult(run, o);
+        if (count < m) {
+            best[count++] = v;
+        } else if (v < best[m - 1]) {
+            best[m - 1] = v;
+        } else {
+            continue;
+        }
+        for (int i = count - 1; i > 0 && best[i] < best[i - 1]; --i)
+            std::swap(best[i], best[i - 1]);
+    }
+    if (count < m)
+        return false;
+    sum = 0;
+    for (int i = 0; i < m; ++i)
+        sum += best[i];
+    return true;
+}
+
+bool AnyCourse(const TimeType&) {
+    return true;
+}
+
+// The smaller finished result of entries a and b (1-based; b may be missing); false when neither is finished.
+bool SmallerOfPair(const CompType& comp, const ResultOptions& o, int a, int b, qint32& result) {
+    bool found = false;
+    for (int e : {a, b}) {
+        if (e < 1 || e > comp.Times.size() || !Finished(comp.Times[e - 1]))
+            continue;
+        const qint32 v = EntryResult(comp.Times[e - 1], o);
+        if (!found || v < result)
+            result = v;
+        found = true;
+    }
+    return found;
+}
+
+qint32 SingleCourseFinal(const CompType& comp, const ResultOptions& o) {
+    const int n = comp.Times.size();
+    qint64 sum = 0;
+    qint32 a = 0, b = 0;
+    switch (o.SingleOption) {
+    case 1:
+        if (n >= 2 && Finished(comp.Times[0]) && Finished(comp.Times[1]))
+            return CheckedSum(qint64(EntryResult(comp.Times[0], o)) + EntryResult(comp.Times[1], o), __LINE__);
+        return 0;
+    case 2:
+        if (n == 1)
+            return Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
+        return SmallerOfPair(comp, o, 1, 2, a) ? a : 0;
+    case 3:
+        return SmallestFinished(comp, o, 1, AnyCourse, sum) ? qint32(sum) : 0;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        const int m = o.SingleOption / 2; // 4,5 -> 2; 6,7 -> 3; 8,9 -> 4
+        if (!SmallestFinished(comp, o, m, AnyCourse, sum))
+            return 0;
+        return CheckedSum(o.SingleOption % 2 == 0 ? sum : sum / m, __LINE__);
+    }
+    case 10:
+        if (n >= 3 && SmallerOfPair(comp, o, 1, 2, a) && SmallerOfPair(comp, o, 3, 4, b))
+            return CheckedSum(qint64(a) + b, __LINE__);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+qint32 CourseResult(const CompType& comp, int course, int k, const ResultOptions& o);
+
+qint32 DualCourseFinal(const CompType& comp, const ResultOptions& o) {
+    auto onCourse = [](int course) { return [course](const TimeType& run) { return run.Course == course; }; };
+    qint64 left = 0, right = 0;
+    switch (o.DualOption) {
+    case 1: {
+        const qint32 a = CourseResult(comp, 1, 1, o);
+        const qint32 b = CourseResult(comp, 2, 1, o);
+        return a >= 1 && b >= 1 ? CheckedSum(qint64(a) + b, __LINE__) : 0;
+    }
+    case 2:
+    case 3: {
+        const int m = o.DualOption - 1;
+        if (SmallestFinished(comp, o, m, onCourse(0), left) && SmallestFinished(comp, o, m, onCourse(1), right))
+            return CheckedSum(left + right, __LINE__);
+        return 0;
+    }
+    case 4:
+        return SmallestFinished(comp, o, 1, AnyCourse, left) ? qint32(left) : 0;
+    case 5:
+        return SmallestFinished(comp, o, 2, AnyCourse, left) ? CheckedSum(left, __LINE__) : 0;
+    default:
+        return 0;
+    }
+}
+
+qint32 Result(const CompType& comp, int run, const ResultOptions& o) {
+    if (run >= 1 && run < FinalRun)
+        return run <= comp.Times.size() ? EntryResult(comp.Times[run - 1], o) : 0;
+    if (run != FinalRun)
+        return 0;
+    switch (o.RaceType) {
+    case 0:
+        return SingleCourseFinal(comp, o);
+    case 1:
+        return DualCourseFinal(comp, o);
+    case 2:
+        return !comp.Times.isEmpty() && Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
+    default:
+        return 0;
+    }
+}
+
+// Entries whose Course is course - 1: count and the entry number of the k-th (0 when none). Kept here as well
+// as in the accessors because the place loops call them for every racer.
+int CourseRunCount(const CompType& comp, int course) {
+    int n = 0;
+    for (const TimeType& run : comp.Times)
+        n += run.Course == course - 1;
+    return n;
+}
+
+int CourseEntry(const CompType& comp, int course, int k) {
+    if (k == LatestCourseRun)
+        k = CourseRunCount(comp, course);
+    int count = 0;
+    for (int e = 0; e < comp.Times.size(); ++e)
+        if (comp.Times[e].Course == course - 1 && ++count == k)
+            return e + 1;
+    return 0;
+}
+
+qint32 CourseResult(const CompType& comp, int course, int k, const ResultOptions& o) {
+    const int entry = CourseEntry(comp, course, k);
+    return entry ? Result(comp, entry, o) : 0;
+}
+
+int BestRunOnCourse(const CompType& comp, int course, const ResultOptions& o) {
+    int best = 1;
+    bool found = false;
+    qint32 bestValue = 0;
+    int k = 0;
+    for (const TimeType& run : comp.Times) {
+        if (run.Course != course - 1)
+            continue;
+        ++k;
+        if (!Finished(run))
+            continue;
+        const qint32 v = EntryResult(run, o);
+        if (!found || v < bestValue) {
+            best = k;
+            bestValue = v;
+            found = true;
+        }
+    }
+    return best;
+}
+
+bool HasFinishedRunOnCourse(const CompType& comp, int course) {
+    for (const TimeType& run : comp.Times)
+        if (run.Course == course - 1 && Finished(run))
+            return true;
+    return false;
+}
+
+// Whether another racer competes with the competitor under the gender, distance and class splits.
+bool SameField(const CompType& comp, const CompType& other, const ResultOptions& o) {
+    if (o.GenderUsed && other.Gender != comp.Gender)
+        return false;
+    if (o.DistanceUsed && other.Distance != comp.Distance)
+        return false;
+    if (o.RankByClass == 1 && other.Class != comp.Class)
+        return false;
+    return true;
+}
+
+int Rank(const CompType& comp, int slot, int run, const ResultOptions& o, int first, int last) {
+    const qint32 r = Result(comp, run, o);
+    if (r == 0)
+        return 0;
+    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    int place = 1;
+    for (int j = std::max(1, first); j <= last; ++j) {
+        const CompType& other = Race.Comp[j];
+        if (!SameField(comp, other, o))
+            continue;
+        if (acrossRuns) {
+            for (int e = 1; e <= other.Times.size(); ++e) {
+                if (j == slot && e == run)
+                    continue;
+                const qint32 v = EntryResult(other.Times[e - 1], o);
+                if (v != 0 && v < r)
+                    ++place;
+            }
+        } else if (j != slot) {
+            const qint32 v = Result(other, run, o);
+            if (v != 0 && v < r)
+                ++place;
+        }
+    }
+    return place;
+}
+
+int CourseRank(const CompType& comp, int slot, int course, int k, const ResultOptions& o) {
+    if (k == LatestCourseRun)
+        k = CourseRunCount(comp, course);
+    const qint32 r = CourseResult(comp, course, k, o);
+    if (r == 0)
+        return 0;
+    const int ownEntry = CourseEntry(comp, course, k);
+    int place = 1;
+    for (int j = 1; j <= Race.NumComps; ++j) {
+        const CompType& other = Race.Comp[j];
+        if (!SameField(comp, other, o))
+            continue;
+        if (o.RanksByRun == 1) {
+            for (int e = 1; e <= other.Times.size(); ++e) {
+                if (other.Times[e - 1].Course != course - 1 || (j == slot && e == ownEntry))
+                    continue;
+                const qint32 v = EntryResult(other.Times[e - 1], o);
+                if (v != 0 && v < r)
+                    ++place;
+            }
+        } else if (j != slot) {
+            const qint32 v = CourseResult(other, course, k, o);
+            if (v != 0 && v < r)
+                ++place;
+        }
+    }
+    return place;
+}
+
+qint32 Best(const CompListType& list, const std::function<qint32(const CompType&)>& result, const QString* className) {
+    qint32 best = 0;
+    for (int i = 1; i <= Race.NumComps; ++i) {
+        const CompType& comp = list[i];
+        if (className && comp.Class != *className)
+            continue;
+        const qint32 v = result(comp);
+        if (v != 0 && (best == 0 || v < best))
+            best = v;
+    }
+    return best;
+}
+
+QString ResultMark(const CompType& comp, int runOrCourse) {
+    const bool counts =
+        (runOrCourse == 1 && comp.TeamScore.Run1Counts) || (runOrCourse == 2 && comp.TeamScore.Run2Counts);
+    if (RaceHeader.TeamScoringCheckBox && TeamScoringMethodIndex() == OregonMethod && counts)
+        return QStringLiteral("*");
+    return QStringLiteral(" ");
+}
+
+QString EntryText(const TimeType& run, const ResultOptions& o) {
+    switch (run.Status) {
+    case StatusDNS:
+        return QStringLiteral("        DNS");
+    case StatusDNF:
+        return QStringLiteral("        DNF");
+    case StatusDSQ:
+        return QStringLiteral("        DSQ");
+    case StatusFinished: {
+        const qint32 r = EntryResult(run, o);
+        if (r < OneHourMS)
+            return o.CanoeSlalom ? SecondsTimeText(r, 9, 2) : MSToTimeText(r, 9, 2);
+        return MSToTimeText(r, 9, 0);
+    }
+    default:
+        return NoResultText;
+    }
+}
+
+qint32 TrapLength(int trap) {
+    return Race.Intermediates.STLength[trap];
+}
+
+// Speed through the trap times 100, cut to a whole number (the speed texts show it with two decimals).
+qint64 SpeedHundredths(const TimeType& run, int trap) {
+    return qint64(SpeedTrapSpeed(run, trap) * 100);
+}
+
+} // namespace
+
+// ---- Results ----
+
+qint32 EntryResultTime(const TimeType& run) {
+    return EntryResult(run, CurrentOptions());
+}
+
+qint32 ResultTime(const CompType& comp, int run) {
+    return Result(comp, run, CurrentOptions());
+}
+
+qint32 CourseRunResultTime(const CompType& comp, int course, int k) {
+    return CourseResult(comp, course, k, CurrentOptions());
+}
+
+int BestCourseRun(const CompType& comp, int course) {
+    return BestRunOnCourse(comp, course, CurrentOptions());
+}
+
+// ---- Places ----
+
+int CompetitorRank(const CompType& comp, int slot, int run) {
+    return Rank(comp, slot, run, CurrentOptions(), 1, Race.NumComps);
+}
+
+int CompetitorRankOverall(const CompType& comp, int slot, int run) {
+    return Rank(comp, slot, run, WithClassOption(0), 1, Race.NumComps);
+}
+
+int CompetitorRankInClass(const CompType& comp, int slot, int run) {
+    return Rank(comp, slot, run, WithClassOption(1), 1, Race.NumComps);
+}
+
+int BlockRank(const CompType& comp, int slot, int run) {
+    const int first = StartOfBlock();
+    const int last = std::min(EndOfBlock(), int(Race.NumComps));
+    if (slot < first || slot > last)
+        return 0;
+    return Rank(comp, slot, run, CurrentOptions(), first, last);
+}
+
+int CourseRunRank(const CompType& comp, int slot, int course, int k) {
+    return CourseRank(comp, slot, course, k, CurrentOptions());
+}
+
+int CourseRunRankOverall(const CompType& comp, int slot, int course, int k) {
+    return CourseRank(comp, slot, course, k, WithClassOption(0));
+}
+
+int CourseRunRankInClass(const CompType& comp, int slot, int course, int k) {
+    return CourseRank(comp, slot, course, k, WithClassOption(1));
+}
+
+int BestCourseRunRank(const CompType& comp, int slot, int course) {
+    const ResultOptions o = CurrentOptions();
+    if (!HasFinishedRunOnCourse(comp, course))
+        return 0;
+    const qint32 r = CourseResult(comp, course, BestRunOnCourse(comp, course, o), o);
+    if (r == 0)
+        return 0;
+    int place = 1;
+    for (int j = 1; j <= Race.NumComps; ++j) {
+        const CompType& other = Race.Comp[j];
+        if (j == slot || !SameField(comp, other, o))
+            continue;
+        const qint32 v = CourseResult(other, course, BestRunOnCourse(other, course, o), o);
+        if (v != 0 && v < r)
+            ++place;
+    }
+    return place;
+}
+
+int RankWithinTeam(const CompType& comp, int slot, int run) {
+    const ResultOptions o = CurrentOptions();
+    const qint32 r = Result(comp, run, o);
+    if (r == 0)
+        return 0;
+    int place = 1;
+    for (int j = 1; j <= Race.NumComps; ++j) {
+        const CompType& other = Race.Comp[j];
+        if (j == slot || other.Team != comp.Team)
+            continue;
+        const qint32 v = Result(other, run, o);
+        if (v != 0 && v < r)
+            ++place;
+    }
+    return place;
+}
+
+QVector<int> CompetitorRanks(int run) {
+    const ResultOptions o = CurrentOptions();
+    const int n = Race.NumComps;
+    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    auto fieldKey = [&o](const CompType& comp) {
+        QString key;
+        if (o.GenderUsed)
+            key += comp.Gender;
+        key += QChar(0x1f);
+        if (o.DistanceUsed)
+            key += comp.Distance;
+        key += QChar(0x1f);
+        if (o.RankByClass == 1)
+            key += comp.Class;
+        return key;
+    };
+    // The competing non-zero results of each field (gender, distance, class), sorted once; a place is then
+    // 1 + the number of results below the racer's own, found by binary search.
+    std::map<QString, std::vector<qint32>> fields;
+    QVector<qint32> results(n);
+    QVector<QString> keys(n);
+    for (int i = 1; i <= n; ++i) {
+        const CompType& comp = Race.Comp[i];
+        keys[i - 1] = fieldKey(comp);
+        results[i - 1] = Result(comp, run, o);
+        std::vector<qint32>& values = fields[keys[i - 1]];
+        if (acrossRuns) {
+            for (const TimeType& entry : comp.Times)
+                if (const qint32 v = EntryResult(entry, o))
+                    values.push_back(v);
+        } else if (results[i - 1] != 0) {
+            values.push_back(results[i - 1]);
+        }
+    }
+    for (auto& field : fields)
+        std::sort(field.second.begin(), field.second.end());
+    QVector<int> places(n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (results[i] == 0)
+            continue;
+        const std::vector<qint32>& values = fields[keys[i]];
+        places[i] = 1 + int(std::lower_bound(values.begin(), values.end(), results[i]) - values.begin());
+    }
+    return places;
+}
+
+int HighestRank(const CompListType& list, int run) {
+    int highest = 0;
+    if (&list == &Race.Comp) {
+        for (int place : CompetitorRanks(run))
+            highest = std::max(highest, place);
+        return highest;
+    }
+    for (int i = 1; i <= Race.NumComps; ++i)
+        highest = std::max(highest, CompetitorRank(list[i], i, run));
+    return highest;
+}
+
+int TeamScoringPlace(const CompType& comp, int slot) {
+    const int place = BlockRank(comp, slot, FinalRun);
+    return place != 0 ? place : HighestRank(Race.Comp, FinalRun) + 1;
+}
+
+// ---- Intermediate splits ----
+
+qint32 IntermediateSplit(const CompType& comp, const QString& code) {
+    const int len = code.size();
+    if (len < 4)
+        return 0;
+    const int run = StrToIntSafe(code.left(len - 3));
+    if (run < 1 || run > comp.Times.size())
+        return 0;
+    const TimeType& entry = comp.Times[run - 1];
+    auto point = [&entry](QChar c, qint64 otherwise) -> qint64 {
+        if (c >= QChar('1') && c <= QChar('9'))
+            return entry.Int[c.unicode() - '0'];
+        if (c == QChar('A'))
+            return entry.Int[10];
+        return otherwise;
+    };
+    const qint64 from = point(code[len - 3], qint64(entry.Start) - entry.Penalty);
+    const qint64 to = point(code[len - 2], entry.Finish);
+    if (from < 1 || from >= to)
+        return 0;
+    qint64 split = to - from;
+    switch (code[len - 1].unicode()) {
+    case '0':
+        split = split / 1000 * 1000;
+        break;
+    case '1':
+        split = split / 100 * 100;
+        break;
+    case '2':
+        split = split / 10 * 10;
+        break;
+    default:
+        break;
+    }
+    return CheckedSum(split, __LINE__);
+}
+
+int IntermediateSplitRank(const CompType& comp, int slot, const QString& code) {
+    const qint32 s = IntermediateSplit(comp, code);
+    if (s == 0)
+        return 0;
+    const bool byClass = RaceHeader.RankByClassRadio == 1;
+    int place = 1;
+    for (int j = 1; j <= Race.NumComps; ++j) {
+        const CompType& other = Race.Comp[j];
+        if (j == slot || (byClass && other.Class != comp.Class))
+            continue;
+        const qint32 v = IntermediateSplit(other, code);
+        if (v != 0 && v < s)
+            ++place;
+    }
+    return place;
+}
+
+QString IntermediateSplitText(const CompType& comp, const QString& code) {
+    if (code.size() < 4)
+        return QString();
+    const QChar last = code.back();
+    if (last < QChar('0') || last > QChar('3'))
+        return QString();
+    const qint32 split = IntermediateSplit(comp, code);
+    if (split == 0)
+        return QString();
+    const int decimals = last.unicode() - '0';
+    return TrimText(RaceHeader.CanoeSlalomCheckBox ? SecondsTimeText(split, 20, decimals)
+                                                   : MSToTimeText(split, 20, decimals));
+}
+
+// ---- Best results and time behind ----
+
+qint32 BestResultOverall(const CompListType& list, int run) {
+    const ResultOptions o = CurrentOptions();
+    return Best(
+        list, [&](const CompType& c) { return Result(c, run, o); }, nullptr);
+}
+
+qint32 BestResultInClass(const CompListType& list, int run, const QString& className) {
+    const ResultOptions o = CurrentOptions();
+    return Best(
+        list, [&](const CompType& c) { return Result(c, run, o); }, &className);
+}
+
+qint32 BestCourseRunResult(const CompListType& list, int course, int k) {
+    const ResultOptions o = CurrentOptions();
+    return Best(
+        list, [&](const CompType& c) { return CourseResult(c, course, k, o); }, nullptr);
+}
+
+qint32 BestCourseRunResultInClass(const CompListType& list, int course, int k, const QString& className) {
+    const ResultOptions o = CurrentOptions();
+    return Best(
+        list, [&](const CompType& c) { return CourseResult(c, course, k, o); }, &className);
+}
+
+qint32 TimeBackOverall(const CompType& comp, int run) {
+    const qint32 r = ResultTime(comp, run);
+    return r == 0 ? 0 : r - BestResultOverall(Race.Comp, run);
+}
+
+qint32 TimeBackInClass(const CompType& comp, int run) {
+    const qint32 r = ResultTime(comp, run);
+    return r == 0 ? 0 : r - BestResultInClass(Race.Comp, run, comp.Class);
+}
+
+qint32 CourseRunTimeBack(const CompType& comp, int course, int k) {
+    const qint32 r = CourseRunResultTime(comp, course, k);
+    return r == 0 ? 0 : r - BestCourseRunResult(Race.Comp, course, k);
+}
+
+qint32 CourseRunTimeBackInClass(const CompType& comp, int course, int k) {
+    const qint32 r = CourseRunResultTime(comp, course, k);
+    return r == 0 ? 0 : r - BestCourseRunResultInClass(Race.Comp, course, k, comp.Class);
+}
+
+int CountStarters(const CompListType& list, const QString& className, const QString& gender) {
+    auto started = [](const CompType& comp, int e) {
+        if (e > comp.Times.size())
+            return false;
+        const qint32 s = comp.Times[e - 1].Status;
+        return s == StatusFinished || s == StatusDNF || s == StatusDSQ;
+    };
+    int count = 0;
+    for (int i = 1; i <= Race.NumComps; ++i) {
+        const CompType& comp = list[i];
+        if (comp.Class == className && comp.Gender == gender && (started(comp, 1) || started(comp, 2)))
+            ++count;
+    }
+    return count;
+}
+
+// ---- Typed result, intermediates and speed traps ----
+
+void SetEntryResultFromText(TimeType& run, const QString& text) {
+    const QString t = UpperCaseAscii(text);
+    if (t == QLatin1String("DNF") || t == QLatin1String("F")) {
+        run.Status = StatusDNF;
+        return;
+    }
+    if (t == QLatin1String("DNS") || t == QLatin1String("S")) {
+        run.Status = StatusDNS;
+        return;
+    }
+    if (t == QLatin1String("DSQ") || t == QLatin1String("Q")) {
+        run.Status = StatusDSQ;
+        return;
+    }
+    if (t == QLatin1String("NONE") || t.isEmpty()) {
+        run.Status = StatusNone;
+        return;
+    }
+    const QString normal = NormalizeResultText(t);
+    // The other spellings of the codes ("DQ", "DF", blanks around them) come back from the normaliser as a
+    // code, not a time: they set the status and leave the finish alone.
+    if (normal == QLatin1String("DSQ")) {
+        run.Status = StatusDSQ;
+        return;
+    }
+    if (normal == QLatin1String("DNF")) {
+        run.Status = StatusDNF;
+        return;
+    }
+    run.Status = StatusFinished;
+    const qint64 finish = qint64(run.Start) + StrToIntSafe(normal);
+    if (finish > std::numeric_limits<qint32>::max()) {
+        WriteDebugLog(UnitName, __LINE__, QStringLiteral("EIntOverflow"));
+        return;
+    }
+    run.Finish = qint32(finish);
+    if (qint64(run.Finish) - run.Start <= 0)
+        run.Status = StatusNone;
+}
+
+int LastIntermediate(const TimeType& run) {
+    for (int n = 10; n >= 1; --n)
+        if (run.Int[n] != 0)
+            return n;
+    return 0;
+}
+
+double SpeedTrapSpeed(const TimeType& run, int trap) {
+    if (trap < 1 || trap > 3)
+        return 0;
+    const IntermediatesDataType& settings = Race.Intermediates;
+    const bool trapInUse = trap <= settings.NumST;
+    double seconds = 0;
+    const bool rolling = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    if (rolling && run.MicroStartOfSpeed[trap] > 0 && run.MicroEndOfSpeed[trap] > run.MicroStartOfSpeed[trap] &&
+        trapInUse && TrapLength(trap) > 0) {
+        seconds = double(run.MicroEndOfSpeed[trap] - run.MicroStartOfSpeed[trap]) * 0.000001;
+    } else if (run.StartOfSpeed[trap] >= 1 && run.EndOfSpeed[trap] > run.StartOfSpeed[trap] && trapInUse &&
+               TrapLength(trap) >= 1) {
+        seconds = double(qint64(run.EndOfSpeed[trap]) - run.StartOfSpeed[trap]) * 0.001;
+    } else {
+        return 0;
+    }
+    double feet = 0;
+    if (settings.STDistanceUnits == 0)
+        feet = TrapLength(trap) * 0.01;
+    else if (settings.STDistanceUnits == 1)
+        feet = TrapLength(trap) * 0.032808399;
+    else
+        return 0;
+    // Feet per second to miles per hour: 3600 / ((5280 / feet) * seconds). (Dividing by the seconds instead
+    // would make a slower pass through the trap the faster speed.)
+    const double mph = 3600.0 / ((5280.0 / feet) * seconds);
+    return settings.STSpeedUnits == 1 ? mph * 1.609344 : mph;
+}
+
+int LastSpeedTrap(const TimeType& run) {
+    for (int n = 10; n >= 1; --n)
+        if (SpeedTrapSpeed(run, n) > 0)
+            return n;
+    return 0;
+}
+
+double BestSpeed(const CompType& comp, int trap) {
+    double best = 0.0;
+    for (const TimeType& run : comp.Times)
+        if (Finished(run))
+            best = std::max(best, SpeedTrapSpeed(run, trap));
+    return best;
+}
+
+int RunSpeedRank(const CompType& comp, int run) {
+    if (run < 1 || run > comp.Times.size() || !Finished(comp.Times[run - 1]))
+        return 0;
+    const double speed = SpeedTrapSpeed(comp.Times[run - 1], 2);
+    if (speed == 0)
+        return 0;
+    int rank = 1;
+    for (int e = 1; e <= comp.Times.size(); ++e) {
+        if (e == run || !Finished(comp.Times[e - 1]))
+            continue;
+        const double v = SpeedTrapSpeed(comp.Times[e - 1], 2);
+        if (v != 0 && v > speed)
+            ++rank;
+    }
+    return rank;
+}
+
+// ---- Result texts ----
+
+QString TimeEntryText(const TimeType& run) {
+    return EntryText(run, CurrentOptions());
+}
+
+QString ResultTimeText(const CompType& comp, int run) {
+    const ResultOptions o = CurrentOptions();
+    if (run >= 1 && run <= comp.Times.size())
+        return EntryText(comp.Times[run - 1], o);
+    if (run == FinalRun) {
+        const qint32 r = Result(comp, FinalRun, o);
+        if (r != 0)
+            return MSToTimeText(r, 9, r < OneHourMS ? 2 : 0);
+    }
+    return NoResultText;
+}
+
+QString ResultTimeTextWhole(const CompType& comp, int run) {
+    const ResultOptions o = CurrentOptions();
+    if (run >= 1 && run <= comp.Times.size()) {
+        const TimeType& entry = comp.Times[run - 1];
+        return Finished(entry) ? MSToTimeText(EntryResult(entry, o), 9, 0) : EntryText(entry, o);
+    }
+    if (run == FinalRun) {
+        const qint32 r = Result(comp, FinalRun, o);
+        if (r != 0)
+            return MSToTimeText(r, 9, 0);
+    }
+    return NoResultText;
+}
+
+QString CourseRunResultText(const CompType& comp, int course, int k) {
+    const int entry = CourseEntry(comp, course, k);
+    return entry ? ResultTimeText(comp, entry) : NoResultText;
+}
+
+QString CourseRunResultTextWhole(const CompType& comp, int course, int k) {
+    // Here k counts runs on the course only: 9999 is no run.
+    const int entry = k == LatestCourseRun ? 0 : CourseEntry(comp, course, k);
+    return entry ? ResultTimeTextWhole(comp, entry) : NoResultText;
+}
+
+QString BestCourseRunResultText(const CompType& comp, int course) {
+    if (CourseRunCount(comp, course) == 0)
+        return QString();
+    return CourseRunResultText(comp, course, BestCourseRun(comp, course));
+}
+
+QString ResultWithRankText(const CompType& comp, int slot, int run) {
+    const QString text = ResultTimeText(comp, run);
+    if (ResultTime(comp, run) == 0)
+        return text;
+    return text + ResultMark(comp, run) + "(" + QString::number(CompetitorRank(comp, slot, run)) + ")";
+}
+
+QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k) {
+    const QString text = CourseRunResultText(comp, course, k);
+    if (CourseRunResultTime(comp, course, k) == 0)
+        return text;
+    return text + ResultMark(comp, course) + "(" + QString::number(CourseRunRank(comp, slot, course, k)) + ")";
+}
+
+QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k) {
+    const QString text = CourseRunResultText(comp, course, k);
+    if (CourseRunResultTime(comp, course, k) == 0)
+        return text;
+    return text + ResultMark(comp, course) + "(" + QString::number(BestCourseRunRank(comp, slot, course)) + ")";
+}
+
+// ---- Speed texts ----
+
+QString SpeedTrapSpeedText(const TimeType& run, int trap) {
+    const qint64 v = SpeedHundredths(run, trap);
+    if (SpeedTrapSpeed(run, trap) == 0)
+        return QString();
+    return TrimText(FixedPointText(v, 6, 2));
+}
+
+QString SpeedUnitsText(const TimeType& run, int trap) {
+    if (SpeedTrapSpeed(run, trap) == 0)
+        return QString();
+    return Race.Intermediates.STSpeedUnits == 1 ? QStringLiteral("km/h") : QStringLiteral("mph");
+}
+
+QString SpeedText(const TimeType& run, int trap) {
+    if (SpeedTrapSpeed(run, trap) == 0)
+        return QStringLiteral("    ? ");
+    return FixedPointText(SpeedHundredths(run, trap), 6, 2) +
+           (Race.Intermediates.STSpeedUnits == 1 ? QStringLiteral(" km/h") : QStringLiteral(" mph"));
+}
+
+QString EntryCourseName(const TimeType& run) {
+    return run.Course == 1 ? RaceHeader.Course2Edit : RaceHeader.Course1Edit;
+}
+
+// ---- Team-scoring texts ----
+
+QString CompetitorTeamScoreText(const CompType& comp) {
+    if (!RaceHeader.TeamScoringCheckBox)
+        return QString();
+    const TeamScoreType& score = comp.TeamScore;
+    const int method = TeamScoringMethodIndex();
+    if (method == USCSAMethod) {
+        if (score.NumUsed == 2)
+            return QStringLiteral("1 Ghost");
+        if (score.NumUsed < 2)
+            return QString::number(3 - score.NumUsed) + " Ghosts";
+        return QString();
+    }
+    if (method != 0)
+        return score.Score == 0 ? QString() : FixedPointText(score.Score / 100, 0, 1);
+    const QString& total = RaceHeader.TeamScoreTotalAverageCombo;
+    if (total.contains(QLatin1String("Points")))
+        return QString::number(score.Score / 1000);
+    if (total == QLatin1String("Lowest Total of Place"))
+        return QString::number(score.Score);
+    return QString();
+}
+
+QString TeamTotalText(const CompType& comp) {
+    if (!RaceHeader.TeamScoringCheckBox || comp.TeamScore.TeamRank == 0)
+        return QString();
+    const qint32 total = comp.TeamScore.TeamTotal;
+    const int method = TeamScoringMethodIndex();
+    auto timeText = [](qint32 ms) { return TrimText(MSToTimeText(ms, 8, 2)); };
+    if (method == 1 || method == 2 || method == 6)
+        return FixedPointText(total / 100, 0, 1);
+    if (method == USCSAMethod)
+        return timeText(total);
+    const QString& kind = RaceHeader.TeamScoreTotalAverageCombo;
+    auto members = [&comp]() {
+        const QString& shown = RaceHeader.TeamScoreNumCompsCombo;
+        return shown == QLatin1String("ALL") ? CountTeamMembers(Race.Comp, comp.Team) : StrToIntSafe(shown);
+    };
+    const bool average = kind == QLatin1String("Average Time") || kind.startsWith(QLatin1String("Average Points"));
+    const int m = average ? members() : 1;
+    if (m == 0) {
+        WriteDebugLog(UnitName, __LINE__, QStringLiteral("EDivByZero"));
+        return QString();
+    }
+    if (kind == QLatin1String("Total Time"))
+        return timeText(total);
+    if (kind == QLatin1String("Average Time"))
+        return timeText(total / m);
+    if (kind.startsWith(QLatin1String("Total Points")))
+        return QString::number(total / 1000);
+    if (kind.startsWith(QLatin1String("Average Points")))
+        return FixedPointText((total / 10) / m, 0, 2);
+    if (kind == QLatin1String("Lowest Total of Place"))
+        return QString::number(total);
+    return QString();
+}
+
+QString TeamRankText(const CompType& comp) {
+    if (!RaceHeader.TeamScoringCheckBox || comp.TeamScore.TeamRank == 0)
+        return QString();
+    return QString::number(comp.TeamScore.TeamRank);
+}
