@@ -1,0 +1,67 @@
+#pragma once
+// HTTP requests (and the passive FTP upload) on libcurl. A request is blocking; HttpStart() runs it on a worker thread
+// and queues its completion to the thread of a context object (the UI thread), HttpRunAndWait() runs it on a worker
+// thread while the caller keeps processing events (an event loop, never a busy wait). Every request has a connect and a
+// total time-out. An empty URL or one without a host sends nothing and fails with an error text. A failure (no
+// connection, time-out, HTTP status 400 or above) is never reported as success; its reason is in HttpResult::error.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// One part of a multipart/form-data POST: a text field, or a file read from disk when filePath is set.
+struct HttpFormPart {
+    QString name;
+    QByteArray value;    // text field value (ignored when filePath is set)
+    QString filePath;    // file to upload
+    QString fileName;    // name sent for the file (the file's own name when empty)
+    QString contentType; // e.g. "application/pdf" (libcurl's default when empty)
+};
+
+struct HttpRequest {
+    enum Method { Get, PostForm, PostMultipart, FtpPut };
+    Method method = Get;
+    QString url;
+    QByteArray body;           // PostForm: the form-encoded body, sent as given; FtpPut: the file's bytes
+    QList<HttpFormPart> parts; // PostMultipart
+    QString userName;          // FtpPut: the login (never put into the URL, so never logged)
+    QString password;
+    int connectTimeoutMS = -1; // -1: the setting Net().ConnectTimeoutMS
+    int totalTimeoutMS = -1;   // -1: the setting Net().TotalTimeoutMS
+};
+
+struct HttpResult {
+    bool ok = false;   // a reply arrived with a status below 400
+    bool sent = false; // false when nothing was sent (no host, bad URL)
+    long status = 0;   // HTTP status, 0 when no reply arrived
+    QByteArray body;   // the reply body (also kept for an error status)
+    QString error;     // why it failed; empty on success
+    // The reply as text (UTF-8, Latin-1 when it is not valid UTF-8).
+    QString Text() const;
+};
+
+// Convenience builders.
+HttpRequest HttpGetRequest(const QString& url, int totalTimeoutMS = -1);
+HttpRequest HttpPostFormRequest(const QString& url, const QByteArray& body, int totalTimeoutMS = -1);
+// A passive FTP upload of data to remotePath ("/folder/file.xml") on host (optionally "host:port").
+HttpRequest FtpPutRequest(const QString& host, const QString& remotePath, const QByteArray& data,
+                          const QString& userName, const QString& password);
+
+// Runs the request on the calling thread and returns when it is done.
+HttpResult HttpPerform(const HttpRequest& request);
+// Runs the request on a worker thread; done is called on the context object's thread through a
+// queued call. When the context object is gone by then, done is not called.
+void HttpStart(const HttpRequest& request, QObject* context, std::function<void(const HttpResult&)> done);
+// Runs the request on a worker thread and waits in an event loop until it is done; needs a
+// QCoreApplication (without one it runs on the calling thread).
+HttpResult HttpRunAndWait(const HttpRequest& request);
+
+// Percent-encoding of a value for application/x-www-form-urlencoded (blank as "+").
+QByteArray FormEncode(const QString& value);
+// Percent-encoding after RFC 3986: everything but letters, digits, "-", "_", ".", "~".
+QByteArray PercentEncode(const QString& value);
+
+// Requests started and not yet completed (tests wait for zero).
+int HttpRequestsInFlight();

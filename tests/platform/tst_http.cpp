@@ -1,0 +1,344 @@
+// HTTP requests against a loopback server: replies, error statuses, time-outs, addresses that must
+// send nothing, completion on the UI thread, and the post-and-wait helper.
+
+#include "online/MyHTTPPostThreaded.h"
+#include "platform/Http.h"
+#include "platform/NetSettings.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+class TestHttp : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void getReturnsBody();
+    void postFormSendsBody();
+    void multipartUploadsFile();
+    void errorStatusIsFailure_data();
+    void errorStatusIsFailure();
+    void totalTimeOut();
+    void refusedConnection();
+    void nothingSentWithoutHost_data();
+    void nothingSentWithoutHost();
+    void completionOnUiThread();
+    void completionDroppedWhenContextGone();
+    void waitKeepsEventsRunning();
+    void formEncoding();
+    void postAndWaitReplyAndBody();
+    void postAndWaitRefusesWhileBusy();
+    void postAndWaitFailure();
+    void ftpPassiveUpload();
+    void settingsFile();
+};
+
+void TestHttp::init() {
+    ResetNetSettings();
+}
+
+void TestHttp::getReturnsBody() {
+    LoopbackHttpServer server;
+    server.SetReply("/page.php", {200, "hello <br>there"});
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(server.BaseUrl() + "page.php?a=1&b=x_y"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.status, 200L);
+    QCOMPARE(r.Text(), QString("hello <br>there"));
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(server.Requests().size(), 1);
+    QCOMPARE(server.Requests()[0].method, QByteArray("GET"));
+    QCOMPARE(server.Requests()[0].target, QByteArray("/page.php?a=1&b=x_y"));
+}
+
+void TestHttp::postFormSendsBody() {
+    LoopbackHttpServer server;
+    server.SetReply("/post.php", {200, "OK"});
+    const QByteArray body = "&software=Gondrel&log=" + FormEncode("a b&c=d");
+    const HttpResult r = HttpRunAndWait(HttpPostFormRequest(server.BaseUrl() + "post.php", body));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(server.Requests().size(), 1);
+    const RecordedRequest& seen = server.Requests()[0];
+    QCOMPARE(seen.method, QByteArray("POST"));
+    QCOMPARE(seen.body, QByteArray("&software=Gondrel&log=a+b%26c%3Dd"));
+    QCOMPARE(seen.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+void TestHttp::multipartUploadsFile() {
+    LoopbackHttpServer server;
+    server.SetReply("/graphicsFileUpload.php", {200, "stored"});
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/Results.pdf";
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray content = "%PDF-1.4\n" + QByteArray(3000, 'x') + "\n%%EOF\n";
+    file.write(content);
+    file.close();
+
+    HttpRequest request;
+    request.method = HttpRequest::PostMultipart;
+    request.url = server.BaseUrl() + "graphicsFileUpload.php";
+    request.parts.append({"raceid", "1234", QString(), QString(), QString()});
+    request.parts.append({"file", QByteArray(), pdf, QString(), "application/pdf"});
+    const HttpResult r = HttpRunAndWait(request);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.Text(), QString("stored"));
+    const RecordedRequest& seen = server.Requests().value(0);
+    QVERIFY(seen.headers.value("content-type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(seen.body.contains("name=\"raceid\"\r\n\r\n1234\r\n"));
+    QVERIFY(seen.body.contains("name=\"file\"; filename=\"Results.pdf\""));
+    QVERIFY(seen.body.contains("Content-Type: application/pdf"));
+    QVERIFY(seen.body.contains(content));
+
+    // A file that is not there fails before anything is sent.
+    request.parts[1].filePath = dir.path() + "/missing.pdf";
+    const HttpResult missing = HttpRunAndWait(request);
+    QVERIFY(!missing.ok);
+    QVERIFY(!missing.sent);
+    QVERIFY(missing.error.contains("missing.pdf"));
+    QCOMPARE(server.Requests().size(), 1);
+}
+
+void TestHttp::errorStatusIsFailure_data() {
+    QTest::addColumn<int>("status");
+    QTest::newRow("not found") << 404;
+    QTest::newRow("server error") << 500;
+    QTest::newRow("forbidden") << 403;
+}
+
+void TestHttp::errorStatusIsFailure() {
+    QFETCH(int, status);
+    LoopbackHttpServer server;
+    server.SetReply("/x.php", {status, "<b>failure page</b>"});
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(server.BaseUrl() + "x.php"));
+    QVERIFY(!r.ok);
+    QVERIFY(r.sent);
+    QCOMPARE(int(r.status), status);
+    QVERIFY(r.error.contains(QString::number(status)));
+    QCOMPARE(r.body, QByteArray("<b>failure page</b>"));
+}
+
+void TestHttp::totalTimeOut() {
+    LoopbackHttpServer server;
+    server.SetReply("/slow.php", {200, "late", 0, true});
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(server.BaseUrl() + "slow.php", 300));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY2(r.error.contains("timed out", Qt::CaseInsensitive), qPrintable(r.error));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(server.Requests().size(), 1);
+}
+
+void TestHttp::refusedConnection() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(QString("http://127.0.0.1:%1/x.php").arg(port), 2000));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.status, 0L);
+    QVERIFY(!r.error.isEmpty());
+}
+
+void TestHttp::nothingSentWithoutHost_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blank") << QString("   ");
+    QTest::newRow("page only") << QString("updatesC.php");
+    QTest::newRow("no host") << QString("http:///updatesC.php");
+    QTest::newRow("file scheme") << QString("file:///etc/hostname");
+    QTest::newRow("ftp scheme") << QString("ftp://127.0.0.1/x");
+}
+
+void TestHttp::nothingSentWithoutHost() {
+    QFETCH(QString, url);
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(url));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.sent);
+    QVERIFY(!r.error.isEmpty());
+    // An endpoint whose host setting is empty has no address at all.
+    QCOMPARE(MakerUrl("updatesC.php"), QString());
+    Net().MakerBaseUrl = "http://127.0.0.1:1";
+    QCOMPARE(MakerUrl("updatesC.php"), QString("http://127.0.0.1:1/updatesC.php"));
+}
+
+void TestHttp::completionOnUiThread() {
+    LoopbackHttpServer server;
+    server.SetReply("/a", {200, "A"});
+    QObject context;
+    QThread* seenThread = nullptr;
+    HttpResult seen;
+    bool done = false;
+    HttpStart(HttpGetRequest(server.BaseUrl() + "a"), &context, [&](const HttpResult& r) {
+        seenThread = QThread::currentThread();
+        seen = r;
+        done = true;
+    });
+    QVERIFY(!done); // never called before the event loop runs
+    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    QCOMPARE(seenThread, QThread::currentThread());
+    QCOMPARE(seen.Text(), QString("A"));
+    QTRY_COMPARE(HttpRequestsInFlight(), 0);
+}
+
+void TestHttp::completionDroppedWhenContextGone() {
+    LoopbackHttpServer server;
+    server.SetReply("/a", {200, "A", 200});
+    bool called = false;
+    auto* context = new QObject;
+    HttpStart(HttpGetRequest(server.BaseUrl() + "a"), context, [&](const HttpResult&) { called = true; });
+    delete context;
+    QTRY_COMPARE_WITH_TIMEOUT(HttpRequestsInFlight(), 0, 5000);
+    QVERIFY(!called);
+}
+
+void TestHttp::waitKeepsEventsRunning() {
+    LoopbackHttpServer server;
+    server.SetReply("/slow", {200, "done", 400});
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(server.BaseUrl() + "slow"));
+    QVERIFY(r.ok);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+void TestHttp::formEncoding() {
+    QCOMPARE(FormEncode("a b+c&d=e/f~g_h.i-j"), QByteArray("a+b%2Bc%26d%3De%2Ff~g_h.i-j"));
+    QCOMPARE(FormEncode(QString::fromUtf8("Zoë\r")), QByteArray("Zo%C3%AB%0D"));
+    QCOMPARE(PercentEncode("My PC#1"), QByteArray("My%20PC%231"));
+}
+
+void TestHttp::postAndWaitReplyAndBody() {
+    LoopbackHttpServer server;
+    server.SetReply("/EmailFromSoftware.php", {200, "Sent OK"});
+    ClearHTTPPostBusy();
+    QString reply = "stale";
+    QVERIFY(HTTPPostAndWait(server.BaseUrl() + "EmailFromSoftware.php", "?to=a%40b.c&x=1", reply));
+    QCOMPARE(reply, QString("Sent OK"));
+    QVERIFY(HTTPPostErrorText.isEmpty());
+    QVERIFY(!HTTPPostBusy);
+    QCOMPARE(server.Requests().value(0).body, QByteArray("&to=a%40b.c&x=1"));
+    // Only a leading "?" changes.
+    QVERIFY(HTTPPostAndWait(server.BaseUrl() + "EmailFromSoftware.php", "a=?b", reply));
+    QCOMPARE(server.Requests().value(1).body, QByteArray("a=?b"));
+}
+
+void TestHttp::postAndWaitRefusesWhileBusy() {
+    LoopbackHttpServer server;
+    server.SetReply("/p", {200, "first", 300});
+    ClearHTTPPostBusy();
+    QString nestedReply = "stale";
+    bool nestedResult = true;
+    bool nestedRan = false;
+    // A timer tick during the wait tries a second post: it returns at once with an empty reply.
+    QTimer::singleShot(50, [&] {
+        nestedResult = HTTPPostAndWait(server.BaseUrl() + "p", "x=2", nestedReply);
+        nestedRan = true;
+    });
+    QString reply;
+    QVERIFY(HTTPPostAndWait(server.BaseUrl() + "p", "x=1", reply));
+    QVERIFY(nestedRan);
+    QVERIFY(!nestedResult);
+    QCOMPARE(nestedReply, QString());
+    QCOMPARE(reply, QString("first"));
+    QCOMPARE(server.Requests().size(), 1);
+    QVERIFY(!HTTPPostBusy);
+}
+
+void TestHttp::postAndWaitFailure() {
+    LoopbackHttpServer server;
+    server.SetReply("/err", {500, "Internal error page"});
+    ClearHTTPPostBusy();
+    QString reply = "stale";
+    QVERIFY(!HTTPPostAndWait(server.BaseUrl() + "err", "a=1", reply));
+    QCOMPARE(reply, QString());
+    QVERIFY2(HTTPPostErrorText.startsWith("HTTP Error: "), qPrintable(HTTPPostErrorText));
+    QVERIFY(!HTTPPostBusy);
+
+    // No host set: nothing sent, an error recorded, never a success.
+    QVERIFY(!HTTPPostAndWait(MakerUrl("SoftwareErrorLogCapture.php"), "&log=x", reply));
+    QCOMPARE(reply, QString());
+    QVERIFY(HTTPPostErrorText.startsWith("HTTP Error: "));
+    QCOMPARE(server.Requests().size(), 1);
+}
+
+void TestHttp::ftpPassiveUpload() {
+    // A loopback FTP server with one login and write access to a temporary folder.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QTemporaryDir root;
+    QProcess ftpd;
+    ftpd.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w", "-d",
+                                    root.path(), "-u", "racer", "-P", "s3cret"});
+    if (!ftpd.waitForStarted(5000))
+        QSKIP("python3-pyftpdlib is not installed");
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        listening = socket.waitForConnected(100);
+        if (!listening)
+            QTest::qWait(50);
+    }
+    if (!listening) {
+        ftpd.kill();
+        ftpd.waitForFinished();
+        QSKIP("the FTP server did not start (python3-pyftpdlib missing?)");
+    }
+
+    const QString host = QString("127.0.0.1:%1").arg(port);
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<USCSAResults>\r\n</USCSAResults>\r\n";
+    const HttpResult r = HttpRunAndWait(FtpPutRequest(host, "/Race Results.xml", xml, "racer", "s3cret"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QFile stored(root.path() + "/Race Results.xml");
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), xml);
+
+    // A wrong login fails, and the error text does not carry the password.
+    const HttpResult bad = HttpRunAndWait(FtpPutRequest(host, "/x.xml", xml, "racer", "wrong-pass"));
+    QVERIFY(!bad.ok);
+    QVERIFY(!bad.error.isEmpty());
+    QVERIFY(!bad.error.contains("wrong-pass"));
+    // No host: nothing is sent.
+    QVERIFY(!HttpRunAndWait(FtpPutRequest(QString(), "/x.xml", xml, "racer", "s3cret")).sent);
+
+    ftpd.kill();
+    ftpd.waitForFinished();
+}
+
+void TestHttp::settingsFile() {
+    TestEnv env;
+    QVERIFY(!LoadNetSettings()); // no file: every host stays empty
+    QCOMPARE(Net().MakerBaseUrl, QString());
+    QDir().mkpath(QFileInfo(NetSettingsFileName()).absolutePath());
+    QFile file(NetSettingsFileName());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Network]\nMakerBaseUrl=https://maker.example/site\nUpdateCheckTimeoutMS=2500\nTotalTimeoutMS=-5\n");
+    file.close();
+    QVERIFY(LoadNetSettings());
+    QCOMPARE(MakerUrl("updatesC.php"), QString("https://maker.example/site/updatesC.php"));
+    QCOMPARE(Net().UpdateCheckTimeoutMS, 2500);
+    QCOMPARE(Net().TotalTimeoutMS, NetSettings().TotalTimeoutMS); // a bad value keeps the default
+    QCOMPARE(LiveResultsUrl("SoftwareGondrel2020.php"), QString());
+}
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"

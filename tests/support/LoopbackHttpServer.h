@@ -1,0 +1,44 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for tests: answers each path with a canned reply (optionally
+// after a delay, or never) and records every request it receives.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QTcpServer>
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;                    // path and query as sent
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QByteArray Path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+};
+
+struct CannedReply {
+    int status = 200;
+    QByteArray body;
+    int delayMS = 0;
+    bool never = false; // keep the connection open and never answer
+};
+
+class LoopbackHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    LoopbackHttpServer();
+    // The base address "http://127.0.0.1:<port>/".
+    QString BaseUrl() const;
+    // The reply for one path ("/updatesC.php"); other paths get 404.
+    void SetReply(const QByteArray& path, const CannedReply& reply) { replies[path] = reply; }
+    const QList<RecordedRequest>& Requests() const { return requests; }
+
+private:
+    void OnConnection();
+    void OnData(QTcpSocket* socket);
+    QHash<QByteArray, CannedReply> replies;
+    QList<RecordedRequest> requests;
+    QHash<QTcpSocket*, QByteArray> buffers;
+    QSet<QTcpSocket*> continued;
+};
