@@ -1,21 +1,20 @@
-// The program entry: the application object, the dialog handler and the main window.
+// The program entry: the application, the dialogs, then the start-up steps and the message loop.
 
+#include "mainwindow/Program.h"
 #include "platform/Clock.h"
 #include "platform/GuiDialogs.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gondrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Gondrel Quorvale!"));
     InstallGuiDialogs();
+    // The platform's start-up seeds the random numbers from the clock before the program's own start values.
     RandomizeSeed();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Gondrel Quorvale!"));
-    window.resize(1000, 700);
-    window.show();
-    return app.exec();
+    SingleInstance lock(QStringLiteral("Gondrel"));
+    int code = StartProgram(lock);
+    if (code < 0)
+        code = app.exec();
+    DestroyStartUpForms();
+    return code;
 }

@@ -1,0 +1,77 @@
+// Saving and loading a large race file: 5000 competitors with 4 runs each, 10 intermediates on half of them,
+// and a 2000-line timing log.
+
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "race/XMLFiles.h"
+#include "timing/TimingLogData.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BuildLargeRace(const QString& folder) {
+    DataFolder = folder;
+    DefaultFolder = folder;
+    InitDefaults(Defaults);
+    ClearRace(Race);
+    RaceHeader.FileNameLabel = folder + "/Large.xml";
+    RaceHeader.HeaderLine1 = "Benchmark race";
+    for (int i = 1; i <= MaxRacers; ++i) {
+        CompType& c = Race.Comp[i];
+        c.Bib = QString::number(i);
+        c.LastName = QStringLiteral("Last%1").arg(i);
+        c.FirstName = QStringLiteral("First%1").arg(i);
+        c.Class = QStringLiteral("C%1").arg(i % 12);
+        c.Team = QStringLiteral("Team %1").arg(i % 40);
+        c.Gender = i % 2 ? "M" : "F";
+        c.BVID = "AbCde";
+        for (int r = 0; r < 4; ++r) {
+            TimeType t;
+            t.Course = r % 2;
+            t.Status = StatusFinished;
+            t.Start = 36000000 + i * 1000 + r * 600000;
+            t.Finish = t.Start + 60000 + i;
+            t.SystemStart = t.Start + 1;
+            if (i % 2 == 0)
+                for (int n = 1; n <= 10; ++n)
+                    t.Int[n] = t.Start + n * 5000;
+            c.Times.append(t);
+        }
+    }
+    Race.NumComps = MaxRacers;
+    ClearLog();
+    for (int i = 1; i <= 2000; ++i)
+        AddToLog(QStringLiteral("10:%1:00.00  Bib %2  Finish  1:02.34").arg(i % 60, 2, 10, QChar('0')).arg(i), false);
+}
+
+void BM_SaveRaceFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    BuildLargeRace(dir.path());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveRaceFile(dir.path()));
+    state.counters["bytes"] = double(QFileInfo(dir.path() + "/Large.xml").size());
+}
+BENCHMARK(BM_SaveRaceFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRaceFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    BuildLargeRace(dir.path());
+    SaveRaceFile(dir.path());
+    const QString name = dir.path() + "/Large.xml";
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearRace(Race);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(LoadRaceFile(name));
+    }
+    if (Race.NumComps != MaxRacers || TimingLogCount != 2000)
+        state.SkipWithError("the race did not load whole");
+}
+BENCHMARK(BM_LoadRaceFile)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// The "Competitors" page: the competitor grid CompGrid, refreshed a few rows at a time by the main window's
+// Timer2 (RefreshNextCompRow), the buttons above it, its popup menu and keys, the sort menu, and the
+// list commands (insert, edit with next/previous, delete, hide, expose, find, sort, copy the published
+// starts). The main window embeds it (InstallCompetitorGrid) and connects its own menu entries to the
+// public handlers. None of the commands refreshes the grid: its next pass shows what changed.
+
+#include "mainwindow/HeaderRules.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TStringGrid;
+struct TGridMouse;
+
+class TCompetitorGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCompetitorGrid(QWidget* parent = nullptr);
+    ~TCompetitorGrid() override;
+
+    // ---- What the page asks of other windows; each unset hook means "no such window" ----
+    // The single course, dual course or XC/MTB/running timing screen is showing.
+    std::function<bool()> TimingScreenShowing;
+    // The main window's timing guard for list changes: warns and returns true while a timing screen shows.
+    std::function<bool()> CheckIfTiming;
+    // The first status-bar panel.
+    std::function<void(const QString& text)> SetStatusText;
+    // The main window's resize rule (it applies the column widths); unset, the base widths are applied.
+    std::function<void()> FormResize;
+    // The list tools: the move dialog (modeless), block edit (modal), the intermediate-sort dialog (modal,
+    // true with its code on OK). Unset, their buttons and entries are disabled.
+    std::function<bool()> MoveFormShowing;
+    std::function<void(int row)> MoveTo;
+    std::function<void(int first, int last)> ShowMoveForm;
+    std::function<void()> ShowBlockEdit;
+    std::function<bool(QString& code)> ShowIntermediateSort;
+    // Refreshes the window entries that depend on the list (hidden competitors and the like).
+    std::function<void()> ListChanged;
+
+    // ---- The grid ----
+    void SetUpCompGrid();
+    void RefreshNextCompRow();
+    // One Timer2 tick: five refresh steps.
+    void Timer2Timer();
+    // Heading row and one empty row, cursor 0.
+    void ClearGrid();
+    int StartOfBlock() const;
+    int EndOfBlock() const;
+    // The selected rows (top = bottom for one row).
+    void Selection(int& top, int& bottom) const;
+    void SetCurrentRow(int row);
+    void ApplyColumns(const QList<int>& widths, bool largeText);
+    QList<int> BaseColumnWidths() const;
+    // Sort menu captions and entries for the header.
+    void ApplyHeader(const HeaderView& view);
+
+    // ---- Grid events ----
+    void CompGridClick();
+    bool CompGridKeyDown(int key);
+    void CompGridMouseMove(const TGridMouse& mouse);
+    void CompGridMouseUp(const TGridMouse& mouse);
+    void CompGridClickCell(int col, int row);
+
+    // ---- List commands ----
+    void NewCompButtonClick();
+    void EditCompClick();
+    void DeleteButtonClick();
+    void SortButtonClick();
+    void SortMenuPopup();
+    void FindButtonClick();
+    void MoveButtonClick();
+    void HideButtonClick();
+    void HideHelpButtonClick();
+    void ExposeButtonClick();
+    void DeleteAllHiddenCompetitors1Click();
+    void CopyPublishedtoActualStartTime1Click();
+    // A sort menu entry by its handler's name ("Ascending1Click", "WorsttoBest1Click", ...).
+    QAction* SortMenuEntry(const QString& handlerName) const;
+
+    // ---- Controls ----
+    QPushButton* NewCompButton;
+    QPushButton* EditComp;
+    QPushButton* DeleteButton;
+    QPushButton* SortButton;
+    QPushButton* FindButton;
+    QPushButton* MoveButton;
+    QPushButton* HideButton;
+    QToolButton* HideHelpButton;
+    QWidget* TimingSuspendedPanel;
+    QLabel* TimingSuspendedLabel;
+    QCheckBox* DoUpdatesCheckBox;
+    TStringGrid* CompGrid;
+    QMenu* CompPopUpMenu;
+    QMenu* SortMenu;
+    QMenu* SpeedTrap1; // the "Speed Trap" submenu
+    QAction* Intermediate1;
+    QAction* TODFix1; // "T&OD Fix" of the popup menu: runs TODFixClick when set
+    std::function<void()> TODFixClick;
+
+    // The refresh cursor: the slot whose row was written last.
+    int CompDisplayed = 0;
+
+private:
+    void BuildControls();
+    void BuildSortMenu();
+    void SortBlock(const std::function<void(int first, int last)>& ordering);
+    void EditLoop(int slot);
+    int CurrentSlot() const;
+    QString TrimmedHeading(int col) const;
+    QList<QAction*> sortEntries;
+    QHash<QString, QMenu*> sortSubmenus;
+    bool editing = false;
+};
+
+extern TCompetitorGrid* CompetitorGrid;
+
+class TMainForm;
+// Creates the competitor page, puts it on the main window's competitors page and connects it: the grid
+// hooks of the main window (Timer2's refresh, layout, columns, selection, sort menu captions), the Other
+// menu's list entries and the Expose button, the timing-screen test and the status bar. Call once, after
+// the main window and before its FormShow.
+TCompetitorGrid* InstallCompetitorGrid(TMainForm* form);

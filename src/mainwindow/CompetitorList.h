@@ -1,0 +1,83 @@
+#pragma once
+// The competitor list as the "Competitors" page shows and changes it, apart from its controls: the grid's
+// columns and row texts for the race type, the orderings behind its headings, and the list commands'
+// work (delete, find, copy the published starts), plus the competitor editor's checks.
+
+#include "platform/OneBased.h"
+#include "race/GeneralLib.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// ---- Grid layout ----
+
+enum class CompGridKind { SingleDual, XC, RollingDrag };
+
+struct CompGridColumn {
+    QString Heading; // as shown, leading blanks included
+    QString Hint;    // the heading's comment; empty for none
+    int Width = 0;   // base width for a window 800 pixels wide
+};
+
+// The base column widths of the current layout (columns 0..15; the layout fills the first 13 or 8).
+extern OneBased<qint32, 16, 0> CompGridColWidths;
+
+CompGridKind CurrentCompGridKind();
+// The columns of the current layout, from the race header.
+QVector<CompGridColumn> CompGridColumns();
+// Lays out CompGridColWidths from CompGridColumns().
+void SetUpCompGridWidths();
+
+// ---- Rows ----
+
+// The texts of the row of the racer in slot (one per column of the current layout).
+QStringList CompGridRowTexts(int slot);
+// " " + runs on course 1 + "+" + runs on course 2 + "=" + all runs.
+QString RunsText(const CompType& comp);
+
+// ---- Heading sorts ----
+
+// Sorts first..last by the ordering behind a trimmed heading; false when that heading does not sort.
+bool SortByHeading(const QString& trimmedHeading, int first, int last, bool ascending);
+// The heading-click rule: ascending; when that left the whole list as it was, descending.
+// False when the heading does not sort.
+bool HeadingClickSort(const QString& trimmedHeading, int first, int last);
+// True when a click on this trimmed heading sorts.
+bool HeadingSorts(const QString& trimmedHeading);
+
+// ---- List commands ----
+
+// Removes racer i (1..NumComps): the pending live-results delete record first, then its runs, then the
+// racers after it move down; "|AllDeleted" when no racer is left.
+void DeleteComp(int i);
+// DeleteComp(top) count times, moving the racers after the block down once.
+void DeleteComps(int top, int count);
+// The questions of Delete for one racer and for a block top..bottom.
+QString DeleteOneQuestion(int i);
+QString DeleteBlockQuestion(int top, int bottom);
+// The slot Find makes current for the (already upper-cased) answer: a bib equal to it first, else a last name
+// beginning with it; 0 when none.
+int FindCompetitorSlot(const QString& upperAnswer);
+// Copy Published to Actual Start Time over first..last.
+void CopyPublishedToActual(int first, int last);
+// A new competitor from the editor: racers go to the end of the list, a bib beginning with "F" (either case)
+// into the forerunner slots, where the bib lookup finds it. Returns the slot, 0 when nothing was added.
+int AddCompetitorFromEditor(const EditCompFields& fields);
+
+// ---- Competitor editor checks ----
+
+// True when another competitor already carries the bib: racers and forerunners are searched, ignoring
+// the case of a..z as the bib lookup does, skipping the competitor loaded into the editor (originalBib).
+bool BibAlreadyUsed(const QString& bib, const QString& originalBib);
+// An empty address, or one with both "@" and ".".
+bool EMailAccepted(const QString& text);
+// Whole years from the birth date to the race date (a birthday on the race date counts); 0 when the birth
+// date is not before the race date or either is invalid.
+int AgeOnDate(const QDate& birth, const QDate& raceDate);
+// The fields of a live-results lookup reply, split at "|": at most 50, stopping when the rest is empty
+// or only blanks.
+QStringList SplitBVReply(const QString& reply);
+// A "yyyy-mm-dd" birth date of a reply; an invalid date when it cannot be read.
+QDate BVBirthDate(const QString& field);

@@ -1,0 +1,124 @@
+#include "mainwindow/Program.h"
+
+#include "mainwindow/About.h"
+#include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/EditComp.h"
+#include "mainwindow/EditTOD.h"
+#include "mainwindow/EditTODIntermediates.h"
+#include "mainwindow/EditTime.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/SoftwareUpdate.h"
+#include "mainwindow/TimeOptions.h"
+#include "mainwindow/UpdateCheck.h"
+#include "online/MyHTTPPostThreaded.h"
+#include "platform/Dialogs.h"
+#include "platform/NetSettings.h"
+#include "platform/SingleInstance.h"
+#include "race/Bibbo.h"
+#include "race/GeneralLib.h"
+#include "race/Notes.h"
+#include "race/SetDataPath.h"
+#include "race/XMLFiles.h"
+
+#include <QTimer>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (MainForm) {
+            int status = 0;
+            char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+            MainForm->AppException(QString::fromLatin1(status == 0 && name ? name : typeid(e).name()));
+            std::free(name);
+        }
+    } catch (...) {
+        if (MainForm)
+            MainForm->AppException(QStringLiteral("unknown"));
+    }
+    return false;
+}
+
+void SetStartValues() {
+    LoadNetSettings();
+    ClearHTTPPostBusy();
+    GetInstallationRef();
+    ResetSaveGuards();
+    FileErrorReportingOn = true;
+    XmlFromMemory = false;
+    RegisterRaceFileHooks();
+    DebugLog.clear();
+    DebugLogLines = 0;
+    DebugLogOn = false;
+}
+
+bool TakeSingleInstance(SingleInstance& lock) {
+    if (lock.TryAcquire())
+        return true;
+    MessageDlg(
+        QStringLiteral("Gondrel Software\r\rProgram is already running. You can not start more than one instance"),
+        mtError, mbOK);
+    return false;
+}
+
+// In the order of the program's start-up list; the windows of parts not built yet join it as they land.
+void CreateStartUpForms() {
+    MainForm = new TMainForm;
+    InstallCompetitorGrid(MainForm);
+    EditCompForm = new TEditCompForm;
+    AboutBox = new TAboutBox;
+    SoftwareUpdateForm = new TSoftwareUpdateForm;
+    BibboForm = new TBibboForm;
+    EditTODIntermediatesForm = new TEditTODIntermediatesForm;
+    EditTimeForm = new TEditTimeForm;
+    TimeOptionsForm = new TTimeOptionsForm;
+    TODHelpForm = new TTODHelpForm;
+    NotesForm = new TNotesForm;
+    EditTODForm = new TEditTODForm;
+    MainForm->UpdateWindowEntries();
+}
+
+namespace {
+template <typename T> void Free(T*& form) {
+    delete form;
+    form = nullptr;
+}
+} // namespace
+
+void DestroyStartUpForms() {
+    Free(EditTODForm);
+    Free(NotesForm);
+    Free(TODHelpForm);
+    Free(TimeOptionsForm);
+    Free(EditTimeForm);
+    Free(EditTODIntermediatesForm);
+    Free(BibboForm);
+    Free(SoftwareUpdateForm);
+    Free(AboutBox);
+    Free(EditCompForm);
+    Free(MainForm);
+    CompetitorGrid = nullptr; // it lived on the main window's page
+    // The windows behind the hooks are gone.
+    MainHooks = MainWindowHooks();
+    GridHooks = CompetitorGridHooks();
+}
+
+int StartProgram(SingleInstance& lock) {
+    SetStartValues();
+    if (!TakeSingleInstance(lock))
+        return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Gondrel Quorvale!"));
+    // An unwritable default folder asks the program to end once its message has been seen.
+    TerminateProgramHook = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    CreateStartUpForms();
+    if (!MainForm->FormShow())
+        return 0;
+    MainForm->show();
+    return -1;
+}

@@ -1,0 +1,489 @@
+#include "race/SetDataPath.h"
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/Http.h"
+#include "platform/NetSettings.h"
+#include "platform/ProcessMessages.h"
+#include "platform/Registry.h"
+#include "platform/Version.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString DataFolder;
+QString DefaultFolder;
+QString MyDocumentsPath;
+std::function<void()> TerminateProgramHook;
+
+QString SafeSaveLastError;
+bool FileErrorReportingOn = false;
+
+int FileMenuOriginalSize = 15;
+std::function<void(const QStringList&)> RecentRaceMenuHook;
+
+qint64 LastBackupStamp = 0;
+QDateTime BackupTime;
+std::function<bool(const QString&)> SaveRaceFileHook;
+
+namespace {
+const char* const Unit = "SetDataPath.cpp";
+
+// Re-entry guards of the safe save, kinds 1 and 2.
+bool SaveGuards[3] = {false, false, false};
+
+SafeSaveWriter TestWriter;
+
+// Identifies this program to the file-error endpoint.
+const QString FileErrorClientMarker = QStringLiteral("gq7r2");
+
+QString WithoutTrailingSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+long WriteBytes(int fd, const char* data, unsigned long size) {
+    if (TestWriter)
+        return TestWriter(fd, data, size);
+    return long(::write(fd, data, size));
+}
+
+// Writes all bytes; false with errno set when a write fails.
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const long n = WriteBytes(fd, p, static_cast<unsigned long>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+QString ErrnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Flushes the folder's entry of a renamed file to disk; a failure here does not undo the save.
+void SyncFolder(const QString& folder) {
+    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+mode_t ModeOf(QFileDevice::Permissions p) {
+    mode_t m = 0;
+    if (p & QFileDevice::ReadOwner)
+        m |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner)
+        m |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner)
+        m |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup)
+        m |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup)
+        m |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup)
+        m |= S_IXGRP;
+    if (p & QFileDevice::ReadOther)
+        m |= S_IROTH;
+    if (p & QFileDevice::WriteOther)
+        m |= S_IWOTH;
+    if (p & QFileDevice::ExeOther)
+        m |= S_IXOTH;
+    return m;
+}
+
+// The temporary file: written, flushed and closed; its name is set even when writing failed.
+bool WriteTempFile(const QString& tempName, const QByteArray& bytes, const QString& target,
+                   QFileDevice::Permissions permissions, QString& error) {
+    const QByteArray tempPath = QFile::encodeName(tempName);
+    const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = QStringLiteral("E:Exception: cannot create ") + tempName + ": " + ErrnoText();
+        return false;
+    }
+    // The new file gets its permissions before any content reaches it.
+    mode_t mode = 0;
+    bool setMode = true;
+    if (permissions != QFileDevice::Permissions()) {
+        mode = ModeOf(permissions);
+    } else {
+        struct stat st {};
+        if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+            mode = (st.st_mode & 07777) | S_IWUSR;
+        else
+            setMode = false; // a new target: the folder's usual permissions (umask)
+    }
+    bool ok = true;
+    if (setMode && ::fchmod(fd, mode) != 0) {
+        error = QStringLiteral("E:Exception: cannot set permissions of ") + tempName + ": " + ErrnoText();
+        ok = false;
+    }
+    if (ok && !WriteAll(fd, bytes)) {
+        error = QStringLiteral("E:Exception: write failed on ") + tempName + ": " + ErrnoText();
+        ok = false;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = QStringLiteral("E:Exception: flush failed on ") + tempName + ": " + ErrnoText();
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = QStringLiteral("E:Exception: close failed on ") + tempName + ": " + ErrnoText();
+        ok = false;
+    }
+    return ok;
+}
+} // namespace
+
+// ---- Folders ----
+
+void GetMyDocumentsPath() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty())
+        throw std::runtime_error("Could not determine My Documents path");
+    MyDocumentsPath = WithoutTrailingSlash(path);
+}
+
+QString ExpandMyDocuments(const QString& text) {
+    QString out = text;
+    const qsizetype at = out.indexOf(MyDocumentsPlaceholder);
+    if (at >= 0)
+        out.replace(at, MyDocumentsPlaceholder.size(), MyDocumentsPath);
+    return out;
+}
+
+QString CollapseMyDocuments(const QString& text) {
+    QString out = text;
+    if (MyDocumentsPath.isEmpty())
+        return out;
+    const qsizetype at = out.indexOf(MyDocumentsPath);
+    if (at >= 0)
+        out.replace(at, MyDocumentsPath.size(), MyDocumentsPlaceholder);
+    return out;
+}
+
+bool ReadDataFolder(QString& folder) {
+    folder.clear();
+    QString value;
+    if (!RegistryReadString(DataFolderRegistryKey, DataFolderRegistryValue, value))
+        return false;
+    // Values written on other systems may use "\" between folder names.
+    folder = WithoutTrailingSlash(ExpandMyDocuments(value).replace('\\', '/'));
+    return !folder.isEmpty();
+}
+
+void WriteDataFolder(const QString& folder) {
+    if (!RegistryWriteString(DataFolderRegistryKey, DataFolderRegistryValue, folder)) {
+        MessageDlg(QStringLiteral("Error writing to registry"), mtError, mbOK);
+        return;
+    }
+    if (!MyDocumentsPath.isEmpty()) {
+        const QString expanded = ExpandMyDocuments(folder).replace('\\', '/');
+        if (!QDir(expanded).exists())
+            QDir().mkpath(expanded);
+    }
+}
+
+void SetUpDataPath() {
+    DataFolder.clear();
+    GetMyDocumentsPath();
+    QString folder;
+    if (ReadDataFolder(folder)) {
+        DataFolder = folder;
+        return;
+    }
+    WriteDataFolder(DefaultDataFolderValue);
+    DataFolder = WithoutTrailingSlash(ExpandMyDocuments(DefaultDataFolderValue));
+}
+
+bool CanWriteToFolder(const QString& folder) {
+    QFile probe(WithoutTrailingSlash(folder) + "/testfile.tmp");
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+bool CheckDefaultDataPath() {
+    DefaultFolder = DataFolder;
+    if (!QDir(DefaultFolder).exists())
+        QDir().mkpath(DefaultFolder);
+    bool writable = CanWriteToFolder(DefaultFolder);
+    if (!writable) {
+        MessageDlg(QStringLiteral("Unable to write to the Default folder.\rThis will need to be corrected before the "
+                                  "software\rwill run because it means race files would not be\rable to be saved."
+                                  "\r\rThere may be an issue with permissions, or with\rvirus protection software."
+                                  "\r\rDefault folder: \r") +
+                       DefaultFolder,
+                   mtError, mbOK);
+        // The program ends once control returns to the event loop; the steps below still run.
+        if (TerminateProgramHook)
+            TerminateProgramHook();
+        else if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    ClearRace(Race);
+    LoadDefaults();
+    if (TimingDataToTimerWindowHook)
+        TimingDataToTimerWindowHook(Defaults.TimingData);
+    return writable;
+}
+
+// ---- Safe save ----
+
+QString SafeSaveTempName(const QString& fileName) {
+    const qsizetype slash = fileName.lastIndexOf('/');
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const bool hasExt = dot > slash;
+    const QString stem = hasExt ? fileName.left(dot) : fileName;
+    const QString ext = hasExt ? fileName.mid(dot) : QString();
+    QString name;
+    for (int n = 1; n <= 9999; ++n) {
+        name = stem + QStringLiteral("%1").arg(n, 4, 10, QChar('0')) + ext;
+        if (!QFileInfo::exists(name))
+            break;
+    }
+    return name;
+}
+
+void ResetSaveGuards() {
+    SaveGuards[1] = false;
+    SaveGuards[2] = false;
+}
+
+bool SaveGuardSet(int kind) {
+    return (kind == 1 || kind == 2) && SaveGuards[kind];
+}
+
+bool ClearReadOnly(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists())
+        return false;
+    const auto p = file.permissions();
+    if (p & QFileDevice::WriteOwner)
+        return true;
+    return file.setPermissions(p | QFileDevice::WriteOwner);
+}
+
+void SetSafeSaveWriterForTest(SafeSaveWriter writer) {
+    TestWriter = std::move(writer);
+}
+
+bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
+                     QFileDevice::Permissions permissions) {
+    SafeSaveLastError.clear();
+    const bool guarded = kind == 1 || kind == 2;
+    if (guarded && SaveGuards[kind]) {
+        SafeSaveLastError = QStringLiteral("IsWriting Set! with ") + fileName;
+        ReportFileError(SafeSaveLastError, kind);
+        return false;
+    }
+    if (guarded)
+        SaveGuards[kind] = true;
+
+    QString error;
+    bool saved = false;
+    const QString tempName = SafeSaveTempName(fileName);
+    try {
+        const QByteArray bytes = Cp1252Lines(lines);
+        if (!WriteTempFile(tempName, bytes, fileName, permissions, error)) {
+            // A partly written temporary file is of no use to anyone.
+            ::unlink(QFile::encodeName(tempName).constData());
+        } else if (::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0) {
+            // The complete new text stays in the temporary file; the target is untouched.
+            error = QStringLiteral("rename failed : ") + fileName + " (" + ErrnoText() + ")";
+        } else {
+            SyncFolder(QFileInfo(fileName).absolutePath());
+            saved = true;
+        }
+    } catch (const std::exception& e) {
+        if (error.isEmpty())
+            error = QStringLiteral("E:Exception: ") + QString::fromUtf8(e.what());
+    }
+    if (!error.isEmpty()) {
+        SafeSaveLastError = error;
+        WriteDebugLog(QString::fromLatin1(Unit), __LINE__, error);
+        Guarded(Unit, __LINE__, [&] { ReportFileError(error, kind); });
+    }
+    if (guarded)
+        SaveGuards[kind] = false;
+    return saved;
+}
+
+// ---- File-error reports ----
+
+QString FileErrorPurpose(int kind) {
+    switch (kind) {
+    case 1:
+        return QStringLiteral("Defaults");
+    case 2:
+        return QStringLiteral("Race File");
+    default:
+        return QStringLiteral("Not specified");
+    }
+}
+
+QString FileErrorQuery(int kind) {
+    if (kind < 0 || kind > 2)
+        kind = 0;
+    return QStringLiteral("?xyzzy=") + FileErrorClientMarker + QStringLiteral("&software=Gondrel&version=") +
+           QString::fromLatin1(PercentEncode(GondrelVersion)) + QStringLiteral("&user=") +
+           QString::fromLatin1(PercentEncode(RaceHeader.BVResortEdit)) + QStringLiteral("&purpose=") +
+           QString::fromLatin1(PercentEncode(FileErrorPurpose(kind)));
+}
+
+void ReportFileError(const QString& message, int kind) {
+    if (!FileErrorReportingOn)
+        return;
+    const QString page = MakerUrl(QStringLiteral("fileErrorReporting.php"));
+    if (page.isEmpty())
+        return;
+    const QString url =
+        page + FileErrorQuery(kind) + QStringLiteral("&msg=") + QString::fromLatin1(PercentEncode(message));
+    Guarded(Unit, __LINE__, [&] {
+        const HttpResult result = HttpRunAndWait(HttpGetRequest(url));
+        if (!result.ok)
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                          QStringLiteral("file-error report failed: ") + result.error);
+    });
+}
+
+// ---- Recent races ----
+
+void AddRecentRace(RecentRaceListType& list, const QString& name) {
+    if (list[1] == name)
+        return;
+    for (int i = 2; i <= 6; ++i) {
+        if (list[i] == name) {
+            for (int j = i; j < 6; ++j)
+                list[j] = list[j + 1];
+            list[6].clear();
+            break;
+        }
+    }
+    for (int i = 6; i > 1; --i)
+        list[i] = list[i - 1];
+    list[1] = name;
+}
+
+void AddRecentRace(DefaultsType& defaults, const QString& name) {
+    AddRecentRace(defaults.RecentRace, name);
+}
+
+QStringList RecentRaceMenuCaptions(const RecentRaceListType& list) {
+    QStringList captions;
+    for (int i = 2; i <= 6; ++i)
+        if (!list[i].isEmpty())
+            captions.append(QStringLiteral("&") + QString::number(i - 1) + QStringLiteral("  ") + list[i]);
+    return captions;
+}
+
+void BuildRecentRaceMenu() {
+    FileMenuOriginalSize = 15;
+    if (RecentRaceMenuHook)
+        RecentRaceMenuHook(RecentRaceMenuCaptions(Defaults.RecentRace));
+}
+
+// ---- Backups ----
+
+QString BackupFolderFor(const QString& raceFile) {
+    const QString backups = DataFolder + QStringLiteral("/Backups");
+    const QFileInfo info(raceFile);
+    const QString raceFolder = WithoutTrailingSlash(QDir::cleanPath(info.absolutePath()));
+    if (raceFolder == WithoutTrailingSlash(QDir::cleanPath(QFileInfo(DataFolder).absoluteFilePath())))
+        return backups;
+    const QByteArray hash = QCryptographicHash::hash(raceFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    QString name = QFileInfo(raceFolder).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("root");
+    return backups + "/" + name + "-" + QString::fromLatin1(hash);
+}
+
+bool BackupRaceFile() {
+    const QString raceFile = RaceHeader.FileNameLabel;
+    const QString fileName = QFileInfo(raceFile).fileName();
+    const QString base = fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
+    const QString folder = BackupFolderFor(raceFile);
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+    QDir dir(folder);
+    if (!dir.exists())
+        return false;
+
+    // Only names of exactly the form base + five digits + ".xml" count.
+    const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(base) +
+                                     QStringLiteral("(\\d{5})\\.xml$"));
+    QList<QPair<int, QString>> found;
+    int highest = 0;
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        const auto m = pattern.match(entry);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).toInt();
+        found.append({n, entry});
+        highest = qMax(highest, n);
+    }
+    // No count (0, as a typed text that is no number gives) means the usual 10, as the Options dialog shows it;
+    // it must never prune every backup.
+    const int keep = Defaults.BackupsToKeep >= 1 ? Defaults.BackupsToKeep : 10;
+    if (highest >= 1 && highest > keep && keep != 999) {
+        for (const auto& [n, entry] : found)
+            if (n < highest - keep + 2)
+                dir.remove(entry);
+    }
+    // After 99999 copies the newest number is reused, so the latest backup is always there.
+    const int next = qMin(highest + 1, 99999);
+    const QString target = folder + "/" + base + QStringLiteral("%1").arg(next, 5, 10, QChar('0')) + ".xml";
+    return CopyFileChecked(raceFile, target);
+}
+
+void BackupWhenChanged() {
+    Guarded(Unit, __LINE__, [] {
+        BackupTime = ClockNow();
+        if (RaceHeader.FileNameLabel.isEmpty() || LastChangeStamp == LastBackupStamp)
+            return;
+        const qint64 stamp = LastChangeStamp;
+        // The copy is always taken from a file saved just now; a failed save makes no backup and the
+        // next step tries again.
+        const QString folder = QFileInfo(RaceHeader.FileNameLabel).absolutePath();
+        if (!SaveRaceFileHook || !SaveRaceFileHook(folder)) {
+            WriteDebugLog(QStringLiteral("GeneralLib"), __LINE__, QStringLiteral("backup skipped: race not saved"));
+            return;
+        }
+        ProcessMessages();
+        if (BackupRaceFile())
+            LastBackupStamp = stamp;
+    });
+}

@@ -1,0 +1,1559 @@
+#include "race/XMLFiles.h"
+
+#include "online/RandomIds.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/Version.h"
+#include "race/HeaderHandlers.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "reports/PointsData.h"
+#include "timing/TimingLogData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+
+#include <charconv>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+XmlFileType XmlFile;
+bool XmlFromMemory = false;
+QStringList XmlLines;
+qint32 XmlLineCount = 0;
+qint32 XmlLineIndex = 0;
+bool LoadingRaceFile = false;
+QDateTime RaceLoadedAt;
+
+// ---- Line reader ----
+
+namespace {
+
+// Windows-1252 text to characters. Outside 0x80..0x9F the code page is Latin-1, which Qt converts quickly;
+// the few bytes in that range are mapped through the code page table.
+QString DecodeCp1252(const QByteArray& bytes) {
+    QString text = QString::fromLatin1(bytes);
+    QChar* d = text.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        if (d[i].unicode() >= 0x80 && d[i].unicode() <= 0x9F)
+            d[i] = FromCp1252(QByteArray(1, char(d[i].unicode()))).front();
+    return text;
+}
+
+} // namespace
+
+bool XmlFileType::OpenRead(const QString& fileName) {
+    Close();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return false;
+    Text = DecodeCp1252(bytes);
+    IsOpen = true;
+    return true;
+}
+
+void XmlFileType::Close() {
+    Text.clear();
+    Pos = 0;
+    IsOpen = false;
+}
+
+bool XmlFileType::Eof() const { return !IsOpen || Pos >= Text.size(); }
+
+QStringView XmlFileType::ReadLine() {
+    if (Eof())
+        return QStringView();
+    // A line ends at LF, CR LF or a lone CR.
+    const char16_t* d = reinterpret_cast<const char16_t*>(Text.constData());
+    const qsizetype n = Text.size();
+    qsizetype end = Pos;
+    while (end < n && d[end] != u'\n' && d[end] != u'\r')
+        ++end;
+    const QStringView line(d + Pos, end - Pos);
+    if (end + 1 < n && d[end] == u'\r' && d[end + 1] == u'\n')
+        ++end;
+    Pos = end + 1;
+    return line;
+}
+
+namespace {
+
+// Trims blanks and control characters (everything up to the blank) at both ends.
+QStringView TrimLine(QStringView s) {
+    qsizetype first = 0;
+    qsizetype last = s.size() - 1;
+    while (first <= last && s[first].unicode() <= 32)
+        ++first;
+    while (last >= first && s[last].unicode() <= 32)
+        --last;
+    return s.mid(first, last - first + 1);
+}
+
+// The value as a number by the rule of StrToInt64Safe; plain digits (the common case) are converted here.
+qint64 ValueNumber(QStringView value) {
+    const qsizetype n = value.size();
+    if (n == 0)
+        return 0;
+    const bool negative = value[0] == u'-';
+    qsizetype i = negative ? 1 : 0;
+    if (i == n || n - i > 18)
+        return StrToInt64Safe(value.toString());
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = value[i].unicode();
+        if (c < u'0' || c > u'9')
+            return c <= 32 || (negative && i == 1) ? StrToInt64Safe(value.toString()) : 0;
+        v = v * 10 + (c - u'0');
+    }
+    return negative ? -v : v;
+}
+
+// The split itself, over views of the line: tag, value (empty without a value) and number.
+void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qint64& number) {
+    tag = QStringView();
+    value = QStringView();
+    number = 0;
+    const QStringView s = TrimLine(line);
+    const char16_t* d = s.utf16();
+    const qsizetype n = s.size();
+    // A line without "<" gives no tag, nor does the declaration, recognised by its opening "<?" only, so that
+    // a value holding "?" still reads.
+    qsizetype open = 0;
+    while (open < n && d[open] != u'<')
+        ++open;
+    if (open == n || (n >= 2 && d[0] == u'<' && d[1] == u'?'))
+        return;
+    // The tag runs from the second character to the first ">".
+    qsizetype close = 0;
+    while (close < n && d[close] != u'>')
+        ++close;
+    if (close == n) {
+        tag = s.mid(1);
+        return;
+    }
+    tag = s.mid(1, close - 1);
+    // The value runs from there to the last "<".
+    qsizetype last = n - 1;
+    while (last > close && d[last] != u'<')
+        --last;
+    if (last > close) {
+        value = QStringView(d + close + 1, last - close - 1);
+        number = ValueNumber(value);
+    }
+}
+
+} // namespace
+
+void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number) {
+    QStringView tag, value;
+    SplitXmlLineView(line, tag, value, Number);
+    Tag = tag.toString();
+    Value = value.toString();
+}
+
+void ReadNextTag(QString& Tag, QString& Value, qint64& Number) {
+    QStringView line;
+    if (XmlFromMemory) {
+        if (XmlLineIndex >= 0 && XmlLineIndex < XmlLineCount && XmlLineIndex < XmlLines.size())
+            line = XmlLines[XmlLineIndex];
+        ++XmlLineIndex;
+    } else {
+        line = XmlFile.ReadLine();
+    }
+    SplitXmlLine(line, Tag, Value, Number);
+}
+
+bool XmlEof() {
+    if (XmlFromMemory)
+        return XmlLineIndex >= XmlLineCount;
+    return XmlFile.Eof();
+}
+
+void SetXmlLinesFromMemory(const QStringList& lines) {
+    XmlLines = lines;
+    XmlLineCount = qint32(lines.size());
+    XmlLineIndex = 0;
+    XmlFromMemory = true;
+}
+
+// ---- Writing elements ----
+
+namespace {
+
+// One element stays one line: a line break inside a value would split the record on reading.
+QString SingleLine(const QString& value) {
+    const QChar* d = value.constData();
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    while (i < n && d[i] != u'\r' && d[i] != u'\n')
+        ++i;
+    if (i == n)
+        return value;
+    QString s = value;
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+QString Blanks(int level) {
+    return QString(2 * level, u' ');
+}
+
+} // namespace
+
+void WriteXmlLine(QStringList& lines, int Level, const QString& Text) {
+    lines.append(Blanks(Level) + Text);
+}
+
+namespace {
+
+// "<Tag>" or "</Tag>" after 2 x level blanks, in one allocation.
+QString TagLine(int level, const QString& tag, bool closing) {
+    const qsizetype blanks = 2 * qsizetype(level);
+    QString line(blanks + tag.size() + (closing ? 3 : 2), Qt::Uninitialized);
+    QChar* d = line.data();
+    for (qsizetype i = 0; i < blanks; ++i)
+        *d++ = u' ';
+    *d++ = u'<';
+    if (closing)
+        *d++ = u'/';
+    d = std::copy(tag.cbegin(), tag.cend(), d);
+    *d = u'>';
+    return line;
+}
+
+} // namespace
+
+void WriteOpenTag(QStringList& lines, int Level, const QString& Tag) {
+    lines.append(TagLine(Level, Tag, false));
+}
+
+void WriteCloseTag(QStringList& lines, int Level, const QString& Tag) {
+    lines.append(TagLine(Level, Tag, true));
+}
+
+namespace {
+
+// One line "  <Tag>value</Tag>", made in one allocation (the race file has hundreds of thousands of them).
+template <typename Value> QString ElementLine(int level, const QString& tag, const Value& value) {
+    const qsizetype blanks = 2 * qsizetype(level);
+    QString line(blanks + 2 * tag.size() + qsizetype(value.size()) + 5, Qt::Uninitialized);
+    QChar* d = line.data();
+    for (qsizetype i = 0; i < blanks; ++i)
+        *d++ = u' ';
+    *d++ = u'<';
+    d = std::copy(tag.cbegin(), tag.cend(), d);
+    *d++ = u'>';
+    if constexpr (std::is_same_v<Value, QString>) {
+        d = std::copy(value.cbegin(), value.cend(), d);
+    } else {
+        for (const char c : value)
+            *d++ = QChar::fromLatin1(c);
+    }
+    *d++ = u'<';
+    *d++ = u'/';
+    d = std::copy(tag.cbegin(), tag.cend(), d);
+    *d = u'>';
+    return line;
+}
+
+// "<Tag>n</Tag>" without a temporary text for the number (the race file is mostly numbers).
+void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    lines.append(ElementLine(Level, Tag, std::string_view(digits, std::size_t(end - digits))));
+}
+
+} // namespace
+
+void WriteElement(QStringList& lines, int Level, const QString& Tag, const QString& Value) {
+    lines.append(ElementLine(Level, Tag, SingleLine(Value)));
+}
+
+// ---- Hooks ----
+
+std::function<void()> RaceFileSaveClockHook;
+std::function<void(NotesType& notes)> NotesFromWindowHook;
+std::function<void()> SetCaptionHook;
+std::function<void()> SelectFirstCompetitorRowHook;
+std::function<void()> OpenRaceDialogHook;
+std::function<void(const QString& line)> AddTimerRawDataHook;
+
+bool LastLoadFailed = false;
+QString LastFailedRaceFile;
+
+namespace {
+
+const QString XmlDeclaration = QStringLiteral("<?xml version='1.0' ?>");
+const QDate DayZero(1899, 12, 30);
+
+template <typename F> void Call(const F& hook) {
+    if (hook)
+        hook();
+}
+
+QString FileNamePart(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString WithTrailingSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString ClassNameOf(const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                                std::free);
+    QString text = QString::fromUtf8(status == 0 && name ? name.get() : typeid(e).name());
+    const QString message = QString::fromUtf8(e.what());
+    if (!message.isEmpty())
+        text += QStringLiteral(": ") + message;
+    return text;
+}
+
+void MarkLoadFailed(const QString& fileName) {
+    LastLoadFailed = true;
+    LastFailedRaceFile = fileName;
+}
+
+// Numbers that go into 32-bit fields: a value beyond them leaves the element out.
+bool Fits32(qint64 n) {
+    return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+}
+
+// The number after a tag's name ("Int7" -> 7) by the rule of StrToIntSafe, or 0 when the rest is not a number.
+int TagNumber(QStringView tag, int nameLength) {
+    const QStringView rest = tag.mid(nameLength);
+    if (rest.size() > 9)
+        return StrToIntSafe(rest.toString());
+    return int(ValueNumber(rest));
+}
+
+// The single character after a tag's name as a number 1..max ("StartOfSpeed2" -> 2), or 0.
+int TagDigit(QStringView tag, int nameLength, int max) {
+    if (tag.size() != nameLength + 1)
+        return 0;
+    const int n = tag.at(nameLength).unicode() - '0';
+    return n >= 1 && n <= max ? n : 0;
+}
+
+// ---- Notes pages on one line ----
+// A page's line breaks are stored as "|". So that a "|" typed into a note comes back as "|" rather than as a
+// line break, it is stored as "&#124;", and "&" as "&amp;" so that the two cannot be confused.
+
+QString NotesPageToLine(const QString& page) {
+    QString s;
+    s.reserve(page.size() + 16);
+    for (int i = 0; i < page.size(); ++i) {
+        const QChar c = page.at(i);
+        if (c == u'\r') {
+            s += u'|';
+            if (i + 1 < page.size() && page.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            s += u'|';
+        } else if (c == u'|') {
+            s += QLatin1String("&#124;");
+        } else if (c == u'&') {
+            s += QLatin1String("&amp;");
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+QString NotesLineToPage(const QString& line) {
+    QString s;
+    s.reserve(line.size() + 16);
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'|') {
+            s += QLatin1String("\r\n");
+        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&#124;"))) {
+            s += u'|';
+            i += 5;
+        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&amp;"))) {
+            s += u'&';
+            i += 4;
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+// ---- Writer ----
+
+// Tag names with a number after them ("Int1" .. "Int10"), made once.
+struct NumberedTags {
+    NumberedTags(const char* name, int count) {
+        for (int n = 1; n <= count; ++n)
+            tags.append(QString::fromLatin1(name) + QString::number(n));
+    }
+    const QString& operator[](int n) const { return tags.at(n - 1); }
+    QStringList tags;
+};
+
+const NumberedTags IntTags("Int", 10);
+const NumberedTags StartOfSpeedTags("StartOfSpeed", 3);
+const NumberedTags EndOfSpeedTags("EndOfSpeed", 3);
+const NumberedTags MicroStartOfSpeedTags("MicroStartOfSpeed", 3);
+const NumberedTags MicroEndOfSpeedTags("MicroEndOfSpeed", 3);
+const NumberedTags CustomTags("Custom", 6);
+const NumberedTags PointTags("P", 200);
+
+void WriteHeader(QStringList& lines) {
+    const RaceHeaderType& h = RaceHeader;
+    const auto yn = [](bool b) { return BoolToYN(b); };
+    WriteOpenTag(lines, 0, QStringLiteral("Header"));
+    WriteElement(lines, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
+    WriteNumber(lines, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
+    WriteNumber(lines, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
+    WriteElement(lines, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
+    WriteElement(lines, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
+    WriteElement(lines, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
+    WriteElement(lines, 1, QStringLiteral("Course1Name"), h.Course1Edit);
+    WriteElement(lines, 1, QStringLiteral("Course2Name"), h.Course2Edit);
+    WriteNumber(lines, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
+    WriteNumber(lines, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
+    WriteNumber(lines, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
+    WriteNumber(lines, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
+    WriteElement(lines, 1, QStringLiteral("Header1"), h.HeaderLine1);
+    WriteElement(lines, 1, QStringLiteral("Header2"), h.HeaderLine2);
+    WriteElement(lines, 1, QStringLiteral("Header3"), h.HeaderLine3);
+    WriteElement(lines, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
+    WriteElement(lines, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
+    WriteElement(lines, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
+    WriteElement(lines, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
+    WriteElement(lines, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
+    WriteElement(lines, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
+    WriteElement(lines, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
+    WriteElement(lines, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
+    WriteElement(lines, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
+    WriteElement(lines, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
+    WriteElement(lines, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
+    WriteElement(lines, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
+    WriteElement(lines, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
+    for (int n = 1; n <= 6; ++n)
+        WriteElement(lines, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
+    for (int n = 1; n <= 6; ++n)
+        WriteElement(lines, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
+    const int xcItems = int(IntermediatesComboItems().size());
+    WriteNumber(lines, 1, QStringLiteral("XCNumIntermediates"),
+                h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
+    WriteNumber(lines, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
+    WriteNumber(lines, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
+    WriteElement(lines, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
+    WriteNumber(lines, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
+    WriteElement(lines, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
+    WriteElement(lines, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
+    WriteElement(lines, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
+    WriteElement(lines, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
+    WriteElement(lines, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
+    if (!Race.USCSARaceCode.isEmpty())
+        WriteElement(lines, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
+    if (!Race.USCSARaceType.isEmpty())
+        WriteElement(lines, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
+    WriteElement(lines, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
+    WriteNumber(lines, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
+    WriteElement(lines, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
+    WriteElement(lines, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
+    WriteElement(lines, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
+    WriteElement(lines, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
+    WriteElement(lines, 1, QStringLiteral("RTState"), h.RTStateCombo);
+    WriteElement(lines, 1, QStringLiteral("RTResort"), h.BVResortEdit);
+    WriteNumber(lines, 1, QStringLiteral("RTTime"), StartTimeSeconds());
+    WriteElement(lines, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
+    WriteElement(lines, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
+    WriteElement(lines, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
+    WriteElement(lines, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
+
+    WriteOpenTag(lines, 1, QStringLiteral("GondrelPoints"));
+    for (int i = 1; i <= PointsPlaces; ++i)
+        WriteElement(lines, 2, PointTags[i], PointsText(i));
+    WriteCloseTag(lines, 1, QStringLiteral("GondrelPoints"));
+
+    const IntermediatesDataType& in = Race.Intermediates;
+    WriteOpenTag(lines, 1, QStringLiteral("Intermediates"));
+    if (in.NumIntermediates > 0)
+        WriteNumber(lines, 2, QStringLiteral("NumIntermediates"), in.NumIntermediates);
+    for (int n = 1; n <= 10; ++n)
+        if (in.IntermediateMinTime[n] != 0)
+            WriteNumber(lines, 2, QStringLiteral("IntermediateMinTime%1").arg(n), in.IntermediateMinTime[n]);
+    if (in.NumST > 0)
+        WriteNumber(lines, 2, QStringLiteral("NumST"), in.NumST);
+    if (in.STDistanceUnits > 0)
+        WriteNumber(lines, 2, QStringLiteral("STDistanceUnits"), in.STDistanceUnits);
+    if (in.STSpeedUnits > 0)
+        WriteNumber(lines, 2, QStringLiteral("STSpeedUnits"), in.STSpeedUnits);
+    for (int n = 1; n <= 3; ++n) {
+        if (in.STLength[n] > 0)
+            WriteNumber(lines, 2, QStringLiteral("STLength%1").arg(n), in.STLength[n]);
+        if (!in.STDescription[n].isEmpty())
+            WriteElement(lines, 2, QStringLiteral("STDescription%1").arg(n), in.STDescription[n]);
+        if (in.STMinTime[n] != 0)
+            WriteNumber(lines, 2, QStringLiteral("STMinTime%1").arg(n), in.STMinTime[n]);
+        if (in.STMinSpeed[n] != 0)
+            WriteNumber(lines, 2, QStringLiteral("STMinSpeed%1").arg(n), in.STMinSpeed[n]);
+        if (in.STMaxSpeed[n] != 0)
+            WriteNumber(lines, 2, QStringLiteral("STMaxSpeed%1").arg(n), in.STMaxSpeed[n]);
+    }
+    WriteCloseTag(lines, 1, QStringLiteral("Intermediates"));
+    WriteCloseTag(lines, 0, QStringLiteral("Header"));
+}
+
+void WriteRun(QStringList& lines, const TimeType& t) {
+    WriteOpenTag(lines, 1, QStringLiteral("Time"));
+    WriteNumber(lines, 2, QStringLiteral("Course"), t.Course);
+    WriteElement(lines, 2, QStringLiteral("Result"), TrimText(TimeEntryText(t)));
+    WriteNumber(lines, 2, QStringLiteral("Status"), t.Status);
+    if (t.AssignedStart != 0)
+        WriteNumber(lines, 2, QStringLiteral("AssignedStart"), t.AssignedStart);
+    if (t.Start != 0)
+        WriteNumber(lines, 2, QStringLiteral("Start"), t.Start);
+    if (t.Finish != 0)
+        WriteNumber(lines, 2, QStringLiteral("Finish"), t.Finish);
+    WriteNumber(lines, 2, QStringLiteral("SystemStart"), t.SystemStart);
+    for (int n = 1; n <= 10; ++n)
+        if (t.Int[n] != 0)
+            WriteNumber(lines, 2, IntTags[n], t.Int[n]);
+    for (int n = 1; n <= 3; ++n) {
+        if (t.StartOfSpeed[n] != 0)
+            WriteNumber(lines, 2, StartOfSpeedTags[n], t.StartOfSpeed[n]);
+        if (t.EndOfSpeed[n] != 0)
+            WriteNumber(lines, 2, EndOfSpeedTags[n], t.EndOfSpeed[n]);
+        if (t.MicroStartOfSpeed[n] != 0)
+            WriteNumber(lines, 2, MicroStartOfSpeedTags[n], t.MicroStartOfSpeed[n]);
+        if (t.MicroEndOfSpeed[n] != 0)
+            WriteNumber(lines, 2, MicroEndOfSpeedTags[n], t.MicroEndOfSpeed[n]);
+    }
+    if (t.Penalty != 0)
+        WriteNumber(lines, 2, QStringLiteral("Penalty"), t.Penalty);
+    WriteCloseTag(lines, 1, QStringLiteral("Time"));
+}
+
+} // namespace
+
+void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
+    const auto text = [&lines](const QString& tag, const QString& value) {
+        if (!value.isEmpty())
+            WriteElement(lines, 1, tag, value);
+    };
+    WriteOpenTag(lines, 0, QStringLiteral("Comp"));
+    text(QStringLiteral("Bib"), comp.Bib);
+    text(QStringLiteral("LastName"), comp.LastName);
+    text(QStringLiteral("FirstName"), comp.FirstName);
+    if (!comp.Initial.isNull())
+        WriteElement(lines, 1, QStringLiteral("Initial"), QString(comp.Initial));
+    text(QStringLiteral("Address"), comp.AddressData.Address);
+    text(QStringLiteral("Zip"), comp.AddressData.Zip);
+    text(QStringLiteral("City"), comp.AddressData.City);
+    text(QStringLiteral("State"), comp.AddressData.State);
+    text(QStringLiteral("Country"), comp.AddressData.Country);
+    text(QStringLiteral("EMail"), comp.AddressData.EMail);
+    if (comp.Age != 0)
+        WriteNumber(lines, 1, QStringLiteral("Age"), comp.Age);
+    text(QStringLiteral("Class"), comp.Class);
+    text(QStringLiteral("Team"), comp.Team);
+    text(QStringLiteral("Gender"), comp.Gender);
+    text(QStringLiteral("Distance"), comp.Distance);
+    text(QStringLiteral("Member"), comp.Member);
+    text(QStringLiteral("Birthdate"), comp.Birthdate);
+    for (int n = 1; n <= 6; ++n)
+        text(CustomTags[n], comp.Custom[n]);
+    if (comp.NumIntermediates != 0)
+        WriteNumber(lines, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
+    WriteElement(lines, 1, QStringLiteral("BVSent"), comp.BVSent);
+    WriteElement(lines, 1, QStringLiteral("BVRSent"), comp.BVRSent);
+    WriteElement(lines, 1, QStringLiteral("BVID"), comp.BVID);
+    text(QStringLiteral("BVLoginName"), comp.BVLoginName);
+    if (comp.BVLoginID != 0)
+        WriteNumber(lines, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
+    for (const TimeType& run : comp.Times)
+        if (!TimeEntryIsEmpty(run))
+            WriteRun(lines, run);
+    if (Hidden)
+        WriteElement(lines, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
+    WriteCloseTag(lines, 0, QStringLiteral("Comp"));
+}
+
+QStringList RaceFileLines() {
+    QStringList lines;
+    lines.reserve(1000 + 40 * (Race.NumComps + Race.NumHiddenComps) + TimingLogCount);
+    lines.append(XmlDeclaration);
+    WriteOpenTag(lines, 0, QStringLiteral("GondrelRace"));
+    WriteHeader(lines);
+    for (int i = 1; i <= Race.NumComps; ++i)
+        WriteCompetitorXml(lines, Race.Comp[i], false);
+    for (int i = 1; i <= Race.NumHiddenComps; ++i)
+        WriteCompetitorXml(lines, Race.HiddenComp[i], true);
+    WriteOpenTag(lines, 0, QStringLiteral("TimingLog"));
+    for (int i = 1; i <= TimingLogCount && i <= TimingLogLines.size(); ++i)
+        WriteElement(lines, 1, QStringLiteral("L"), TrimText(TimingLogLines[i - 1]));
+    WriteCloseTag(lines, 0, QStringLiteral("TimingLog"));
+    WriteOpenTag(lines, 0, QStringLiteral("Notes"));
+    WriteNumber(lines, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
+    for (int n = 1; n <= 5; ++n)
+        if (!Race.Notes.Page[n].isEmpty())
+            WriteElement(lines, 1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
+    WriteCloseTag(lines, 0, QStringLiteral("Notes"));
+    WriteCloseTag(lines, 0, QStringLiteral("GondrelRace"));
+    return lines;
+}
+
+QString DefaultRaceFile() {
+    return DataFolder + u'/' + DefaultRaceFileName;
+}
+
+bool SaveRaceFile(const QString& Folder) {
+    Call(RaceFileSaveClockHook);
+    const QString folder = WithTrailingSlash(Folder.isEmpty() ? DataFolder : Folder);
+    const QString fileName = FileNamePart(RaceHeader.FileNameLabel);
+    if (fileName.isEmpty()) {
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, QStringLiteral("SaveRaceFile: no race file name"));
+        return false;
+    }
+    const QString target = folder + fileName;
+    if (LastLoadFailed && SamePath(target, LastFailedRaceFile) && QFileInfo::exists(target)) {
+        // The race in memory is not what that file holds: writing it would replace the file's race.
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
+                      QStringLiteral("SaveRaceFile: not written over a file that failed to load: ") + target);
+        return false;
+    }
+    if (!EnsureWritable(target)) {
+        SaveDefaults();
+        return false;
+    }
+    bool saved = false;
+    bool threw = false;
+    try {
+        if (RaceHeader.FileNameLabel != target) {
+            RaceHeader.FileNameLabel = target;
+            NotifyRaceHeaderChanged();
+        }
+        if (NotesFromWindowHook)
+            NotesFromWindowHook(Race.Notes);
+        saved = SafeSaveStrings(RaceFileLines(), target, SaveKindRaceFile);
+    } catch (const std::exception& e) {
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
+        saved = false;
+        threw = true;
+    }
+    if (!saved && !threw && SafeSaveLastError.startsWith(QLatin1String("IsWriting Set!")))
+        return false; // a save already running further up has been reported to the file-error endpoint
+    if (!saved) {
+        MessageDlg(QStringLiteral("Unable to Save Race File\r\r- File may be open by another application\r- Media "
+                                  "(such as Memory Stick) may have been removed\r\rOr, you may need to use "
+                                  "'Save As' and save under a different name."),
+                   mtError, mbOK);
+        return false;
+    }
+    // This race is now what the file holds.
+    if (LastLoadFailed && SamePath(target, LastFailedRaceFile))
+        LastLoadFailed = false;
+    AddRecentRace(Defaults, target);
+    SaveDefaults();
+    return true;
+}
+
+// ---- Reader ----
+
+namespace {
+
+enum class CompTag {
+    Bib,
+    LastName,
+    FirstName,
+    Initial,
+    Address,
+    Zip,
+    City,
+    State,
+    Country,
+    EMail,
+    Age,
+    Class,
+    Team,
+    Gender,
+    Distance,
+    Member,
+    Birthdate,
+    Custom,
+    NumIntermediates,
+    BVSent,
+    BVRSent,
+    BVID,
+    BVLoginName,
+    BVLoginID,
+    Time,
+    Hidden,
+    End
+};
+
+const QHash<QStringView, CompTag>& CompTags() {
+    // The keys are views of these names, which live as long as the program.
+    static const QList<QPair<QString, CompTag>> names{
+        {"Bib", CompTag::Bib},         {"LastName", CompTag::LastName},
+        {"FirstName", CompTag::FirstName}, {"Initial", CompTag::Initial},
+        {"Address", CompTag::Address}, {"Zip", CompTag::Zip},
+        {"City", CompTag::City},       {"State", CompTag::State},
+        {"Country", CompTag::Country}, {"EMail", CompTag::EMail},
+        {"Age", CompTag::Age},         {"Class", CompTag::Class},
+        {"Team", CompTag::Team},       {"Gender", CompTag::Gender},
+        {"Distance", CompTag::Distance}, {"Member", CompTag::Member},
+        {"Birthdate", CompTag::Birthdate}, {"Custom1", CompTag::Custom},
+        {"Custom2", CompTag::Custom},  {"Custom3", CompTag::Custom},
+        {"Custom4", CompTag::Custom},  {"Custom5", CompTag::Custom},
+        {"Custom6", CompTag::Custom},  {"NumIntermediates", CompTag::NumIntermediates},
+        {"BVSent", CompTag::BVSent},   {"BVRSent", CompTag::BVRSent},
+        {"BVID", CompTag::BVID},       {"BVLoginName", CompTag::BVLoginName},
+        {"BVLoginID", CompTag::BVLoginID}, {"Time", CompTag::Time},
+        {"Hidden", CompTag::Hidden},   {"/Comp", CompTag::End}};
+    static const QHash<QStringView, CompTag> tags = [] {
+        QHash<QStringView, CompTag> t;
+        for (const auto& [name, value] : names)
+            t.insert(QStringView(name), value);
+        return t;
+    }();
+    return tags;
+}
+
+class RaceFileReader {
+public:
+    explicit RaceFileReader(const QString& fileName) : fileName(fileName) {}
+    void Read();
+
+    bool rootSeen = false;
+    bool complete = false; // "/GondrelRace" reached, every block closed
+    int droppedComps = 0;  // competitors that found their list full
+
+private:
+    // The next line of the file, split as ReadNextTag splits it (views into the file's text, which stays
+    // open for the whole read; a value is copied only where the race keeps it).
+    bool Next() {
+        if (XmlFile.Eof())
+            return false;
+        SplitXmlLineView(XmlFile.ReadLine(), tag, value, number);
+        return true;
+    }
+    QString Text() const { return value.toString(); }
+    // Reads the lines of a block up to its closing tag; false when the file ended first.
+    template <typename F> bool Block(const QString& closing, F&& element) {
+        while (Next()) {
+            if (tag == closing)
+                return true;
+            element();
+        }
+        return false;
+    }
+    bool YN() const { return value == QLatin1String("Y"); }
+    bool Int32(qint32& target) const {
+        if (!Fits32(number))
+            return false;
+        target = qint32(number);
+        return true;
+    }
+    // A radio group's item index: -1 (none) up to the last item; anything else is left out.
+    void Index(int& target, int count) const {
+        if (number >= -1 && number < count)
+            target = int(number);
+    }
+    void SetBox(bool& box, bool on, const std::function<void()>& clicked) {
+        if (box == on)
+            return;
+        box = on;
+        clicked();
+    }
+
+    bool ReadHeader();
+    void HeaderElement();
+    bool ReadPoints();
+    bool ReadIntermediates();
+    bool ReadComp();
+    bool ReadRun(TimeType& run);
+    void CommitComp(CompType& comp, bool hidden);
+    bool ReadTimingLog();
+    bool ReadNotes();
+    bool ReadRawData();
+
+    QString fileName;
+    QStringView tag;
+    QStringView value;
+    qint64 number = 0;
+};
+
+void RaceFileReader::Read() {
+    bool closed = true;
+    while (Next()) {
+        if (!rootSeen) {
+            if (tag == QLatin1String("GondrelRace"))
+                rootSeen = true;
+            continue;
+        }
+        if (tag == QLatin1String("/GondrelRace")) {
+            complete = closed;
+            return;
+        }
+        bool ok = true;
+        if (tag == QLatin1String("Header"))
+            ok = ReadHeader();
+        else if (tag == QLatin1String("Comp"))
+            ok = ReadComp();
+        else if (tag == QLatin1String("TimingLog"))
+            ok = ReadTimingLog();
+        else if (tag == QLatin1String("Notes"))
+            ok = ReadNotes();
+        else if (tag == QLatin1String("RawData"))
+            ok = ReadRawData();
+        closed = closed && ok;
+    }
+}
+
+bool RaceFileReader::ReadHeader() {
+    return Block(QStringLiteral("/Header"), [this] { HeaderElement(); });
+}
+
+void RaceFileReader::HeaderElement() {
+    RaceHeaderType& h = RaceHeader;
+    const QStringView t = tag;
+    if (t == QLatin1String("GondrelPoints")) {
+        if (!ReadPoints())
+            throw std::runtime_error("file ends inside GondrelPoints");
+    } else if (t == QLatin1String("Intermediates")) {
+        if (!ReadIntermediates())
+            throw std::runtime_error("file ends inside Intermediates");
+    } else if (t == QLatin1String("DateI")) {
+        if (Fits32(number))
+            h.RaceDatePicker = DayZero.addDays(number);
+    } else if (t == QLatin1String("Date")) {
+        FixLegacyRaceDate(Text());
+    } else if (t == QLatin1String("RaceType")) {
+        if (number >= 0 && number < RaceTypeItems().size()) {
+            h.RaceTypeRadio = int(number);
+            Call(SetStuffBasedOnHeaderHook);
+        }
+    } else if (t == QLatin1String("CanoeSL")) {
+        h.CanoeSlalomCheckBox = YN();
+    } else if (t == QLatin1String("RollingDR")) {
+        h.RollingDragRaceCheckBox = YN();
+    } else if (t == QLatin1String("USCSA")) {
+        SetBox(h.USCSACheckBox, YN(), [] { USCSACheckBoxChanged(HandlerMode::Loading); });
+    } else if (t == QLatin1String("Course1Name")) {
+        h.Course1Edit = Text();
+    } else if (t == QLatin1String("Course2Name")) {
+        h.Course2Edit = Text();
+    } else if (t == QLatin1String("SingleOption")) {
+        Index(h.SingleCourseOptionsRadio, int(SingleCourseOptionsItems().size()));
+    } else if (t == QLatin1String("DualOption")) {
+        Index(h.DualCourseOptionsRadio, int(DualCourseOptionsItems().size()));
+    } else if (t == QLatin1String("XCOption")) {
+        Index(h.XCCourseOptionsRadio, int(XCCourseOptionsItems().size()));
+    } else if (t == QLatin1String("RankByClass")) {
+        Index(h.RankByClassRadio, int(RankByClassItems().size()));
+    } else if (t == QLatin1String("Header1")) {
+        h.HeaderLine1 = Text();
+    } else if (t == QLatin1String("Header2")) {
+        h.HeaderLine2 = Text();
+    } else if (t == QLatin1String("Header3")) {
+        h.HeaderLine3 = Text();
+    } else if (t == QLatin1String("ClassUsed")) {
+        h.ClassUsed = YN();
+    } else if (t == QLatin1String("TeamUsed")) {
+        h.TeamUsed = YN();
+    } else if (t == QLatin1String("GenderUsed")) {
+        h.GenderUsed = YN();
+    } else if (t == QLatin1String("DistanceUsed")) {
+        h.DistanceUsed = YN();
+    } else if (t == QLatin1String("MemberUsed")) {
+        h.MemberUsed = YN();
+    } else if (t == QLatin1String("BirthdateUsed")) {
+        h.BirthdateUsed = YN();
+    } else if (t == QLatin1String("AddressUsed")) {
+        h.AddressUsed = YN();
+    } else if (t == QLatin1String("CityUsed")) {
+        h.CityUsed = YN();
+    } else if (t == QLatin1String("StateUsed")) {
+        h.StateUsed = YN();
+    } else if (t == QLatin1String("ZipUsed")) {
+        h.ZipUsed = YN();
+    } else if (t == QLatin1String("CountryUsed")) {
+        h.CountryUsed = YN();
+    } else if (t == QLatin1String("EMailUsed")) {
+        h.EMailUsed = YN();
+    } else if (t == QLatin1String("AgeUsed")) {
+        h.AgeUsed = YN();
+    } else if (t.startsWith(QLatin1String("Custom")) && t.endsWith(QLatin1String("Used"))) {
+        const int n = TagDigit(t.left(t.size() - 4), 6, 6);
+        if (n > 0)
+            h.CustomUsed(n) = YN();
+    } else if (t.startsWith(QLatin1String("Custom"))) {
+        const int n = TagDigit(t, 6, 6);
+        if (n > 0)
+            h.CustomEdit(n) = Text();
+    } else if (t == QLatin1String("XCNumIntermediates")) {
+        if (number >= 0 && number <= 10 && number < IntermediatesComboItems().size())
+            h.IntermediatesComboBox = int(number);
+    } else if (t == QLatin1String("NameFormat")) {
+        Index(h.NameFormatRadio, int(NameFormatItems().size()));
+    } else if (t == QLatin1String("RanksByRun")) {
+        Index(h.RanksByRunRadio, int(RanksByRunItems().size()));
+    } else if (t == QLatin1String("TeamScoring")) {
+        SetBox(h.TeamScoringCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
+    } else if (t == QLatin1String("TeamScoringMethod")) {
+        if (number >= 0 && number < TeamScoringMethodItems().size()) {
+            h.TeamScoringMethodCombo = TeamScoringMethodItems().at(int(number));
+            TeamScoringMethodChanged(HandlerMode::Loading);
+        }
+    } else if (t == QLatin1String("TeamTotal")) {
+        h.TeamScoreTotalAverageCombo = Text();
+        TeamScoreTotalAverageChanged();
+    } else if (t == QLatin1String("TeamBest")) {
+        h.TeamScoreNumCompsCombo = Text();
+    } else if (t == QLatin1String("TeamInclude1")) {
+        SetBox(h.TeamScoreIncludeCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
+    } else if (t == QLatin1String("TeamInclude1Num")) {
+        h.TeamScoreAtLeastCompsCombo = Text();
+    } else if (t == QLatin1String("TeamInclude1Option")) {
+        h.TeamScoreClassOptionCombo = Text();
+    } else if (t == QLatin1String("TeamInclude1Match")) {
+        h.TeamScoreMatchEdit = Text();
+    } else if (t == QLatin1String("TeamInclude2")) {
+        SetBox(h.TeamScoreInclude2CheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
+    } else if (t == QLatin1String("TeamInclude2Num")) {
+        h.TeamScoreAtLeastComps2Combo = Text();
+    } else if (t == QLatin1String("TeamInclude2Option")) {
+        h.TeamScoreClassOption2Combo = Text();
+    } else if (t == QLatin1String("TeamInclude2Match")) {
+        h.TeamScoreMatch2Edit = Text();
+    } else if (t == QLatin1String("USCSARaceCode")) {
+        Race.USCSARaceCode = Text();
+    } else if (t == QLatin1String("USCSARaceType")) {
+        Race.USCSARaceType = Text();
+    } else if (t == QLatin1String("RTSendRace")) {
+        Race.RTSendRace = YN();
+    } else if (t == QLatin1String("RTRaceID")) {
+        if (number > 0 && Fits32(number)) {
+            Race.RTRaceID = qint32(number);
+            Race.RTSendRace = true;
+            h.BVSendDataCheckbox = true;
+        }
+    } else if (t == QLatin1String("RTSuspendSending")) {
+        h.BVSuspendSending = YN();
+    } else if (t == QLatin1String("RTRaceIDtwo") || t == QLatin1String("BVRaceIDtwo")) {
+        Race.RTRaceIDtwo = Text();
+    } else if (t == QLatin1String("BVRaceSent")) {
+        Race.BVRaceSent = Text();
+    } else if (t == QLatin1String("RTCountry")) {
+        h.RTCountryCombo = Text();
+    } else if (t == QLatin1String("RTState")) {
+        h.RTStateCombo = Text();
+    } else if (t == QLatin1String("RTResort")) {
+        h.BVResortEdit = Text();
+    } else if (t == QLatin1String("RTTime")) {
+        if (Fits32(number))
+            SetStartTimeSeconds(int(number));
+    } else if (t == QLatin1String("RTLLogo")) {
+        h.BVLeftLogoCombo = Text();
+    } else if (t == QLatin1String("RTRLogo")) {
+        h.BVRightLogoCombo = Text();
+    } else if (t == QLatin1String("RTTeamColumn")) {
+        h.BVTeamColumnCombo = Text();
+    } else if (t == QLatin1String("RTClassColumn")) {
+        h.BVClassColumnCombo = Text();
+    }
+}
+
+bool RaceFileReader::ReadPoints() {
+    const bool closed = Block(QStringLiteral("/GondrelPoints"), [this] {
+        if (tag.size() < 2 || tag.at(0) != u'P')
+            return;
+        const int place = TagNumber(tag, 1);
+        if (place >= 1 && place <= PointsPlaces)
+            SetPointsText(place, Text());
+    });
+    NotifyPointsChanged();
+    return closed;
+}
+
+bool RaceFileReader::ReadIntermediates() {
+    IntermediatesDataType& in = Race.Intermediates;
+    const bool closed = Block(QStringLiteral("/Intermediates"), [this, &in] {
+        const QStringView t = tag;
+        qint32 n32 = 0;
+        if (!Int32(n32))
+            return;
+        if (t == QLatin1String("NumIntermediates")) {
+            if (n32 >= 0 && n32 <= 6)
+                in.NumIntermediates = n32;
+        } else if (t.startsWith(QLatin1String("IntermediateMinTime"))) {
+            const int n = TagNumber(t, 19);
+            if (n >= 1 && n <= 6)
+                in.IntermediateMinTime[n] = n32;
+        } else if (t == QLatin1String("NumST")) {
+            if (n32 >= 0 && n32 <= 3)
+                in.NumST = n32;
+        } else if (t == QLatin1String("STDistanceUnits")) {
+            if (n32 >= 0 && n32 <= 1)
+                in.STDistanceUnits = n32;
+        } else if (t == QLatin1String("STSpeedUnits")) {
+            if (n32 >= 0 && n32 <= 1)
+                in.STSpeedUnits = n32;
+        } else if (int n = TagDigit(t, 8, 3); n > 0 && t.startsWith(QLatin1String("STLength"))) {
+            in.STLength[n] = n32;
+        } else if (int n = TagDigit(t, 13, 3); n > 0 && t.startsWith(QLatin1String("STDescription"))) {
+            in.STDescription[n] = Text();
+        } else if (int n = TagDigit(t, 9, 3); n > 0 && t.startsWith(QLatin1String("STMinTime"))) {
+            in.STMinTime[n] = n32;
+        } else if (int n = TagDigit(t, 10, 3); n > 0 && t.startsWith(QLatin1String("STMinSpeed"))) {
+            in.STMinSpeed[n] = n32;
+        } else if (int n = TagDigit(t, 10, 3); n > 0 && t.startsWith(QLatin1String("STMaxSpeed"))) {
+            in.STMaxSpeed[n] = n32;
+        }
+    });
+    if (closed)
+        ShowIntermediateSettings(Race.Intermediates);
+    return closed;
+}
+
+bool RaceFileReader::ReadComp() {
+    CompType comp;
+    bool hidden = false;
+    bool closed = false;
+    while (Next()) {
+        const auto it = CompTags().constFind(tag);
+        if (it == CompTags().constEnd())
+            continue;
+        if (*it == CompTag::End) {
+            closed = true;
+            break;
+        }
+        qint32 n32 = 0;
+        switch (*it) {
+        case CompTag::Bib:
+            comp.Bib = TrimText(Text());
+            break;
+        case CompTag::LastName:
+            comp.LastName = Text();
+            break;
+        case CompTag::FirstName:
+            comp.FirstName = Text();
+            break;
+        case CompTag::Initial:
+            comp.Initial = value.isEmpty() ? QChar() : value.front();
+            break;
+        case CompTag::Address:
+            comp.AddressData.Address = Text();
+            break;
+        case CompTag::Zip:
+            comp.AddressData.Zip = Text();
+            break;
+        case CompTag::City:
+            comp.AddressData.City = Text();
+            break;
+        case CompTag::State:
+            comp.AddressData.State = Text();
+            break;
+        case CompTag::Country:
+            comp.AddressData.Country = Text();
+            break;
+        case CompTag::EMail:
+            comp.AddressData.EMail = Text();
+            break;
+        case CompTag::Age:
+            if (Int32(n32))
+                comp.Age = n32;
+            break;
+        case CompTag::Class:
+            comp.Class = Text();
+            break;
+        case CompTag::Team:
+            comp.Team = Text();
+            break;
+        case CompTag::Gender:
+            comp.Gender = Text();
+            break;
+        case CompTag::Distance:
+            comp.Distance = Text();
+            break;
+        case CompTag::Member:
+            comp.Member = Text();
+            break;
+        case CompTag::Birthdate:
+            comp.Birthdate = Text();
+            break;
+        case CompTag::Custom:
+            comp.Custom[TagDigit(tag, 6, 6)] = Text();
+            break;
+        case CompTag::NumIntermediates:
+            if (Int32(n32))
+                comp.NumIntermediates = n32;
+            break;
+        case CompTag::BVSent:
+            comp.BVSent = Text();
+            break;
+        case CompTag::BVRSent:
+            comp.BVRSent = Text();
+            break;
+        case CompTag::BVID:
+            comp.BVID = value.contains(u'{') ? RandomLetters() : Text();
+            break;
+        case CompTag::BVLoginName:
+            comp.BVLoginName = Text();
+            break;
+        case CompTag::BVLoginID:
+            if (Int32(n32))
+                comp.BVLoginID = n32;
+            break;
+        case CompTag::Time: {
+            const int entry = AddTimeEntry(comp);
+            if (!ReadRun(comp.Times[entry - 1])) {
+                CommitComp(comp, hidden);
+                return false;
+            }
+            break;
+        }
+        case CompTag::Hidden:
+            hidden = YN();
+            break;
+        case CompTag::End:
+            break;
+        }
+    }
+    // A competitor cut off by the end of the file is kept as far as it was read.
+    CommitComp(comp, hidden);
+    return closed;
+}
+
+void RaceFileReader::CommitComp(CompType& comp, bool hidden) {
+    // A hidden competitor goes straight to the end of the hidden list, which is where passing through the
+    // main list and hiding it would put it; so a full main list never turns it away.
+    if (hidden && Race.NumHiddenComps < MaxCompSlots) {
+        MarkCompetitorChanged(comp);
+        Race.NumHiddenComps += 1;
+        Race.HiddenComp[Race.NumHiddenComps] = std::move(comp);
+        return;
+    }
+    if (Race.NumComps < MaxRacers) {
+        MarkCompetitorChanged(comp);
+        Race.NumComps += 1;
+        Race.Comp[Race.NumComps] = std::move(comp);
+        return;
+    }
+    droppedComps += 1;
+    WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, QStringLiteral("competitor list full, left out: ") + comp.Bib);
+}
+
+bool RaceFileReader::ReadRun(TimeType& run) {
+    return Block(QStringLiteral("/Time"), [this, &run] {
+        const QStringView t = tag;
+        if (t == QLatin1String("Course")) {
+            if (number == 0 || number == 1)
+                run.Course = qint32(number);
+            return;
+        }
+        if (t.startsWith(QLatin1String("MicroStartOfSpeed"))) {
+            if (const int n = TagDigit(t, 17, 3))
+                run.MicroStartOfSpeed[n] = number;
+            return;
+        }
+        if (t.startsWith(QLatin1String("MicroEndOfSpeed"))) {
+            if (const int n = TagDigit(t, 15, 3))
+                run.MicroEndOfSpeed[n] = number;
+            return;
+        }
+        qint32 n32 = 0;
+        if (!Int32(n32))
+            return;
+        if (t == QLatin1String("Status")) {
+            run.Status = n32;
+        } else if (t == QLatin1String("AssignedStart")) {
+            run.AssignedStart = n32;
+        } else if (t == QLatin1String("Start")) {
+            run.Start = n32;
+        } else if (t == QLatin1String("Finish")) {
+            run.Finish = n32;
+        } else if (t == QLatin1String("SystemStart")) {
+            run.SystemStart = n32;
+        } else if (t == QLatin1String("Penalty")) {
+            run.Penalty = n32;
+        } else if (t.startsWith(QLatin1String("StartOfSpeed"))) {
+            if (const int n = TagDigit(t, 12, 3)) {
+                run.StartOfSpeed[n] = n32;
+                run.MicroStartOfSpeed[n] = qint64(n32) * 1000;
+            }
+        } else if (t.startsWith(QLatin1String("EndOfSpeed"))) {
+            if (const int n = TagDigit(t, 10, 3)) {
+                run.EndOfSpeed[n] = n32;
+                run.MicroEndOfSpeed[n] = qint64(n32) * 1000;
+            }
+        } else if (t.startsWith(QLatin1String("Int")) && t.size() > 3) {
+            const int n = TagNumber(t, 3);
+            if (n >= 1 && n <= 10)
+                run.Int[n] = n32;
+        }
+    });
+}
+
+bool RaceFileReader::ReadTimingLog() {
+    ClearLog();
+    return Block(QStringLiteral("/TimingLog"), [this] {
+        if (tag == QLatin1String("L"))
+            AddToLog(Text(), false);
+    });
+}
+
+bool RaceFileReader::ReadNotes() {
+    return Block(QStringLiteral("/Notes"), [this] {
+        if (tag == QLatin1String("CurrentPage")) {
+            qint32 n32 = 0;
+            if (Int32(n32))
+                Race.Notes.CurrentPage = n32;
+        } else if (tag.startsWith(QLatin1String("Page"))) {
+            if (const int n = TagDigit(tag, 4, 5))
+                Race.Notes.Page[n] = NotesLineToPage(Text());
+        }
+    });
+}
+
+bool RaceFileReader::ReadRawData() {
+    Call(ClearTimerRawDataHook);
+    return Block(QStringLiteral("/RawData"), [this] {
+        if (tag == QLatin1String("L") && AddTimerRawDataHook)
+            AddTimerRawDataHook(Text());
+    });
+}
+
+} // namespace
+
+bool LoadRaceFile(const QString& FileName) {
+    LastLoadFailed = false;
+    LastFailedRaceFile.clear();
+    RaceHeaderType& h = RaceHeader;
+
+    if (FileNamePart(FileName) == QLatin1String("Defaults.xml")) {
+        MessageDlg(FileName + QStringLiteral("\r\r") +
+                       QStringLiteral("Cannot open the defaults file as a Gondrel race!"),
+                   mtError, mbOK);
+        h.FileNameLabel = DefaultRaceFile();
+        // The race is empty and not that file's race.
+        MarkLoadFailed(h.FileNameLabel);
+        NotifyRaceHeaderChanged();
+        return false;
+    }
+    h.FileNameLabel = FileName;
+    if (!QFileInfo::exists(FileName)) {
+        if (SamePath(FileName, DefaultRaceFile())) {
+            // A first start: the race stays empty and the first save creates the file.
+            NotifyRaceHeaderChanged();
+            return false;
+        }
+        MessageDlg(
+            QStringLiteral("The last file used cannot be found! (or it's the first time using the software)\r\r") +
+                FileName + QStringLiteral("\r\r") +
+                QStringLiteral("The software will use the default file: 'Gondrel Test.xml'"),
+            mtWarning, mbOK);
+        return LoadRaceFile(DefaultRaceFile());
+    }
+    if (FileInUse(FileName)) {
+        MessageDlg(FileName + QStringLiteral("\r\r") + QStringLiteral("Race File is locked by another application!"),
+                   mtError, mbOK);
+        MarkLoadFailed(FileName);
+        NotifyRaceHeaderChanged();
+        Call(OpenRaceDialogHook);
+        return false;
+    }
+    XmlFromMemory = false;
+    if (!XmlFile.OpenRead(FileName)) {
+        MessageDlg(QStringLiteral("Unable to Read Race File\r\r") + FileName, mtError, mbOK);
+        MarkLoadFailed(FileName);
+        NotifyRaceHeaderChanged();
+        return false;
+    }
+
+    RaceFileReader reader(FileName);
+    bool failed = false;
+    {
+        // However the load ends, the file is closed and the loading mode ends.
+        struct LoadingScope {
+            LoadingScope() { LoadingRaceFile = true; }
+            ~LoadingScope() {
+                LoadingRaceFile = false;
+                XmlFile.Close();
+            }
+        } loading;
+        h.SingleCourseOptionsRadio = 1;
+        h.DualCourseOptionsRadio = 1;
+        h.XCCourseOptionsRadio = 0;
+        h.BVSendDataCheckbox = false;
+        try {
+            reader.Read();
+        } catch (const std::exception& e) {
+            WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
+            failed = true;
+        }
+        // The window takes the header while LoadingRaceFile still holds, so its handlers run in loading mode.
+        NotifyRaceHeaderChanged();
+        Call(SetCaptionHook);
+        Call(HideAndShowBVHook);
+    }
+    RaceLoadedAt = ClockNow();
+
+    bool whole = true;
+    if (!reader.rootSeen) {
+        MessageDlg(FileName + QStringLiteral("\r\r") + QStringLiteral("No Gondrel data found in this file!"), mtError,
+                   mbOK);
+        whole = false;
+    } else if (failed || !reader.complete) {
+        MessageDlg(FileName + QStringLiteral("\r\r") +
+                       QStringLiteral("This race file could not be read to its end: it may have been cut short.\r"
+                                      "The race has been opened as far as it could be read. The file will not be "
+                                      "saved over,\rso use 'Save As' to keep this race under another name."),
+                   mtError, mbOK);
+        whole = false;
+    } else if (reader.droppedComps > 0) {
+        MessageDlg(FileName + QStringLiteral("\r\r") +
+                       QStringLiteral("%1 competitor(s) could not be read because the competitor list is full "
+                                      "(at most %2).\rThe file will not be saved over, so use 'Save As' to keep "
+                                      "this race under another name.")
+                           .arg(reader.droppedComps)
+                           .arg(MaxRacers),
+                   mtWarning, mbOK);
+        whole = false;
+    }
+    if (!whole)
+        MarkLoadFailed(FileName);
+
+    if (ShowNotesHook)
+        ShowNotesHook(Race.Notes);
+    Call(SelectFirstCompetitorRowHook);
+    return whole;
+}
+
+// ---- Legacy date ----
+
+namespace {
+QString TestShortDateFormat;
+QChar TestDateSeparator;
+} // namespace
+
+QString SystemShortDateFormat() {
+    if (!TestShortDateFormat.isEmpty())
+        return TestShortDateFormat;
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
+
+QChar SystemDateSeparator() {
+    if (!TestShortDateFormat.isEmpty())
+        return TestDateSeparator;
+    // The first character of the short format that is no part of a day, month or year field.
+    for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && c != u'\'')
+            return c;
+    return u'/';
+}
+
+void SetDateFormatForTest(const QString& shortDateFormat, QChar separator) {
+    TestShortDateFormat = shortDateFormat;
+    TestDateSeparator = separator;
+}
+
+void FixLegacyRaceDate(const QString& Text) {
+    RaceHeaderType& h = RaceHeader;
+    if (SystemShortDateFormat() != QLatin1String("M/d/yyyy")) {
+        h.RaceDatePicker = ClockNow().date();
+        MessageDlg(
+            QStringLiteral("Date: ") + Text + QStringLiteral("\r\r") +
+                QStringLiteral("The Date in the race you are opening has an older date format") + QStringLiteral("\r") +
+                QStringLiteral("and doesn't match the regional settings for your computer.") + QStringLiteral("\r") +
+                QStringLiteral("The date in the header has been set to today. Please correct") + QStringLiteral("\r") +
+                QStringLiteral("as needed."),
+            mtWarning, mbOK);
+        return;
+    }
+    const QChar sep = SystemDateSeparator();
+    QString text = Text;
+    QChar fileSep;
+    for (int i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c != u' ' && !(c >= u'0' && c <= u'9')) {
+            fileSep = c;
+            break;
+        }
+    }
+    if (!fileSep.isNull() && fileSep != sep)
+        text.replace(fileSep, sep);
+    // The short format "M/d/yyyy": month, day and year, a two-digit year in the century window of 1950..2049.
+    const QStringList parts = TrimText(text).split(sep);
+    bool okM = false, okD = false, okY = false;
+    const int month = parts.size() == 3 ? parts[0].trimmed().toInt(&okM) : 0;
+    const int day = parts.size() == 3 ? parts[1].trimmed().toInt(&okD) : 0;
+    int year = parts.size() == 3 ? parts[2].trimmed().toInt(&okY) : 0;
+    if (okY && parts[2].trimmed().size() <= 2)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, month, day);
+    if (!okM || !okD || !okY || !date.isValid()) {
+        // Not a date: the race keeps the date it has and the rest of the file is read.
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, QStringLiteral("legacy date is no date: ") + Text);
+        return;
+    }
+    h.RaceDatePicker = date;
+}
+
+// ---- Registration ----
+
+void RegisterRaceFileHooks() {
+    LoadRaceFileHook = [](const QString& fileName) { return LoadRaceFile(fileName); };
+    SaveRaceFileHook = [](const QString& folder) { return SaveRaceFile(folder); };
+}
+
+// ---- Custom-report files ----
+
+void WriteReportSection(QStringList& lines, const QString& Prefix, const CustomReportLinesType& Section) {
+    WriteNumber(lines, 0, Prefix + QLatin1String("NumLines"), Section.NumLines);
+    for (int n = 1; n <= CustomReportMaxLines; ++n)
+        if (!TrimText(Section.Line[n]).isEmpty())
+            WriteElement(lines, 0, Prefix + QLatin1String("Line") + QString::number(n), Section.Line[n]);
+}
+
+QStringList CustomReportLines(const CustomReportType& def) {
+    QStringList lines;
+    lines.append(XmlDeclaration);
+    WriteOpenTag(lines, 0, QStringLiteral("GondrelReport"));
+    WriteNumber(lines, 0, QStringLiteral("ToPTopOfFirst"), def.ToP.TopOfFirst);
+    WriteReportSection(lines, QStringLiteral("ToP"), def.ToP.Lines);
+    WriteNumber(lines, 0, QStringLiteral("NClassInsertClassTeam"), def.NClass.InsertClassTeam);
+    WriteReportSection(lines, QStringLiteral("NClass"), def.NClass.Lines);
+    WriteReportSection(lines, QStringLiteral("Header"), def.Header);
+    WriteReportSection(lines, QStringLiteral("Comp"), def.Comp);
+    WriteNumber(lines, 0, QStringLiteral("OtherLinesPerPage"), def.OtherLinesPerPage);
+    WriteElement(lines, 0, QStringLiteral("FinalResultOnly"), BoolToYN(def.FinalResultOnly));
+    WriteElement(lines, 0, QStringLiteral("SortWanted"), BoolToTF(def.Sort.SortWanted));
+    for (int n = 1; n <= 3; ++n)
+        WriteElement(lines, 0, QStringLiteral("Sort%1").arg(n), def.Sort.Sort[n]);
+    for (int n = 1; n <= 3; ++n)
+        WriteElement(lines, 0, QStringLiteral("ISelection%1").arg(n), def.Sort.ISelection[n]);
+    WriteCloseTag(lines, 0, QStringLiteral("GondrelReport"));
+    return lines;
+}
+
+bool SaveCustomReport(const QString& Folder, const QString& ReportName) {
+    // The report name becomes a file name in the data folder: it may not lead out of that folder.
+    if (ReportName.contains(u'/') || ReportName.contains(u'\\') || ReportName.contains(QLatin1String(".."))) {
+        MessageDlg(QStringLiteral("Unable to Save Custom Report\r\r") + QStringLiteral("The report name \"") +
+                       ReportName +
+                       QStringLiteral("\" may not contain \"/\", \"\\\" or \"..\".\rPlease choose another name."),
+                   mtError, mbOK);
+        return false;
+    }
+    const QString target =
+        WithTrailingSlash(Folder.isEmpty() ? DataFolder : Folder) + ReportName + CustomReportExtension;
+    if (!EnsureWritable(target))
+        return false;
+    if (!SafeSaveStrings(CustomReportLines(CustomReportDef), target, SaveKindNotSpecified)) {
+        MessageDlg(QStringLiteral("Unable to Save Custom Report\r\r") + QFileInfo(target).absoluteFilePath(), mtError,
+                   mbOK);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void ReadReportLines(CustomReportLinesType& section, const QString& suffix, const QString& value, qint64 number) {
+    if (suffix == QLatin1String("NumLines")) {
+        // The editor and the renderer rely on 0..5 lines.
+        if (number >= 0 && number <= CustomReportMaxLines)
+            section.NumLines = qint32(number);
+    } else if (suffix.startsWith(QLatin1String("Line"))) {
+        if (const int n = TagDigit(suffix, 4, CustomReportMaxLines))
+            section.Line[n] = value;
+    }
+}
+
+} // namespace
+
+bool LoadCustomReport(const QString& FileName) {
+    InitCustomReportDef(CustomReportDef);
+    if (!QFileInfo::exists(FileName)) {
+        MessageDlg(QStringLiteral("Custom Report Not Found\r\r") + FileName, mtError, mbOK);
+        return false;
+    }
+    XmlFromMemory = false;
+    if (!XmlFile.OpenRead(FileName)) {
+        MessageDlg(QStringLiteral("Unable to Read Custom Report\r\r") + FileName, mtError, mbOK);
+        return false;
+    }
+    CustomReportType& def = CustomReportDef;
+    try {
+        QString tag, value;
+        qint64 number = 0;
+        bool inReport = false;
+        while (!XmlEof()) {
+            ReadNextTag(tag, value, number);
+            if (tag == QLatin1String("GondrelReport")) {
+                InitCustomReportDef(def);
+                inReport = true;
+                continue;
+            }
+            if (!inReport)
+                continue;
+            if (tag == QLatin1String("/GondrelReport")) {
+                inReport = false;
+            } else if (tag == QLatin1String("ToPTopOfFirst")) {
+                if (Fits32(number))
+                    def.ToP.TopOfFirst = qint32(number);
+            } else if (tag == QLatin1String("NClassInsertClassTeam")) {
+                if (Fits32(number))
+                    def.NClass.InsertClassTeam = qint32(number);
+            } else if (tag == QLatin1String("NClassInsertClass")) {
+                def.NClass.InsertClassTeam = value == QLatin1String("Y") ? 1 : 0;
+            } else if (tag == QLatin1String("OtherLinesPerPage")) {
+                if (Fits32(number))
+                    def.OtherLinesPerPage = qint32(number);
+            } else if (tag == QLatin1String("FinalResultOnly")) {
+                def.FinalResultOnly = value == QLatin1String("Y");
+            } else if (tag == QLatin1String("SortWanted")) {
+                def.Sort.SortWanted = value == QLatin1String("T");
+            } else if (const int n = TagDigit(tag, 4, 3); n > 0 && tag.startsWith(QLatin1String("Sort"))) {
+                def.Sort.Sort[n] = value;
+            } else if (const int n = TagDigit(tag, 10, 3); n > 0 && tag.startsWith(QLatin1String("ISelection"))) {
+                def.Sort.ISelection[n] = value;
+            } else if (tag.startsWith(QLatin1String("ToP"))) {
+                ReadReportLines(def.ToP.Lines, tag.mid(3), value, number);
+            } else if (tag.startsWith(QLatin1String("NClass"))) {
+                ReadReportLines(def.NClass.Lines, tag.mid(6), value, number);
+            } else if (tag.startsWith(QLatin1String("Header"))) {
+                ReadReportLines(def.Header, tag.mid(6), value, number);
+            } else if (tag.startsWith(QLatin1String("Comp"))) {
+                ReadReportLines(def.Comp, tag.mid(4), value, number);
+            }
+        }
+    } catch (const std::exception& e) {
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
+    }
+    XmlFile.Close();
+    return true;
+}

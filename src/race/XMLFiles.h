@@ -1,0 +1,119 @@
+#pragma once
+// The race file, the custom-report files and the line reader they share with "Defaults.xml".
+// Every file is Windows-1252 text with one element per line: opening tag, value, closing tag.
+
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "reports/CustomReportDef.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// ---- Line reader ----
+
+// The file being read. It is read whole when opened and handed out line by line
+// (CR LF, LF and lone CR all end a line).
+struct XmlFileType {
+    QString Text;      // the whole file, decoded from Windows-1252
+    qsizetype Pos = 0; // where the next line starts
+    bool IsOpen = false;
+    // False when the file cannot be read; the reader is then closed.
+    bool OpenRead(const QString& fileName);
+    void Close();
+    bool Eof() const;
+    // The next line, or an empty text at the end. The view lasts until the file is closed.
+    QStringView ReadLine();
+};
+
+extern XmlFileType XmlFile;
+extern bool XmlFromMemory; // true: lines come from XmlLines instead of XmlFile
+extern QStringList XmlLines;
+extern qint32 XmlLineCount;
+extern qint32 XmlLineIndex;    // index (from 0) of the next line to hand out
+extern bool LoadingRaceFile;   // true while LoadRaceFile puts a file into the race and its header
+extern QDateTime RaceLoadedAt; // when the last load finished
+
+// Hands out the next line split into its tag, its value and the value as a number.
+// A line without "<" and the declaration line give no tag; a closing line gives "/" + its tag.
+void ReadNextTag(QString& Tag, QString& Value, qint64& Number);
+// True when no line is left.
+bool XmlEof();
+// Splits one line as ReadNextTag does (for callers and tests that hold a single line).
+void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number);
+// Puts lines into the reader's memory and switches it to them (XmlFromMemory, index 0).
+void SetXmlLinesFromMemory(const QStringList& lines);
+
+// ---- Writing elements ----
+
+// Appends 2 x Level blanks + Text as one line.
+void WriteXmlLine(QStringList& lines, int Level, const QString& Text);
+void WriteOpenTag(QStringList& lines, int Level, const QString& Tag);
+void WriteCloseTag(QStringList& lines, int Level, const QString& Tag);
+// "<Tag>Value</Tag>"; a line break inside the value becomes a blank, so one element stays one line.
+void WriteElement(QStringList& lines, int Level, const QString& Tag, const QString& Value);
+
+// ---- Race file ----
+
+inline const QString DefaultRaceFileName = QStringLiteral("Gondrel Test.xml");
+// DataFolder + "/Gondrel Test.xml".
+QString DefaultRaceFile();
+
+// Writes the open race into Folder (empty: DataFolder) under the file name of RaceHeader.FileNameLabel and
+// makes that the current race file, then records it in the recent races and rewrites "Defaults.xml".
+// False when nothing was written (not writable, a failed write, or a file whose last load failed).
+bool SaveRaceFile(const QString& Folder);
+// Reads the whole race into the emptied race record and the header (ClearRace first). True when a race
+// file was read whole; false for every refusal and failure, each reported to the user.
+bool LoadRaceFile(const QString& FileName);
+// The lines of the race file for the open race (what SaveRaceFile writes).
+QStringList RaceFileLines();
+// Appends one Comp block (with the hidden mark for a competitor of the hidden list).
+void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden);
+// Puts the date of an older file's Date element (month/day/year as text) into the race date.
+void FixLegacyRaceDate(const QString& Text);
+
+// A file whose last load failed (not a race file, unreadable, cut short, refused, competitors left out).
+// The race in memory is not that file's race, so no save writes over it until a load of it succeeds.
+extern bool LastLoadFailed;
+extern QString LastFailedRaceFile;
+
+// Sets the hooks through which "Defaults.xml" opens the race in use and the backup step saves the race.
+// The program start calls it once, before LoadDefaults.
+void RegisterRaceFileHooks();
+
+// The computer's short date format (Qt pattern) and date separator, used for the legacy date.
+QString SystemShortDateFormat();
+QChar SystemDateSeparator();
+// Tests: sets both; an empty format restores the computer's own.
+void SetDateFormatForTest(const QString& shortDateFormat, QChar separator);
+
+// ---- Window-side steps of saving and loading, set by the windows; unset, nothing happens ----
+
+// The main window's save clock (TimeSaved := now), set at every save attempt.
+extern std::function<void()> RaceFileSaveClockHook;
+// When the notes window is showing: copies its pages into the notes (before a save).
+extern std::function<void(NotesType& notes)> NotesFromWindowHook;
+// The main window's caption after a load.
+extern std::function<void()> SetCaptionHook;
+// The competitor grid selects its first competitor row after a load.
+extern std::function<void()> SelectFirstCompetitorRowHook;
+// File > Open without a sender (the open dialog, without saving the open race): after a locked file.
+extern std::function<void()> OpenRaceDialogHook;
+// Adds one line to the timer set-up window's raw-data text (older files' RawData block).
+extern std::function<void(const QString& line)> AddTimerRawDataHook;
+
+// ---- Custom-report files ----
+
+inline const QString CustomReportExtension = QStringLiteral(".GondrelReport");
+// The lines of a custom-report file for the definition.
+QStringList CustomReportLines(const CustomReportType& def);
+// Writes CustomReportDef to Folder (empty: DataFolder) + "/" + ReportName + ".GondrelReport" (the editor's
+// report name). A name that would leave the folder is refused. True when the file was written.
+bool SaveCustomReport(const QString& Folder, const QString& ReportName);
+// Resets CustomReportDef and reads the file into it. True when the file was read.
+bool LoadCustomReport(const QString& FileName);
+// Appends one section: "<P>NumLines", then each line whose trimmed text is not empty.
+void WriteReportSection(QStringList& lines, const QString& Prefix, const CustomReportLinesType& Section);

@@ -1,0 +1,911 @@
+// The main window on the offscreen platform: the start-up sequence and its messages, the single-instance
+// rule, the File menu's race files, the automatic save and backup, the timing guard and the close query,
+// and the header and intermediates pages writing through to the race.
+
+#include "mainwindow/About.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/Program.h"
+#include "mainwindow/RadioGroup.h"
+#include "mainwindow/ShowModal.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/NetSettings.h"
+#include "platform/SingleInstance.h"
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/Options.h"
+#include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "race/XMLFiles.h"
+#include "support/DialogScript.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString RegistryMessage = QStringLiteral("Error reading from registry: Key does not exist.");
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteText(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A wall clock the test moves by hand.
+struct TestClock {
+    QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0));
+    TestClock() {
+        SetClockForTest([this] { return now; });
+    }
+    ~TestClock() { SetClockForTest({}); }
+    void Advance(int seconds) { now = now.addSecs(seconds); }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartShowsMessagesInOrder();
+    void missingLastRaceFallsBackToDefault();
+    void secondInstanceIsRefused();
+    void newRaceFileName_data();
+    void newRaceFileName();
+    void newRefusesFinalNameThatExists();
+    void saveOpenReopenRoundTrip();
+    void saveAsAsksBeforeReplacing();
+    void copyToAsksBeforeReplacing();
+    void automaticSaveAfterSecondsPerSave();
+    void housekeepingWaitsForLoadsAndListOperations();
+    void failedLoadIsNotWrittenOver();
+    void backupOnlyAfterAChange();
+    void closeRefusedWhileTiming();
+    void timingMenuRules();
+    void headerControlsWriteThroughToModel();
+    void intermediatesReachRaceOnChange();
+    void statusBarCounts();
+    void clearTimesListsTheSelection_data();
+    void clearTimesListsTheSelection();
+    void resizeRule();
+    void entriesOpeningOtherWindows();
+    void closeSavesAndPostsErrorLog();
+    void screenshots();
+
+private:
+    // Runs the program's start-up in a fresh home; the dialogs it shows are answered from the script.
+    void StartUp(DialogScript& script, bool expectRegistryMessage = true, bool clearSeen = true);
+    void ShutDown();
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<SingleInstance> lock;
+};
+
+void TestMainWindow::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestMainWindow::init() {
+    env = std::make_unique<TestEnv>();
+    ResetNetSettings();
+    LastLoadFailed = false;
+    LastFailedRaceFile.clear();
+}
+
+void TestMainWindow::cleanup() {
+    ShutDown();
+    MainHooks = MainWindowHooks();
+    GridHooks = CompetitorGridHooks();
+    SetMonotonicMSForTest({});
+    SetClockForTest({});
+    lock.reset();
+    env.reset();
+}
+
+void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, bool clearSeen) {
+    if (expectRegistryMessage)
+        script.Answer(mrOk, RegistryMessage);
+    // The splash wait reads the program's clock: here it moves on half a second per reading.
+    qint64 fake = 1000000;
+    SetMonotonicMSForTest([&fake] { return fake += 500; });
+    lock = std::make_unique<SingleInstance>();
+    QCOMPARE(StartProgram(*lock), -1);
+    SetMonotonicMSForTest({});
+    QVERIFY(MainForm);
+    // The tests drive the housekeeping by hand.
+    MainForm->Timer1->stop();
+    MainForm->Timer2->stop();
+    QCOMPARE(script.Unexpected(), 0);
+    if (clearSeen)
+        script.Clear();
+}
+
+void TestMainWindow::ShutDown() {
+    if (MainForm) {
+        DialogScript quiet;
+        for (int k = 0; k < TimingScreenCount; ++k)
+            if (QWidget* w = MainForm->TimingScreen(TimingScreenKind(k)))
+                w->hide();
+        MainForm->close();
+    }
+    DestroyStartUpForms();
+}
+
+void TestMainWindow::firstStartShowsMessagesInOrder() {
+    DialogScript script;
+    script.Answer(mrOk, RegistryMessage);
+    // The splash is up, alone and without its OK button, while the start-up waits out its 3 seconds.
+    bool splashSeen = false;
+    qint64 fake = 1000000;
+    SetMonotonicMSForTest([&] {
+        if (AboutBox && AboutBox->isVisible() && !AboutBox->OKButton->isVisible() && MainForm && !MainForm->isVisible())
+            splashSeen = true;
+        return fake += 500;
+    });
+    lock = std::make_unique<SingleInstance>();
+    QCOMPARE(StartProgram(*lock), -1);
+    SetMonotonicMSForTest({});
+
+    QCOMPARE(script.Texts(), QStringList{RegistryMessage});
+    QCOMPARE(script.Seen().first().type, mtError);
+    QVERIFY(splashSeen);
+    QVERIFY(!AboutBox->isVisible());
+    QVERIFY(!AboutBox->OKButton->isHidden());
+
+    const QString dataFolder = env->Documents() + "/Tarnwick/Gondrel";
+    QCOMPARE(DataFolder, dataFolder);
+    QCOMPARE(DefaultFolder, dataFolder);
+    QVERIFY(QFileInfo::exists(dataFolder + "/Defaults.xml"));
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(MainForm->PageControl1->currentWidget(), MainForm->HeaderPage);
+    QCOMPARE(MainForm->PageControl1->tabText(MainForm->PageControl1->currentIndex()),
+             QStringLiteral("Race Header && Options"));
+    QCOMPARE(MainForm->FileNameLabel->text(), dataFolder + "/Gondrel Test.xml");
+    QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("version 6.05 rev 5     Gondrel Test.xml")));
+    QVERIFY(MainForm->Timer1->interval() == 100 && MainForm->Timer2->interval() == 30);
+    QCOMPARE(MainForm->RaceDatePicker->date(), ClockNow().date());
+
+    // The four sample custom reports; the first one byte for byte.
+    for (const char* name : {"Sample - Basic Results", "Sample - Results By Class", "Sample - 4 Run Dual Crs",
+                             "Sample - 4 Run Single Crs"})
+        QVERIFY2(QFileInfo::exists(dataFolder + "/" + name + ".GondrelReport"), name);
+    const QStringList basic = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport"));
+    QCOMPARE(basic.size(), 14);
+    QCOMPARE(basic.first(), QStringLiteral("<?xml version='1.0' ?>"));
+    QCOMPARE(basic[9], "<HeaderLine2>'" + QString(80, '_') + "'</HeaderLine2>");
+    QCOMPARE(basic.last(), QStringLiteral("</GondrelReport>"));
+    QVERIFY(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport").contains("</ToPNumLines>\r\n"));
+    const QStringList byClass = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Results By Class.GondrelReport"));
+    QCOMPARE(
+        byClass[4],
+        QStringLiteral("<ToPLine1>['',L,10]+[RaceType+ '  ' + RaceDate,C,60]+['Page '+PageNumber,R,10]</ToPLine1>"));
+    QCOMPARE(byClass[7], QStringLiteral("<NClassLine2>'Class : '+Class</NClassLine2>"));
+
+    // The default race is created by its first save, at the latest when the program closes.
+    QVERIFY(!QFileInfo::exists(dataFolder + "/Gondrel Test.xml"));
+    MainForm->close();
+    QVERIFY(QFileInfo::exists(dataFolder + "/Gondrel Test.xml"));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::missingLastRaceFallsBackToDefault() {
+    const QString other = env->Documents() + "/Tarnwick/Gondrel/Gondrel Other.xml";
+    {
+        DialogScript script;
+        StartUp(script);
+        script.AnswerFile(other);
+        MainForm->New1Click();
+        QVERIFY(QFileInfo::exists(other));
+        ShutDown();
+    }
+    QVERIFY(QFile::remove(other));
+    DialogScript script;
+    script.Answer(mrOk, "The last file used cannot be found!");
+    StartUp(script, false, false);
+    QCOMPARE(script.Texts().size(), 1);
+    QCOMPARE(script.Texts().first(),
+             "The last file used cannot be found! (or it's the first time using the software)\r\r" + other +
+                 "\r\rThe software will use the default file: 'Gondrel Test.xml'");
+    QCOMPARE(RaceHeader.FileNameLabel, DataFolder + "/Gondrel Test.xml");
+    QVERIFY(MainForm->isVisible());
+}
+
+void TestMainWindow::secondInstanceIsRefused() {
+    SingleInstance first;
+    QVERIFY(first.TryAcquire());
+    DialogScript script;
+    script.Answer(mrOk, RegistryMessage).Answer(mrOk, "already running");
+    SingleInstance second;
+    QCOMPARE(StartProgram(second), 0);
+    QCOMPARE(
+        script.Texts().last(),
+        QStringLiteral("Gondrel Software\r\rProgram is already running. You can not start more than one instance"));
+    QCOMPARE(script.Seen().last().type, mtError);
+    QVERIFY(!MainForm);
+    QVERIFY(first.Held());
+    QVERIFY(!second.Held());
+}
+
+void TestMainWindow::newRaceFileName_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << "/r/Slalom.xml"
+                                << "Gondrel Slalom.xml";
+    QTest::newRow("product word in other case") << "/r/gondrel giant.xml"
+                                                << "gondrel giant.xml";
+    QTest::newRow("product word run on") << "/r/GONDRELX.xml"
+                                         << "GONDRELX.xml";
+    QTest::newRow("shorter than the word") << "/r/Gondre.xml"
+                                           << "Gondrel Gondre.xml";
+}
+
+void TestMainWindow::newRaceFileName() {
+    QFETCH(QString, chosen);
+    QTEST(NewRaceFileName(chosen), "name");
+}
+
+void TestMainWindow::newRefusesFinalNameThatExists() {
+    DialogScript script;
+    StartUp(script);
+    const QString folder = DataFolder;
+    const QByteArray existing = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n</GondrelRace>\r\n";
+    WriteText(folder + "/Gondrel Slalom.xml", existing);
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("7"), slot);
+    Race.Comp[slot].LastName = QStringLiteral("Keep");
+
+    // "Slalom.xml" is new, but the race would be "Gondrel Slalom.xml": asked again, then cancelled.
+    script.AnswerFile(folder + "/Slalom.xml").Answer(mrOk, "already exists").Cancel();
+    MainForm->New1Click();
+    QCOMPARE(script.Texts()[1],
+             "File '" + folder + "/Gondrel Slalom.xml' already exists\r\rYou need to give a unique name for the race");
+    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
+    QCOMPARE(Race.NumComps, 1);
+    QVERIFY(!QFileInfo::exists(folder + "/Gondrel Test.xml"));
+
+    // An existing chosen file, then a new name: the open race is saved first, the new one is empty.
+    script.Clear();
+    script.AnswerFile(folder + "/Gondrel Slalom.xml").Answer(mrOk, "already exists").AnswerFile(folder + "/Downhill");
+    MainForm->New1Click();
+    QCOMPARE(script.Seen().size(), 3);
+    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
+    QVERIFY(ReadAll(folder + "/Gondrel Test.xml").contains("<LastName>Keep</LastName>"));
+    QCOMPARE(RaceHeader.FileNameLabel, folder + "/Gondrel Downhill.xml");
+    QVERIFY(QFileInfo::exists(folder + "/Gondrel Downhill.xml"));
+    QCOMPARE(Race.NumComps, 0);
+    QCOMPARE(Defaults.RecentRace[1], folder + "/Gondrel Downhill.xml");
+    QCOMPARE(MainForm->PageControl1->currentWidget(), MainForm->HeaderPage);
+    QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("Gondrel Downhill.xml")));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::saveOpenReopenRoundTrip() {
+    DialogScript script;
+    StartUp(script);
+    const QString first = DataFolder + "/Gondrel Test.xml";
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("12"), slot);
+    Race.Comp[slot].LastName = QStringLiteral("Ames");
+    MarkCompetitorChanged(Race.Comp[slot]);
+    MainForm->HeaderLine1->clear();
+    QTest::keyClicks(MainForm->HeaderLine1, QStringLiteral("Spring Cup"));
+    QCOMPARE(RaceHeader.HeaderLine1, QStringLiteral("Spring Cup"));
+
+    script.Answer(mrOk, "Race Saved as : ");
+    MainForm->Save2Click();
+    QCOMPARE(script.Texts().last().left(18 + first.size()), "Race Saved as : " + first + "\r\r");
+    QVERIFY(ReadAll(first).contains("<Header1>Spring Cup</Header1>"));
+
+    // A second race, then File > Open of the first: the second is saved before it is replaced.
+    const QString second = DataFolder + "/Gondrel Second.xml";
+    script.AnswerFile(second);
+    MainForm->New1Click();
+    QCOMPARE(MainForm->HeaderLine1->text(), QString());
+    MainForm->HeaderLine2->setText(QStringLiteral("second race"));
+    script.AnswerFile(first);
+    MainForm->Open1Click(true);
+    QVERIFY(ReadAll(second).contains("<Header2>second race</Header2>"));
+    QCOMPARE(RaceHeader.FileNameLabel, first);
+    QCOMPARE(MainForm->HeaderLine1->text(), QStringLiteral("Spring Cup"));
+    QCOMPARE(MainForm->FileNameLabel->text(), first);
+    QCOMPARE(Race.NumComps, 1);
+    QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Ames"));
+
+    // The recent races: "&1  " + the race used before this one.
+    const QList<QAction*> items = MainForm->RecentRaceItems();
+    QAction* recent = nullptr;
+    for (QAction* a : items)
+        if (a->text() == "&1  " + second)
+            recent = a;
+    QVERIFY(recent);
+    recent->trigger();
+    QCOMPARE(RaceHeader.FileNameLabel, second);
+    QCOMPARE(MainForm->HeaderLine2->text(), QStringLiteral("second race"));
+
+    // A recent race that has gone: its path and "File not found!", nothing changes.
+    QVERIFY(QFile::remove(first));
+    for (QAction* a : MainForm->RecentRaceItems())
+        if (a->text() == "&1  " + first)
+            recent = a;
+    script.Answer(mrOk, "File not found!");
+    recent->trigger();
+    QCOMPARE(script.Texts().last(), first + "\r\rFile not found!");
+    QCOMPARE(RaceHeader.FileNameLabel, second);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::saveAsAsksBeforeReplacing() {
+    DialogScript script;
+    StartUp(script);
+    const QString elsewhere = env->MakeFolder("Elsewhere");
+    WriteText(elsewhere + "/Taken.xml", "keep me");
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("3"), slot);
+
+    // Onto an existing file: No opens the dialog again; Cancel then writes nothing.
+    script.AnswerFile(elsewhere + "/Taken.xml").Answer(mrNo, "Do you want to replace it ?").Cancel();
+    MainForm->SaveAs1Click();
+    QCOMPARE(ReadAll(elsewhere + "/Taken.xml"), QByteArray("keep me"));
+    QCOMPARE(DefaultFolder, DataFolder);
+
+    // A new name: the race moves there and the default folder with it, for the rest of the run.
+    script.AnswerFile(elsewhere + "/Moved.xml");
+    MainForm->SaveAs1Click();
+    QCOMPARE(RaceHeader.FileNameLabel, elsewhere + "/Moved.xml");
+    QCOMPARE(DefaultFolder, elsewhere);
+    QVERIFY(ReadAll(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
+    QVERIFY(QFileInfo::exists(elsewhere + "/Defaults.xml"));
+    QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("Moved.xml")));
+
+    // A registered race: No gives the copy a new, unregistered identity; Cancel writes nothing.
+    Race.RTRaceID = 42;
+    script.Answer(mrCancel, "keep the Brisvane Registration?");
+    MainForm->SaveAs1Click();
+    QVERIFY(!QFileInfo::exists(elsewhere + "/Fresh.xml"));
+    script.Answer(mrNo, "keep the Brisvane Registration?").AnswerFile(elsewhere + "/Fresh.xml");
+    MainForm->SaveAs1Click();
+    QCOMPARE(Race.RTRaceID, 0);
+    QVERIFY(ReadAll(elsewhere + "/Fresh.xml").contains("<RTRaceID>0</RTRaceID>"));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::copyToAsksBeforeReplacing() {
+    DialogScript script;
+    StartUp(script);
+    const QString usb = env->MakeFolder("Stick");
+    WriteText(usb + "/Gondrel Test.xml", "older copy");
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("5"), slot);
+
+    // Only the folder of the choice counts; the file there is not replaced without asking.
+    script.AnswerFile(usb + "/typed name.xml").Answer(mrNo, "already exists").Cancel();
+    MainForm->Tospecify1Click();
+    QCOMPARE(ReadAll(usb + "/Gondrel Test.xml"), QByteArray("older copy"));
+    QCOMPARE(script.Texts()[1], "File '" + usb + "/Gondrel Test.xml' already exists\r\rDo you want to replace it ?");
+
+    script.AnswerFile(usb + "/typed name.xml").Answer(mrYes, "already exists");
+    MainForm->Tospecify1Click();
+    QVERIFY(ReadAll(usb + "/Gondrel Test.xml").contains("<Bib>5</Bib>"));
+    QVERIFY(!QFileInfo::exists(usb + "/typed name.xml"));
+    QVERIFY(QFileInfo::exists(DataFolder + "/Gondrel Test.xml"));
+    QCOMPARE(RaceHeader.FileNameLabel, usb + "/Gondrel Test.xml");
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::automaticSaveAfterSecondsPerSave() {
+    TestClock clock;
+    DialogScript script;
+    StartUp(script);
+    const QString race = RaceHeader.FileNameLabel;
+    Defaults.SecondsPerSave = 60;
+    Defaults.MinutesPerBackup = 0;
+    MainForm->TimeSaved = ClockNow();
+
+    clock.Advance(60);
+    MainForm->Timer1Timer();
+    QVERIFY(!QFileInfo::exists(race)); // exactly 60 seconds is not yet "more than"
+    clock.Advance(1);
+    MainForm->Timer1Timer();
+    QVERIFY(QFileInfo::exists(race));
+    QCOMPARE(MainForm->TimeSaved, ClockNow());
+
+    // 0 switches the automatic save off.
+    QVERIFY(QFile::remove(race));
+    Defaults.SecondsPerSave = 0;
+    clock.Advance(3600);
+    MainForm->Timer1Timer();
+    QVERIFY(!QFileInfo::exists(race));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::housekeepingWaitsForLoadsAndListOperations() {
+    TestClock clock;
+    DialogScript script;
+    StartUp(script);
+    const QString race = RaceHeader.FileNameLabel;
+    Defaults.SecondsPerSave = 10;
+    MainForm->TimeSaved = ClockNow();
+    clock.Advance(11);
+
+    LoadingRaceFile = true;
+    MainForm->Timer1Timer();
+    LoadingRaceFile = false;
+    QVERIFY(!QFileInfo::exists(race));
+    {
+        TListOperation sorting;
+        MainForm->Timer1Timer();
+        QVERIFY(!QFileInfo::exists(race));
+    }
+    MainForm->Timer1Timer();
+    QVERIFY(QFileInfo::exists(race));
+}
+
+void TestMainWindow::failedLoadIsNotWrittenOver() {
+    TestClock clock;
+    DialogScript script;
+    StartUp(script);
+    const QString notARace = DataFolder + "/Gondrel Notes.xml";
+    const QByteArray text = "these are not race data\r\n";
+    WriteText(notARace, text);
+    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    MainForm->Open1Click(true);
+    QVERIFY(LastLoadFailed);
+
+    Defaults.SecondsPerSave = 1;
+    Defaults.MinutesPerBackup = 1;
+    clock.Advance(120);
+    MainForm->Timer1Timer();
+    QCOMPARE(ReadAll(notARace), text);
+    QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
+
+    // File > Save says it did not save, rather than reporting a save that never happened.
+    script.Answer(mrOk, "not written over");
+    MainForm->Save2Click();
+    QCOMPARE(script.Seen().last().type, mtError);
+    QCOMPARE(ReadAll(notARace), text);
+
+    // A new race is saved automatically again.
+    const QString fresh = DataFolder + "/Gondrel Fresh.xml";
+    script.AnswerFile(fresh);
+    MainForm->New1Click();
+    QVERIFY(QFile::remove(fresh));
+    clock.Advance(2);
+    MainForm->Timer1Timer();
+    QVERIFY(QFileInfo::exists(fresh));
+    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::backupOnlyAfterAChange() {
+    TestClock clock;
+    DialogScript script;
+    StartUp(script);
+    Defaults.SecondsPerSave = 0;
+    Defaults.MinutesPerBackup = 5;
+    const QString race = RaceHeader.FileNameLabel;
+    QVERIFY(SaveRaceFile(DataFolder));
+    BackupTime = ClockNow();
+    LastBackupStamp = LastChangeStamp;
+    const QString backups = BackupFolderFor(race);
+    const QString firstBackup = backups + "/Gondrel Test00001.xml";
+
+    clock.Advance(5 * 60 + 1);
+    MainForm->Timer1Timer();
+    QCOMPARE(BackupTime, ClockNow()); // the step ran
+    QVERIFY(!QFileInfo::exists(firstBackup));
+
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("9"), slot);
+    MarkCompetitorChanged(Race.Comp[slot]);
+    clock.Advance(60);
+    MainForm->Timer1Timer();
+    QVERIFY(!QFileInfo::exists(firstBackup)); // not before 5 minutes since the last step
+    clock.Advance(4 * 60 + 1);
+    MainForm->Timer1Timer();
+    QVERIFY(QFileInfo::exists(firstBackup));
+    QVERIFY(ReadAll(firstBackup).contains("<Bib>9</Bib>"));
+
+    // 0 minutes: the backup step never runs.
+    MarkCompetitorChanged(Race.Comp[slot]);
+    Defaults.MinutesPerBackup = 0;
+    clock.Advance(24 * 3600);
+    MainForm->Timer1Timer();
+    QVERIFY(!QFileInfo::exists(backups + "/Gondrel Test00002.xml"));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::closeRefusedWhileTiming() {
+    DialogScript script;
+    StartUp(script);
+    QWidget dragRace; // stands in for the dual rolling drag race screen
+    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, &dragRace);
+    dragRace.show();
+
+    script.Answer(mrOk, "Timing being used");
+    MainForm->close();
+    QCOMPARE(script.Texts().last(), QStringLiteral("Timing being used\r\rCannot close the program while timing"));
+    QCOMPARE(script.Seen().last().type, mtError);
+    QVERIFY(MainForm->isVisible());
+
+    // The list-changing commands are refused too.
+    script.Answer(mrOk, "cannot be used while timing");
+    MainForm->New1Click();
+    QCOMPARE(script.Seen().last().kind, DialogKind::Message);
+
+    dragRace.hide();
+    MainForm->close();
+    QVERIFY(!MainForm->isVisible());
+    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, nullptr);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::timingMenuRules() {
+    DialogScript script;
+    StartUp(script);
+    QWidget single;
+    QWidget dual;
+    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, &single);
+    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, &dual);
+    // Dual Course race by default: its entry is usable, the single course one is not.
+    QVERIFY(MainForm->DualCourseTiming1->isEnabled());
+    QVERIFY(!MainForm->SingleCourseTiming1->isEnabled());
+    QVERIFY(!MainForm->XCTiming1->isEnabled()); // no screen yet
+
+    MainForm->DualCourseTiming1Click();
+    QVERIFY(dual.isVisible());
+    script.Answer(mrOk, "Timing already being used");
+    MainForm->SingleCourseTiming1Click();
+    QCOMPARE(script.Seen().last().type, mtError);
+    QVERIFY(!single.isVisible());
+
+    dual.showMinimized();
+    script.Answer(mrOk, "Already Timing!");
+    MainForm->DualCourseTiming1Click();
+    QCOMPARE(script.Texts().last(), QStringLiteral("Already Timing!"));
+    QVERIFY(!dual.isMinimized());
+
+    // Ticking the rolling drag race box disables Dual Course Timing and shows the drag race entry.
+    MainForm->RollingDragRaceCheckBox->setChecked(true);
+    QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
+    QVERIFY(MainForm->DualrollingDragRaceTiming1->isVisible());
+    MainForm->RollingDragRaceCheckBox->setChecked(false);
+    QVERIFY(!MainForm->DualrollingDragRaceTiming1->isVisible());
+
+    dual.hide();
+    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, nullptr);
+    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, nullptr);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::headerControlsWriteThroughToModel() {
+    DialogScript script;
+    StartUp(script);
+    QWidget xc;
+    MainForm->SetTimingScreen(TimingScreenKind::XC, &xc);
+    auto* xcButton = MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
+    QTest::mouseClick(xcButton, Qt::LeftButton);
+    QCOMPARE(RaceHeader.RaceTypeRadio, 2);
+    QVERIFY(MainForm->XCTiming1->isEnabled());
+    QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
+    QVERIFY(MainForm->CourseDescriptionsBox->isHidden());
+    QVERIFY(MainForm->RanksByRunRadio->isHidden());
+    QVERIFY(!MainForm->CanoeSlalomCheckBox->isHidden());
+    QVERIFY(MainForm->PublishedStartTimes1->isVisible());
+    QCOMPARE(MainForm->Course1Label->text(), QStringLiteral("Run 1"));
+
+    // Dual course: Swap exchanges the course names, the sort captions follow.
+    MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();
+    QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Red Course"));
+    QTest::mouseClick(MainForm->SwapCourseColorsButton, Qt::LeftButton);
+    QCOMPARE(RaceHeader.Course1Edit, QStringLiteral("Blue"));
+    QCOMPARE(MainForm->Course1Edit->text(), QStringLiteral("Blue"));
+    QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Blue Course"));
+    QString name;
+    MainForm->Course1Name(name);
+    QCOMPARE(name, QStringLiteral("Blue"));
+
+    // Optional fields and custom captions.
+    MainForm->CustomUsed[1]->setChecked(true);
+    MainForm->CustomEdit[1]->setText(QStringLiteral("Club"));
+    QVERIFY(RaceHeader.Custom2Used);
+    QCOMPARE(RaceHeader.Custom2Edit, QStringLiteral("Club"));
+    QCOMPARE(MainForm->CurrentHeaderView().SortByCustomCaption[1], QStringLiteral("Club"));
+    QTest::keyClicks(MainForm->CustomEdit[2], QStringLiteral("x").repeated(25));
+    QCOMPARE(RaceHeader.Custom3Edit.size(), 20);
+
+    // And back: the model changed by the core shows in the controls.
+    RaceHeader.HeaderLine3 = QStringLiteral("from the model");
+    RaceHeader.RaceTypeRadio = 0;
+    NotifyRaceHeaderChanged();
+    QCOMPARE(MainForm->HeaderLine3->text(), QStringLiteral("from the model"));
+    QCOMPARE(MainForm->RaceTypeRadio->ItemIndex(), 0);
+    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
+    QVERIFY(MainForm->DualCourseOptionsRadio->isHidden());
+
+    // The help buttons show their fixed texts.
+    script.Answer(mrOk, "Automatically put bibs in start while timing");
+    QTest::mouseClick(MainForm->AutoAssignHelpButton, Qt::LeftButton);
+    QCOMPARE(script.Seen().last().type, mtInformation);
+    MainForm->SetTimingScreen(TimingScreenKind::XC, nullptr);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::intermediatesReachRaceOnChange() {
+    DialogScript script;
+    StartUp(script);
+    MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet1);
+    MainForm->NumSTCombo->setCurrentIndex(2);
+    MainForm->STLengthEdit[0]->setFocus();
+    MainForm->STLengthEdit[0]->clear();
+    QTest::keyClicks(MainForm->STLengthEdit[0], QStringLiteral("12.5"));
+    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("steep"));
+    // No control has lost the focus: the race already holds the page.
+    QCOMPARE(Race.Intermediates.NumST, 2);
+    QCOMPARE(Race.Intermediates.STLength[1], 1250);
+    QCOMPARE(Race.Intermediates.STDescription[1], QStringLiteral("steep"));
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QByteArray saved = ReadAll(RaceHeader.FileNameLabel);
+    QVERIFY(saved.contains("steep"));
+
+    // Typing into the two counts is blocked.
+    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Down);
+    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+
+    // Showing stored settings fills the page without copying half-filled controls back.
+    IntermediatesDataType stored;
+    stored.NumIntermediates = 3;
+    stored.NumST = 1;
+    stored.STLength[2] = 4000;
+    stored.STDescription[3] = QStringLiteral("bottom");
+    Race.Intermediates = stored;
+    MainForm->ShowIntermediates(stored);
+    QCOMPARE(Race.Intermediates, stored);
+    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 3);
+    QCOMPARE(MainForm->STLengthEdit[1]->text(), QStringLiteral("40.00"));
+    QCOMPARE(MainForm->STDescriptionEdit[2]->text(), QStringLiteral("bottom"));
+}
+
+void TestMainWindow::statusBarCounts() {
+    TestClock clock;
+    DialogScript script;
+    StartUp(script);
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("1"), slot);
+    MainForm->Timer1Timer();
+    QCOMPARE(MainForm->StatusPanelText(2), QStringLiteral("Jan 5, 2026  10:00:00"));
+    QCOMPARE(MainForm->NumCompetitorsLabel->text(), QStringLiteral("1 Competitor,    0 Results"));
+    QVERIFY(MainForm->HiddenLabel->isHidden());
+    QVERIFY(!MainForm->ExposeButton->isEnabled());
+
+    FindOrAddCompetitor(QStringLiteral("2"), slot);
+    HideCompetitor(Race, 2);
+    MainForm->Timer1Timer(); // the same second: the texts wait for the clock to change
+    QVERIFY(MainForm->HiddenLabel->isHidden());
+    clock.Advance(1);
+    MainForm->Timer1Timer();
+    QCOMPARE(MainForm->StatusPanelText(2), QStringLiteral("Jan 5, 2026  10:00:01"));
+    QCOMPARE(MainForm->HiddenLabel->text(), QStringLiteral("1 competitor hidden"));
+    QVERIFY(!MainForm->HiddenLabel->isHidden());
+    QCOMPARE(Race.RTRaceIDtwo.size(), 15);
+}
+
+void TestMainWindow::clearTimesListsTheSelection_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("total");
+    QTest::newRow("3 rows") << 3 << 3 << false;
+    QTest::newRow("12 rows") << 12 << 10 << false;
+    QTest::newRow("16 rows") << 16 << 10 << true;
+}
+
+void TestMainWindow::clearTimesListsTheSelection() {
+    QFETCH(int, rows);
+    QFETCH(int, listed);
+    QFETCH(bool, total);
+    DialogScript script;
+    StartUp(script);
+    for (int i = 1; i <= 20; ++i) {
+        int slot = 0;
+        FindOrAddCompetitor(QString::number(i), slot);
+        AddTimeEntry(Race.Comp[slot]);
+    }
+    GridHooks.Selection = [rows](int& top, int& bottom) {
+        top = 2;
+        bottom = 1 + rows;
+    };
+    script.Answer(mrYes, "Remove all results for these competitors?");
+    MainForm->ClearTimes1Click();
+    const QString text = script.Texts().last();
+    QCOMPARE(int(text.count(QStringLiteral("bib  "))), listed);
+    QVERIFY(text.startsWith(QStringLiteral("bib  2    ")));
+    QCOMPARE(text.contains(".\r.\r.\rA total of " + QString::number(rows) + " Competitors\r"), total);
+    for (int i = 1; i <= 20; ++i)
+        QCOMPARE(Race.Comp[i].Times.size(), (i >= 2 && i <= 1 + rows) ? 0 : 1);
+
+    // One row: the competitor is named; No keeps the runs.
+    GridHooks.Selection = [](int& top, int& bottom) { top = bottom = 1; };
+    script.Answer(mrNo, "Bib 1, ");
+    MainForm->ClearTimes1Click();
+    QVERIFY(script.Texts().last().endsWith(QStringLiteral("\r\rRemove all results for this competitor?")));
+    QCOMPARE(Race.Comp[1].Times.size(), 1);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::resizeRule() {
+    DialogScript script;
+    StartUp(script);
+    QList<int> applied;
+    bool large = true;
+    GridHooks.BaseColumnWidths = [] { return QList<int>{30, 50, 50}; };
+    GridHooks.ApplyColumns = [&](const QList<int>& widths, bool largeText) {
+        applied = widths;
+        large = largeText;
+    };
+    MainForm->LargeTextCheckBox->setChecked(true);
+    MainForm->resize(1200, 800);
+    MainForm->FormResize();
+    QVERIFY(!MainForm->LargeTextCheckBox->isEnabled());
+    QVERIFY(!large);
+    // 400 extra pixels over three columns, one at a time from column 0.
+    QCOMPARE(applied, (QList<int>{30 + 134, 50 + 133, 50 + 133}));
+    QCOMPARE(MainForm->StatusPanel[0]->width(), 900);
+    MainForm->resize(1201, 800);
+    MainForm->FormResize();
+    QVERIFY(MainForm->LargeTextCheckBox->isEnabled());
+    QVERIFY(large);
+}
+
+void TestMainWindow::entriesOpeningOtherWindows() {
+    DialogScript script;
+    StartUp(script);
+    // Entries whose windows are not there yet stay disabled.
+    QVERIFY(!MainForm->SetupTest1->isEnabled());
+    QVERIFY(!MainForm->Clear1->isEnabled());
+    QVERIFY(MainForm->Options1->isEnabled());
+    QVERIFY(MainForm->About1->isEnabled());
+
+    // Options: a new dialog each time, freed afterwards; About: the start-up box, shown modally.
+    QStringList shown;
+    const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
+        shown << form.objectName();
+        return int(mrCancel);
+    });
+    MainForm->Options1->trigger();
+    MainForm->About1->trigger();
+    SetShowModalHandler(previous);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1], QStringLiteral("AboutBox"));
+    QVERIFY(!OptionsForm);
+
+    // The timing log's Clear asks first and confirms afterwards.
+    int cleared = 0;
+    MainHooks.ClearTimingLog = [&cleared] { ++cleared; };
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->Clear1->isEnabled());
+    script.Answer(mrCancel, "Clear the timing log and the raw data list?");
+    MainForm->Clear1->trigger();
+    QCOMPARE(cleared, 0);
+    script.Answer(mrOk, "(this cannot be undone!)").Answer(mrOk, "Timing Log Cleared");
+    MainForm->Clear1->trigger();
+    QCOMPARE(cleared, 1);
+
+    // TOD Fix needs a competitor with runs.
+    script.Answer(mrOk, "TOD Fix\r\rNo competitors in race yet!");
+    MainForm->TODFixButtonClick();
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("4"), slot);
+    script.Answer(mrOk, "doesn't have any results to 'fix'!");
+    MainForm->TODFixButtonClick();
+    int fixed = 0;
+    MainHooks.ShowTODFix = [&fixed](int who) { fixed = who; };
+    AddTimeEntry(Race.Comp[slot]);
+    MainForm->TODFixButtonClick();
+    QCOMPARE(fixed, slot);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::closeSavesAndPostsErrorLog() {
+    // A loopback stand-in for the maker's error-log page, recording the one request.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            request += socket->readAll();
+            const int headerEnd = int(request.indexOf("\r\n\r\n"));
+            if (headerEnd < 0)
+                return;
+            const QByteArray headers = request.left(headerEnd).toLower();
+            const int at = int(headers.indexOf("content-length:"));
+            const int length =
+                at < 0 ? 0 : headers.mid(at + 15, headers.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+            if (request.size() - headerEnd - 4 < length)
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK");
+            socket->disconnectFromHost();
+        });
+    });
+
+    DialogScript script;
+    StartUp(script);
+    // With no host set nothing is posted, and the log is still emptied.
+    DebugLog = QStringLiteral("Main 1 nothing 10:00:00\r");
+    MainForm->FormClose();
+    QVERIFY(DebugLog.isEmpty());
+    QVERIFY(request.isEmpty());
+    ShutDown();
+
+    DialogScript again;
+    StartUp(again, false);
+    Net().MakerBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    DebugLog = QStringLiteral("Main 7 oops & more 10:00:00\r");
+    DebugLogLines = 3;
+    MainForm->close();
+    QVERIFY(!MainForm->isVisible());
+    QVERIFY(DebugLog.isEmpty());
+    QVERIFY(request.startsWith("POST /SoftwareErrorLogCapture.php"));
+    const QByteArray body = request.mid(request.indexOf("\r\n\r\n") + 4);
+    QVERIFY2(body.startsWith("&software=Gondrel&ver=6.05&rev=5&subRev=2&cname="), body.constData());
+    QVERIFY(
+        body.contains("&SWdate=2/18/2025&log=Main+7+oops+%26+more+10%3A00%3A00%0D%0D3+errors%0DClosing+software+at+"));
+    QVERIFY(QFileInfo::exists(DataFolder + "/Gondrel Test.xml"));
+}
+
+// Pictures of the two header pages for the documentation. Written only when GONDREL_SCREENSHOTS names a folder
+// (best under xvfb-run with a real font setup).
+void TestMainWindow::screenshots() {
+    const QString folder = qEnvironmentVariable("GONDREL_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GONDREL_SCREENSHOTS not set");
+    DialogScript script;
+    StartUp(script);
+    RaceHeader.HeaderLine1 = QStringLiteral("Spring Cup Giant Slalom");
+    RaceHeader.HeaderLine2 = QStringLiteral("Ridge Run, lower course");
+    RaceHeader.BVResortEdit = QStringLiteral("Pine Ridge");
+    RaceHeader.RTCountryCombo = QStringLiteral("USA");
+    NotifyRaceHeaderChanged();
+    MainForm->NumSTCombo->setCurrentIndex(2);
+    MainForm->STLengthEdit[0]->setText(QStringLiteral("100.00"));
+    MainForm->STLengthEdit[1]->setText(QStringLiteral("150.00"));
+    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
+    MainForm->Timer1Timer();
+    MainForm->resize(1200, 800);
+    MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
+    QTest::qWait(200);
+    QVERIFY(MainForm->grab().save(folder + "/mainwindow-header.png"));
+    MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet1);
+    QTest::qWait(200);
+    QVERIFY(MainForm->grab().save(folder + "/mainwindow-intermediates.png"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tstgui_main.moc"

@@ -1,0 +1,662 @@
+// The race file: writing, reading back, files written by hand, older forms and files that must be refused.
+
+#include "race/XMLFiles.h"
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/HeaderHandlers.h"
+#include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "reports/PointsData.h"
+#include "support/DialogScript.h"
+#include "support/TestEnv.h"
+#include "timing/TimingLogData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <cerrno>
+
+namespace {
+
+QString Fixture(const QString& name) {
+    return QStringLiteral(GONDREL_FIXTURES) + u'/' + name;
+}
+
+QByteArray ReadBytes(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes) {
+    QFile f(fileName);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TimeType Run(qint32 course, qint32 status, qint32 start, qint32 finish) {
+    TimeType t;
+    t.Course = course;
+    t.Status = status;
+    t.Start = start;
+    t.Finish = finish;
+    return t;
+}
+
+// A race with every stored field set somewhere: header, points, intermediates, competitors with runs,
+// a hidden competitor, a forerunner (never stored), the timing log and the notes.
+void BuildSampleRace() {
+    ClearRace(Race);
+    RaceHeaderType& h = RaceHeader;
+    h.FileNameLabel = DataFolder + "/Sample.xml";
+    h.RaceDatePicker = QDate(2025, 1, 1);
+    h.RaceTypeRadio = 0;
+    h.CanoeSlalomCheckBox = false;
+    h.RollingDragRaceCheckBox = true;
+    h.Course1Edit = "Red";
+    h.Course2Edit = "Blue";
+    h.SingleCourseOptionsRadio = 3;
+    h.DualCourseOptionsRadio = 2;
+    h.XCCourseOptionsRadio = 1;
+    h.RankByClassRadio = 1;
+    h.HeaderLine1 = "Winter <Cup> & Race";
+    h.HeaderLine2 = "  Line two  ";
+    h.HeaderLine3 = "";
+    h.GenderUsed = true;
+    h.AddressUsed = false;
+    h.Custom1Used = true;
+    h.Custom6Used = true;
+    h.Custom1Edit = "Seed";
+    h.Custom6Edit = "Ski brand";
+    h.IntermediatesComboBox = 2;
+    h.NameFormatRadio = 1;
+    h.RanksByRunRadio = 1;
+    h.TeamScoringCheckBox = true;
+    h.TeamScoringMethodCombo = TeamScoringMethodItems().at(3);
+    h.TeamScoreTotalAverageCombo = "Average Time";
+    h.TeamScoreNumCompsCombo = "3";
+    h.TeamScoreIncludeCheckBox = true;
+    h.TeamScoreAtLeastCompsCombo = "2";
+    h.TeamScoreClassOptionCombo = "begins with";
+    h.TeamScoreMatchEdit = "J";
+    h.TeamScoreInclude2CheckBox = false;
+    h.TeamScoreAtLeastComps2Combo = "1";
+    h.TeamScoreClassOption2Combo = "begins with";
+    h.TeamScoreMatch2Edit = "";
+    h.BVSendDataCheckbox = true;
+    h.BVSuspendSending = true;
+    h.RTCountryCombo = "USA";
+    h.RTStateCombo = "Vermont";
+    h.BVResortEdit = "Peak Mountain";
+    SetStartTimeSeconds(9 * 3600 + 30 * 60);
+    h.BVLeftLogoCombo = "left.png";
+    h.BVRightLogoCombo = "";
+    h.BVTeamColumnCombo = "Team";
+    h.BVClassColumnCombo = "Class";
+
+    Race.USCSARaceCode = "R123";
+    Race.RTSendRace = true;
+    Race.RTRaceID = 4321;
+    Race.RTRaceIDtwo = "AbCdEfGhIjKlMnO";
+    Race.BVRaceSent = "Y";
+
+    SetAllPointsZero();
+    SetPointsText(1, "100");
+    SetPointsText(2, " 80 ");
+    SetPointsText(200, "1");
+
+    IntermediatesDataType& in = Race.Intermediates;
+    in.NumIntermediates = 2;
+    in.IntermediateMinTime[1] = 20;
+    in.IntermediateMinTime[2] = 40;
+    in.NumST = 3;
+    in.STDistanceUnits = 1;
+    in.STSpeedUnits = 1;
+    in.STLength[1] = 5000;
+    in.STDescription[1] = "steep pitch";
+    in.STMinTime[2] = 5;
+    in.STMinSpeed[3] = 10;
+    in.STMaxSpeed[3] = 150;
+
+    CompType& a = Race.Comp[1];
+    a.Bib = "1";
+    a.LastName = "O<Brien> Jr.";
+    a.FirstName = "Ann?";
+    a.Initial = u'Q';
+    a.AddressData = {"1 Main St", "Stowe", "VT", "05672", "USA", "ann@example.org"};
+    a.Age = 23;
+    a.Class = "J1";
+    a.Team = "Peak";
+    a.Gender = "F";
+    a.Distance = "10K";
+    a.Member = "M-9";
+    a.Birthdate = "1/2/2002";
+    a.Custom[1] = "7";
+    a.Custom[6] = "Caf\u00e9";
+    a.NumIntermediates = 2;
+    a.BVSent = "Y";
+    a.BVRSent = "";
+    a.BVID = "AbCde";
+    a.BVLoginName = "ann";
+    a.BVLoginID = 77;
+    TimeType r1 = Run(0, StatusFinished, 36000000, 36065430);
+    r1.SystemStart = 36000001;
+    r1.Int[1] = 36020000;
+    r1.Int[10] = 36060000;
+    r1.StartOfSpeed[1] = 36030000;
+    r1.EndOfSpeed[1] = 36030500;
+    r1.MicroStartOfSpeed[1] = 36030000123LL;
+    r1.MicroEndOfSpeed[1] = 36030500456LL;
+    r1.StartOfSpeed[3] = 36040000;
+    r1.MicroStartOfSpeed[3] = 36040000000LL;
+    r1.Penalty = 2000;
+    TimeType empty; // speed trap, system start and penalty only: not stored
+    empty.SystemStart = 37000000;
+    empty.StartOfSpeed[2] = 37000100;
+    empty.Penalty = 50000;
+    TimeType r3 = Run(1, StatusDNF, 38000000, 0);
+    a.Times = {r1, empty, r3};
+
+    CompType& b = Race.Comp[2];
+    b.Bib = "22";
+    b.BVID = "XyZab";
+    Race.NumComps = 2;
+
+    Race.Comp[MaxCompSlots].Bib = "F1"; // a forerunner: never stored
+    Race.Comp[MaxCompSlots].LastName = "Forerunner";
+
+    CompType& c = Race.HiddenComp[1];
+    c.Bib = "3";
+    c.LastName = "Hidden";
+    TimeType r4;
+    r4.AssignedStart = 39000000;
+    c.Times = {r4};
+    Race.NumHiddenComps = 1;
+
+    ClearLog();
+    AddToLog("  10:00:00.00  Start  1  ", false);
+    AddToLog("", false);
+    AddToLog("Finish 1\r\nsplit", false);
+
+    Race.Notes.CurrentPage = 2;
+    Race.Notes.Page[1] = "First paragraph\r\nSecond | paragraph & more\r\n";
+    Race.Notes.Page[3] = "Line\nwith a bare line feed";
+}
+
+// The record as it reads back: runs that are empty are not stored, the change marks are fresh.
+CompType AsStored(CompType comp, const CompType& loaded) {
+    comp.ChangeSeq = loaded.ChangeSeq;
+    comp.ChangeStamp = loaded.ChangeStamp;
+    TimeArrayType runs;
+    for (const TimeType& t : comp.Times)
+        if (!TimeEntryIsEmpty(t))
+            runs.append(t);
+    comp.Times = runs;
+    return comp;
+}
+
+} // namespace
+
+class TestRaceFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void GoldenRoundTrip();
+    void HandWrittenFile();
+    void SaveKeepsEachValueOnOneLine();
+    void FailedWriteIsReported();
+    void LegacyDate_data();
+    void LegacyDate();
+    void RefusedFilesAreKept_data();
+    void RefusedFilesAreKept();
+    void DefaultsFileRefused();
+    void MissingFileFallsBackToDefault();
+    void FullListKeepsHiddenCompetitors();
+    void HandlerEffectsWhileLoading_data();
+    void HandlerEffectsWhileLoading();
+    void CollegiateBoxAsksOutsideLoading();
+
+private:
+    TestEnv env;
+};
+
+void TestRaceFile::initTestCase() {
+    DataFolder = env.MakeFolder("data");
+    DefaultFolder = DataFolder;
+    InitDefaults(Defaults);
+    SetRandomSeed(7);
+}
+
+void TestRaceFile::init() {
+    ClearRace(Race);
+    LastLoadFailed = false;
+    LastFailedRaceFile.clear();
+    SetDateFormatForTest("M/d/yyyy", u'/');
+    for (const QString& f : QDir(DataFolder).entryList(QDir::Files))
+        QFile::remove(DataFolder + u'/' + f);
+}
+
+void TestRaceFile::GoldenRoundTrip() {
+    BuildSampleRace();
+    const CompType a = Race.Comp[1], b = Race.Comp[2], c = Race.HiddenComp[1];
+    const NotesType notes = Race.Notes;
+    const IntermediatesDataType in = Race.Intermediates;
+
+    // An empty folder means the data folder.
+    QVERIFY(SaveRaceFile(QString()));
+    const QString saved = DataFolder + "/Sample.xml";
+    QCOMPARE(RaceHeader.FileNameLabel, saved);
+    QCOMPARE(Defaults.RecentRace[1], saved);
+
+    const QByteArray bytes = ReadBytes(saved);
+    QVERIFY(bytes.endsWith("</GondrelRace>\r\n"));
+    QVERIFY(!bytes.contains("\n\n") && bytes.count('\n') == bytes.count("\r\n"));
+    const QStringList got = SplitCp1252Lines(bytes);
+    const QStringList want = SplitCp1252Lines(ReadBytes(Fixture("race_golden.xml")));
+    QVERIFY(!want.isEmpty());
+    for (int i = 0; i < qMin(got.size(), want.size()); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QString("line %1: \"%2\" != \"%3\"").arg(i + 1).arg(got[i], want[i])));
+    QCOMPARE(got.size(), want.size());
+
+    ClearRace(Race);
+    SetAllPointsZero();
+    DialogScript script;
+    QVERIFY(LoadRaceFile(saved));
+    QCOMPARE(script.Seen().size(), 0);
+    QVERIFY(!LastLoadFailed);
+    QVERIFY(!LoadingRaceFile);
+
+    QCOMPARE(Race.NumComps, 2);
+    QCOMPARE(Race.NumHiddenComps, 1);
+    QVERIFY(Race.Comp[1] == AsStored(a, Race.Comp[1]));
+    QVERIFY(Race.Comp[2] == AsStored(b, Race.Comp[2]));
+    QVERIFY(Race.HiddenComp[1] == AsStored(c, Race.HiddenComp[1]));
+    QVERIFY(Race.Comp[1].ChangeStamp > 0 && Race.HiddenComp[1].ChangeStamp > 0); // marked changed
+    QVERIFY(Race.Comp[MaxCompSlots].Bib.isEmpty());
+    QCOMPARE(Race.Notes.Page[1], notes.Page[1]);
+    QCOMPARE(Race.Notes.Page[3], QString("Line\r\nwith a bare line feed")); // a bare line feed comes back as CR LF
+    QCOMPARE(Race.Notes.CurrentPage, 2);
+    QVERIFY(Race.Intermediates == in);
+    QCOMPARE(Race.RTRaceID, 4321);
+    QCOMPARE(Race.RTRaceIDtwo, QString("AbCdEfGhIjKlMnO"));
+    QCOMPARE(Race.USCSARaceCode, QString("R123"));
+    QCOMPARE(PointsText(2), QString(" 80 "));
+    QCOMPARE(TimingLogCount, 3);
+    QCOMPARE(TimingLogLines[0], QString("10:00:00.00  Start  1"));
+    QCOMPARE(RaceHeader.RaceDatePicker, QDate(2025, 1, 1));
+    QCOMPARE(StartTimeSeconds(), 9 * 3600 + 30 * 60);
+    QCOMPARE(RaceHeader.HeaderLine1, QString("Winter <Cup> & Race"));
+    QCOMPARE(RaceHeader.HeaderLine2, QString("  Line two  "));
+
+    // Everything that was read goes back where it was taken from: writing again gives the same lines
+    // (the timing log and the bare line feed of note page 3 were normalised by the first save).
+    QCOMPARE(RaceFileLines(), got);
+}
+
+void TestRaceFile::HandWrittenFile() {
+    // No indentation, LF line ends, elements in another order, some left out, older and unknown elements.
+    const QString name = DataFolder + "/Hand.xml";
+    QFile::copy(Fixture("race_handwritten.xml"), name);
+    RaceHeader.Course1Edit = "kept"; // left out of the file: keeps what it has
+    RaceHeader.IntermediatesComboBox = 4;
+    RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems().at(5);
+    QStringList rawData{"left over"};
+    ClearTimerRawDataHook = [&rawData] { rawData.clear(); };
+    AddTimerRawDataHook = [&rawData](const QString& line) { rawData.append(line); };
+    DialogScript script;
+    QVERIFY(LoadRaceFile(name));
+    ClearTimerRawDataHook = nullptr;
+    AddTimerRawDataHook = nullptr;
+    QCOMPARE(script.Seen().size(), 0);
+    QCOMPARE(rawData, QStringList{"raw line"});
+
+    const RaceHeaderType& h = RaceHeader;
+    QCOMPARE(h.RaceTypeRadio, 2);
+    QCOMPARE(h.Course1Edit, QString("kept"));
+    QCOMPARE(h.SingleCourseOptionsRadio, 1); // default for files that lack it
+    QVERIFY(!h.ClassUsed);                   // "y" is not "Y"
+    QVERIFY(!h.TeamUsed);                    // "Yes" is not "Y"
+    QVERIFY(h.GenderUsed);
+    QCOMPARE(h.HeaderLine1, QString("A <b> race > others"));
+    QCOMPARE(h.IntermediatesComboBox, 4);                               // 11 is out of range: left out
+    QCOMPARE(h.TeamScoringMethodCombo, TeamScoringMethodItems().at(5)); // 99 left out
+    QVERIFY(h.BVSendDataCheckbox);                                      // a registered race switches sending on
+    QCOMPARE(Race.RTRaceID, 55);
+    QVERIFY(Race.RTSendRace);
+    QCOMPARE(Race.RTRaceIDtwo, QString("OldKeyName12345")); // the older tag name
+
+    const IntermediatesDataType& in = Race.Intermediates;
+    QCOMPARE(in.NumIntermediates, 0); // 7 is not taken
+    QCOMPARE(in.IntermediateMinTime[6], 60);
+    QCOMPARE(in.IntermediateMinTime[7], 0); // never set
+    QCOMPARE(in.STMaxSpeed[3], 120);
+    QCOMPARE(in.STLength[2], 0); // "STLength22" is no trap number
+
+    QCOMPARE(Race.NumComps, 2);
+    const CompType& a = Race.Comp[1];
+    QCOMPARE(a.Bib, QString("7")); // trimmed
+    QCOMPARE(a.LastName, QString("Smith <Jr> > x"));
+    QCOMPARE(a.FirstName, QString("  Bo  "));
+    QCOMPARE(a.Initial, QChar(u'K'));
+    QCOMPARE(a.BVID.size(), 5); // "{...}" replaced by five letters
+    QVERIFY(!a.BVID.contains(u'{'));
+    QCOMPARE(a.Age, 0); // beyond 32 bits: left out
+    QCOMPARE(a.Times.size(), 2);
+    const TimeType& t = a.Times[0];
+    QCOMPARE(t.Course, 1);
+    QCOMPARE(t.Status, 1);
+    QCOMPARE(t.Start, 36000000);
+    QCOMPARE(t.Int[10], 36050000);
+    QCOMPARE(t.StartOfSpeed[1], 36010000);
+    QCOMPARE(t.MicroStartOfSpeed[1], 36010000000LL); // no microsecond twin: ms x 1000
+    QCOMPARE(t.EndOfSpeed[1], 36010400);
+    QCOMPARE(t.MicroEndOfSpeed[1], 36010400789LL); // the twin wins
+    QCOMPARE(t.Penalty, 4000);
+    QCOMPARE(a.Times[1].Course, 0); // course 2 is no course: left out
+    QCOMPARE(Race.Comp[2].Bib, QString("8"));
+    QCOMPARE(Race.NumHiddenComps, 1);
+    QCOMPARE(Race.HiddenComp[1].Bib, QString("9"));
+
+    QCOMPARE(TimingLogCount, 1);
+    QCOMPARE(TimingLogLines[0], QString("log | line"));
+    QCOMPARE(Race.Notes.Page[2], QString("a\r\nb"));
+    QCOMPARE(Race.Notes.Page[1], QString()); // Page6 is no page
+    QCOMPARE(Race.Notes.CurrentPage, 1);
+}
+
+void TestRaceFile::SaveKeepsEachValueOnOneLine() {
+    RaceHeader.FileNameLabel = DataFolder + "/Lines.xml";
+    RaceHeader.HeaderLine1 = "two\r\nlines";
+    RaceHeader.Course2Edit = "bare\nfeed";
+    Race.Comp[1].Bib = "5";
+    Race.Comp[1].LastName = "A\rB";
+    Race.NumComps = 1;
+    Race.Notes.Page[2] = "p1\r\np2|p3&#124;";
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QStringList lines = SplitCp1252Lines(ReadBytes(DataFolder + "/Lines.xml"));
+    QVERIFY(lines.contains("  <Header1>two  lines</Header1>"));
+    QVERIFY(lines.contains("  <Course2Name>bare feed</Course2Name>"));
+    QVERIFY(lines.contains("  <LastName>A B</LastName>"));
+    QVERIFY(lines.contains("  <Page2>p1|p2&#124;p3&amp;#124;</Page2>"));
+
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(DataFolder + "/Lines.xml"));
+    QCOMPARE(Race.NumComps, 1);
+    QCOMPARE(Race.Comp[1].LastName, QString("A B"));
+    QCOMPARE(Race.Notes.Page[2], QString("p1\r\np2|p3&#124;"));
+}
+
+void TestRaceFile::FailedWriteIsReported() {
+    RaceHeader.FileNameLabel = DataFolder + "/Full.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QByteArray before = ReadBytes(DataFolder + "/Full.xml");
+    Defaults.RecentRace[1] = "other.xml";
+    Race.Comp[1].Bib = "1";
+    Race.NumComps = 1;
+    SetSafeSaveWriterForTest([](int, const char*, unsigned long) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    DialogScript script;
+    script.Answer(mrOk, "Unable to Save Race File");
+    const bool saved = SaveRaceFile(DataFolder);
+    SetSafeSaveWriterForTest(nullptr);
+    QVERIFY(!saved);
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(ReadBytes(DataFolder + "/Full.xml"), before);
+    QCOMPARE(Defaults.RecentRace[1], QString("other.xml")); // a failed save is no recent race
+}
+
+void TestRaceFile::LegacyDate_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // invalid: today, with the warning
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("dashes on M/d/yyyy") << "M/d/yyyy"
+                                        << "/"
+                                        << "3-15-2009" << QDate(2009, 3, 15) << false;
+    QTest::newRow("slashes") << "M/d/yyyy"
+                             << "/"
+                             << "12/1/1999" << QDate(1999, 12, 1) << false;
+    QTest::newRow("computer uses dots") << "M/d/yyyy"
+                                        << "."
+                                        << "3/15/2009" << QDate(2009, 3, 15) << false;
+    QTest::newRow("two-digit year") << "M/d/yyyy"
+                                    << "/"
+                                    << "3/15/09" << QDate(2009, 3, 15) << false;
+    QTest::newRow("other short format") << "d/M/yyyy"
+                                        << "/"
+                                        << "3/15/2009" << QDate() << true;
+    QTest::newRow("no date: date kept") << "M/d/yyyy"
+                                        << "/"
+                                        << "soon" << QDate(2020, 2, 2) << false;
+}
+
+void TestRaceFile::LegacyDate() {
+    QFETCH(QString, format);
+    QFETCH(QString, separator);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(bool, warned);
+    SetDateFormatForTest(format, separator.at(0));
+    RaceHeader.RaceDatePicker = QDate(2020, 2, 2);
+    const QString name = DataFolder + "/Old.xml";
+    WriteBytes(name, "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Date>" + text.toLatin1() +
+                         "</Date>\r\n  <Header1>after</Header1>\r\n</Header>\r\n</GondrelRace>\r\n");
+    DialogScript script;
+    if (warned)
+        script.Answer(mrOk, "The Date in the race you are opening has an older date format");
+    QVERIFY(LoadRaceFile(name));
+    QCOMPARE(RaceHeader.RaceDatePicker, date.isValid() ? date : ClockNow().date());
+    QCOMPARE(RaceHeader.HeaderLine1, QString("after")); // the rest of the file is read
+    QCOMPARE(script.Pending(), 0);
+}
+
+void TestRaceFile::RefusedFilesAreKept_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: a folder of that name (held, as by another program)
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("comps");
+
+    const QByteArray golden = ReadBytes(Fixture("race_golden.xml"));
+    const int compAt = golden.indexOf("<Comp>");
+    const int timeAt = golden.indexOf("<Time>", compAt);
+    const int secondComp = golden.indexOf("<Comp>", compAt + 1);
+    QTest::newRow("not a race file")
+        << QByteArray("<?xml version='1.0' ?>\r\n<GondrelDefaults>\r\n  <SecondsPerSave>60</SecondsPerSave>\r\n"
+                      "</GondrelDefaults>\r\n")
+        << "No Gondrel data found in this file!" << 0;
+    QTest::newRow("empty file") << QByteArray("\r\n") << "No Gondrel data found in this file!" << 0;
+    QTest::newRow("cut in header") << golden.left(golden.indexOf("<P57>")) << "cut short" << 0;
+    QTest::newRow("cut in a run") << golden.left(timeAt + 40) << "cut short" << 1;
+    QTest::newRow("cut between competitors") << golden.left(secondComp) << "cut short" << 1;
+    QTest::newRow("closing root missing") << golden.left(golden.indexOf("</GondrelRace>")) << "cut short" << 2;
+    QTest::newRow("locked") << QByteArray() << "Race File is locked by another application!" << 0;
+}
+
+void TestRaceFile::RefusedFilesAreKept() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(int, comps);
+    const QString name = DataFolder + "/Bad.xml";
+    if (content.isEmpty())
+        QVERIFY(QDir(DataFolder).mkdir("Bad.xml"));
+    else
+        WriteBytes(name, content);
+
+    DialogScript script;
+    script.Answer(mrOk, message);
+    int openDialogs = 0;
+    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
+    QVERIFY(!LoadRaceFile(name));
+    OpenRaceDialogHook = nullptr;
+    QCOMPARE(openDialogs, content.isEmpty() ? 1 : 0); // a locked file is followed by the open dialog
+    QCOMPARE(script.Pending(), 0);
+    QVERIFY(LastLoadFailed);
+    QVERIFY(!LoadingRaceFile);
+    QCOMPARE(Race.NumComps, comps);
+    QCOMPARE(RaceHeader.FileNameLabel, name);
+
+    // The automatic save must not write the race in memory over the file it failed to read.
+    QVERIFY(!SaveRaceFile(DataFolder));
+    if (!content.isEmpty())
+        QCOMPARE(ReadBytes(name), content);
+    QCOMPARE(script.Seen().size(), 1);
+
+    // Saved under another name, the race is written as usual.
+    RaceHeader.FileNameLabel = DataFolder + "/Rescued.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    QVERIFY(QFile::exists(DataFolder + "/Rescued.xml"));
+    if (content.isEmpty())
+        QDir(DataFolder).rmdir("Bad.xml");
+}
+
+void TestRaceFile::DefaultsFileRefused() {
+    const QString name = DataFolder + "/Defaults.xml";
+    const QByteArray settings = "<?xml version='1.0' ?>\r\n<GondrelDefaults>\r\n</GondrelDefaults>\r\n";
+    WriteBytes(name, settings);
+    const QByteArray race = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Comp>\r\n  <Bib>1</Bib>\r\n</Comp>\r\n"
+                            "</GondrelRace>\r\n";
+    WriteBytes(DefaultRaceFile(), race);
+    DialogScript script;
+    script.Answer(mrOk, "Cannot open the defaults file as a Gondrel race!");
+    QVERIFY(!LoadRaceFile(name));
+    QCOMPARE(RaceHeader.FileNameLabel, DefaultRaceFile());
+    QCOMPARE(Race.NumComps, 0);
+    // The empty race is not the default race file's race: it is not written over it.
+    QVERIFY(!SaveRaceFile(DataFolder));
+    QCOMPARE(ReadBytes(DefaultRaceFile()), race);
+    QCOMPARE(ReadBytes(name), settings);
+}
+
+void TestRaceFile::MissingFileFallsBackToDefault() {
+    DialogScript script;
+    // The default race file missing too (a first start): the race stays empty, no further message.
+    script.Answer(mrOk, "The last file used cannot be found! (or it's the first time using the software)\r\r" +
+                            DataFolder + "/Gone.xml\r\rThe software will use the default file: 'Gondrel Test.xml'");
+    QVERIFY(!LoadRaceFile(DataFolder + "/Gone.xml"));
+    QCOMPARE(RaceHeader.FileNameLabel, DefaultRaceFile());
+    QVERIFY(!LastLoadFailed);
+    QCOMPARE(script.Seen().size(), 1);
+
+    // The first save creates the default race file.
+    QVERIFY(SaveRaceFile(DataFolder));
+    QVERIFY(QFile::exists(DefaultRaceFile()));
+
+    // With the default race file present, it is opened instead.
+    Race.Comp[1].Bib = "12";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(DataFolder));
+    ClearRace(Race);
+    script.Answer(mrOk, "cannot be found");
+    QVERIFY(LoadRaceFile(DataFolder + "/Gone.xml"));
+    QCOMPARE(Race.NumComps, 1);
+    QCOMPARE(Race.Comp[1].Bib, QString("12"));
+    QCOMPARE(script.Pending(), 0);
+}
+
+void TestRaceFile::FullListKeepsHiddenCompetitors() {
+    // 5001 racers and two hidden ones: the list takes 5000, the hidden ones still come back hidden,
+    // the racer left out is reported, and the file is not saved over.
+    QStringList lines{"<?xml version='1.0' ?>", "<GondrelRace>"};
+    for (int i = 1; i <= MaxRacers + 1; ++i)
+        lines << "<Comp>" << QString("  <Bib>%1</Bib>").arg(i) << "</Comp>";
+    for (int i = 1; i <= 2; ++i)
+        lines << "<Comp>" << QString("  <Bib>H%1</Bib>").arg(i) << "  <Hidden>Y</Hidden>"
+              << "</Comp>";
+    lines << "</GondrelRace>";
+    const QString name = DataFolder + "/Full.xml";
+    WriteBytes(name, Cp1252Lines(lines));
+    DialogScript script;
+    script.Answer(mrOk, "1 competitor(s) could not be read");
+    QVERIFY(!LoadRaceFile(name));
+    QCOMPARE(Race.NumComps, MaxRacers);
+    QCOMPARE(Race.Comp[MaxRacers].Bib, QString::number(MaxRacers));
+    QCOMPARE(Race.NumHiddenComps, 2);
+    QCOMPARE(Race.HiddenComp[1].Bib, QString("H1"));
+    QCOMPARE(Race.HiddenComp[2].Bib, QString("H2"));
+    QVERIFY(LastLoadFailed);
+    QVERIFY(!SaveRaceFile(DataFolder));
+}
+
+void TestRaceFile::HandlerEffectsWhileLoading_data() {
+    // The header lines of a file, in the writer's order; what the handlers they trigger leave behind.
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("raceType");
+    QTest::addColumn<int>("rankByClass");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("points1");
+    QTest::addColumn<QString>("custom1");
+
+    const QStringList& methods = TeamScoringMethodItems();
+    QTest::newRow("collegiate box: set up without asking")
+        << "<RaceType>1</RaceType><USCSA>Y</USCSA><RankByClass>1</RankByClass>" << 0 << 1 << methods.at(4) << "5"
+        << "Seed";
+    QTest::newRow("collegiate box, later elements win")
+        << "<USCSA>Y</USCSA><RaceType>2</RaceType><Custom1>Bib seed</Custom1>" << 2 << 0 << methods.at(4) << "5"
+        << "Bib seed";
+    QTest::newRow("Michigan keeps the file's ranking")
+        << "<RankByClass>0</RankByClass><TeamScoringMethod>1</TeamScoringMethod>" << 1 << 0 << methods.at(1) << "5"
+        << "";
+    QTest::newRow("Maine HS fills the points from 200")
+        << "<TeamScoringMethod>11</TeamScoringMethod>" << 1 << 0 << methods.at(11) << "200"
+        << "";
+    QTest::newRow("points block after the method wins")
+        << "<TeamScoringMethod>11</TeamScoringMethod><GondrelPoints><P1>42</P1></GondrelPoints>" << 1 << 0
+        << methods.at(11) << "42"
+        << "";
+}
+
+void TestRaceFile::HandlerEffectsWhileLoading() {
+    QFETCH(QString, header);
+    QFETCH(int, raceType);
+    QFETCH(int, rankByClass);
+    QFETCH(QString, method);
+    QFETCH(QString, points1);
+    QFETCH(QString, custom1);
+    SetAllPointsZero();
+    SetPointsText(1, "5");
+    RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems().at(0);
+    QString lines = header;
+    lines.replace("><", ">\n<");
+    const QString name = DataFolder + "/Effects.xml";
+    WriteBytes(name, ("<GondrelRace>\n<Header>\n" + lines + "\n</Header>\n</GondrelRace>\n").toLatin1());
+    DialogScript script; // loading mode never asks
+    QVERIFY(LoadRaceFile(name));
+    QCOMPARE(script.Seen().size(), 0);
+    QCOMPARE(RaceHeader.RaceTypeRadio, raceType);
+    QCOMPARE(RaceHeader.RankByClassRadio, rankByClass);
+    QCOMPARE(RaceHeader.TeamScoringMethodCombo, method);
+    QCOMPARE(PointsText(1), points1);
+    QCOMPARE(RaceHeader.Custom1Edit, custom1);
+    if (header.contains("<USCSA>Y")) {
+        QVERIFY(RaceHeader.USCSACheckBox && RaceHeader.TeamScoringCheckBox && RaceHeader.MemberUsed);
+        QVERIFY(RaceHeader.Custom1Used && !RaceHeader.Custom2Used);
+    }
+}
+
+void TestRaceFile::CollegiateBoxAsksOutsideLoading() {
+    DialogScript script;
+    RaceHeader.RaceTypeRadio = 1;
+    RaceHeader.USCSACheckBox = true;
+    script.Answer(mrCancel, "This will set the following:");
+    QVERIFY(!USCSACheckBoxChanged(HandlerMode::Interactive));
+    QVERIFY(!RaceHeader.USCSACheckBox);
+    QCOMPARE(RaceHeader.RaceTypeRadio, 1);
+
+    RaceHeader.USCSACheckBox = true;
+    script.Answer(mrOk, "Continue?");
+    QVERIFY(USCSACheckBoxChanged(HandlerMode::Interactive));
+    QCOMPARE(RaceHeader.RaceTypeRadio, 0);
+    QCOMPARE(RaceHeader.TeamScoringMethodCombo, TeamScoringMethodItems().at(4));
+    QCOMPARE(script.Pending(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRaceFile)
+#include "tst_racefile.moc"

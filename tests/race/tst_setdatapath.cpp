@@ -1,0 +1,428 @@
+// The data folder, the safe save, file-error reports, recent races and numbered backups.
+
+#include "platform/CodePage.h"
+#include "platform/NetSettings.h"
+#include "platform/Registry.h"
+#include "race/GeneralLib.h"
+#include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "support/DialogScript.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray ReadAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int ModeBits(const QString& name) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QStringList Files(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+} // namespace
+
+class TestSetDataPath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        env.reset(new TestEnv);
+        DataFolder = env->MakeFolder("data");
+        DefaultFolder = DataFolder;
+        MyDocumentsPath.clear();
+        ResetSaveGuards();
+        FileErrorReportingOn = false;
+        ResetNetSettings();
+        SetSafeSaveWriterForTest({});
+        SaveRaceFileHook = {};
+        RaceHeader.FileNameLabel.clear();
+        InitDefaults(Defaults);
+        LastChangeStamp = 0;
+        LastBackupStamp = 0;
+    }
+    void cleanup() {
+        SetSafeSaveWriterForTest({});
+        SaveRaceFileHook = {};
+        TerminateProgramHook = {};
+        env.reset();
+    }
+
+    // ---- Data folder ----
+
+    void firstStartStoresAndCreatesTheDefaultFolder() {
+        SetUpDataPath();
+        const QString expected = env->Documents() + "/Tarnwick/Gondrel";
+        QCOMPARE(DataFolder, expected);
+        QVERIFY(QDir(expected).exists());
+        QString stored;
+        QVERIFY(RegistryReadString("Software/Tarnwick/Gondrel", "Data Folder", stored));
+        QCOMPARE(stored, QString("<my documents>/Tarnwick/Gondrel"));
+        // A later start reads the same folder.
+        DataFolder.clear();
+        SetUpDataPath();
+        QCOMPARE(DataFolder, expected);
+    }
+
+    void storedFolderIsExpanded_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected"); // "@" stands for the documents folder
+        QTest::newRow("placeholder and backslash") << "<my documents>\\Races"
+                                                   << "@/Races";
+        QTest::newRow("placeholder and slash") << "<my documents>/Races"
+                                               << "@/Races";
+        QTest::newRow("trailing slash dropped") << "<my documents>/Races/"
+                                                << "@/Races";
+        QTest::newRow("absolute folder") << "/srv/races"
+                                         << "/srv/races";
+        QTest::newRow("placeholder case matters") << "<My Documents>/Races"
+                                                  << "<My Documents>/Races";
+    }
+    void storedFolderIsExpanded() {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QVERIFY(RegistryWriteString("Software/Tarnwick/Gondrel", "Data Folder", stored));
+        SetUpDataPath();
+        QCOMPARE(DataFolder, expected.replace("@", env->Documents()));
+    }
+
+    void folderProbe() {
+        QVERIFY(CanWriteToFolder(DataFolder));
+        QVERIFY(!QFile::exists(DataFolder + "/testfile.tmp"));
+        WriteFile(DataFolder + "/plain", "x");
+        QVERIFY(!CanWriteToFolder(DataFolder + "/plain"));
+    }
+
+    void unwritableDefaultFolderStopsTheProgram() {
+        WriteFile(DataFolder + "/plain", "x");
+        DataFolder = DataFolder + "/plain/sub"; // its parent is a file: nothing can be created there
+        bool terminated = false;
+        TerminateProgramHook = [&] { terminated = true; };
+        DialogScript script;
+        script.Answer(mrOk, "Unable to write to the Default folder.\rThis will need to be corrected");
+        script.Answer(mrOk, "Unable to Save Defaults File");
+        QVERIFY(!CheckDefaultDataPath());
+        QVERIFY(terminated);
+        QCOMPARE(DefaultFolder, DataFolder);
+        QVERIFY(script.Seen().first().text.endsWith("Default folder: \r" + DataFolder));
+        QCOMPARE(script.Unexpected(), 0);
+    }
+
+    // ---- Safe save ----
+
+    void tempNameSkipsExistingNumbers() {
+        const QString target = DataFolder + "/Race.xml";
+        WriteFile(DataFolder + "/Race0001.xml", "one");
+        WriteFile(DataFolder + "/Race0002.xml", "two");
+        QCOMPARE(SafeSaveTempName(target), DataFolder + "/Race0003.xml");
+        QCOMPARE(SafeSaveTempName(DataFolder + "/NoExt"), DataFolder + "/NoExt0001");
+        QCOMPARE(SafeSaveTempName(DataFolder + "/a.b.xml"), DataFolder + "/a.b0001.xml");
+
+        QVERIFY(SafeSaveStrings({"<a>", "é"}, target, SaveKindRaceFile));
+        QCOMPARE(ReadAll(target), QByteArray("<a>\r\n\xE9\r\n"));
+        QCOMPARE(Files(DataFolder), QStringList({"Race.xml", "Race0001.xml", "Race0002.xml"}));
+        QVERIFY(SafeSaveLastError.isEmpty());
+    }
+
+    void readOnlyTargetIsReplaced() {
+        const QString target = DataFolder + "/Race.xml";
+        WriteFile(target, "old");
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        QVERIFY(SafeSaveStrings({"new"}, target, SaveKindRaceFile));
+        QCOMPARE(ReadAll(target), QByteArray("new\r\n"));
+        QCOMPARE(QFile::permissions(target) & (QFileDevice::WriteOwner | QFileDevice::ReadGroup),
+                 QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        QVERIFY(
+            SafeSaveStrings({"private"}, target, SaveKindDefaults, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(ModeBits(target), 0600);
+    }
+
+    void failedWriteKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<QString>("errorStart");
+        QTest::newRow("disk full") << "full"
+                                   << "E:Exception: write failed";
+        QTest::newRow("parent is a file") << "parentfile"
+                                          << "E:Exception: cannot create";
+        QTest::newRow("name too long") << "longname"
+                                       << "E:Exception: cannot create";
+        QTest::newRow("target is a folder") << "folder"
+                                            << "rename failed : ";
+    }
+    void failedWriteKeepsTheOldFile() {
+        QFETCH(QString, case_);
+        QFETCH(QString, errorStart);
+        QString target = DataFolder + "/Race.xml";
+        WriteFile(target, "old race");
+        if (case_ == "full") {
+            // Every byte goes to a device that is always full.
+            SetSafeSaveWriterForTest([](int, const char* data, unsigned long size) -> long {
+                const int full = ::open("/dev/full", O_WRONLY);
+                const long n = long(::write(full, data, size));
+                ::close(full);
+                return n;
+            });
+        } else if (case_ == "parentfile") {
+            target = DataFolder + "/Race.xml/Inner.xml";
+        } else if (case_ == "longname") {
+            target = DataFolder + "/" + QString(300, 'x') + ".xml";
+        } else if (case_ == "folder") {
+            target = DataFolder + "/Busy.xml";
+            QDir().mkpath(target + "/inside");
+        }
+        QVERIFY(!SafeSaveStrings({"new race"}, target, SaveKindRaceFile));
+        QVERIFY2(SafeSaveLastError.startsWith(errorStart), qPrintable(SafeSaveLastError));
+        QCOMPARE(ReadAll(DataFolder + "/Race.xml"), QByteArray("old race"));
+        if (case_ == "folder") {
+            // The complete new text stays in the temporary file when the rename fails.
+            QCOMPARE(ReadAll(DataFolder + "/Busy0001.xml"), QByteArray("new race\r\n"));
+        } else {
+            QCOMPARE(Files(DataFolder), QStringList({"Race.xml"}));
+        }
+        QVERIFY(!SaveGuardSet(SaveKindRaceFile));
+    }
+
+    void reentrySameKindIsRefused_data() {
+        QTest::addColumn<int>("outerKind");
+        QTest::addColumn<int>("innerKind");
+        QTest::addColumn<bool>("innerSaved");
+        QTest::newRow("race file inside race file") << 2 << 2 << false;
+        QTest::newRow("defaults inside defaults") << 1 << 1 << false;
+        QTest::newRow("defaults kind inside race file") << 2 << 1 << true;
+        QTest::newRow("unguarded kind 0") << 0 << 0 << true;
+    }
+    void reentrySameKindIsRefused() {
+        QFETCH(int, outerKind);
+        QFETCH(int, innerKind);
+        QFETCH(bool, innerSaved);
+        const QString inner = DataFolder + "/Inner.xml";
+        bool innerResult = !innerSaved;
+        bool once = false;
+        // A save reached again from inside a running save (a timer during a nested event loop).
+        SetSafeSaveWriterForTest([&](int fd, const char* data, unsigned long size) -> long {
+            if (!once) {
+                once = true;
+                innerResult = SafeSaveStrings({"inner"}, inner, innerKind);
+            }
+            return long(::write(fd, data, size));
+        });
+        QVERIFY(SafeSaveStrings({"outer"}, DataFolder + "/Outer.xml", outerKind));
+        QCOMPARE(innerResult, innerSaved);
+        QCOMPARE(QFile::exists(inner), innerSaved);
+        QVERIFY(!SaveGuardSet(outerKind));
+    }
+
+    void failureIsReportedToTheFileErrorPage() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QByteArray request;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket* s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [&request, s] {
+                request += s->readAll();
+                if (request.contains("\r\n\r\n")) {
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                    s->disconnectFromHost();
+                }
+            });
+        });
+        Net().MakerBaseUrl = QString("http://127.0.0.1:%1/").arg(server.serverPort());
+        RaceHeader.BVResortEdit = "Mt Snow";
+        FileErrorReportingOn = true;
+        QVERIFY(!SafeSaveStrings({"x"}, DataFolder + "/nofolder/Race.xml", SaveKindRaceFile));
+        const QByteArray line = request.left(request.indexOf("\r\n"));
+        QVERIFY2(line.startsWith("GET /fileErrorReporting.php?xyzzy="), line.constData());
+        QVERIFY(line.contains("&software=Gondrel&version=6.05&user=Mt%20Snow&purpose=Race%20File&msg=E%3AException"));
+
+        // Switched off, nothing is sent.
+        request.clear();
+        FileErrorReportingOn = false;
+        QVERIFY(!SafeSaveStrings({"x"}, DataFolder + "/nofolder/Race.xml", SaveKindRaceFile));
+        QTest::qWait(50);
+        QVERIFY(request.isEmpty());
+    }
+
+    void purposeOfEachKind() {
+        QCOMPARE(FileErrorPurpose(0), QString("Not specified"));
+        QCOMPARE(FileErrorPurpose(1), QString("Defaults"));
+        QCOMPARE(FileErrorPurpose(2), QString("Race File"));
+        QVERIFY(FileErrorQuery(7).endsWith("&purpose=Not%20specified"));
+    }
+
+    // ---- Recent races ----
+
+    void recentRaces_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("first already") << QStringList{"a", "b"} << "a" << QStringList{"a", "b"};
+        QTest::newRow("new on top") << QStringList{"a", "b"} << "c" << QStringList{"c", "a", "b"};
+        QTest::newRow("moved up") << QStringList{"a", "b", "c", "d"} << "c" << QStringList{"c", "a", "b", "d"};
+        QTest::newRow("oldest drops") << QStringList{"a", "b", "c", "d", "e", "f"} << "g"
+                                      << QStringList{"g", "a", "b", "c", "d", "e"};
+        QTest::newRow("exact compare") << QStringList{"a"} << "A" << QStringList{"A", "a"};
+    }
+    void recentRaces() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, name);
+        QFETCH(QStringList, after);
+        RecentRaceListType list;
+        for (int i = 0; i < before.size(); ++i)
+            list[i + 1] = before[i];
+        AddRecentRace(list, name);
+        QStringList got;
+        for (int i = 1; i <= 6; ++i)
+            if (!list[i].isEmpty())
+                got << list[i];
+        QCOMPARE(got, after);
+    }
+
+    void recentRaceMenuListsEntriesTwoToSix() {
+        RecentRaceListType list;
+        for (int i = 1; i <= 6; ++i)
+            list[i] = QString("/r/%1.xml").arg(i);
+        list[4].clear();
+        QStringList shown;
+        RecentRaceMenuHook = [&](const QStringList& captions) { shown = captions; };
+        Defaults.RecentRace = list;
+        BuildRecentRaceMenu();
+        RecentRaceMenuHook = {};
+        QCOMPARE(shown, QStringList({"&1  /r/2.xml", "&2  /r/3.xml", "&4  /r/5.xml", "&5  /r/6.xml"}));
+        QCOMPARE(FileMenuOriginalSize, 15);
+    }
+
+    // ---- Backups ----
+
+    void backupNumberingAndPruning_data() {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<int>("firstLeft");
+        QTest::addColumn<int>("newNumber");
+        QTest::newRow("first backup") << 0 << 10 << 1 << 1;
+        QTest::newRow("prune to ten") << 12 << 10 << 4 << 13;
+        QTest::newRow("at the limit, pruned from the next one on") << 10 << 10 << 1 << 11;
+        QTest::newRow("unlimited") << 12 << 999 << 1 << 13;
+        QTest::newRow("no count keeps ten") << 12 << 0 << 4 << 13;
+    }
+    void backupNumberingAndPruning() {
+        QFETCH(int, existing);
+        QFETCH(int, keep);
+        QFETCH(int, firstLeft);
+        QFETCH(int, newNumber);
+        const QString backups = DataFolder + "/Backups";
+        QDir().mkpath(backups);
+        for (int n = 1; n <= existing; ++n)
+            WriteFile(backups + QString("/Slalom%1.xml").arg(n, 5, 10, QChar('0')), "old");
+        // A race whose name starts the same is never counted or pruned.
+        WriteFile(backups + "/Slalom200001.xml", "other race");
+        WriteFile(backups + "/Slalom00007.xml.txt", "not a backup");
+        RaceHeader.FileNameLabel = DataFolder + "/Slalom.xml";
+        WriteFile(RaceHeader.FileNameLabel, "race now");
+        Defaults.BackupsToKeep = keep;
+        QVERIFY(BackupRaceFile());
+
+        QStringList expected;
+        for (int n = firstLeft; n <= newNumber; ++n)
+            expected << QString("Slalom%1.xml").arg(n, 5, 10, QChar('0'));
+        expected << "Slalom00007.xml.txt"
+                 << "Slalom200001.xml";
+        expected.sort();
+        QCOMPARE(Files(backups), expected);
+        QCOMPARE(ReadAll(backups + QString("/Slalom%1.xml").arg(newNumber, 5, 10, QChar('0'))), QByteArray("race now"));
+    }
+
+    void sameNameInAnotherFolderKeepsItsOwnBackups() {
+        Defaults.BackupsToKeep = 5;
+        const QString other = env->MakeFolder("elsewhere");
+        const QString here = DataFolder + "/Slalom.xml";
+        const QString there = other + "/Slalom.xml";
+        WriteFile(here, "here");
+        WriteFile(there, "there");
+        for (int i = 0; i < 7; ++i) {
+            RaceHeader.FileNameLabel = here;
+            QVERIFY(BackupRaceFile());
+        }
+        RaceHeader.FileNameLabel = there;
+        QVERIFY(BackupRaceFile());
+        QVERIFY(BackupFolderFor(there) != BackupFolderFor(here));
+        QVERIFY(BackupFolderFor(there).startsWith(DataFolder + "/Backups/elsewhere-"));
+        QCOMPARE(Files(BackupFolderFor(here)).size(), 5);
+        QCOMPARE(Files(BackupFolderFor(there)), QStringList({"Slalom00001.xml"}));
+        QCOMPARE(ReadAll(BackupFolderFor(there) + "/Slalom00001.xml"), QByteArray("there"));
+    }
+
+    void backupStepSavesFirstAndOnlyAfterAChange() {
+        RaceHeader.FileNameLabel = DataFolder + "/Race.xml";
+        WriteFile(RaceHeader.FileNameLabel, "stale");
+        int saves = 0;
+        bool saveWorks = true;
+        SaveRaceFileHook = [&](const QString& folder) {
+            ++saves;
+            if (!saveWorks)
+                return false;
+            WriteFile(folder + "/Race.xml", QByteArray("saved ") + QByteArray::number(saves));
+            return true;
+        };
+        const QString first = DataFolder + "/Backups/Race00001.xml";
+
+        // No change since the last backup: nothing is saved or copied, but the clock moves on.
+        BackupTime = QDateTime();
+        BackupWhenChanged();
+        QCOMPARE(saves, 0);
+        QVERIFY(BackupTime.isValid());
+        QVERIFY(!QFile::exists(first));
+
+        // A change: the race is saved, then the saved file copied.
+        LastChangeStamp = 42;
+        BackupWhenChanged();
+        QCOMPARE(saves, 1);
+        QCOMPARE(ReadAll(first), QByteArray("saved 1"));
+        QCOMPARE(LastBackupStamp, qint64(42));
+
+        // Saved again without a change in between: no second backup.
+        BackupWhenChanged();
+        QCOMPARE(saves, 1);
+        QCOMPARE(Files(DataFolder + "/Backups").size(), 1);
+
+        // A failed save makes no backup, and the next step tries again.
+        LastChangeStamp = 43;
+        saveWorks = false;
+        BackupWhenChanged();
+        QCOMPARE(Files(DataFolder + "/Backups").size(), 1);
+        QCOMPARE(LastBackupStamp, qint64(42));
+        saveWorks = true;
+        BackupWhenChanged();
+        QCOMPARE(ReadAll(DataFolder + "/Backups/Race00002.xml"), QByteArray("saved 3"));
+
+        // No race file open: nothing at all.
+        RaceHeader.FileNameLabel.clear();
+        LastChangeStamp = 44;
+        BackupWhenChanged();
+        QCOMPARE(saves, 3);
+    }
+
+private:
+    std::unique_ptr<TestEnv> env;
+};
+
+QTEST_GUILESS_MAIN(TestSetDataPath)
+#include "tst_setdatapath.moc"
