@@ -165,6 +165,18 @@ void FillSorted(QComboBox* combo, QStringList texts) {
     SetComboText(combo, keep);
 }
 
+// A two-letter code becomes the first list item that begins with it ("VT" becomes "VT (Vermont)").
+void ExpandStateCode(QComboBox* combo) {
+    const QString text = combo->currentText();
+    if (text.size() != 2)
+        return;
+    for (const QString& item : StateItems())
+        if (item.left(2) == text) {
+            const QSignalBlocker block(combo);
+            SetComboText(combo, item);
+            return;
+        }
+}
 } // namespace
 
 void CreateEditCompForms(QWidget* parent) {
@@ -482,7 +494,7 @@ void TEditCompForm::FormShow() {
         setResult(0);
         ApplyHeader();
         WantNext = WantPrevious = false;
-        StateComboChange();
+        ExpandStateCode(StateCombo);
         // The lists offer what the race already uses.
         QStringList classes, teams, distances;
         for (int i = 1; i <= Race.NumComps; ++i) {
@@ -490,6 +502,8 @@ void TEditCompForm::FormShow() {
             teams << Race.Comp[i].Team;
             distances << Race.Comp[i].Distance;
         }
+        // Rebuilding the lists is no change of the class by the user: its rules do not run.
+        const QSignalBlocker blockClass(ClassCombo);
         if (USCSARace()) {
             const QString keep = ComboText(ClassCombo);
             ClassCombo->clear();
@@ -641,6 +655,9 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     QWidget* field = watched == BVIDEdit ? BVIDEdit : FieldOf(watched);
     if (!field)
+        return QDialog::eventFilter(watched, event);
+    // An editable list hands the keys it receives on to its line edit: they are handled once, at the list.
+    if (field != watched && field->hasFocus())
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     bool swallow = false;
@@ -821,15 +838,7 @@ void TEditCompForm::ZipEditChange() {
 
 void TEditCompForm::StateComboChange() {
     Guarded(Unit, __LINE__, [&] {
-        const QString text = ComboText(StateCombo);
-        if (text.size() == 2) {
-            for (const QString& item : StateItems())
-                if (item.left(2) == text) {
-                    const QSignalBlocker block(StateCombo);
-                    SetComboText(StateCombo, item);
-                    break;
-                }
-        }
+        ExpandStateCode(StateCombo);
         const QString now = ComboText(StateCombo);
         if (!StateItems().contains(now))
             return;
@@ -969,7 +978,10 @@ bool TEditCompForm::ChecksBeforeClose() {
         ClassOrTeamExit();
     if (BibEdit->isEnabled() && !BibEditExit())
         return false;
-    return EMailEditExit();
+    // The e-mail check runs for a typed address, not for one loaded with the competitor.
+    if (!EMailEdit->isHidden() && EMailEdit->isModified() && !EMailEditExit())
+        return false;
+    return true;
 }
 
 void TEditCompForm::OKButtonClick() {

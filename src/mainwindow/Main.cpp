@@ -26,14 +26,8 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 
-#if __has_include("race/Notes.h")
 #include "race/Notes.h"
-#define GONDREL_HAVE_NOTES 1
-#endif
-#if __has_include("race/Options.h")
 #include "race/Options.h"
-#define GONDREL_HAVE_OPTIONS 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1256,10 +1250,7 @@ bool TMainForm::FormShow() {
         ImportDataPath = DefaultFolder;
         ExportDataPath = DefaultFolder;
 
-        const bool updateChosen = RunSoftwareUpdateCheck([](const QString& logo) {
-            if (MainHooks.AddBVLogo)
-                MainHooks.AddBVLogo(logo);
-        });
+        const bool updateChosen = CheckForUpdates();
         if (!updateChosen) {
             // The splash stays up 3 seconds in all; nothing else of the program runs meanwhile.
             // The wait reads the program's clock; it never outlasts the splash time on the real clock either.
@@ -1578,16 +1569,8 @@ void TMainForm::UpdateWindowEntries() {
     PublishedStartTimes1->setEnabled(bool(h.PublishedStartTimes1Click));
     CopyPublishedtoActualStartTime1->setEnabled(bool(h.CopyPublishedtoActualStartTime1Click));
     About1->setEnabled(AboutBox != nullptr);
-#ifdef GONDREL_HAVE_NOTES
     Notes1->setEnabled(NotesForm != nullptr);
-#else
-    Notes1->setEnabled(false);
-#endif
-#ifdef GONDREL_HAVE_OPTIONS
     Options1->setEnabled(true);
-#else
-    Options1->setEnabled(false);
-#endif
     ApplyHeaderView();
 }
 
@@ -1789,15 +1772,7 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() {
-#ifdef GONDREL_HAVE_OPTIONS
-    auto* form = new TOptionsForm(this);
-    OptionsForm = form;
-    ShowModalForm(*form);
-    delete form;
-    OptionsForm = nullptr;
-#endif
-}
+void TMainForm::Options1Click() { ShowOptionsDialog(this); }
 
 void TMainForm::ClearTimes1Click() {
     if (CheckIfTiming())
@@ -1855,13 +1830,18 @@ void TMainForm::SetupTest1Click() {
     SaveDefaults();
 }
 
+bool TMainForm::CheckForUpdates() {
+    return RunSoftwareUpdateCheck([](const QString& logo) {
+        if (MainHooks.AddBVLogo)
+            MainHooks.AddBVLogo(logo);
+    });
+}
+
 void TMainForm::Notes1Click() {
-#ifdef GONDREL_HAVE_NOTES
     if (NotesForm) {
         NotesForm->show();
         NotesForm->raise();
     }
-#endif
 }
 
 void TMainForm::About1Click() {

@@ -111,6 +111,8 @@ public:
     void FormCreate();
     // The start-up sequence; false when the program is to end before the window is shown.
     bool FormShow();
+    // The software-update check of the start-up; true when the user chose to download a newer version.
+    bool CheckForUpdates();
     // True when the close may go on (no timing screen showing).
     bool FormCloseQuery();
     void FormClose();

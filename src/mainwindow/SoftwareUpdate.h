@@ -37,6 +37,6 @@ extern TSoftwareUpdateForm* SoftwareUpdateForm;
 
 // The start-up update check with the update window (created when it does not exist yet). addLogo
 // receives each logo name the reply offers (for both logo boxes of the live-results page). Returns
-// true when the user chose to download the update: the program then ends (a quit is already queued
-// for the event loop; the caller should stop its start-up and not show the main window).
+// true when the user chose to download the update: nothing is queued here, so the caller ends the
+// program itself (stops its start-up and does not show the main window or start the event loop).
 bool RunSoftwareUpdateCheck(const std::function<void(const QString&)>& addLogo);

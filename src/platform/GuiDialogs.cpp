@@ -87,7 +87,9 @@ DialogReply Show(const DialogRequest& request) {
     }
     case DialogKind::SaveFile: {
         QString start = request.value.isEmpty() ? request.initialDir : request.initialDir + "/" + request.value;
-        reply.value = QFileDialog::getSaveFileName(parent, request.caption, start, request.filter);
+        // The program asks itself before it replaces a file, so the dialog must not ask as well.
+        reply.value = QFileDialog::getSaveFileName(parent, request.caption, start, request.filter, nullptr,
+                                                   QFileDialog::DontConfirmOverwrite);
         break;
     }
     case DialogKind::SelectFolder:

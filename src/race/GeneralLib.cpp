@@ -134,7 +134,7 @@ QString ShortCompetitorName(const CompType& comp, int maxLength) {
 }
 
 QString CityStateText(const AddressType& address) {
-    if (!address.City.trimmed().isEmpty() && !address.State.trimmed().isEmpty())
+    if (!TrimText(address.City).isEmpty() && !TrimText(address.State).isEmpty())
         return address.City + ", " + address.State;
     return address.City + address.State;
 }

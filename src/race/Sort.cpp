@@ -83,13 +83,18 @@ void OrderByKeys(int first, int last, bool ascending) {
             first, last, [](int a, int b) { return SortKeys[a] > SortKeys[b]; }, true);
 }
 
-// Keys of the stretch (the other entries 0), then the keyed sort.
+// A stretch whose slots all lie in the list (it may be too short to move anything).
+bool InList(int first, int last) {
+    return first >= 1 && last <= MaxCompSlots;
+}
+
+// Keys of the stretch (the other entries 0), then the keyed sort. The keys are set even when the stretch is
+// too short to move, so SortKeys always holds the keys of the last keyed ordering.
 void OrderByStretchKeys(int first, int last, bool ascending, const std::function<qint32(const CompType&)>& key) {
-    if (!UsableStretch(first, last))
-        return;
     SortKeys.fill(0);
-    for (int i = first; i <= last; ++i)
-        SortKeys[i] = key(Race.Comp[i]);
+    if (InList(first, last))
+        for (int i = first; i <= last; ++i)
+            SortKeys[i] = key(Race.Comp[i]);
     OrderByKeys(first, last, ascending);
 }
 
@@ -103,10 +108,8 @@ void OrderByListKeys(int first, int last, bool ascending, const std::function<qi
 
 // Member numbers and custom fields: numbers when every text of the stretch is numeric, else texts.
 void OrderByNumberOrText(int first, int last, bool ascending, const std::function<QString(const CompType&)>& text) {
-    if (!UsableStretch(first, last))
-        return;
     bool numeric = true;
-    for (int i = first; i <= last && numeric; ++i)
+    for (int i = first; InList(first, last) && i <= last && numeric; ++i)
         numeric = IsNumericText(text(Race.Comp[i]));
     if (numeric)
         OrderByStretchKeys(first, last, ascending, [&](const CompType& c) { return TextToHundredths(text(c)); });
@@ -143,16 +146,18 @@ qint32 EntryKey(const CompType& comp, int entry) {
 } // namespace
 
 void SortByBib(int first, int last, bool ascending) {
-    if (!UsableStretch(first, last))
+    if (UsableStretch(first, last)) {
+        // Right-aligned in 4 characters, or in the longest bib's length when one is longer, so that no bib is
+        // cut for the comparison and a shorter bib still sorts before a longer one.
+        int width = 4;
+        for (int i = first; i <= last; ++i)
+            width = std::max(width, int(Race.Comp[i].Bib.size()));
+        OrderByTexts(first, last, ascending, [width](const CompType& c) { return PadLeft(c.Bib, width); });
+    }
+    if (!InList(first, last))
         return;
-    // Right-aligned in 4 characters, or in the longest bib's length when one is longer, so that no bib is cut
-    // for the comparison and a shorter bib still sorts before a longer one.
-    int width = 4;
-    for (int i = first; i <= last; ++i)
-        width = std::max(width, int(Race.Comp[i].Bib.size()));
-    OrderByTexts(first, last, ascending, [width](const CompType& c) { return PadLeft(c.Bib, width); });
-    // Bibs are stored trimmed afterwards; a competitor whose bib changes is marked changed, so the backup and
-    // the live-results upload see the new bib.
+    // Bibs are stored trimmed afterwards, also in a stretch of one; a competitor whose bib changes is marked
+    // changed, so the backup and the live-results upload see the new bib.
     for (int i = first; i <= last; ++i) {
         CompType& comp = Race.Comp[i];
         const QString trimmed = TrimText(comp.Bib);
@@ -208,10 +213,8 @@ void SortByCustom(int field, int first, int last, bool ascending) {
         WriteDebugLog(UnitName, __LINE__, QStringLiteral("ERangeError"));
         return;
     }
-    if (!UsableStretch(first, last))
-        return;
     bool numeric = true;
-    for (int i = first; i <= last && numeric; ++i)
+    for (int i = first; InList(first, last) && i <= last && numeric; ++i)
         numeric = IsNumericText(Race.Comp[i].Custom[field]);
     if (numeric)
         OrderByStretchKeys(first, last, ascending,

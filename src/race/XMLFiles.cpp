@@ -71,7 +71,9 @@ void XmlFileType::Close() {
     IsOpen = false;
 }
 
-bool XmlFileType::Eof() const { return !IsOpen || Pos >= Text.size(); }
+bool XmlFileType::Eof() const {
+    return !IsOpen || Pos >= Text.size();
+}
 
 QStringView XmlFileType::ReadLine() {
     if (Eof())
@@ -715,23 +717,38 @@ enum class CompTag {
 
 const QHash<QStringView, CompTag>& CompTags() {
     // The keys are views of these names, which live as long as the program.
-    static const QList<QPair<QString, CompTag>> names{
-        {"Bib", CompTag::Bib},         {"LastName", CompTag::LastName},
-        {"FirstName", CompTag::FirstName}, {"Initial", CompTag::Initial},
-        {"Address", CompTag::Address}, {"Zip", CompTag::Zip},
-        {"City", CompTag::City},       {"State", CompTag::State},
-        {"Country", CompTag::Country}, {"EMail", CompTag::EMail},
-        {"Age", CompTag::Age},         {"Class", CompTag::Class},
-        {"Team", CompTag::Team},       {"Gender", CompTag::Gender},
-        {"Distance", CompTag::Distance}, {"Member", CompTag::Member},
-        {"Birthdate", CompTag::Birthdate}, {"Custom1", CompTag::Custom},
-        {"Custom2", CompTag::Custom},  {"Custom3", CompTag::Custom},
-        {"Custom4", CompTag::Custom},  {"Custom5", CompTag::Custom},
-        {"Custom6", CompTag::Custom},  {"NumIntermediates", CompTag::NumIntermediates},
-        {"BVSent", CompTag::BVSent},   {"BVRSent", CompTag::BVRSent},
-        {"BVID", CompTag::BVID},       {"BVLoginName", CompTag::BVLoginName},
-        {"BVLoginID", CompTag::BVLoginID}, {"Time", CompTag::Time},
-        {"Hidden", CompTag::Hidden},   {"/Comp", CompTag::End}};
+    static const QList<QPair<QString, CompTag>> names{{"Bib", CompTag::Bib},
+                                                      {"LastName", CompTag::LastName},
+                                                      {"FirstName", CompTag::FirstName},
+                                                      {"Initial", CompTag::Initial},
+                                                      {"Address", CompTag::Address},
+                                                      {"Zip", CompTag::Zip},
+                                                      {"City", CompTag::City},
+                                                      {"State", CompTag::State},
+                                                      {"Country", CompTag::Country},
+                                                      {"EMail", CompTag::EMail},
+                                                      {"Age", CompTag::Age},
+                                                      {"Class", CompTag::Class},
+                                                      {"Team", CompTag::Team},
+                                                      {"Gender", CompTag::Gender},
+                                                      {"Distance", CompTag::Distance},
+                                                      {"Member", CompTag::Member},
+                                                      {"Birthdate", CompTag::Birthdate},
+                                                      {"Custom1", CompTag::Custom},
+                                                      {"Custom2", CompTag::Custom},
+                                                      {"Custom3", CompTag::Custom},
+                                                      {"Custom4", CompTag::Custom},
+                                                      {"Custom5", CompTag::Custom},
+                                                      {"Custom6", CompTag::Custom},
+                                                      {"NumIntermediates", CompTag::NumIntermediates},
+                                                      {"BVSent", CompTag::BVSent},
+                                                      {"BVRSent", CompTag::BVRSent},
+                                                      {"BVID", CompTag::BVID},
+                                                      {"BVLoginName", CompTag::BVLoginName},
+                                                      {"BVLoginID", CompTag::BVLoginID},
+                                                      {"Time", CompTag::Time},
+                                                      {"Hidden", CompTag::Hidden},
+                                                      {"/Comp", CompTag::End}};
     static const QHash<QStringView, CompTag> tags = [] {
         QHash<QStringView, CompTag> t;
         for (const auto& [name, value] : names)

@@ -77,6 +77,7 @@ private slots:
     void sortMenu_data();
     void sortMenu();
     void speedTrapEntriesNeedSpeedTraps();
+    void sortMenuFollowsTheHeader();
     void copyPublishedToActual();
     void insertAndDeleteKeys();
     void screenshot();
@@ -620,6 +621,13 @@ void TestCompGrid::sortMenu_data() {
     QTest::newRow("run 1 worst to best") << "WorsttoBest1Click" << QStringList{"4", "3", "1", "2"};
     QTest::newRow("final best to worst") << "Ascending7Click" << QStringList{"2", "1", "3", "4"};
     QTest::newRow("reverse") << "ReverseCurrentOrder1Click" << QStringList{"4", "2", "3", "1"};
+    QTest::newRow("gender") << "Ascending19Click" << QStringList{"3", "4", "1", "2"};
+    QTest::newRow("distance") << "Ascending20Click" << QStringList{"4", "1", "2", "3"};
+    QTest::newRow("city") << "Ascending11Click" << QStringList{"3", "4", "2", "1"};
+    QTest::newRow("member numbers as numbers") << "Ascending21Click" << QStringList{"4", "3", "1", "2"};
+    QTest::newRow("assigned start run 1") << "Ascending16Click" << QStringList{"3", "2", "1", "4"};
+    QTest::newRow("start run 1") << "Ascending17Click" << QStringList{"3", "2", "1", "4"};
+    QTest::newRow("finish time of day run 1") << "Ascending18Click" << QStringList{"2", "1", "3", "4"};
 }
 
 void TestCompGrid::sortMenu() {
@@ -636,11 +644,16 @@ void TestCompGrid::sortMenu() {
         const char* custom4;
         int runs;
         qint32 run1;
+        const char* gender;
+        const char* distance;
+        const char* city;
+        const char* member;
+        qint32 startOffset;
     };
-    const Row rows[] = {{"1", "Zed", "B", "Z", 30, "d", 2, 31000},
-                        {"3", "Max", "A", "B", 20, "b", 1, 32000},
-                        {"2", "Kim", "D", "Y", 10, "a", 3, 30000},
-                        {"4", "Al", "C", "X", 40, "c", 0, 0}};
+    const Row rows[] = {{"1", "Zed", "B", "Z", 30, "d", 2, 31000, "M", "10k", "Stowe", "300", 300},
+                        {"3", "Max", "A", "B", 20, "b", 1, 32000, "F", "5k", "Albany", "20", 100},
+                        {"2", "Kim", "D", "Y", 10, "a", 3, 30000, "M", "21k", "Reno", "1000", 200},
+                        {"4", "Al", "C", "X", 40, "c", 0, 0, "F", "", "Boise", "5", 0}};
     for (const Row& r : rows) {
         int s = Add(r.bib, r.first, "");
         CompType& c = Race.Comp[s];
@@ -648,8 +661,17 @@ void TestCompGrid::sortMenu() {
         c.Team = r.team;
         c.Age = r.age;
         c.Custom[4] = r.custom4;
-        for (int k = 0; k < r.runs; ++k)
-            c.Times.append(Finished(r.run1 + k * 1000));
+        c.Gender = r.gender;
+        c.Distance = r.distance;
+        c.AddressData.City = r.city;
+        c.Member = r.member;
+        for (int k = 0; k < r.runs; ++k) {
+            TimeType t = Finished(r.run1 + k * 1000);
+            t.Start += r.startOffset;
+            t.Finish += r.startOffset;
+            t.AssignedStart = t.Start - 50000;
+            c.Times.append(t);
+        }
     }
     QAction* entry = grid->SortMenuEntry(handler);
     QVERIFY(entry);
@@ -671,6 +693,27 @@ void TestCompGrid::speedTrapEntriesNeedSpeedTraps() {
     dialogs.Answer(mrOk, "Sort\r\rNo competitors in race yet!");
     grid->SortButtonClick();
     QCOMPARE(dialogs.Pending(), 0);
+}
+
+void TestCompGrid::sortMenuFollowsTheHeader() {
+    RaceHeader.RaceTypeRadio = 1;
+    RaceHeader.ClassUsed = false;
+    RaceHeader.Custom2Used = true;
+    RaceHeader.Custom2Edit = "Club";
+    grid->ApplyHeader(HeaderRulesFor(RaceHeader, false));
+    auto submenuOf = [&](const char* handler) { return qobject_cast<QMenu*>(grid->SortMenuEntry(handler)->parent()); };
+    QCOMPARE(submenuOf("Ascending12Click")->title(), QString("Red Course"));
+    QCOMPARE(submenuOf("BesttoWorst1Click")->title(), QString("Blue Course"));
+    QCOMPARE(submenuOf("Ascending6Click")->title(), QString("Club"));
+    QVERIFY(submenuOf("Ascending6Click")->menuAction()->isVisible());
+    QVERIFY(!submenuOf("Ascending3Click")->menuAction()->isVisible());
+    QVERIFY(!submenuOf("Ascending5Click")->menuAction()->isVisible());
+    QVERIFY(!submenuOf("Ascending16Click")->menuAction()->isVisible());
+    QVERIFY(!submenuOf("Ascending17Click")->menuAction()->isEnabled());
+    RaceHeader.RaceTypeRadio = 2;
+    grid->ApplyHeader(HeaderRulesFor(RaceHeader, false));
+    QVERIFY(submenuOf("Ascending16Click")->menuAction()->isVisible());
+    QCOMPARE(submenuOf("Ascending12Click")->title(), QString("Run &1"));
 }
 
 void TestCompGrid::copyPublishedToActual() {

@@ -163,12 +163,17 @@ void TestEditComp::checksRunWhenTheEditorIsClosed() {
     f->OKButton->click();
     QCOMPARE(f->result(), 0); // still open
     QCOMPARE(f->BibEdit->text(), QString("12"));
-    f->EMailEdit->setText("nobody");
+    QTest::keyClicks(f->EMailEdit, "nobody");
     dialogs.Answer(mrOk, "Invalid EMail address");
-    f->PageDownButton->click();
+    QTest::keyClick(f->LastNameEdit, Qt::Key_PageDown);
     QCOMPARE(f->result(), 0);
     QVERIFY(!f->WantNext);
-    f->EMailEdit->setText("a@b.c");
+    f->EMailEdit->clear();
+    QTest::keyClicks(f->EMailEdit, "a@b.c");
+    QTest::keyClick(f->LastNameEdit, Qt::Key_PageDown);
+    QCOMPARE(f->result(), int(mrCancel));
+    QVERIFY(f->WantNext);
+    f->show();
     f->BitBtn3->click();
     QCOMPARE(f->result(), int(mrAll));
     QCOMPARE(dialogs.Pending(), 0);
@@ -231,7 +236,7 @@ void TestEditComp::zipFillsCityAndState() {
 
 void TestEditComp::stateCodeAndCountry() {
     f->StateCombo->setFocus();
-    QTest::keyClicks(f->StateCombo->lineEdit(), "vt");
+    QTest::keyClicks(f->StateCombo, "vt");
     QCOMPARE(f->StateCombo->currentText(), QString("VT (Vermont)"));
     QCOMPARE(f->CountryCombo->currentText(), QString("USA"));
     f->StateCombo->setCurrentIndex(f->StateCombo->findText("ON (Ontario)"));
@@ -255,9 +260,10 @@ void TestEditComp::keyFilters() {
     QCOMPARE(f->BibEdit->text(), QString("F1X"));
     QTest::keyClicks(f->LastNameEdit, " van der berg");
     QCOMPARE(f->LastNameEdit->text(), QString("Van Der Berg"));
-    QTest::keyClicks(f->GenderCombo->lineEdit(), "xf");
+    f->GenderCombo->setFocus();
+    QTest::keyClicks(f->GenderCombo, "xf");
     QCOMPARE(f->GenderCombo->currentText(), QString("F"));
-    QTest::keyClick(f->GenderCombo->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(f->GenderCombo, Qt::Key_Backspace);
     QCOMPARE(f->GenderCombo->currentText(), QString("F"));
     QTest::keyClicks(f->InitialEdit, "q");
     QCOMPARE(f->InitialEdit->text(), QString("Q"));
@@ -267,6 +273,10 @@ void TestEditComp::keyFilters() {
 }
 
 void TestEditComp::enterFollowsTheTabOrder() {
+    // From an editable list too: the key moves the focus one field on, not two.
+    f->StateCombo->setFocus();
+    QTest::keyClick(f->StateCombo, Qt::Key_Return);
+    QVERIFY(f->CountryCombo->hasFocus());
     f->ZipEdit->setFocus();
     QTest::keyClick(f->ZipEdit, Qt::Key_Return);
     QVERIFY(f->CityEdit->hasFocus());

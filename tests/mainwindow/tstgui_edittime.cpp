@@ -58,6 +58,7 @@ private slots:
     void rollingDragSpeedTrapsInMicroseconds();
     void pointerRowAndOtherButtons();
     void lockedOnCourseIgnoresTheLastRows();
+    void screenshot();
 
 private:
     void Click(int row, Qt::MouseButton button) {
@@ -484,6 +485,26 @@ void TestEditTime::lockedOnCourseIgnoresTheLastRows() {
     forms.Then<TEditTimeForm>([](TEditTimeForm& f) { f.BitBtn2->click(); });
     Click(1, Qt::LeftButton);
     QCOMPARE(forms.Shown.size(), 1);
+}
+
+// With GONDREL_SCREENSHOT_DIR set (run under xvfb-run for real fonts), saves a picture of the dialog.
+void TestEditTime::screenshot() {
+    const QString dir = qEnvironmentVariable("GONDREL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("GONDREL_SCREENSHOT_DIR not set");
+    Race.Intermediates.NumIntermediates = 3;
+    Race.Intermediates.NumST = 1;
+    TEditTODIntermediatesForm& f = *EditTODIntermediatesForm;
+    f.T = Run(1, H10, H10 + 83456);
+    f.T.Int[1] = H10 + 20110;
+    f.T.Int[2] = H10 + 41870;
+    f.T.Int[3] = H10 + 63020;
+    f.T.StartOfSpeed[1] = H10 + 30000;
+    f.FormShow();
+    f.show();
+    QTest::qWait(50);
+    QVERIFY(f.grab().save(dir + "/time-of-day-dialog.png"));
+    f.hide();
 }
 
 QTEST_MAIN(TestEditTime)

@@ -256,6 +256,11 @@ void TestGeneralLib::cityStateText_data() {
     QTest::newRow("state one blank") << "Reno" << " " << "Reno ";
     QTest::newRow("untrimmed values joined") << "Reno " << " NV" << "Reno ,  NV";
     QTest::newRow("no city") << "" << "NV" << "NV";
+    // Trimming takes off blanks and control characters only.
+    QTest::newRow("state a control character") << "Reno"
+                                               << "\x01"
+                                               << "Reno\x01";
+    QTest::newRow("no-break space is not trimmed") << "Reno" << QString(QChar(0xA0)) << QString("Reno, ") + QChar(0xA0);
 }
 
 void TestGeneralLib::cityStateText() {

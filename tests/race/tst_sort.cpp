@@ -66,6 +66,7 @@ private slots:
     void EqualKeysKeepTheirOrder();
     void ManyEqualKeysKeepTheirOrder();
     void OnlyTheStretchMoves();
+    void StretchOfOneSetsKeysAndTrims();
 
     void BibOrder_data();
     void BibOrder();
@@ -233,6 +234,28 @@ void TestSort::OnlyTheStretchMoves() {
     SortByBib(1, 5051, false);
     ReverseOrder(2, 2);
     QCOMPARE(Bibs(), before);
+}
+
+void TestSort::StretchOfOneSetsKeysAndTrims() {
+    // Nothing can move, but the keyed orderings still clear and set the keys, and the bib sort still trims.
+    AddRacer("1", {Finished(61000), Finished(62000)});
+    AddRacer(" 7 ", {Finished(60000)});
+    SortKeys.fill(99);
+    SortByNumberOfRuns(2, 2, true);
+    QCOMPARE(SortKeys[2], 1);
+    QCOMPARE(SortKeys[1], 0);
+    QCOMPARE(SortKeys[5050], 0);
+    Race.Comp[2].Member = "12.5";
+    SortByMemberNumber(2, 2, true);
+    QCOMPARE(SortKeys[2], 1250);
+    SortKeys.fill(99);
+    SortByIntermediate(2, 2, "1SFA");
+    QCOMPARE(SortKeys[1], 61000); // the split keys cover the whole list
+    QCOMPARE(SortKeys[2], 60000);
+    SortByBib(2, 2, true);
+    QCOMPARE(Bibs(), (QStringList{"1", "7"}));
+    QVERIFY(Race.Comp[2].ChangeStamp != 0);
+    QCOMPARE(Race.Comp[1].ChangeStamp, qint64(0));
 }
 
 // ---- Bibs, numbers and texts ----
