@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <QFile>
-#include <QHash>
+#include <array>
 
 namespace {
 // Characters of bytes 0x80..0x9F; 0 marks the bytes the code page leaves unassigned.
@@ -17,30 +17,31 @@ char16_t ByteToChar(unsigned char b) {
     return char16_t(b);
 }
 
-const QHash<char16_t, char>& CharToByte() {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
+// One byte for every UTF-16 code unit: a flat table is far faster than a lookup per character on large files.
+const std::array<char, 65536>& CharToByte() {
+    static const std::array<char, 65536> table = [] {
+        std::array<char, 65536> t;
+        t.fill('?');
         for (int b = 0; b < 256; ++b)
-            t.insert(ByteToChar(static_cast<unsigned char>(b)), static_cast<char>(b));
+            t[ByteToChar(static_cast<unsigned char>(b))] = static_cast<char>(b);
         return t;
     }();
     return table;
+}
+
+void AppendCp1252(QByteArray& out, const QString& text) {
+    const auto& table = CharToByte();
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* d = out.data() + start;
+    for (QChar c : text)
+        *d++ = table[c.unicode()];
 }
 } // namespace
 
 QByteArray ToCp1252(const QString& text) {
     QByteArray out;
-    out.reserve(text.size());
-    const auto& table = CharToByte();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        auto it = table.constFind(u);
-        out.append(it == table.constEnd() ? '?' : it.value());
-    }
+    AppendCp1252(out, text);
     return out;
 }
 
@@ -54,14 +55,17 @@ QString FromCp1252(const QByteArray& bytes) {
 }
 
 QByteArray Cp1252Lines(const QStringList& lines) {
-    QByteArray out;
     qsizetype total = 0;
     for (const QString& line : lines)
         total += line.size() + 2;
-    out.reserve(total);
+    QByteArray out(total, Qt::Uninitialized);
+    const auto& table = CharToByte();
+    char* d = out.data();
     for (const QString& line : lines) {
-        out.append(ToCp1252(line));
-        out.append("\r\n", 2);
+        for (QChar c : line)
+            *d++ = table[c.unicode()];
+        *d++ = '\r';
+        *d++ = '\n';
     }
     return out;
 }

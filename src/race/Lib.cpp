@@ -267,6 +267,61 @@ QString MSToTimeText(qint32 ms, int width, int decimals) {
     const qint64 s = rest / 1000;
     const qint64 f = rest % 1000;
 
+    if (!negative && h <= 999) {
+        // The common case, written straight into a buffer: the race file writes this text for every run.
+        char16_t buf[16];
+        int n = 0;
+        const auto digit = [&buf, &n](qint64 v) { buf[n++] = char16_t(u'0' + v); };
+        const auto blankOrDigit = [&buf, &n](qint64 v) { buf[n++] = v == 0 ? u' ' : char16_t(u'0' + v); };
+        const auto blanks = [&buf, &n](int count) {
+            for (int i = 0; i < count; ++i)
+                buf[n++] = u' ';
+        };
+        if (h > 0) {
+            blankOrDigit(h / 100);
+            if (h >= 10)
+                digit(h / 10 % 10);
+            else
+                blanks(1);
+            digit(h % 10);
+            buf[n++] = u':';
+            digit(m / 10);
+            digit(m % 10);
+            buf[n++] = u':';
+            digit(s / 10);
+            digit(s % 10);
+        } else if (m > 0) {
+            blanks(3);
+            blankOrDigit(m / 10);
+            digit(m % 10);
+            buf[n++] = u':';
+            digit(s / 10);
+            digit(s % 10);
+        } else if (decimals > 0) {
+            blanks(6);
+            blankOrDigit(s / 10);
+            digit(s % 10);
+        } else {
+            blanks(5);
+            buf[n++] = u':';
+            digit(s / 10);
+            digit(s % 10);
+        }
+        buf[n++] = u'.';
+        digit(f / 100);
+        digit(f / 10 % 10);
+        digit(f % 10);
+        const int kept = qBound(0, decimals, 3);
+        n -= kept == 0 ? 4 : 3 - kept;
+        if (n < width) {
+            QString text(width - n, u' ');
+            text.append(reinterpret_cast<const QChar*>(buf), n);
+            return text;
+        }
+        const int take = qMax(width, 0);
+        return QString(reinterpret_cast<const QChar*>(buf + n - take), take);
+    }
+
     QString text;
     if (h > 0)
         text = IntToStrWidth(h, 3) + u':' + TwoDigits(m) + u':' + TwoDigits(s);
