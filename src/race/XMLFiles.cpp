@@ -1019,6 +1019,11 @@ bool RaceFileReader::ReadIntermediates() {
     IntermediatesDataType& in = Race.Intermediates;
     const bool closed = Block(QStringLiteral("/Intermediates"), [this, &in] {
         const QStringView t = tag;
+        // A description is text: a value that happens to be a long number is still taken.
+        if (const int n = TagDigit(t, 13, 3); n > 0 && t.startsWith(QLatin1String("STDescription"))) {
+            in.STDescription[n] = Text();
+            return;
+        }
         qint32 n32 = 0;
         if (!Int32(n32))
             return;
@@ -1040,8 +1045,6 @@ bool RaceFileReader::ReadIntermediates() {
                 in.STSpeedUnits = n32;
         } else if (int n = TagDigit(t, 8, 3); n > 0 && t.startsWith(QLatin1String("STLength"))) {
             in.STLength[n] = n32;
-        } else if (int n = TagDigit(t, 13, 3); n > 0 && t.startsWith(QLatin1String("STDescription"))) {
-            in.STDescription[n] = Text();
         } else if (int n = TagDigit(t, 9, 3); n > 0 && t.startsWith(QLatin1String("STMinTime"))) {
             in.STMinTime[n] = n32;
         } else if (int n = TagDigit(t, 10, 3); n > 0 && t.startsWith(QLatin1String("STMinSpeed"))) {

@@ -216,6 +216,7 @@ private slots:
     void RefusedFilesAreKept();
     void DefaultsFileRefused();
     void MissingFileFallsBackToDefault();
+    void SaveIntoAnotherFolderMovesTheRace();
     void FullListKeepsHiddenCompetitors();
     void HandlerEffectsWhileLoading_data();
     void HandlerEffectsWhileLoading();
@@ -335,7 +336,8 @@ void TestRaceFile::HandWrittenFile() {
     QCOMPARE(in.IntermediateMinTime[6], 60);
     QCOMPARE(in.IntermediateMinTime[7], 0); // never set
     QCOMPARE(in.STMaxSpeed[3], 120);
-    QCOMPARE(in.STLength[2], 0); // "STLength22" is no trap number
+    QCOMPARE(in.STLength[2], 0);                           // "STLength22" is no trap number
+    QCOMPARE(in.STDescription[2], QString("12345678901")); // text, though too long a number for 32 bits
 
     QCOMPARE(Race.NumComps, 2);
     const CompType& a = Race.Comp[1];
@@ -559,6 +561,23 @@ void TestRaceFile::MissingFileFallsBackToDefault() {
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].Bib, QString("12"));
     QCOMPARE(script.Pending(), 0);
+}
+
+void TestRaceFile::SaveIntoAnotherFolderMovesTheRace() {
+    // A folder with or without its closing "/": the race file lives there from this save on.
+    const QString stick = env.MakeFolder("stick");
+    RaceHeader.FileNameLabel = DataFolder + "/Moving.xml";
+    Race.Comp[1].Bib = "4";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(stick));
+    QCOMPARE(RaceHeader.FileNameLabel, stick + "/Moving.xml");
+    QCOMPARE(Defaults.RecentRace[1], stick + "/Moving.xml");
+    QVERIFY(!QFile::exists(DataFolder + "/Moving.xml"));
+    QVERIFY(SaveRaceFile(stick + "/"));
+    QCOMPARE(RaceHeader.FileNameLabel, stick + "/Moving.xml");
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(stick + "/Moving.xml"));
+    QCOMPARE(Race.Comp[1].Bib, QString("4"));
 }
 
 void TestRaceFile::FullListKeepsHiddenCompetitors() {
