@@ -83,7 +83,8 @@ QString NameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// Swallows every key, so a pick list can only be changed with the mouse.
+// Swallows every key, so a pick list can only be changed with the mouse. Tab and Shift+Tab still move the
+// focus on, as they never reach such a box's own key handling.
 class KeyBlocker : public QObject {
 public:
     using QObject::QObject;
@@ -91,8 +92,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
-            event->type() == QEvent::ShortcutOverride)
-            return true;
+            event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -235,7 +238,6 @@ void TMainForm::BuildMenus() {
     FileRace1 = bar->addMenu(QStringLiteral("&File (Race)"));
     FileRace1->setObjectName(QStringLiteral("FileRace1"));
     New1 = item(FileRace1, "New1", "&New", [this] { Handle(__LINE__, [this] { New1Click(); }); });
-    FileRace1->addSeparator();
     Open1 = item(
         FileRace1, "Open1", "&Open...", [this] { Handle(__LINE__, [this] { Open1Click(true); }); },
         QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -1303,7 +1305,7 @@ bool TMainForm::FormCloseQuery() {
         MessageDlg(QStringLiteral("Timing being used\r\rCannot close the program while timing"), mtError, mbOK);
         return false;
     }
-    return true;
+    return OfferSaveAsForUnreadableRace();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -1577,8 +1579,36 @@ void TMainForm::UpdateWindowEntries() {
 // ---------------------------------------------------------------------------------------------------------
 // File menu
 
-void TMainForm::SaveRaceInItsFolder() {
-    SaveRaceFile(FolderOf(RaceHeader.FileNameLabel));
+bool TMainForm::SaveRaceInItsFolder() {
+    return SaveRaceFile(FolderOf(RaceHeader.FileNameLabel));
+}
+
+bool TMainForm::SaveBeforeReplacing() {
+    if (RaceHeader.FileNameLabel.isEmpty())
+        return true;
+    if (RaceFileLoadFailed())
+        return OfferSaveAsForUnreadableRace();
+    return SaveRaceInItsFolder();
+}
+
+// A race whose file could not be read is never saved over that file, so whatever it holds now (what was read
+// of a cut-short file, or what was typed since) would be lost without a word when the race is closed or
+// replaced. The user may keep it under a new name first.
+bool TMainForm::OfferSaveAsForUnreadableRace() {
+    if (!RaceFileLoadFailed())
+        return true;
+    if (Race.NumComps == 0 && Race.NumHiddenComps == 0 && Race.Comp[MaxCompSlots].Bib.isEmpty())
+        return true;
+    const int answer = MessageDlg("The race file '" + RaceHeader.FileNameLabel +
+                                      "' could not be read when it was opened, so this race is not saved over it." +
+                                      "\r\r" + "Save this race under a new name first?",
+                                  mtConfirmation, mbYesNoCancel);
+    if (answer == mrNo)
+        return true;
+    if (answer != mrYes)
+        return false;
+    SaveAs1Click();
+    return !RaceFileLoadFailed();
 }
 
 void TMainForm::OpenRaceFile(const QString& fileName) {
@@ -1603,8 +1633,8 @@ void TMainForm::New1Click() {
     QString finalPath;
     for (;;) {
         QString chosen;
-        if (!SaveFileDialog(QStringLiteral("New Gondrel Race"),
-                            OpenDialogFolder.isEmpty() ? DefaultFolder : OpenDialogFolder, RaceFileFilter(), chosen))
+        // Always offered in the default folder (which Save As may have moved), as File > Open does.
+        if (!SaveFileDialog(QStringLiteral("New Gondrel Race"), DefaultFolder, RaceFileFilter(), chosen))
             return;
         chosen = WithRaceExtension(chosen);
         // The name the race will finally have, with the product word in front, is the one that must be new:
@@ -1622,7 +1652,9 @@ void TMainForm::New1Click() {
                        mtWarning, mbOKCancel) != mrOk)
             return;
     }
-    SaveRaceInItsFolder();
+    // A race that could not be written is kept rather than emptied.
+    if (!SaveBeforeReplacing())
+        return;
     ClearRace(Race);
     RaceHeader.FileNameLabel = finalPath;
     RaceHeader.RaceDatePicker = ClockNow().date();
@@ -1644,8 +1676,8 @@ void TMainForm::Open1Click(bool fromMenu) {
     if (!OpenFileDialog(QStringLiteral("Open Gondrel Race File"), DefaultFolder,
                         QStringLiteral("Gondrel Race File (*.xml)"), chosen))
         return;
-    if (fromMenu)
-        SaveRaceInItsFolder();
+    if (fromMenu && !SaveBeforeReplacing())
+        return;
     OpenRaceFile(chosen);
 }
 
@@ -1664,7 +1696,8 @@ void TMainForm::Reopen1Click(QAction* item) {
         MessageDlg(entry + "\r\r" + "File not found!", mtWarning, mbOK);
         return;
     }
-    SaveRaceInItsFolder();
+    if (!SaveBeforeReplacing())
+        return;
     OpenRaceFile(entry);
 }
 
@@ -1674,10 +1707,7 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
         a->deleteLater();
     }
     recentItems.clear();
-    QAction* separator = new QAction(FileRace1);
-    separator->setSeparator(true);
-    FileRace1->insertAction(RecentSeparator, separator);
-    recentItems.append(separator);
+    // The races used last follow Exit, as the last items of the menu.
     for (const QString& caption : captions) {
         // The path may hold "&": doubled so that only the number is the access key.
         QString shown = caption;
@@ -1685,8 +1715,8 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
         if (blanks > 0)
             shown = shown.left(blanks + 2) + shown.mid(blanks + 2).replace(QStringLiteral("&"), QStringLiteral("&&"));
         auto* action = new QAction(shown, FileRace1);
-        action->setObjectName(QStringLiteral("RecentRace%1").arg(recentItems.size()));
-        FileRace1->insertAction(RecentSeparator, action);
+        action->setObjectName(QStringLiteral("RecentRace%1").arg(recentItems.size() + 1));
+        FileRace1->addAction(action);
         connect(action, &QAction::triggered, this,
                 [this, action] { Handle(__LINE__, [this, action] { Reopen1Click(action); }); });
         recentItems.append(action);

@@ -370,7 +370,14 @@ private:
     void ApplyHeaderView();
     void OpenTimingScreen(TimingScreenKind kind);
     // Writes the open race into its own folder (the folder of the race file).
-    void SaveRaceInItsFolder();
+    bool SaveRaceInItsFolder();
+    // Writes the open race before another one replaces it in memory; false when that write failed (the user has
+    // been told), and the open race must then be kept. A race whose file could not be read is not written and
+    // may be replaced.
+    bool SaveBeforeReplacing();
+    // Before a race whose file could not be read is closed or replaced: offers to keep it under a new name.
+    // False when the user cancels.
+    bool OfferSaveAsForUnreadableRace();
     void OpenRaceFile(const QString& fileName);
     void PostErrorLog();
     // The run of a handler through the exception guard of this unit.

@@ -113,7 +113,9 @@ int StartProgram(SingleInstance& lock) {
     SetStartValues();
     if (!TakeSingleInstance(lock))
         return 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Gondrel Quorvale!"));
+    // The program's title "Gondrel Quorvale!" is in the main window's caption. It is not made Qt's application
+    // display name: the window system would append that to every caption ("... Gondrel Test.xml — Gondrel
+    // Quorvale!"), so no window would show the caption it sets.
     // An unwritable default folder asks the program to end once its message has been seen.
     TerminateProgramHook = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
     CreateStartUpForms();

@@ -31,6 +31,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -84,9 +85,12 @@ private slots:
     void saveOpenReopenRoundTrip();
     void saveAsAsksBeforeReplacing();
     void copyToAsksBeforeReplacing();
+    void unsavedRaceIsKept_data();
+    void unsavedRaceIsKept();
     void automaticSaveAfterSecondsPerSave();
     void housekeepingWaitsForLoadsAndListOperations();
     void failedLoadIsNotWrittenOver();
+    void unreadableRaceIsOfferedSaveAs();
     void backupOnlyAfterAChange();
     void closeRefusedWhileTiming();
     void timingMenuRules();
@@ -359,6 +363,13 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     recent->trigger();
     QCOMPARE(script.Texts().last(), first + "\r\rFile not found!");
     QCOMPARE(RaceHeader.FileNameLabel, second);
+
+    // The File menu in its order: separators before Import, Print and Exit, the recent races after Exit.
+    QStringList menu;
+    for (QAction* a : MainForm->FileRace1->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(menu, (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Copy Race", "-", "&Import", "&Export",
+                                "Email Race File", "-", "&Print", "P&rinter Setup", "-", "E&xit", "&1  " + first}));
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -384,6 +395,24 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     QVERIFY(ReadAll(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
     QVERIFY(QFileInfo::exists(elsewhere + "/Defaults.xml"));
     QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("Moved.xml")));
+    // File > New and Open start there too, also after a new race was made in another folder.
+    {
+        QStringList folders;
+        DialogHandler scripted = SetDialogHandler(nullptr);
+        SetDialogHandler([&](const DialogRequest& request) {
+            if (request.kind != DialogKind::Message)
+                folders << request.initialDir;
+            return scripted(request);
+        });
+        const QString away = env->MakeFolder("Away");
+        script.AnswerFile(away + "/Gondrel Away.xml").AnswerFile(elsewhere + "/Gondrel Next.xml").Cancel();
+        MainForm->New1Click();
+        MainForm->New1Click();
+        MainForm->Open1Click(true);
+        SetDialogHandler(scripted);
+        QCOMPARE(folders, (QStringList{elsewhere, elsewhere, elsewhere}));
+        QVERIFY(QFileInfo::exists(elsewhere + "/Gondrel Next.xml"));
+    }
 
     // A registered race: No gives the copy a new, unregistered identity; Cancel writes nothing.
     Race.RTRaceID = 42;
@@ -418,6 +447,50 @@ void TestMainWindow::copyToAsksBeforeReplacing() {
     QVERIFY(QFileInfo::exists(DataFolder + "/Gondrel Test.xml"));
     QCOMPARE(RaceHeader.FileNameLabel, usb + "/Gondrel Test.xml");
     QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::unsavedRaceIsKept_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "new";
+    QTest::newRow("open") << "open";
+    QTest::newRow("recent race") << "recent";
+}
+
+// New, Open and the recent races write the open race first; when that fails (its folder has gone, say a removed
+// memory stick), the race stays open instead of being emptied or replaced.
+void TestMainWindow::unsavedRaceIsKept() {
+    QFETCH(QString, command);
+    DialogScript script;
+    StartUp(script);
+    const QString test = DataFolder + "/Gondrel Test.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QString stick = env->MakeFolder("Stick");
+    const QString away = stick + "/Gondrel Away.xml";
+    RaceHeader.FileNameLabel = away;
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("8"), slot);
+    QVERIFY(SaveRaceFile(stick));
+    BuildRecentRaceMenu();
+    QVERIFY(QDir(stick).removeRecursively());
+
+    if (command == "new") {
+        script.AnswerFile(DataFolder + "/Gondrel Next.xml").Answer(mrOk, "Unable to Save Race File");
+        MainForm->New1Click();
+    } else if (command == "open") {
+        script.AnswerFile(test).Answer(mrOk, "Unable to Save Race File");
+        MainForm->Open1Click(true);
+    } else {
+        script.Answer(mrOk, "Unable to Save Race File");
+        QCOMPARE(MainForm->RecentRaceItems().first()->text(), "&1  " + test);
+        MainForm->RecentRaceItems().first()->trigger();
+    }
+    QCOMPARE(RaceHeader.FileNameLabel, away);
+    QCOMPARE(Race.NumComps, 1);
+    QCOMPARE(Race.Comp[1].Bib, QStringLiteral("8"));
+    QVERIFY(!QFileInfo::exists(DataFolder + "/Gondrel Next.xml"));
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+    QVERIFY(QDir().mkpath(stick)); // the stick is back: the close saves the race there
 }
 
 void TestMainWindow::automaticSaveAfterSecondsPerSave() {
@@ -501,6 +574,36 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     MainForm->Timer1Timer();
     QVERIFY(QFileInfo::exists(fresh));
     QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
+    DialogScript script;
+    StartUp(script);
+    const QString notARace = DataFolder + "/Gondrel Notes.xml";
+    const QByteArray text = "these are not race data\r\n";
+    WriteText(notARace, text);
+    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    MainForm->Open1Click(true);
+    QVERIFY(LastLoadFailed);
+
+    // An empty race holds nothing to lose: it closes and is replaced without a question.
+    // One that now holds competitors asks first; Cancel keeps the program open.
+    int slot = 0;
+    FindOrAddCompetitor("7", slot);
+    Race.Comp[slot].LastName = "Kept";
+    script.Answer(mrCancel, "Save this race under a new name first?");
+    MainForm->close();
+    QVERIFY(MainForm->isVisible());
+
+    // Yes goes through Save As; the race is then kept in the new file and the old one is left alone.
+    const QString kept = DataFolder + "/Gondrel Kept.xml";
+    script.Answer(mrYes, "could not be read when it was opened").AnswerFile(kept);
+    MainForm->close();
+    QVERIFY(!MainForm->isVisible());
+    QCOMPARE(ReadAll(notARace), text);
+    QVERIFY(ReadAll(kept).contains("<LastName>Kept</LastName>"));
+    QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -675,8 +778,14 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     const QByteArray saved = ReadAll(RaceHeader.FileNameLabel);
     QVERIFY(saved.contains("steep"));
 
-    // Typing into the two counts is blocked.
+    // Typing into the two counts is blocked; Tab still moves on to the next control.
     QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Down);
+    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+    MainForm->activateWindow();
+    MainForm->NumIntermediatesCombo->setFocus();
+    QTRY_VERIFY(MainForm->NumIntermediatesCombo->hasFocus());
+    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Tab);
+    QVERIFY(!MainForm->NumIntermediatesCombo->hasFocus());
     QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
 
     // Showing stored settings fills the page without copying half-filled controls back.
