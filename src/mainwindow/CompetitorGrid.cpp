@@ -509,59 +509,74 @@ void TCompetitorGrid::NewCompButtonClick() {
 
 void TCompetitorGrid::EditCompClick() {
     Guarded(Unit, __LINE__, [&] {
-        const int row = CurrentSlot();
-        if (row == 0) {
-            MessageDlg("A competitor must be selected", mtInformation, mbOK);
-            return;
-        }
-        if (Race.NumComps == 0) {
-            if (MessageDlg("No competitors yet!\r\rAdd competitors now?", mtConfirmation, mbYesNo) == mrYes)
-                NewCompButtonClick();
-            return;
-        }
-        if (CompGrid->SelectedRowCount() > 1) {
-            if (ShowBlockEdit)
-                ShowBlockEdit();
-            return;
-        }
-        if (row < 1 || row > Race.NumComps) {
-            MessageDlg("A competitor must be selected", mtInformation, mbOK);
-            return;
-        }
-        EditLoop(row);
+        if (EditCompetitor())
+            EditNextOrPrevious();
     });
 }
 
-void TCompetitorGrid::EditLoop(int slot) {
-    CreateEditCompForms(window());
-    for (;;) {
-        EditCompForm->Clear();
-        EditCompForm->CompetitorToEditor(Race.Comp[slot]);
-        const int result = EditCompForm->ShowModal();
-        const bool next = EditCompForm->WantNext, previous = EditCompForm->WantPrevious;
-        if (result == mrOk || result == mrAll || next || previous) {
-            EditCompForm->CompetitorFromEditor(Race.Comp[slot]);
-            MarkCompetitorChanged(Race.Comp[slot]);
-        }
-        if (result == mrAll) {
+bool TCompetitorGrid::EditCompetitor() {
+    const int row = CurrentSlot();
+    if (row == 0) {
+        MessageDlg("A competitor must be selected", mtInformation, mbOK);
+        return false;
+    }
+    if (Race.NumComps == 0) {
+        if (MessageDlg("No competitors yet!\r\rAdd competitors now?", mtConfirmation, mbYesNo) == mrYes)
             NewCompButtonClick();
-            return;
-        }
-        // EditNextOrPrevious: the next row, or a new competitor past the last one; the previous row, or the
-        // same competitor again on the first.
-        if (next) {
-            if (slot >= Race.NumComps) {
-                NewCompButtonClick();
+        return false;
+    }
+    if (CompGrid->SelectedRowCount() > 1) {
+        if (ShowBlockEdit)
+            ShowBlockEdit();
+        return false;
+    }
+    if (row < 1 || row > Race.NumComps) {
+        MessageDlg("A competitor must be selected", mtInformation, mbOK);
+        return false;
+    }
+    return EditOne(row);
+}
+
+bool TCompetitorGrid::EditOne(int slot) {
+    CreateEditCompForms(window());
+    EditCompForm->Clear();
+    EditCompForm->CompetitorToEditor(Race.Comp[slot]);
+    const int result = EditCompForm->ShowModal();
+    const bool next = EditCompForm->WantNext, previous = EditCompForm->WantPrevious;
+    if (result == mrOk || result == mrAll || next || previous) {
+        EditCompForm->CompetitorFromEditor(Race.Comp[slot]);
+        MarkCompetitorChanged(Race.Comp[slot]);
+    }
+    if (result == mrAll) {
+        NewCompButtonClick();
+        return false;
+    }
+    return next || previous;
+}
+
+void TCompetitorGrid::EditNextOrPrevious() {
+    Guarded(Unit, __LINE__, [&] {
+        // A loop rather than Edit calling itself, so that paging through a long list nests no handlers.
+        do {
+            if (!EditCompForm)
+                return;
+            const int row = CurrentSlot();
+            if (EditCompForm->WantNext) {
+                // Past the last competitor the editor opens empty for a new one.
+                if (row >= Race.NumComps) {
+                    NewCompButtonClick();
+                    return;
+                }
+                SetCurrentRow(row + 1);
+            } else if (EditCompForm->WantPrevious) {
+                // On the first competitor the same one opens again.
+                if (row > 1)
+                    SetCurrentRow(row - 1);
+            } else {
                 return;
             }
-            ++slot;
-        } else if (previous) {
-            slot = qMax(1, slot - 1);
-        } else {
-            return;
-        }
-        SetCurrentRow(slot);
-    }
+        } while (EditCompetitor());
+    });
 }
 
 // ---- Delete, hide, expose ----

@@ -72,6 +72,9 @@ public:
     // ---- List commands ----
     void NewCompButtonClick();
     void EditCompClick();
+    // After the editor closed with a request for the next or previous competitor: moves the current row
+    // and edits again (a new competitor past the last one, the same one again before the first).
+    void EditNextOrPrevious();
     void DeleteButtonClick();
     void SortButtonClick();
     void SortMenuPopup();
@@ -112,7 +115,10 @@ private:
     void BuildControls();
     void BuildSortMenu();
     void SortBlock(const std::function<void(int first, int last)>& ordering);
-    void EditLoop(int slot);
+    // Edit's checks and one editor session on the current row; true when the editor asked for the next or
+    // previous competitor.
+    bool EditCompetitor();
+    bool EditOne(int slot);
     int CurrentSlot() const;
     QString TrimmedHeading(int col) const;
     QList<QAction*> sortEntries;

@@ -1,6 +1,8 @@
 #include "platform/StringGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -28,6 +30,30 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
         if (OnClickCell && fixedRows >= 1)
             OnClickCell(col, 0);
     });
+}
+
+double TStringGrid::WidthScale() const {
+    const double digit = fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
+    return std::max(1.0, digit / 5.0);
+}
+
+int TStringGrid::ColWidth(int col) const { return qRound(columnWidth(col) / WidthScale()); }
+
+void TStringGrid::SetColWidth(int col, int width) {
+    if (col < 0)
+        return;
+    if (givenWidths.size() <= col)
+        givenWidths.resize(col + 1, -1);
+    givenWidths[col] = width;
+    setColumnWidth(col, qRound(width * WidthScale()));
+}
+
+void TStringGrid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        for (int col = 0; col < givenWidths.size() && col < columnCount(); ++col)
+            if (givenWidths[col] >= 0)
+                setColumnWidth(col, qRound(givenWidths[col] * WidthScale()));
 }
 
 void TStringGrid::SetColCount(int count) {

@@ -59,8 +59,10 @@ public:
     // Empties every cell, keeps the counts.
     void ClearCells();
 
-    int ColWidth(int col) const { return columnWidth(col); }
-    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    // Column widths are given for a small desktop font (digits 5 pixels wide) and grow with the grid's own
+    // font, so that the texts the widths were chosen for still fit; they are read back in the same units.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
 
@@ -108,12 +110,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    double WidthScale() const;
+    QVector<int> givenWidths; // the widths as set, per column, before scaling
     // Rows of the table model lie below the heading row when row 0 is in the header.
     int Offset() const { return fixedRows >= 1 ? 1 : 0; }
     QTableWidgetItem* Item(int col, int row);

@@ -56,6 +56,9 @@ private slots:
     void layouts();
     void rowTexts();
     void dualBestRunOnCourse();
+    void rollingDragRaceRow();
+    void teamUsedColumn_data();
+    void teamUsedColumn();
     void emptyListShowsOneEmptyRow();
     void refreshWritesRowsAndShrinksAtTheEndOfAPass();
     void refreshHoldsWhileTiming();
@@ -235,6 +238,69 @@ void TestCompGrid::dualBestRunOnCourse() {
     const QStringList texts = CompGridRowTexts(a);
     QCOMPARE(texts[7], BestCourseRunWithRankText(Race.Comp[a], a, 1, 2));
     QCOMPARE(texts[8], CourseRunResultWithRankText(Race.Comp[a], a, 2, 1));
+}
+
+void TestCompGrid::rollingDragRaceRow() {
+    RaceHeader.RaceTypeRadio = 1;
+    RaceHeader.RollingDragRaceCheckBox = true;
+    int a = Add("5", "Dan", "Ray");
+    Race.Comp[a].Class = "Pro";
+    Race.Comp[a].Team = "Blue";
+    const QStringList none = CompGridRowTexts(a);
+    QCOMPARE(none.size(), 8);
+    QCOMPARE(none[4], QString(" 0+0=0"));
+    // No run: no speeds and no time.
+    QCOMPARE(none[5] + none[6] + none[7], QString());
+    // Two runs on course 1, one on course 2; the last run has no speed measured yet.
+    Race.Comp[a].Times = {Finished(9000, 0), Finished(8000, 1), Finished(8500, 0)};
+    const QStringList texts = CompGridRowTexts(a);
+    QCOMPARE(texts.mid(0, 5), QStringList({"5", "Dan Ray", "Pro", "Blue", " 2+1=3"}));
+    QCOMPARE(texts[5], QString("Started"));
+    QCOMPARE(texts[6], ResultWithRankText(Race.Comp[a], a, 3));
+    QCOMPARE(texts[7], QString("Started"));
+}
+
+void TestCompGrid::teamUsedColumn_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("totalAverage");
+    QTest::addColumn<bool>("run1");
+    QTest::addColumn<bool>("run2");
+    QTest::addColumn<bool>("finalResult");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("oregon both") << 3 << 0 << true << true << true << " **";
+    QTest::newRow("oregon second only") << 3 << 0 << false << true << true << " -*";
+    QTest::newRow("oregon neither") << 3 << 0 << false << false << false << " --";
+    QTest::newRow("michigan counts") << 1 << 0 << true << false << true << " *";
+    QTest::newRow("michigan does not count") << 1 << 0 << false << true << true << "";
+    QTest::newRow("user total points, no final") << 0 << 2 << true << false << false << "";
+    QTest::newRow("user total points, final") << 0 << 2 << true << false << true << " *";
+    QTest::newRow("user average points, no final") << 0 << 3 << true << false << false << " *";
+}
+
+void TestCompGrid::teamUsedColumn() {
+    QFETCH(int, method);
+    QFETCH(int, totalAverage);
+    QFETCH(bool, run1);
+    QFETCH(bool, run2);
+    QFETCH(bool, finalResult);
+    QFETCH(QString, mark);
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.SingleCourseOptionsRadio = 3; // best of all runs: one finished run is a final result
+    RaceHeader.TeamScoringCheckBox = true;
+    RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems()[method];
+    RaceHeader.TeamScoreTotalAverageCombo = TeamScoreTotalAverageItems()[totalAverage];
+    int a = Add("1", "A", "B");
+    CompType& c = Race.Comp[a];
+    if (finalResult)
+        c.Times = {Finished(30000)};
+    c.TeamScore.TeamTotal = 12345;
+    c.TeamScore.TeamRank = 2;
+    c.TeamScore.Run1Counts = run1;
+    c.TeamScore.Run2Counts = run2;
+    QCOMPARE(CompGridRowTexts(a)[12], TeamTotalText(c) + " (2)" + mark);
+    // Without a team rank, or without team scoring, the column is empty.
+    c.TeamScore.TeamRank = 0;
+    QCOMPARE(CompGridRowTexts(a)[12], QString());
 }
 
 void TestCompGrid::emptyListShowsOneEmptyRow() {
@@ -456,6 +522,16 @@ void TestCompGrid::editWithPageDownAndPageUp() {
     });
     grid->EditCompClick();
     QCOMPARE(Race.Comp[1].FirstName, QString("One"));
+    // A timing screen's own editor that asked for the next competitor continues through EditNextOrPrevious.
+    grid->CompGrid->SetRow(1);
+    EditCompForm->WantNext = true;
+    forms.Then<TEditCompForm>([&seen](TEditCompForm& f) {
+        seen << "continued:" + f.BibEdit->text();
+        f.BitBtn2->click();
+    });
+    grid->EditNextOrPrevious();
+    QCOMPARE(seen.last(), QString("continued:2"));
+    QCOMPARE(grid->CompGrid->Row(), 2);
 }
 
 void TestCompGrid::deleteOneAndBlocks_data() {
