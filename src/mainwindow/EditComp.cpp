@@ -121,11 +121,39 @@ bool USCSARace() {
     return RaceHeader.USCSACheckBox;
 }
 
+// A field's length limit holds what is typed. A longer text put in by the program (a stored or imported
+// competitor, a lookup) stays whole, so that loading and storing a competitor never cuts it; typing cannot make
+// the field longer than that text, and emptying the editor brings the limit back.
+const char* TypingLimit = "TypingLimit";
+const char* FieldLimit = "FieldLimit";
+
+void LimitTyping(QLineEdit* edit, int limit) {
+    edit->setProperty(FieldLimit, limit);
+    edit->setProperty(TypingLimit, limit);
+    edit->setMaxLength(limit);
+}
+
+// The limit for a text of that length. setMaxLength puts the text in again (cut to the new limit, the modified
+// flag reset), so it runs only when the limit changes: before a longer text is put in, after a shorter one.
+void MakeRoom(QLineEdit* edit, qsizetype length) {
+    const int limit = edit->property(TypingLimit).toInt();
+    const int wanted = limit > 0 ? qMax(limit, int(length)) : qMax(edit->maxLength(), int(length));
+    if (edit->maxLength() != wanted)
+        edit->setMaxLength(wanted);
+}
+
+void PutText(QLineEdit* edit, const QString& text) {
+    if (text.size() > edit->maxLength())
+        MakeRoom(edit, text.size());
+    edit->setText(text);
+    MakeRoom(edit, text.size());
+}
+
 QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength = 0) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (maxLength > 0)
-        e->setMaxLength(maxLength);
+        LimitTyping(e, maxLength);
     return e;
 }
 
@@ -135,7 +163,7 @@ QComboBox* NewCombo(QWidget* parent, const char* name, bool editable, int maxLen
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (editable && maxLength > 0)
-        c->lineEdit()->setMaxLength(maxLength);
+        LimitTyping(c->lineEdit(), maxLength);
     return c;
 }
 
@@ -146,22 +174,33 @@ QString ComboText(const QComboBox* combo) {
 void SetComboText(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text, Qt::MatchExactly);
     if (combo->isEditable()) {
+        if (text.size() > combo->lineEdit()->maxLength())
+            MakeRoom(combo->lineEdit(), text.size());
         if (index >= 0)
             combo->setCurrentIndex(index);
         combo->setEditText(text);
+        MakeRoom(combo->lineEdit(), text.size());
     } else {
         combo->setCurrentIndex(index);
     }
 }
 
-// Fills a list with the texts once each, sorted as the lists keep themselves.
-void FillSorted(QComboBox* combo, QStringList texts) {
+// Fills a list with the texts once each, in their first order or sorted as the sorted lists keep themselves.
+void FillList(QComboBox* combo, QStringList texts, bool sorted) {
     const QString keep = combo->currentText();
     texts.removeAll(QString());
     texts.removeDuplicates();
-    texts.sort(Qt::CaseInsensitive);
+    if (sorted)
+        texts.sort(Qt::CaseInsensitive);
     combo->clear();
     combo->addItems(texts);
+    // An item longer than the field's limit (another competitor's imported class or team) is taken whole.
+    if (QLineEdit* line = combo->lineEdit(); line && line->property(FieldLimit).toInt() > 0) {
+        int longest = line->property(FieldLimit).toInt();
+        for (const QString& t : texts)
+            longest = qMax(longest, int(t.size()));
+        line->setProperty(TypingLimit, longest);
+    }
     SetComboText(combo, keep);
 }
 
@@ -510,10 +549,10 @@ void TEditCompForm::FormShow() {
             ClassCombo->addItems(USCSAClasses);
             SetComboText(ClassCombo, keep);
         } else {
-            FillSorted(ClassCombo, classes);
+            FillList(ClassCombo, classes, true);
         }
-        FillSorted(TeamCombo, teams);
-        FillSorted(DistanceCombo, distances);
+        FillList(TeamCombo, teams, true);
+        FillList(DistanceCombo, distances, false);
 
         USCSAGroupBox->hide();
         MemberLabel->setText(USCSARace() ? "USCSA Number" : "Member #");
@@ -551,9 +590,9 @@ void TEditCompForm::Clear() {
     BVLoginIDSave = 0;
     for (QWidget* field : TabFields()) {
         if (auto* e = qobject_cast<QLineEdit*>(field))
-            e->clear();
+            PutText(e, QString());
         else if (auto* c = qobject_cast<QComboBox*>(field); c && c->isEditable())
-            c->setEditText(QString());
+            SetComboText(c, QString());
     }
     BVIDEdit->clear();
     CountryCombo->setCurrentIndex(0);
@@ -595,31 +634,31 @@ EditCompFields TEditCompForm::Fields() const {
 
 void TEditCompForm::SetFields(const EditCompFields& f) {
     OriginalBib = f.OriginalBib;
-    BibEdit->setText(f.BibEdit);
-    LastNameEdit->setText(f.LastNameEdit);
-    FirstNameEdit->setText(f.FirstNameEdit);
-    InitialEdit->setText(f.InitialEdit);
-    AddressEdit->setText(f.AddressEdit);
+    PutText(BibEdit, f.BibEdit);
+    PutText(LastNameEdit, f.LastNameEdit);
+    PutText(FirstNameEdit, f.FirstNameEdit);
+    PutText(InitialEdit, f.InitialEdit);
+    PutText(AddressEdit, f.AddressEdit);
     ZipEdit->blockSignals(true);
-    ZipEdit->setText(f.ZipEdit);
+    PutText(ZipEdit, f.ZipEdit);
     ZipEdit->blockSignals(false);
-    CityEdit->setText(f.CityEdit);
+    PutText(CityEdit, f.CityEdit);
     StateCombo->blockSignals(true);
     SetComboText(StateCombo, f.StateCombo);
     StateCombo->blockSignals(false);
-    CountryCombo->setEditText(f.CountryCombo);
-    EMailEdit->setText(f.EMailEdit);
+    SetComboText(CountryCombo, f.CountryCombo);
+    PutText(EMailEdit, f.EMailEdit);
     SetComboText(GenderCombo, f.GenderCombo);
     SetComboText(DistanceCombo, f.DistanceCombo);
-    MemberEdit->setText(f.MemberEdit);
-    BirthdateEdit->setText(f.BirthdateEdit);
-    AgeEdit->setText(f.AgeEdit);
+    PutText(MemberEdit, f.MemberEdit);
+    PutText(BirthdateEdit, f.BirthdateEdit);
+    PutText(AgeEdit, f.AgeEdit);
     ClassCombo->blockSignals(true);
     SetComboText(ClassCombo, f.ClassCombo);
     ClassCombo->blockSignals(false);
     SetComboText(TeamCombo, f.TeamCombo);
     for (int i = 0; i < 6; ++i)
-        CustomEdit[i]->setText(f.CustomEdit[i + 1]);
+        PutText(CustomEdit[i], f.CustomEdit[i + 1]);
     const int item = IntermediatesComboBox->findText(f.IntermediatesComboBox);
     if (item >= 0)
         IntermediatesComboBox->setCurrentIndex(item);
@@ -675,6 +714,9 @@ bool TEditCompForm::FilterKeyPress(QWidget* field, QKeyEvent* key) {
     // The page keys act on release; Enter is handled there too and never reaches the default button.
     if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)
         return true;
+    // Tab moves between the fields and Escape closes the editor before any field's filter sees the key.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+        return false;
     if (field == BVIDEdit)
         return enter;
     const QString text = key->text();
@@ -691,13 +733,15 @@ bool TEditCompForm::FilterKeyPress(QWidget* field, QKeyEvent* key) {
 
     if (field == IntermediatesComboBox)
         return true;
-    if (field == GenderCombo) {
+    // The typed-character filters leave the keys that type nothing alone: the arrows still choose an item.
+    const bool typesNothing = text.isEmpty();
+    if (field == GenderCombo && !typesNothing) {
         const QChar upper = lower ? c.toUpper() : c;
         if (upper == u'F' || upper == u'M')
             SetComboText(GenderCombo, QString(upper));
         return true;
     }
-    if (field == ClassCombo && USCSARace())
+    if (field == ClassCombo && USCSARace() && !typesNothing)
         return true;
     if (enter)
         return true;
@@ -753,7 +797,7 @@ bool TEditCompForm::BibEditExit() {
             ok = false;
             MessageBeep();
             MessageDlg(bib + "\r\r" + "This Bib already exists", mtWarning, mbOK);
-            BibEdit->setText(OriginalBib);
+            PutText(BibEdit, OriginalBib);
             BibEdit->setFocus();
         }
     });
@@ -777,8 +821,8 @@ void TEditCompForm::MemberEditExit() {
     Guarded(Unit, __LINE__, [&] {
         const int i = FindUSCSAMember(MemberEdit->text());
         if (i >= 1) {
-            FirstNameEdit->setText(USCSAList[i].FirstName);
-            LastNameEdit->setText(USCSAList[i].LastName);
+            PutText(FirstNameEdit, USCSAList[i].FirstName);
+            PutText(LastNameEdit, USCSAList[i].LastName);
             SetComboText(TeamCombo, USCSAList[i].SchoolAbbreviation);
             return;
         }
@@ -871,8 +915,8 @@ void TEditCompForm::USCSAGridClick(int row) {
         if (row < 1 || row >= USCSAGrid->RowCount())
             return;
         MemberEdit->setText(USCSAGrid->Cell(0, row));
-        FirstNameEdit->setText(USCSAGrid->Cell(1, row));
-        LastNameEdit->setText(USCSAGrid->Cell(2, row));
+        PutText(FirstNameEdit, USCSAGrid->Cell(1, row));
+        PutText(LastNameEdit, USCSAGrid->Cell(2, row));
         SetComboText(TeamCombo, USCSAGrid->Cell(3, row));
         FirstNameEdit->setFocus();
         USCSAGroupBox->hide();
@@ -923,18 +967,18 @@ void TEditCompForm::BVIDButtonClick() {
         }
         BVLoginIDSave = StrToIntSafe(f[0]);
         BVIDEdit->setText(f[1]);
-        FirstNameEdit->setText(ProperCaseName(f[2]));
+        PutText(FirstNameEdit, ProperCaseName(f[2]));
         if (!f[3].isEmpty())
             InitialEdit->setText(QString(f[3][0].toUpper()));
-        LastNameEdit->setText(ProperCaseName(f[4]));
+        PutText(LastNameEdit, ProperCaseName(f[4]));
         if (!GenderCombo->isHidden() && (f[5] == u"M" || f[5] == u"F"))
             SetComboText(GenderCombo, f[5]);
         if (!CityEdit->isHidden())
-            CityEdit->setText(f[6]);
+            PutText(CityEdit, f[6]);
         if (!StateCombo->isHidden())
             SetComboText(StateCombo, StateAbbreviation(f[7]));
         if (!CountryCombo->isHidden())
-            CountryCombo->setEditText(CountryCode(f[8]));
+            SetComboText(CountryCombo, CountryCode(f[8]));
         if (StrToIntSafe(f[9].left(4)) > 1900) {
             const QDate birth = BVBirthDate(f[9]);
             if (!birth.isValid()) {
@@ -945,7 +989,7 @@ void TEditCompForm::BVIDButtonClick() {
                 BirthdateEdit->setText(birth.toString("MM/dd/yyyy"));
             const int age = AgeOnDate(birth, RaceHeader.RaceDatePicker);
             if (!AgeEdit->isHidden() && age > 0)
-                AgeEdit->setText(QString::number(age));
+                PutText(AgeEdit, QString::number(age));
         }
         if (!TeamCombo->isHidden())
             SetComboText(TeamCombo, f[10]);

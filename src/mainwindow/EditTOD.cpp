@@ -176,8 +176,10 @@ bool TEditTODForm::StartEditExit() {
     bool ok = false;
     Guarded(UnitName, __LINE__, [&] {
         ok = CheckTimeField(StartEdit);
-        if (ok)
-            RecomputeElapsed();
+        // A refused text has shown its warning; the displays read it again only once it is accepted.
+        if (!ok)
+            return;
+        RecomputeElapsed();
         TimesChanged();
     });
     return ok;
@@ -187,8 +189,10 @@ bool TEditTODForm::FinishEditExit() {
     bool ok = false;
     Guarded(UnitName, __LINE__, [&] {
         ok = CheckTimeField(FinishEdit);
-        if (ok)
-            RecomputeElapsed();
+        // A refused text has shown its warning; the displays read it again only once it is accepted.
+        if (!ok)
+            return;
+        RecomputeElapsed();
         TimesChanged();
     });
     return ok;

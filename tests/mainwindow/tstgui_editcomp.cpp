@@ -76,8 +76,11 @@ private slots:
     void stateCodeAndCountry();
     void keyFilters();
     void enterFollowsTheTabOrder();
+    void navigationKeysPassTheListFilters();
     void clearButtonKeepsTheOriginalBib();
     void transferKeepsTheRunsApart();
+    void longStoredTextsAreKeptWhole();
+    void listsOfferWhatTheRaceUses();
     void collegiateRules();
     void memberListSearch();
     void liveResultsLookup_data();
@@ -287,6 +290,27 @@ void TestEditComp::enterFollowsTheTabOrder() {
     QVERIFY(f->ZipEdit->hasFocus());
 }
 
+// The lists that swallow typed keys still let Tab move on, the arrows choose an item and Escape close the editor.
+void TestEditComp::navigationKeysPassTheListFilters() {
+    RaceHeader.USCSACheckBox = true;
+    RaceHeader.DistanceUsed = true;
+    f->FormShow();
+    f->GenderCombo->setFocus();
+    QTest::keyClicks(f->GenderCombo, "f");
+    QTest::keyClick(f->GenderCombo, Qt::Key_Down);
+    QCOMPARE(f->GenderCombo->currentText(), QString("M"));
+    f->GenderCombo->setFocus();
+    QTest::keyClick(f->GenderCombo, Qt::Key_Tab);
+    QVERIFY(f->DistanceCombo->hasFocus());
+    f->ClassCombo->setFocus();
+    QTest::keyClick(f->ClassCombo, Qt::Key_Tab);
+    QVERIFY(f->TeamCombo->hasFocus());
+    f->GenderCombo->setFocus();
+    QTest::keyClick(f->GenderCombo, Qt::Key_Escape);
+    QCOMPARE(f->result(), int(mrCancel));
+    f->show();
+}
+
 void TestEditComp::clearButtonKeepsTheOriginalBib() {
     Add("12");
     CompType c = Race.Comp[1];
@@ -328,6 +352,70 @@ void TestEditComp::transferKeepsTheRunsApart() {
     f->TimeData.append(TimeType());
     QCOMPARE(c.Times.size(), 1);
     QCOMPARE(c.Times[0].Finish, 5000);
+}
+
+// The length limits hold what is typed: a longer stored (imported) text is loaded and stored back whole.
+void TestEditComp::longStoredTextsAreKeptWhole() {
+    RaceHeader.AddressUsed = RaceHeader.TeamUsed = true;
+    CompType c;
+    c.Bib = "12345";
+    c.LastName = "Vanderbilt-Worthington";
+    c.AddressData.City = QString(45, 'c');
+    c.AddressData.Country = "United States of America";
+    c.Class = "Masters Women Over Sixty";
+    c.Team = "Mountain Valley Nordic Club";
+    Race.Comp[1] = c;
+    Race.NumComps = 1;
+    f->Clear();
+    f->CompetitorToEditor(c);
+    f->FormShow();
+    QCOMPARE(f->BibEdit->text(), c.Bib);
+    QVERIFY(f->BibEditExit());
+    CompType back;
+    f->CompetitorFromEditor(back);
+    QCOMPARE(back.Bib, c.Bib);
+    QCOMPARE(back.LastName, c.LastName);
+    QCOMPARE(back.AddressData.City, c.AddressData.City);
+    QCOMPARE(back.AddressData.Country, c.AddressData.Country);
+    QCOMPARE(back.Class, c.Class);
+    QCOMPARE(back.Team, c.Team);
+    // Typing never makes a field longer than its limit, or than the longer text it holds.
+    f->BibEdit->setFocus();
+    f->BibEdit->end(false);
+    QTest::keyClicks(f->BibEdit, "6");
+    QCOMPARE(f->BibEdit->text(), c.Bib);
+    f->Clear();
+    QTest::keyClicks(f->BibEdit, "123456");
+    QCOMPARE(f->BibEdit->text(), QString("1234"));
+    // Chosen from the list, another competitor's longer team is taken whole.
+    f->FormShow();
+    f->TeamCombo->setCurrentIndex(f->TeamCombo->findText(c.Team));
+    QCOMPARE(f->TeamCombo->currentText(), c.Team);
+}
+
+void TestEditComp::listsOfferWhatTheRaceUses() {
+    RaceHeader.DistanceUsed = RaceHeader.TeamUsed = true;
+    const QList<QStringList> comps = {{"1", "U16", "North", "Long"},
+                                      {"2", "", "east", "Short"},
+                                      {"3", "Open", "North", "Middle"},
+                                      {"4", "U16", "", ""}};
+    for (const QStringList& c : comps) {
+        const int slot = Add(c[0]);
+        Race.Comp[slot].Class = c[1];
+        Race.Comp[slot].Team = c[2];
+        Race.Comp[slot].Distance = c[3];
+    }
+    f->FormShow();
+    auto items = [](QComboBox* combo) {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    };
+    QCOMPARE(items(f->ClassCombo), QStringList({"Open", "U16"}));
+    QCOMPARE(items(f->TeamCombo), QStringList({"east", "North"}));
+    // The distance list is not a sorted one: the distances in the order the list first uses them.
+    QCOMPARE(items(f->DistanceCombo), QStringList({"Long", "Short", "Middle"}));
 }
 
 void TestEditComp::collegiateRules() {

@@ -428,6 +428,17 @@ void TestEditTime::singleCourseSplitsAndSpeedPlaceholder() {
     QVERIFY(f.Run1IntLabel[7]->text().isEmpty());
     QCOMPARE(f.Run1SpeedLabel[1]->text(), QString("    ? "));
     QVERIFY(f.Run1SpeedLabel[2]->text().isEmpty());
+    // A refused start warns once, on leaving it; the splits are not read again until it is accepted.
+    {
+        DialogScript dialogs;
+        dialogs.Answer(mrOk, "Invalid characters");
+        f.StartEdit->setText("10:0a");
+        QVERIFY(!f.StartEditExit());
+        QCOMPARE(dialogs.Seen().size(), 1);
+        f.StartEdit->setText("10:00:00");
+        QVERIFY(f.StartEditExit());
+        QCOMPARE(dialogs.Seen().size(), 1);
+    }
     // A speed-trap field stores into the run as soon as it is left.
     f.SpeedEndEdit[1]->setText("10:00:06");
     QVERIFY(f.SpeedEditExit(1, true));
