@@ -184,9 +184,9 @@ void TCompetitorGrid::BuildSortMenu() {
         Pair("Final Result", "Ascending7Click", "Descending7Click", result(FinalRun), "&Best to Worst",
              "&Worst to Best"),
     };
-    auto addSubmenus = [this](const QList<SortSubmenu>& submenus) {
+    auto addSubmenusTo = [this](QMenu* parent, const QList<SortSubmenu>& submenus) {
         for (const SortSubmenu& s : submenus) {
-            QMenu* menu = SortMenu->addMenu(s.Caption);
+            QMenu* menu = parent->addMenu(s.Caption);
             sortSubmenus.insert(s.Entries.first().Handler, menu);
             for (const SortEntry& e : s.Entries) {
                 QAction* a = menu->addAction(e.Caption);
@@ -196,6 +196,9 @@ void TCompetitorGrid::BuildSortMenu() {
                 sortEntries << a;
             }
         }
+    };
+    auto addSubmenus = [this, &addSubmenusTo](const QList<SortSubmenu>& submenus) {
+        addSubmenusTo(SortMenu, submenus);
     };
     addSubmenus(first);
     SortMenu->addSeparator();
@@ -221,16 +224,7 @@ void TCompetitorGrid::BuildSortMenu() {
             "Speed 2", "FastesttoSlowest2Click", "LowesttoFastest1Click",
             [](int f, int l, bool a) { SortBySpeed(f, l, 2, a); }, "Fastest to Slowest", "Lowest to Fastest"),
     };
-    for (const SortSubmenu& s : speeds) {
-        QMenu* menu = SpeedTrap1->addMenu(s.Caption);
-        for (const SortEntry& e : s.Entries) {
-            QAction* a = menu->addAction(e.Caption);
-            a->setObjectName(e.Handler);
-            auto ordering = e.Ordering;
-            connect(a, &QAction::triggered, this, [this, ordering] { SortBlock(ordering); });
-            sortEntries << a;
-        }
-    }
+    addSubmenusTo(SpeedTrap1, speeds);
     addSubmenus({Pair("Start Run 1", "Ascending17Click", "Descending16Click",
                       [](int f, int l, bool a) { SortByStartRun1(1, f, l, a); }),
                  Pair("Finish TOD Run 1", "Ascending18Click", "Descending17Click",

@@ -351,14 +351,18 @@ QString DeleteOneQuestion(int i) {
     return "Bib " + c.Bib + ", " + CompetitorName(c) + "\r\r" + "Delete?";
 }
 
-QString DeleteBlockQuestion(int top, int bottom) {
+QString CompetitorLinesText(int top, int bottom, int shown, int totalFrom) {
     const int n = bottom - top + 1;
     QString text;
-    for (int i = top; i <= bottom && i < top + 15; ++i)
+    for (int i = top; i <= bottom && i < top + shown; ++i)
         text += "bib  " + PadRight(Race.Comp[i].Bib, 5) + CompetitorName(Race.Comp[i]) + "\r";
-    if (n > 15)
+    if (n >= totalFrom)
         text += QStringLiteral(".\r.\r.\r") + "A total of " + QString::number(n) + " Competitors" + "\r";
-    return text + "\r" + "Are you sure you want to delete these competitors ?";
+    return text;
+}
+
+QString DeleteBlockQuestion(int top, int bottom) {
+    return CompetitorLinesText(top, bottom, 15, 16) + "\r" + "Are you sure you want to delete these competitors ?";
 }
 
 int FindCompetitorSlot(const QString& upperAnswer) {

@@ -56,6 +56,9 @@ void DeleteComp(int i);
 void DeleteComps(int top, int count);
 // The questions of Delete for one racer and for a block top..bottom.
 QString DeleteOneQuestion(int i);
+// The "bib  <bib> <name>" lines of slots top..bottom, at most `shown` of them, then ".", ".", "." and
+// "A total of n Competitors" when the stretch holds at least `totalFrom` competitors; each line ends with CR.
+QString CompetitorLinesText(int top, int bottom, int shown, int totalFrom);
 QString DeleteBlockQuestion(int top, int bottom);
 // The slot Find makes current for the (already upper-cased) answer: a bib equal to it first, else a last name
 // beginning with it; 0 when none.

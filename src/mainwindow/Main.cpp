@@ -1,6 +1,7 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/About.h"
+#include "mainwindow/CompetitorList.h"
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/ImportExportTypes.h"
 #include "mainwindow/RadioGroup.h"
@@ -1804,6 +1805,16 @@ void TMainForm::Exit1Click() {
 
 void TMainForm::Options1Click() { ShowOptionsDialog(this); }
 
+namespace {
+// The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).
+void SelectedCompetitors(int& top, int& bottom) {
+    if (GridHooks.Selection)
+        GridHooks.Selection(top, bottom);
+    top = std::clamp(top, 1, Race.NumComps);
+    bottom = std::clamp(bottom, top, Race.NumComps);
+}
+} // namespace
+
 void TMainForm::ClearTimes1Click() {
     if (CheckIfTiming())
         return;
@@ -1813,18 +1824,10 @@ void TMainForm::ClearTimes1Click() {
     }
     int top = 1;
     int bottom = 1;
-    if (GridHooks.Selection)
-        GridHooks.Selection(top, bottom);
-    top = std::clamp(top, 1, Race.NumComps);
-    bottom = std::clamp(bottom, top, Race.NumComps);
+    SelectedCompetitors(top, bottom);
     if (bottom > top) {
         // The list names the selected competitors only, at most ten of them.
-        QString text;
-        for (int i = top; i <= std::min(bottom, top + 9); ++i)
-            text += "bib  " + PadRight(Race.Comp[i].Bib, 5) + CompetitorName(Race.Comp[i]) + "\r";
-        if (bottom - top + 1 >= 16)
-            text +=
-                QStringLiteral(".\r.\r.\r") + "A total of " + QString::number(bottom - top + 1) + " Competitors" + "\r";
+        const QString text = CompetitorLinesText(top, bottom, 10, 16);
         if (MessageDlg(text + "\r\r" + "Remove all results for these competitors?", mtConfirmation, mbYesNo) != mrYes)
             return;
         for (int i = top; i <= bottom; ++i)
@@ -1916,9 +1919,7 @@ void TMainForm::TODFixButtonClick() {
     }
     int top = 1;
     int bottom = 1;
-    if (GridHooks.Selection)
-        GridHooks.Selection(top, bottom);
-    top = std::clamp(top, 1, Race.NumComps);
+    SelectedCompetitors(top, bottom);
     if (Race.Comp[top].Times.isEmpty()) {
         MessageDlg(QStringLiteral("This competitor doesn't have any results to 'fix'!"), mtError, mbOK);
         return;
