@@ -172,10 +172,10 @@ void TEditTODForm::RecomputeElapsed() {
         ElapsedEdit->setText(ElapsedFieldText(s, f));
 }
 
-bool TEditTODForm::StartEditExit() {
+bool TEditTODForm::TimeOfDayEditExit(QLineEdit* edit) {
     bool ok = false;
     Guarded(UnitName, __LINE__, [&] {
-        ok = CheckTimeField(StartEdit);
+        ok = CheckTimeField(edit);
         // A refused text has shown its warning; the displays read it again only once it is accepted.
         if (!ok)
             return;
@@ -185,18 +185,9 @@ bool TEditTODForm::StartEditExit() {
     return ok;
 }
 
-bool TEditTODForm::FinishEditExit() {
-    bool ok = false;
-    Guarded(UnitName, __LINE__, [&] {
-        ok = CheckTimeField(FinishEdit);
-        // A refused text has shown its warning; the displays read it again only once it is accepted.
-        if (!ok)
-            return;
-        RecomputeElapsed();
-        TimesChanged();
-    });
-    return ok;
-}
+bool TEditTODForm::StartEditExit() { return TimeOfDayEditExit(StartEdit); }
+
+bool TEditTODForm::FinishEditExit() { return TimeOfDayEditExit(FinishEdit); }
 
 bool TEditTODForm::ElapsedEditExit() {
     bool ok = true;

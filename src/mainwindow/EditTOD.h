@@ -71,6 +71,8 @@ protected:
     // Reads a time field: when it is accepted, its text is normalised and true returned;
     // when refused, its warning shows and the focus goes back to it.
     bool CheckTimeField(QLineEdit* field);
+    // Leaving the start or finish field: checks the time and, once it is accepted, refreshes the displays.
+    bool TimeOfDayEditExit(QLineEdit* edit);
     // The field's time when its text is accepted (warnings shown); false leaves ms alone.
     static bool FieldTime(QLineEdit* field, qint32& ms);
     void RecomputeElapsed();
