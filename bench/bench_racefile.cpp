@@ -1,6 +1,7 @@
 // Saving and loading a large race file: 5000 competitors with 4 runs each, 10 intermediates on half of them,
 // and a 2000-line timing log.
 
+#include "platform/CodePage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
@@ -8,6 +9,7 @@
 #include "race/XMLFiles.h"
 #include "timing/TimingLogData.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -54,7 +56,11 @@ void BM_SaveRaceFile(benchmark::State& state) {
     BuildLargeRace(dir.path());
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveRaceFile(dir.path()));
-    state.counters["bytes"] = double(QFileInfo(dir.path() + "/Large.xml").size());
+    // The quick byte writer must give exactly the race file's lines in Windows-1252 with CR LF.
+    QFile file(dir.path() + "/Large.xml");
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != Cp1252Lines(RaceFileLines()))
+        state.SkipWithError("the saved file is not the race file's lines");
+    state.counters["bytes"] = double(file.size());
 }
 BENCHMARK(BM_SaveRaceFile)->Unit(benchmark::kMillisecond);
 

@@ -29,19 +29,18 @@ const std::array<char, 65536>& CharToByte() {
     return table;
 }
 
-void AppendCp1252(QByteArray& out, const QString& text) {
-    const auto& table = CharToByte();
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* d = out.data() + start;
-    for (QChar c : text)
-        *d++ = table[c.unicode()];
-}
 } // namespace
 
+char* PutCp1252(QStringView text, char* out) {
+    const auto& table = CharToByte();
+    for (QChar c : text)
+        *out++ = table[c.unicode()];
+    return out;
+}
+
 QByteArray ToCp1252(const QString& text) {
-    QByteArray out;
-    AppendCp1252(out, text);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    PutCp1252(text, out.data());
     return out;
 }
 
@@ -59,11 +58,9 @@ QByteArray Cp1252Lines(const QStringList& lines) {
     for (const QString& line : lines)
         total += line.size() + 2;
     QByteArray out(total, Qt::Uninitialized);
-    const auto& table = CharToByte();
     char* d = out.data();
     for (const QString& line : lines) {
-        for (QChar c : line)
-            *d++ = table[c.unicode()];
+        d = PutCp1252(line, d);
         *d++ = '\r';
         *d++ = '\n';
     }

@@ -4,9 +4,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Each character to its Windows-1252 byte; a character outside the code page becomes "?".
 QByteArray ToCp1252(const QString& text);
+// The same into a buffer with room for text.size() bytes from out on; returns where the bytes end.
+// For writers that build a large file in one buffer.
+char* PutCp1252(QStringView text, char* out);
 // Each byte to its character (the five unassigned bytes map to the C1 control of the same value).
 QString FromCp1252(const QByteArray& bytes);
 

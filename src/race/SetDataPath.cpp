@@ -301,8 +301,29 @@ void SetSafeSaveWriterForTest(SafeSaveWriter writer) {
     TestWriter = std::move(writer);
 }
 
+namespace {
+// Keeps the reason of a failed save, writes it to the debug log and reports it.
+void SaveFailed(const QString& error, int kind) {
+    SafeSaveLastError = error;
+    WriteDebugLog(QString::fromLatin1(Unit), __LINE__, error);
+    Guarded(Unit, __LINE__, [&] { ReportFileError(error, kind); });
+}
+} // namespace
+
 bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
                      QFileDevice::Permissions permissions) {
+    QByteArray bytes;
+    try {
+        bytes = Cp1252Lines(lines);
+    } catch (const std::exception& e) {
+        // Out of memory before anything was written: the target is untouched.
+        SaveFailed(QStringLiteral("E:Exception: ") + QString::fromUtf8(e.what()), kind);
+        return false;
+    }
+    return SafeSaveBytes(bytes, fileName, kind, permissions);
+}
+
+bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, QFileDevice::Permissions permissions) {
     SafeSaveLastError.clear();
     const bool guarded = kind == 1 || kind == 2;
     if (guarded && SaveGuards[kind]) {
@@ -317,7 +338,6 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
     bool saved = false;
     const QString tempName = SafeSaveTempName(fileName);
     try {
-        const QByteArray bytes = Cp1252Lines(lines);
         if (!WriteTempFile(tempName, bytes, fileName, permissions, error)) {
             // A partly written temporary file is of no use to anyone.
             ::unlink(QFile::encodeName(tempName).constData());
@@ -332,11 +352,8 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
         if (error.isEmpty())
             error = QStringLiteral("E:Exception: ") + QString::fromUtf8(e.what());
     }
-    if (!error.isEmpty()) {
-        SafeSaveLastError = error;
-        WriteDebugLog(QString::fromLatin1(Unit), __LINE__, error);
-        Guarded(Unit, __LINE__, [&] { ReportFileError(error, kind); });
-    }
+    if (!error.isEmpty())
+        SaveFailed(error, kind);
     if (guarded)
         SaveGuards[kind] = false;
     return saved;

@@ -5,6 +5,7 @@
 
 #include "race/Defaults.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFileDevice>
 #include <QString>
@@ -59,6 +60,9 @@ constexpr int SaveKindRaceFile = 2;
 // True when the new file is in place.
 bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
                      QFileDevice::Permissions permissions = {});
+// The same safe save for bytes that are already the file's content.
+bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind,
+                   QFileDevice::Permissions permissions = {});
 // Why the last safe save failed; empty after a successful one.
 extern QString SafeSaveLastError;
 // The temporary name for a target: file name without extension + n in 4 digits + extension,

@@ -18,13 +18,13 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <initializer_list>
 #include <limits>
 #include <memory>
-#include <string_view>
-#include <type_traits>
 #include <typeinfo>
 
 XmlFileType XmlFile;
@@ -210,79 +210,97 @@ QString SingleLine(const QString& value) {
     return s;
 }
 
-QString Blanks(int level) {
-    return QString(2 * level, u' ');
+// Where the writers put the lines: a list of lines, or the bytes of the file itself (Windows-1252, each line
+// ended with CR LF), which saves a text per line on the race file's hundreds of thousands of lines.
+class XmlOutput {
+public:
+    explicit XmlOutput(QStringList& lines) : Lines(&lines) {}
+    explicit XmlOutput(QByteArray& bytes) : Bytes(&bytes) {}
+
+    // One line: 2 x level blanks, then the pieces.
+    void Line(int level, std::initializer_list<QStringView> pieces) {
+        const qsizetype blanks = 2 * qsizetype(level);
+        qsizetype size = blanks;
+        for (QStringView piece : pieces)
+            size += piece.size();
+        if (Bytes) {
+            const qsizetype start = Bytes->size();
+            Bytes->resize(start + size + 2);
+            char* d = std::fill_n(Bytes->data() + start, blanks, ' ');
+            for (QStringView piece : pieces)
+                d = PutCp1252(piece, d);
+            d[0] = '\r';
+            d[1] = '\n';
+        } else {
+            QString line(size, Qt::Uninitialized);
+            QChar* d = std::fill_n(line.data(), blanks, QChar(u' '));
+            for (QStringView piece : pieces)
+                d = std::copy(piece.begin(), piece.end(), d);
+            Lines->append(std::move(line));
+        }
+    }
+
+private:
+    QStringList* Lines = nullptr;
+    QByteArray* Bytes = nullptr;
+};
+
+// The forms of a line: the text, "<Tag>", "</Tag>", "<Tag>value</Tag>".
+
+void XmlLine(XmlOutput& out, int level, QStringView text) {
+    out.Line(level, {text});
+}
+
+void OpenTag(XmlOutput& out, int level, QStringView tag) {
+    out.Line(level, {u"<", tag, u">"});
+}
+
+void CloseTag(XmlOutput& out, int level, QStringView tag) {
+    out.Line(level, {u"</", tag, u">"});
+}
+
+void ElementLine(XmlOutput& out, int level, QStringView tag, QStringView value) {
+    out.Line(level, {u"<", tag, u">", value, u"</", tag, u">"});
+}
+
+void Element(XmlOutput& out, int level, QStringView tag, const QString& value) {
+    ElementLine(out, level, tag, SingleLine(value));
+}
+
+// "<Tag>n</Tag>" without a temporary text for the number (the race file is mostly numbers).
+void Number(XmlOutput& out, int level, QStringView tag, qint64 n) {
+    char digits[24];
+    const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+    char16_t wide[24];
+    std::copy_n(digits, length, wide);
+    ElementLine(out, level, tag, QStringView(wide, length));
+}
+
+void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
+    XmlOutput out(lines);
+    Number(out, Level, Tag, n);
 }
 
 } // namespace
 
 void WriteXmlLine(QStringList& lines, int Level, const QString& Text) {
-    lines.append(Blanks(Level) + Text);
+    XmlOutput out(lines);
+    XmlLine(out, Level, Text);
 }
-
-namespace {
-
-// "<Tag>" or "</Tag>" after 2 x level blanks, in one allocation.
-QString TagLine(int level, const QString& tag, bool closing) {
-    const qsizetype blanks = 2 * qsizetype(level);
-    QString line(blanks + tag.size() + (closing ? 3 : 2), Qt::Uninitialized);
-    QChar* d = line.data();
-    for (qsizetype i = 0; i < blanks; ++i)
-        *d++ = u' ';
-    *d++ = u'<';
-    if (closing)
-        *d++ = u'/';
-    d = std::copy(tag.cbegin(), tag.cend(), d);
-    *d = u'>';
-    return line;
-}
-
-} // namespace
 
 void WriteOpenTag(QStringList& lines, int Level, const QString& Tag) {
-    lines.append(TagLine(Level, Tag, false));
+    XmlOutput out(lines);
+    OpenTag(out, Level, Tag);
 }
 
 void WriteCloseTag(QStringList& lines, int Level, const QString& Tag) {
-    lines.append(TagLine(Level, Tag, true));
+    XmlOutput out(lines);
+    CloseTag(out, Level, Tag);
 }
-
-namespace {
-
-// One line "  <Tag>value</Tag>", made in one allocation (the race file has hundreds of thousands of them).
-template <typename Value> QString ElementLine(int level, const QString& tag, const Value& value) {
-    const qsizetype blanks = 2 * qsizetype(level);
-    QString line(blanks + 2 * tag.size() + qsizetype(value.size()) + 5, Qt::Uninitialized);
-    QChar* d = line.data();
-    for (qsizetype i = 0; i < blanks; ++i)
-        *d++ = u' ';
-    *d++ = u'<';
-    d = std::copy(tag.cbegin(), tag.cend(), d);
-    *d++ = u'>';
-    if constexpr (std::is_same_v<Value, QString>) {
-        d = std::copy(value.cbegin(), value.cend(), d);
-    } else {
-        for (const char c : value)
-            *d++ = QChar::fromLatin1(c);
-    }
-    *d++ = u'<';
-    *d++ = u'/';
-    d = std::copy(tag.cbegin(), tag.cend(), d);
-    *d = u'>';
-    return line;
-}
-
-// "<Tag>n</Tag>" without a temporary text for the number (the race file is mostly numbers).
-void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    lines.append(ElementLine(Level, Tag, std::string_view(digits, std::size_t(end - digits))));
-}
-
-} // namespace
 
 void WriteElement(QStringList& lines, int Level, const QString& Tag, const QString& Value) {
-    lines.append(ElementLine(Level, Tag, SingleLine(Value)));
+    XmlOutput out(lines);
+    Element(out, Level, Tag, Value);
 }
 
 // ---- Hooks ----
@@ -422,154 +440,152 @@ const NumberedTags MicroEndOfSpeedTags("MicroEndOfSpeed", 3);
 const NumberedTags CustomTags("Custom", 6);
 const NumberedTags PointTags("P", 200);
 
-void WriteHeader(QStringList& lines) {
+void WriteHeader(XmlOutput& out) {
     const RaceHeaderType& h = RaceHeader;
     const auto yn = [](bool b) { return BoolToYN(b); };
-    WriteOpenTag(lines, 0, QStringLiteral("Header"));
-    WriteElement(lines, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
-    WriteNumber(lines, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
-    WriteNumber(lines, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
-    WriteElement(lines, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
-    WriteElement(lines, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
-    WriteElement(lines, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
-    WriteElement(lines, 1, QStringLiteral("Course1Name"), h.Course1Edit);
-    WriteElement(lines, 1, QStringLiteral("Course2Name"), h.Course2Edit);
-    WriteNumber(lines, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
-    WriteNumber(lines, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
-    WriteNumber(lines, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
-    WriteNumber(lines, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
-    WriteElement(lines, 1, QStringLiteral("Header1"), h.HeaderLine1);
-    WriteElement(lines, 1, QStringLiteral("Header2"), h.HeaderLine2);
-    WriteElement(lines, 1, QStringLiteral("Header3"), h.HeaderLine3);
-    WriteElement(lines, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
-    WriteElement(lines, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
-    WriteElement(lines, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
-    WriteElement(lines, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
-    WriteElement(lines, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
-    WriteElement(lines, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
-    WriteElement(lines, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
-    WriteElement(lines, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
-    WriteElement(lines, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
-    WriteElement(lines, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
-    WriteElement(lines, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
-    WriteElement(lines, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
-    WriteElement(lines, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
+    OpenTag(out, 0, QStringLiteral("Header"));
+    Element(out, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
+    Number(out, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
+    Number(out, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
+    Element(out, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
+    Element(out, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
+    Element(out, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
+    Element(out, 1, QStringLiteral("Course1Name"), h.Course1Edit);
+    Element(out, 1, QStringLiteral("Course2Name"), h.Course2Edit);
+    Number(out, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
+    Number(out, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
+    Number(out, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
+    Number(out, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
+    Element(out, 1, QStringLiteral("Header1"), h.HeaderLine1);
+    Element(out, 1, QStringLiteral("Header2"), h.HeaderLine2);
+    Element(out, 1, QStringLiteral("Header3"), h.HeaderLine3);
+    Element(out, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
+    Element(out, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
+    Element(out, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
+    Element(out, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
+    Element(out, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
+    Element(out, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
+    Element(out, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
+    Element(out, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
+    Element(out, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
+    Element(out, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
+    Element(out, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
+    Element(out, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
+    Element(out, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
     for (int n = 1; n <= 6; ++n)
-        WriteElement(lines, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
+        Element(out, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
     for (int n = 1; n <= 6; ++n)
-        WriteElement(lines, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
+        Element(out, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
     const int xcItems = int(IntermediatesComboItems().size());
-    WriteNumber(lines, 1, QStringLiteral("XCNumIntermediates"),
-                h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
-    WriteNumber(lines, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
-    WriteNumber(lines, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
-    WriteElement(lines, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
-    WriteNumber(lines, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
-    WriteElement(lines, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
-    WriteElement(lines, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
-    WriteElement(lines, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
-    WriteElement(lines, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
-    WriteElement(lines, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
+    Number(out, 1, QStringLiteral("XCNumIntermediates"),
+           h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
+    Number(out, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
+    Number(out, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
+    Element(out, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
+    Number(out, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
+    Element(out, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
+    Element(out, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
+    Element(out, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
+    Element(out, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
+    Element(out, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
+    Element(out, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
+    Element(out, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
+    Element(out, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
+    Element(out, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
+    Element(out, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
     if (!Race.USCSARaceCode.isEmpty())
-        WriteElement(lines, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
+        Element(out, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
     if (!Race.USCSARaceType.isEmpty())
-        WriteElement(lines, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
-    WriteElement(lines, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
-    WriteNumber(lines, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
-    WriteElement(lines, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
-    WriteElement(lines, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
-    WriteElement(lines, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
-    WriteElement(lines, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
-    WriteElement(lines, 1, QStringLiteral("RTState"), h.RTStateCombo);
-    WriteElement(lines, 1, QStringLiteral("RTResort"), h.BVResortEdit);
-    WriteNumber(lines, 1, QStringLiteral("RTTime"), StartTimeSeconds());
-    WriteElement(lines, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
-    WriteElement(lines, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
-    WriteElement(lines, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
-    WriteElement(lines, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
+        Element(out, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
+    Element(out, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
+    Number(out, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
+    Element(out, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
+    Element(out, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
+    Element(out, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
+    Element(out, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
+    Element(out, 1, QStringLiteral("RTState"), h.RTStateCombo);
+    Element(out, 1, QStringLiteral("RTResort"), h.BVResortEdit);
+    Number(out, 1, QStringLiteral("RTTime"), StartTimeSeconds());
+    Element(out, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
+    Element(out, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
+    Element(out, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
+    Element(out, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
 
-    WriteOpenTag(lines, 1, QStringLiteral("GondrelPoints"));
+    OpenTag(out, 1, QStringLiteral("GondrelPoints"));
     for (int i = 1; i <= PointsPlaces; ++i)
-        WriteElement(lines, 2, PointTags[i], PointsText(i));
-    WriteCloseTag(lines, 1, QStringLiteral("GondrelPoints"));
+        Element(out, 2, PointTags[i], PointsText(i));
+    CloseTag(out, 1, QStringLiteral("GondrelPoints"));
 
     const IntermediatesDataType& in = Race.Intermediates;
-    WriteOpenTag(lines, 1, QStringLiteral("Intermediates"));
+    OpenTag(out, 1, QStringLiteral("Intermediates"));
     if (in.NumIntermediates > 0)
-        WriteNumber(lines, 2, QStringLiteral("NumIntermediates"), in.NumIntermediates);
+        Number(out, 2, QStringLiteral("NumIntermediates"), in.NumIntermediates);
     for (int n = 1; n <= 10; ++n)
         if (in.IntermediateMinTime[n] != 0)
-            WriteNumber(lines, 2, QStringLiteral("IntermediateMinTime%1").arg(n), in.IntermediateMinTime[n]);
+            Number(out, 2, QStringLiteral("IntermediateMinTime%1").arg(n), in.IntermediateMinTime[n]);
     if (in.NumST > 0)
-        WriteNumber(lines, 2, QStringLiteral("NumST"), in.NumST);
+        Number(out, 2, QStringLiteral("NumST"), in.NumST);
     if (in.STDistanceUnits > 0)
-        WriteNumber(lines, 2, QStringLiteral("STDistanceUnits"), in.STDistanceUnits);
+        Number(out, 2, QStringLiteral("STDistanceUnits"), in.STDistanceUnits);
     if (in.STSpeedUnits > 0)
-        WriteNumber(lines, 2, QStringLiteral("STSpeedUnits"), in.STSpeedUnits);
+        Number(out, 2, QStringLiteral("STSpeedUnits"), in.STSpeedUnits);
     for (int n = 1; n <= 3; ++n) {
         if (in.STLength[n] > 0)
-            WriteNumber(lines, 2, QStringLiteral("STLength%1").arg(n), in.STLength[n]);
+            Number(out, 2, QStringLiteral("STLength%1").arg(n), in.STLength[n]);
         if (!in.STDescription[n].isEmpty())
-            WriteElement(lines, 2, QStringLiteral("STDescription%1").arg(n), in.STDescription[n]);
+            Element(out, 2, QStringLiteral("STDescription%1").arg(n), in.STDescription[n]);
         if (in.STMinTime[n] != 0)
-            WriteNumber(lines, 2, QStringLiteral("STMinTime%1").arg(n), in.STMinTime[n]);
+            Number(out, 2, QStringLiteral("STMinTime%1").arg(n), in.STMinTime[n]);
         if (in.STMinSpeed[n] != 0)
-            WriteNumber(lines, 2, QStringLiteral("STMinSpeed%1").arg(n), in.STMinSpeed[n]);
+            Number(out, 2, QStringLiteral("STMinSpeed%1").arg(n), in.STMinSpeed[n]);
         if (in.STMaxSpeed[n] != 0)
-            WriteNumber(lines, 2, QStringLiteral("STMaxSpeed%1").arg(n), in.STMaxSpeed[n]);
+            Number(out, 2, QStringLiteral("STMaxSpeed%1").arg(n), in.STMaxSpeed[n]);
     }
-    WriteCloseTag(lines, 1, QStringLiteral("Intermediates"));
-    WriteCloseTag(lines, 0, QStringLiteral("Header"));
+    CloseTag(out, 1, QStringLiteral("Intermediates"));
+    CloseTag(out, 0, QStringLiteral("Header"));
 }
 
-void WriteRun(QStringList& lines, const TimeType& t) {
-    WriteOpenTag(lines, 1, QStringLiteral("Time"));
-    WriteNumber(lines, 2, QStringLiteral("Course"), t.Course);
-    WriteElement(lines, 2, QStringLiteral("Result"), TrimText(TimeEntryText(t)));
-    WriteNumber(lines, 2, QStringLiteral("Status"), t.Status);
+void WriteRun(XmlOutput& out, const TimeType& t) {
+    OpenTag(out, 1, QStringLiteral("Time"));
+    Number(out, 2, QStringLiteral("Course"), t.Course);
+    Element(out, 2, QStringLiteral("Result"), TrimText(TimeEntryText(t)));
+    Number(out, 2, QStringLiteral("Status"), t.Status);
     if (t.AssignedStart != 0)
-        WriteNumber(lines, 2, QStringLiteral("AssignedStart"), t.AssignedStart);
+        Number(out, 2, QStringLiteral("AssignedStart"), t.AssignedStart);
     if (t.Start != 0)
-        WriteNumber(lines, 2, QStringLiteral("Start"), t.Start);
+        Number(out, 2, QStringLiteral("Start"), t.Start);
     if (t.Finish != 0)
-        WriteNumber(lines, 2, QStringLiteral("Finish"), t.Finish);
-    WriteNumber(lines, 2, QStringLiteral("SystemStart"), t.SystemStart);
+        Number(out, 2, QStringLiteral("Finish"), t.Finish);
+    Number(out, 2, QStringLiteral("SystemStart"), t.SystemStart);
     for (int n = 1; n <= 10; ++n)
         if (t.Int[n] != 0)
-            WriteNumber(lines, 2, IntTags[n], t.Int[n]);
+            Number(out, 2, IntTags[n], t.Int[n]);
     for (int n = 1; n <= 3; ++n) {
         if (t.StartOfSpeed[n] != 0)
-            WriteNumber(lines, 2, StartOfSpeedTags[n], t.StartOfSpeed[n]);
+            Number(out, 2, StartOfSpeedTags[n], t.StartOfSpeed[n]);
         if (t.EndOfSpeed[n] != 0)
-            WriteNumber(lines, 2, EndOfSpeedTags[n], t.EndOfSpeed[n]);
+            Number(out, 2, EndOfSpeedTags[n], t.EndOfSpeed[n]);
         if (t.MicroStartOfSpeed[n] != 0)
-            WriteNumber(lines, 2, MicroStartOfSpeedTags[n], t.MicroStartOfSpeed[n]);
+            Number(out, 2, MicroStartOfSpeedTags[n], t.MicroStartOfSpeed[n]);
         if (t.MicroEndOfSpeed[n] != 0)
-            WriteNumber(lines, 2, MicroEndOfSpeedTags[n], t.MicroEndOfSpeed[n]);
+            Number(out, 2, MicroEndOfSpeedTags[n], t.MicroEndOfSpeed[n]);
     }
     if (t.Penalty != 0)
-        WriteNumber(lines, 2, QStringLiteral("Penalty"), t.Penalty);
-    WriteCloseTag(lines, 1, QStringLiteral("Time"));
+        Number(out, 2, QStringLiteral("Penalty"), t.Penalty);
+    CloseTag(out, 1, QStringLiteral("Time"));
 }
 
-} // namespace
-
-void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
-    const auto text = [&lines](const QString& tag, const QString& value) {
+void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
+    const auto text = [&out](const QString& tag, const QString& value) {
         if (!value.isEmpty())
-            WriteElement(lines, 1, tag, value);
+            Element(out, 1, tag, value);
     };
-    WriteOpenTag(lines, 0, QStringLiteral("Comp"));
+    OpenTag(out, 0, QStringLiteral("Comp"));
     text(QStringLiteral("Bib"), comp.Bib);
     text(QStringLiteral("LastName"), comp.LastName);
     text(QStringLiteral("FirstName"), comp.FirstName);
     if (!comp.Initial.isNull())
-        WriteElement(lines, 1, QStringLiteral("Initial"), QString(comp.Initial));
+        Element(out, 1, QStringLiteral("Initial"), QString(comp.Initial));
     text(QStringLiteral("Address"), comp.AddressData.Address);
     text(QStringLiteral("Zip"), comp.AddressData.Zip);
     text(QStringLiteral("City"), comp.AddressData.City);
@@ -577,7 +593,7 @@ void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
     text(QStringLiteral("Country"), comp.AddressData.Country);
     text(QStringLiteral("EMail"), comp.AddressData.EMail);
     if (comp.Age != 0)
-        WriteNumber(lines, 1, QStringLiteral("Age"), comp.Age);
+        Number(out, 1, QStringLiteral("Age"), comp.Age);
     text(QStringLiteral("Class"), comp.Class);
     text(QStringLiteral("Team"), comp.Team);
     text(QStringLiteral("Gender"), comp.Gender);
@@ -587,43 +603,63 @@ void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
     for (int n = 1; n <= 6; ++n)
         text(CustomTags[n], comp.Custom[n]);
     if (comp.NumIntermediates != 0)
-        WriteNumber(lines, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
-    WriteElement(lines, 1, QStringLiteral("BVSent"), comp.BVSent);
-    WriteElement(lines, 1, QStringLiteral("BVRSent"), comp.BVRSent);
-    WriteElement(lines, 1, QStringLiteral("BVID"), comp.BVID);
+        Number(out, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
+    Element(out, 1, QStringLiteral("BVSent"), comp.BVSent);
+    Element(out, 1, QStringLiteral("BVRSent"), comp.BVRSent);
+    Element(out, 1, QStringLiteral("BVID"), comp.BVID);
     text(QStringLiteral("BVLoginName"), comp.BVLoginName);
     if (comp.BVLoginID != 0)
-        WriteNumber(lines, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
+        Number(out, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
     for (const TimeType& run : comp.Times)
         if (!TimeEntryIsEmpty(run))
-            WriteRun(lines, run);
-    if (Hidden)
-        WriteElement(lines, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
-    WriteCloseTag(lines, 0, QStringLiteral("Comp"));
+            WriteRun(out, run);
+    if (hidden)
+        Element(out, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
+    CloseTag(out, 0, QStringLiteral("Comp"));
+}
+
+void WriteRaceFile(XmlOutput& out) {
+    XmlLine(out, 0, XmlDeclaration);
+    OpenTag(out, 0, QStringLiteral("GondrelRace"));
+    WriteHeader(out);
+    for (int i = 1; i <= Race.NumComps; ++i)
+        WriteCompetitor(out, Race.Comp[i], false);
+    for (int i = 1; i <= Race.NumHiddenComps; ++i)
+        WriteCompetitor(out, Race.HiddenComp[i], true);
+    OpenTag(out, 0, QStringLiteral("TimingLog"));
+    for (int i = 1; i <= TimingLogCount && i <= TimingLogLines.size(); ++i)
+        Element(out, 1, QStringLiteral("L"), TrimText(TimingLogLines[i - 1]));
+    CloseTag(out, 0, QStringLiteral("TimingLog"));
+    OpenTag(out, 0, QStringLiteral("Notes"));
+    Number(out, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
+    for (int n = 1; n <= 5; ++n)
+        if (!Race.Notes.Page[n].isEmpty())
+            Element(out, 1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
+    CloseTag(out, 0, QStringLiteral("Notes"));
+    CloseTag(out, 0, QStringLiteral("GondrelRace"));
+}
+
+} // namespace
+
+void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
+    XmlOutput out(lines);
+    WriteCompetitor(out, comp, Hidden);
 }
 
 QStringList RaceFileLines() {
     QStringList lines;
     lines.reserve(1000 + 40 * (Race.NumComps + Race.NumHiddenComps) + TimingLogCount);
-    lines.append(XmlDeclaration);
-    WriteOpenTag(lines, 0, QStringLiteral("GondrelRace"));
-    WriteHeader(lines);
-    for (int i = 1; i <= Race.NumComps; ++i)
-        WriteCompetitorXml(lines, Race.Comp[i], false);
-    for (int i = 1; i <= Race.NumHiddenComps; ++i)
-        WriteCompetitorXml(lines, Race.HiddenComp[i], true);
-    WriteOpenTag(lines, 0, QStringLiteral("TimingLog"));
-    for (int i = 1; i <= TimingLogCount && i <= TimingLogLines.size(); ++i)
-        WriteElement(lines, 1, QStringLiteral("L"), TrimText(TimingLogLines[i - 1]));
-    WriteCloseTag(lines, 0, QStringLiteral("TimingLog"));
-    WriteOpenTag(lines, 0, QStringLiteral("Notes"));
-    WriteNumber(lines, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
-    for (int n = 1; n <= 5; ++n)
-        if (!Race.Notes.Page[n].isEmpty())
-            WriteElement(lines, 1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
-    WriteCloseTag(lines, 0, QStringLiteral("Notes"));
-    WriteCloseTag(lines, 0, QStringLiteral("GondrelRace"));
+    XmlOutput out(lines);
+    WriteRaceFile(out);
     return lines;
+}
+
+QByteArray RaceFileBytes() {
+    QByteArray bytes;
+    bytes.reserve(16384 + 1024 * (Race.NumComps + Race.NumHiddenComps) + 64 * TimingLogCount);
+    XmlOutput out(bytes);
+    WriteRaceFile(out);
+    return bytes;
 }
 
 QString DefaultRaceFile() {
@@ -658,7 +694,7 @@ bool SaveRaceFile(const QString& Folder) {
         }
         if (NotesFromWindowHook)
             NotesFromWindowHook(Race.Notes);
-        saved = SafeSaveStrings(RaceFileLines(), target, SaveKindRaceFile);
+        saved = SafeSaveBytes(RaceFileBytes(), target, SaveKindRaceFile);
     } catch (const std::exception& e) {
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
         saved = false;

@@ -6,6 +6,7 @@
 #include "race/GeneralLib.h"
 #include "reports/CustomReportDef.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -70,6 +71,9 @@ bool SaveRaceFile(const QString& Folder);
 bool LoadRaceFile(const QString& FileName);
 // The lines of the race file for the open race (what SaveRaceFile writes).
 QStringList RaceFileLines();
+// The same lines as the file's bytes, in Windows-1252 with each line ended by CR LF: what SaveRaceFile writes,
+// made straight into one buffer.
+QByteArray RaceFileBytes();
 // Appends one Comp block (with the hidden mark for a competitor of the hidden list).
 void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden);
 // Puts the date of an older file's Date element (month/day/year as text) into the race date.
