@@ -16,13 +16,13 @@
 #include "mainwindow/TimeOptions.h"
 #include "platform/Clock.h"
 #include "platform/NetSettings.h"
-#include "platform/SingleInstance.h"
 #include "platform/StringGrid.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/gui/RunningProgram.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -41,7 +41,6 @@
 
 namespace {
 
-const QString RegistryMessage = QStringLiteral("Error reading from registry: Key does not exist.");
 const QString RaceName = QStringLiteral("Spring Cup Slalom");
 
 // One run as the timekeeper enters it:
@@ -228,7 +227,7 @@ private:
     void CheckRace(const QString& when);
 
     std::unique_ptr<TestEnv> env;
-    std::unique_ptr<SingleInstance> lock;
+    RunningProgram program;
 };
 
 void TestEndToEnd::initTestCase() {
@@ -243,32 +242,13 @@ void TestEndToEnd::cleanup() {
 }
 
 void TestEndToEnd::StartUp(DialogScript& script, bool firstStart) {
-    if (firstStart)
-        script.Answer(mrOk, RegistryMessage);
-    // The splash wait reads the program's clock: here it moves on half a second per reading.
-    qint64 fake = 1000000;
-    SetMonotonicMSForTest([&fake] { return fake += 500; });
-    lock = std::make_unique<SingleInstance>();
-    QCOMPARE(StartProgram(*lock), -1);
-    SetMonotonicMSForTest({});
-    QVERIFY(MainForm && CompetitorGrid && EditCompForm);
-    // The test refreshes the grid itself; the housekeeping stays out of the way.
-    MainForm->Timer1->stop();
-    MainForm->Timer2->stop();
+    program.Start(script, firstStart);
+    QVERIFY(CompetitorGrid && EditCompForm);
     MainForm->resize(1400, 800);
     QCOMPARE(script.Pending(), 0);
-    QCOMPARE(script.Unexpected(), 0);
 }
 
-void TestEndToEnd::ShutDown() {
-    if (MainForm) {
-        DialogScript quiet;
-        MainForm->close();
-        QCOMPARE(quiet.Unexpected(), 0);
-    }
-    DestroyStartUpForms();
-    lock.reset();
-}
+void TestEndToEnd::ShutDown() { program.Stop(); }
 
 void TestEndToEnd::SetHeader() {
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);

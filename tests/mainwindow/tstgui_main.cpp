@@ -18,6 +18,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/gui/RunningProgram.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@
 
 namespace {
 
-const QString RegistryMessage = QStringLiteral("Error reading from registry: Key does not exist.");
+const QString& RegistryMessage = FirstStartRegistryMessage;
 
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
@@ -110,7 +111,8 @@ private:
     void ShutDown();
 
     std::unique_ptr<TestEnv> env;
-    std::unique_ptr<SingleInstance> lock;
+    RunningProgram program;
+    std::unique_ptr<SingleInstance> lock; // for the tests that run the start-up step by step
 };
 
 void TestMainWindow::initTestCase() {
@@ -126,6 +128,7 @@ void TestMainWindow::init() {
 
 void TestMainWindow::cleanup() {
     ShutDown();
+    DestroyStartUpForms();
     MainHooks = MainWindowHooks();
     GridHooks = CompetitorGridHooks();
     SetMonotonicMSForTest({});
@@ -135,33 +138,12 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, bool clearSeen) {
-    if (expectRegistryMessage)
-        script.Answer(mrOk, RegistryMessage);
-    // The splash wait reads the program's clock: here it moves on half a second per reading.
-    qint64 fake = 1000000;
-    SetMonotonicMSForTest([&fake] { return fake += 500; });
-    lock = std::make_unique<SingleInstance>();
-    QCOMPARE(StartProgram(*lock), -1);
-    SetMonotonicMSForTest({});
-    QVERIFY(MainForm);
-    // The tests drive the housekeeping by hand.
-    MainForm->Timer1->stop();
-    MainForm->Timer2->stop();
-    QCOMPARE(script.Unexpected(), 0);
+    program.Start(script, expectRegistryMessage);
     if (clearSeen)
         script.Clear();
 }
 
-void TestMainWindow::ShutDown() {
-    if (MainForm) {
-        DialogScript quiet;
-        for (int k = 0; k < TimingScreenCount; ++k)
-            if (QWidget* w = MainForm->TimingScreen(TimingScreenKind(k)))
-                w->hide();
-        MainForm->close();
-    }
-    DestroyStartUpForms();
-}
+void TestMainWindow::ShutDown() { program.Stop(); }
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
