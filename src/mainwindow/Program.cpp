@@ -6,6 +6,9 @@
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
+#include "mainwindow/Export.h"
+#include "mainwindow/Import.h"
+#include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
@@ -70,7 +73,9 @@ bool TakeSingleInstance(SingleInstance& lock) {
 // In the order of the program's start-up list; the windows of parts not built yet join it as they land.
 void CreateStartUpForms() {
     MainForm = new TMainForm;
-    InstallCompetitorGrid(MainForm);
+    InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
+    InstallImport(MainForm);
+    InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
