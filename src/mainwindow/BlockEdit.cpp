@@ -78,10 +78,10 @@ TBlockEditForm::TBlockEditForm(QWidget* parent) : QDialog(parent) {
     ZipEdit = NewEdit(this, "ZipEdit", 10);
     CityEdit = NewEdit(this, "CityEdit", 40);
     StateCombo = NewCombo(this, "StateCombo", true, 2);
-    StateCombo->addItems(BlockEditStateItems());
+    StateCombo->addItems(StateComboItems());
     StateCombo->setEditText(QString());
     CountryCombo = NewCombo(this, "CountryCombo", true, 15);
-    CountryCombo->addItems(BlockEditCountryItems());
+    CountryCombo->addItems(CountryComboItems());
     GenderCombo = NewCombo(this, "GenderCombo", true);
     GenderCombo->addItems({"F", "M"});
     GenderCombo->setEditText(QString());

@@ -464,3 +464,89 @@ QDate BVBirthDate(const QString& field) {
     QDate date(TrimText(parts[0]).toInt(&y), TrimText(parts[1]).toInt(&m), TrimText(parts[2]).toInt(&d));
     return y && m && d ? date : QDate();
 }
+
+// ---- Pick lists of the competitor editor and block edit ----
+
+const QStringList& StateComboItems() {
+    static const QStringList items = {"AL (Alabama)",
+                                      "AK (Alaska)",
+                                      "AZ (Arizona)",
+                                      "AR (Arkansas)",
+                                      "CA (California)",
+                                      "CO (Colorado)",
+                                      "CT (Connecticut)",
+                                      "DE (Delaware)",
+                                      "DC (District of Columbia)",
+                                      "FL (Florida)",
+                                      "HI (Hawaii)",
+                                      "ID (Idaho)",
+                                      "IL (Illinois)",
+                                      "IN (Indiana)",
+                                      "IA (Iowa)",
+                                      "GA (Georgia)",
+                                      "KS (Kansas)",
+                                      "KY (Kentucky)",
+                                      "LA (Louisiana)",
+                                      "ME (Maine)",
+                                      "MD (Maryland)",
+                                      "MA (Massachusetts)",
+                                      "MI (Michigan)",
+                                      "MN (Minnesota)",
+                                      "MS (Mississippi)",
+                                      "MO (Missouri)",
+                                      "MT (Montana)",
+                                      "NE (Nebraska)",
+                                      "NV (Nevada)",
+                                      "NH (New Hampshire)",
+                                      "NJ (New Jersey)",
+                                      "NM (New Mexico)",
+                                      "NY (New York)",
+                                      "NC (North Carolina)",
+                                      "ND (North Dakota)",
+                                      "OH (Ohio)",
+                                      "OK (Oklahoma)",
+                                      "OR (Oregon)",
+                                      "PA (Pennsylvania)",
+                                      "RI (Rhode Island)",
+                                      "SC (South Carolina)",
+                                      "SD (South Dakota)",
+                                      "TN (Tennessee)",
+                                      "TX (Texas)",
+                                      "UT (Utah)",
+                                      "VT (Vermont)",
+                                      "VA (Virginia)",
+                                      "WA (Washington)",
+                                      "WV (West Virginia)",
+                                      "WI (Wisconsin)",
+                                      "WY (Wyoming)",
+                                      "AB (Alberta)",
+                                      "BC (British Columbia)",
+                                      "MB (Manitoba)",
+                                      "NB (New Brunswick)",
+                                      "NF (Newfoundland)",
+                                      "NS (Nova Scotia)",
+                                      "ON (Ontario)",
+                                      "PE (Prince Edward Island)",
+                                      "PQ (Quebec)",
+                                      "SK (Saskatchewan)"};
+    return items;
+}
+
+const QStringList& CountryComboItems() {
+    static const QStringList items = {
+        "",        "USA",    "Canada",      "------",   "Argentina", "Australia", "Austria",   "Belgium",
+        "Bolivia", "Brazil", "Chile",       "China",    "Columbia",  "Denmark",   "Egypt",     "England",
+        "Finland", "France", "Germany",     "Greece",   "Holland",   "India",     "Ireland",   "Italy",
+        "Japan",   "Mexico", "New Zealand", "Norway",   "Peru",      "Poland",    "Scotland",  "South Africa",
+        "Spain",   "Sweden", "Switzerland", "Thailand", "Turkey",    "Uruguay",   "Venezuela", "Wales"};
+    return items;
+}
+
+QString ExpandStateCodeText(const QString& text) {
+    if (text.size() != 2)
+        return text;
+    for (const QString& item : StateComboItems())
+        if (item.startsWith(text, Qt::CaseSensitive))
+            return item;
+    return text;
+}

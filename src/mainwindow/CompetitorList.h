@@ -84,3 +84,11 @@ int AgeOnDate(const QDate& birth, const QDate& raceDate);
 QStringList SplitBVReply(const QString& reply);
 // A "yyyy-mm-dd" birth date of a reply; an invalid date when it cannot be read.
 QDate BVBirthDate(const QString& field);
+
+// ---- Pick lists of the competitor editor and block edit ----
+
+// The state and province list ("AL (Alabama)" ...) and the country list, in their order.
+const QStringList& StateComboItems();
+const QStringList& CountryComboItems();
+// A two-letter text becomes the first state item that begins with it (case-sensitive); else it is unchanged.
+QString ExpandStateCodeText(const QString& text);

@@ -39,80 +39,7 @@ namespace {
 const char* Unit = "EditComp";
 const char* OnCourseText = "Can't edit the 'On Course' time or add a time while this competitor is on course";
 
-const QStringList& StateItems() {
-    static const QStringList items = {"AL (Alabama)",
-                                      "AK (Alaska)",
-                                      "AZ (Arizona)",
-                                      "AR (Arkansas)",
-                                      "CA (California)",
-                                      "CO (Colorado)",
-                                      "CT (Connecticut)",
-                                      "DE (Delaware)",
-                                      "DC (District of Columbia)",
-                                      "FL (Florida)",
-                                      "HI (Hawaii)",
-                                      "ID (Idaho)",
-                                      "IL (Illinois)",
-                                      "IN (Indiana)",
-                                      "IA (Iowa)",
-                                      "GA (Georgia)",
-                                      "KS (Kansas)",
-                                      "KY (Kentucky)",
-                                      "LA (Louisiana)",
-                                      "ME (Maine)",
-                                      "MD (Maryland)",
-                                      "MA (Massachusetts)",
-                                      "MI (Michigan)",
-                                      "MN (Minnesota)",
-                                      "MS (Mississippi)",
-                                      "MO (Missouri)",
-                                      "MT (Montana)",
-                                      "NE (Nebraska)",
-                                      "NV (Nevada)",
-                                      "NH (New Hampshire)",
-                                      "NJ (New Jersey)",
-                                      "NM (New Mexico)",
-                                      "NY (New York)",
-                                      "NC (North Carolina)",
-                                      "ND (North Dakota)",
-                                      "OH (Ohio)",
-                                      "OK (Oklahoma)",
-                                      "OR (Oregon)",
-                                      "PA (Pennsylvania)",
-                                      "RI (Rhode Island)",
-                                      "SC (South Carolina)",
-                                      "SD (South Dakota)",
-                                      "TN (Tennessee)",
-                                      "TX (Texas)",
-                                      "UT (Utah)",
-                                      "VT (Vermont)",
-                                      "VA (Virginia)",
-                                      "WA (Washington)",
-                                      "WV (West Virginia)",
-                                      "WI (Wisconsin)",
-                                      "WY (Wyoming)",
-                                      "AB (Alberta)",
-                                      "BC (British Columbia)",
-                                      "MB (Manitoba)",
-                                      "NB (New Brunswick)",
-                                      "NF (Newfoundland)",
-                                      "NS (Nova Scotia)",
-                                      "ON (Ontario)",
-                                      "PE (Prince Edward Island)",
-                                      "PQ (Quebec)",
-                                      "SK (Saskatchewan)"};
-    return items;
-}
 
-const QStringList& CountryItems() {
-    static const QStringList items = {
-        "",        "USA",    "Canada",      "------",   "Argentina", "Australia", "Austria",   "Belgium",
-        "Bolivia", "Brazil", "Chile",       "China",    "Columbia",  "Denmark",   "Egypt",     "England",
-        "Finland", "France", "Germany",     "Greece",   "Holland",   "India",     "Ireland",   "Italy",
-        "Japan",   "Mexico", "New Zealand", "Norway",   "Peru",      "Poland",    "Scotland",  "South Africa",
-        "Spain",   "Sweden", "Switzerland", "Thailand", "Turkey",    "Uruguay",   "Venezuela", "Wales"};
-    return items;
-}
 
 const QStringList CanadianCodes = {"AB", "BC", "MB", "NB", "NF", "NS", "ON", "PE", "PQ", "SK"};
 const QStringList USCSAClasses = {"A", "B", "Individual", "Unscored/Guest"};
@@ -207,14 +134,11 @@ void FillList(QComboBox* combo, QStringList texts, bool sorted) {
 // A two-letter code becomes the first list item that begins with it ("VT" becomes "VT (Vermont)").
 void ExpandStateCode(QComboBox* combo) {
     const QString text = combo->currentText();
-    if (text.size() != 2)
+    const QString expanded = ExpandStateCodeText(text);
+    if (expanded == text)
         return;
-    for (const QString& item : StateItems())
-        if (item.left(2) == text) {
-            const QSignalBlocker block(combo);
-            SetComboText(combo, item);
-            return;
-        }
+    const QSignalBlocker block(combo);
+    SetComboText(combo, expanded);
 }
 } // namespace
 
@@ -260,11 +184,11 @@ void TEditCompForm::BuildControls() {
     CityEdit = NewEdit(EditCompPanel, "CityEdit", 40);
     StateLabel = label("State");
     StateCombo = NewCombo(EditCompPanel, "StateCombo", true);
-    StateCombo->addItems(StateItems());
+    StateCombo->addItems(StateComboItems());
     StateCombo->setEditText(QString());
     CountryLabel = label("Country");
     CountryCombo = NewCombo(EditCompPanel, "CountryCombo", true, 15);
-    CountryCombo->addItems(CountryItems());
+    CountryCombo->addItems(CountryComboItems());
     EMailLabel = label("EMail");
     EMailEdit = NewEdit(EditCompPanel, "EMailEdit", 50);
     MemberLabel = label("Member #");
@@ -884,7 +808,7 @@ void TEditCompForm::StateComboChange() {
     Guarded(Unit, __LINE__, [&] {
         ExpandStateCode(StateCombo);
         const QString now = ComboText(StateCombo);
-        if (!StateItems().contains(now))
+        if (!StateComboItems().contains(now))
             return;
         const bool canada = CanadianCodes.contains(UpperCaseAscii(now.left(2)));
         const int item = canada ? 2 : 1;

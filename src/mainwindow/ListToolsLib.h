@@ -7,17 +7,14 @@
 
 #include <QList>
 #include <QSet>
+#include "mainwindow/CompetitorList.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 
 // ---- Block edit ----
 
-// The state list ("AL (Alabama)" ...) and the country list of block edit, in their order.
-const QStringList& BlockEditStateItems();
-const QStringList& BlockEditCountryItems();
-// A two-letter text becomes the first state item that begins with it (case-sensitive); else unchanged.
-QString ExpandStateCodeText(const QString& text);
 // Every distinct non-empty text, sorted (classes and teams) or in list order (distances).
 QStringList DistinctTexts(const QStringList& texts, bool sorted);
 // The class list: the collegiate association's four classes, or the race's own classes.

@@ -225,8 +225,8 @@ void TestListTools::expandStateCode() {
     QFETCH(QString, text);
     QFETCH(QString, expanded);
     QCOMPARE(ExpandStateCodeText(text), expanded);
-    QCOMPARE(BlockEditStateItems().size(), 61);
-    QCOMPARE(BlockEditCountryItems().size(), 40);
+    QCOMPARE(StateComboItems().size(), 61);
+    QCOMPARE(CountryComboItems().size(), 40);
 }
 
 void TestListTools::typedResult_data() {
