@@ -308,7 +308,7 @@ void TExportForm::LoadButtonClick() {
         chosen.isEmpty())
         return;
     QString fileName;
-    // A settings file is read only from the settings folder.
+    // A bare name lies in the settings folder; the default extension is added when missing.
     if (!ExportSettingsPath(chosen, fileName)) {
         MessageDlg(QStringLiteral("Unable to Read File"), mtError, mbOK);
         return;
@@ -336,7 +336,7 @@ void TExportForm::SaveButtonClick() {
         if (!SaveFileDialog(QStringLiteral("Save Export Settings"), ExportSettingsFolder(), SettingsFilter, chosen) ||
             chosen.isEmpty())
             return;
-        // A settings file is written only into the settings folder.
+        // A bare name lies in the settings folder; the default extension is added when missing.
         if (!ExportSettingsPath(chosen, fileName)) {
             MessageDlg(QStringLiteral("Unable to Save Export Settings File"), mtError, mbOK);
             return;

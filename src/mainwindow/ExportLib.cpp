@@ -29,8 +29,9 @@ void ReadSettingsLine(SettingsFile& file, QString& tag, QString& value, qint32& 
         return;
     line = TrimText(line);
     const qsizetype close = line.indexOf(u'>');
-    // Without a ">" the tag stays empty and the rest is the whole line.
-    if (close >= 0)
+    // Without a ">" the tag stays empty and the rest is the whole line; a line that starts with ">" has an
+    // empty tag too.
+    if (close >= 1)
         tag = line.mid(1, close - 1);
     const QString rest = line.mid(close + 1, 999);
     const qsizetype open = rest.lastIndexOf(u'<');

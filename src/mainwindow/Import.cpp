@@ -32,7 +32,8 @@ const char* const Unit = "Import.cpp";
 const int PreviewDataRows = 5; // rows 2..6
 
 const QString LockedText = QStringLiteral("File is locked by another application!");
-const QString DataFileFilter = QStringLiteral("CSV files (*.csv);;Text files (*.txt);;Any File (*.*)");
+// Qt applies the last bracketed pattern: "(*)" lists files without an extension too, which "*.*" would hide.
+const QString DataFileFilter = QStringLiteral("CSV files (*.csv);;Text files (*.txt);;Any File (*.*) (*)");
 const QString SettingsFilter = QStringLiteral("Import Settings  (*.GondrelImport)");
 
 QLabel* BoldLabel(const QString& text) {
@@ -253,7 +254,7 @@ void TImportForm::AddFieldDefineRow(int n, const QString& use) {
     FieldDefine->setItem(row, 0, key);
     auto* combo = new QComboBox;
     combo->setObjectName(QStringLiteral("FieldDefineUse") + QString::number(n));
-    QStringList items = FieldDefinePickList();
+    QStringList items = FieldDefineGetPickList();
     if (!items.contains(use))
         items.append(use); // a use from a settings file or another race type stays shown as stored
     combo->addItems(items);
@@ -466,8 +467,11 @@ QStringList TImportForm::FieldDefinePickItems(int row) const {
 
 void InstallImport(TMainForm* form) {
     MainHooks.Import1Click = [form] {
-        TImportForm importForm(form);
-        importForm.ShowModal();
+        Guarded(Unit, __LINE__, [form] {
+            TImportForm importForm(form);
+            importForm.ShowModal();
+        });
     };
-    form->UpdateWindowEntries();
+    if (form)
+        form->UpdateWindowEntries();
 }

@@ -62,7 +62,7 @@ qint32 ParseImportTime(const QString& field) {
 
 // ---- Column uses ----
 
-QStringList FieldDefinePickList() {
+QStringList FieldDefineGetPickList() {
     const RaceHeaderType& h = RaceHeader;
     QStringList uses{"--", "Bib"};
     if (h.ClassUsed)

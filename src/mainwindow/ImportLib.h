@@ -38,7 +38,7 @@ int ImportColumnCount(const QStringList& records, QChar separator);
 qint32 ParseImportTime(const QString& field);
 
 // The uses offered in a "Used for" cell for the current race header, in their order.
-QStringList FieldDefinePickList();
+QStringList FieldDefineGetPickList();
 // A use as stored in ImportOptions and settings files: trimmed, a "Custom..." use cut to "Custom k".
 QString ImportStorageName(const QString& use);
 // A stored use as shown: "Custom k" gets the current label, "Custom k (" + label + ")"; others as stored.

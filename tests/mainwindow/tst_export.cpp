@@ -149,6 +149,9 @@ void TestExport::readSettingsLine_data() {
     QTest::newRow("no closing element") << "<A>12"
                                         << "A"
                                         << "" << 0;
+    QTest::newRow("line starting with >: no tag") << ">A>1</A>"
+                                                  << ""
+                                                  << "A>1" << 0;
     QTest::newRow("value holding >") << "<A>1>2</A>"
                                      << "A"
                                      << "1>2" << 0;

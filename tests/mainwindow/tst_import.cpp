@@ -377,14 +377,14 @@ void TestImport::storageNames() {
     RaceHeader.RaceTypeRadio = 1;
     RaceHeader.GenderUsed = true;
     RaceHeader.Custom2Used = true;
-    const QStringList dual = FieldDefinePickList();
+    const QStringList dual = FieldDefineGetPickList();
     QVERIFY(dual.contains("Crs 1 Result (Red)") && dual.contains("Crs 2 Result (Blue)"));
     QVERIFY(!dual.contains("Result"));
     QVERIFY(dual.contains("Gender") && dual.contains("Custom 2 (Shoe size)") && !dual.contains("City"));
     QCOMPARE(dual.first(), QStringLiteral("--"));
     QCOMPARE(dual.last(), QStringLiteral("Intermediate 10 TOD"));
     RaceHeader.RaceTypeRadio = 0;
-    QVERIFY(FieldDefinePickList().contains("Result"));
+    QVERIFY(FieldDefineGetPickList().contains("Result"));
 }
 
 void TestImport::settingsFileRoundTrip() {
