@@ -223,7 +223,8 @@ void TMainForm::BuildMenus() {
         action->setObjectName(name);
         if (!shortcut.isEmpty())
             action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
+        // Every menu command runs inside the handler boundary, also those that call another window's hook.
+        connect(action, &QAction::triggered, this, [this, handler] { Handle(__LINE__, handler); });
         return action;
     };
     auto placeholder = [](QMenu* menu, const QString& name, const QString& caption,
