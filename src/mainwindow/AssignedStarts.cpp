@@ -172,16 +172,24 @@ void TAssignedStartForm::BitBtn1Click() {
     });
 }
 
+bool TAssignedStartForm::FirstStartTimeEditKeyPress(QChar key) {
+    return (key >= u'0' && key <= u'9') || key == u':' || key == u'.';
+}
+
+bool TAssignedStartForm::NumPerIntervalKeyPress(QChar key) {
+    return key >= u'0' && key <= u'9';
+}
+
 bool TAssignedStartForm::eventFilter(QObject* watched, QEvent* event) {
+    // Typed characters only: backspace and the editing keys pass.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
             const QChar c = text.at(0);
-            const bool digit = c >= u'0' && c <= u'9';
-            if (watched == NumPerInterval && !digit)
+            if (watched == NumPerInterval && !NumPerIntervalKeyPress(c))
                 return true;
-            if ((watched == FirstStartTimeEdit || watched == CustomTimeEdit) && !digit && c != u':' && c != u'.')
+            if ((watched == FirstStartTimeEdit || watched == CustomTimeEdit) && !FirstStartTimeEditKeyPress(c))
                 return true;
         }
     }

@@ -33,6 +33,9 @@ public:
     // The interval of the chosen button, in ms.
     qint32 Interval() const;
     void BitBtn1Click();
+    // A character typed into the time boxes (digits, ":" and ".") or the group size (digits); false: refused.
+    static bool FirstStartTimeEditKeyPress(QChar key);
+    static bool NumPerIntervalKeyPress(QChar key);
 
     QLabel* InfoLabel;
     QLineEdit* FirstStartTimeEdit;

@@ -10,6 +10,7 @@
 #include "mainwindow/TimeEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/StringGrid.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -52,7 +53,7 @@ void ManualTimeEntry1Click(TMainForm* form, TCompetitorGrid* grid) {
         if (!TimeEntryForm)
             return;
         const QRect frame = form->frameGeometry();
-        const int left = frame.left() + grid->width() - TimeEntryForm->width() - 12;
+        const int left = frame.left() + grid->CompGrid->width() - TimeEntryForm->width() - 12;
         TimeEntryForm->ShowBeside(QPoint(left, frame.top() + 125));
     });
 }
@@ -93,8 +94,12 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
             for (QPushButton* b : {page->NewCompButton, page->EditComp, page->DeleteButton, page->FindButton,
                                    page->SortButton, page->MoveButton})
                 b->setEnabled(enabled);
-        if (window)
+        if (window) {
             window->OtherButton->setEnabled(enabled);
+            // The competitor page's print button belongs to the report menus; it is found by its name.
+            for (QPushButton* b : window->findChildren<QPushButton*>("PrintButton"))
+                b->setEnabled(enabled);
+        }
     };
     grid->ShowIntermediateSort = [](QString& code) {
         if (!IntermediateSortForm || !IntermediateSortForm->Execute())

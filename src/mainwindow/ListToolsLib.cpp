@@ -171,10 +171,10 @@ bool BibListModel::BibAvailable(int item) {
 void BibListModel::Refresh(const QString& firstBib) {
     FirstBib = TrimText(firstBib);
     Items.clear();
-    Build();
+    BuildBibList();
 }
 
-void BibListModel::Build() {
+void BibListModel::BuildBibList() {
     // A first bib that is no number of 1 or more gives no list (its box refuses it when left).
     if (Items.isEmpty() && BibItemNumber(FirstBib) < 1)
         return;
@@ -212,7 +212,7 @@ void BibListModel::SetChecked(int item, bool checked) {
     if (item < 0 || item >= Items.size())
         return;
     Items[item].Checked = checked;
-    Build();
+    BuildBibList();
 }
 
 void BibListModel::UncheckParity(bool odd) {

@@ -73,8 +73,8 @@ public:
 
     // Empties the list and builds it from the first bib.
     void Refresh(const QString& firstBib);
-    // Builds the list further after a change of the ticks (BuildBibList).
-    void Build();
+    // Builds the list further after a change of the ticks.
+    void BuildBibList();
     // An item is usable: not marked (the user is told when it is) and not the bib of a competitor outside the
     // block (then it is marked).
     bool BibAvailable(int item);

@@ -48,6 +48,8 @@ TTimeEntryForm::TTimeEntryForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label4, 2, 1);
     layout->addWidget(new QLabel("Result", this), 3, 0);
     layout->addWidget(ResultEdit, 3, 1);
+    // Its size is settled before it first shows: the main window places it by its width.
+    resize(sizeHint());
 }
 
 TTimeEntryForm::~TTimeEntryForm() {
@@ -56,11 +58,20 @@ TTimeEntryForm::~TTimeEntryForm() {
 }
 
 void TTimeEntryForm::ShowBeside(const QPoint& topLeft) {
+    const bool wasShowing = isVisible();
     FormShow();
     move(topLeft);
     show();
     raise();
+    activateWindow();
+    if (wasShowing)
+        return; // an entry under way stays as it is
     BibEdit->setFocus();
+    // Showing the window puts the cursor in the bib box, which counts as entering it. The focus event of a
+    // window that becomes active only later is a window activation, which the filter leaves alone, so the entry
+    // runs here: without it the hidden course box of a single-course race stays empty and the first result
+    // typed is not stored.
+    BibEditEnter();
 }
 
 void TTimeEntryForm::FormShow() {

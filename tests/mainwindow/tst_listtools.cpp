@@ -367,7 +367,7 @@ void TestListTools::noListWithoutAFirstBib() {
     BibListModel model;
     model.Start = 1;
     model.Fini = 3;
-    for (const QString& first : {"", "abc", "0", "-4"}) {
+    for (const char* first : {"", "abc", "0", "-4"}) {
         model.Refresh(first);
         QVERIFY2(model.Items.isEmpty(), qPrintable(first));
         QCOMPARE(model.LastBibText(), QString("Last Bib needed"));

@@ -21,6 +21,7 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -62,6 +63,7 @@ private slots:
     void manualTimeEntryDualCourse();
     void manualTimeEntrySingleCourse();
     void manualTimeEntryByKeyboard();
+    void manualTimeEntryFirstResultAfterOpening();
     void moveModeMovesOnceAndCloses();
     void assignBibsFromTheMenu();
     void assignBibsRefusesAFirstBibBelowOne();
@@ -306,7 +308,43 @@ void TestListToolsGui::manualTimeEntryByKeyboard() {
     f.hide();
 }
 
+// Opening the window puts the cursor in the bib box as if the user entered it: in a single-course race the
+// hidden course box gets the course name there, so the very first result typed is stored.
+void TestListToolsGui::manualTimeEntryFirstResultAfterOpening() {
+    RaceHeader.RaceTypeRadio = 0;
+    AddRacers(2);
+    TTimeEntryForm& f = *TimeEntryForm;
+    for (QLineEdit* e : {f.BibEdit, f.CourseEdit, f.ResultEdit})
+        e->setText(e == f.BibEdit ? "1" : QString()); // as a window that was never used, or left half-typed
+    MainForm->ManualTimeEntry1->trigger();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(f.BibEdit->hasFocus());
+    QVERIFY(f.BibEdit->text().isEmpty());
+    QCOMPARE(f.CourseEdit->text(), QString("Run 1"));
+    QTest::keyClicks(f.BibEdit, "2");
+    QTest::keyClick(f.BibEdit, Qt::Key_Return);
+    QVERIFY(f.ResultEdit->hasFocus());
+    QTest::keyClicks(f.ResultEdit, "1:05.32");
+    QTest::keyClick(f.ResultEdit, Qt::Key_Return);
+    QCOMPARE(TimeEntryCount(Race.Comp[2]), 1);
+    QCOMPARE(ResultTime(Race.Comp[2], 1), 65320);
+    // The menu entry chosen again while the window shows keeps the entry under way.
+    QTest::keyClicks(f.BibEdit, "1");
+    MainForm->ManualTimeEntry1->trigger();
+    QCOMPARE(f.BibEdit->text(), QString("1"));
+    // Its left edge is at the window's left + the grid's width - its own width - 12.
+    QCOMPARE(f.x(), MainForm->frameGeometry().left() + grid->CompGrid->width() - f.width() - 12);
+    f.hide();
+}
+
 void TestListToolsGui::moveModeMovesOnceAndCloses() {
+    // The print button of the report menus, on the competitor page.
+    QPushButton* print = grid->findChild<QPushButton*>("PrintButton");
+    if (!print) {
+        print = new QPushButton("Print", grid);
+        print->setObjectName("PrintButton");
+    }
     AddRacers(10);
     for (int i = 0; i <= Race.NumComps; ++i)
         grid->RefreshNextCompRow();
@@ -317,14 +355,14 @@ void TestListToolsGui::moveModeMovesOnceAndCloses() {
     QCOMPARE(MoveForm->FirstComp, 3);
     QCOMPARE(MoveForm->LastComp, 4);
     for (QPushButton* b : {grid->NewCompButton, grid->EditComp, grid->DeleteButton, grid->FindButton, grid->SortButton,
-                           grid->MoveButton})
+                           grid->MoveButton, print})
         QVERIFY(!b->isEnabled());
     QVERIFY(!MainForm->OtherButton->isEnabled());
     grid->CompGrid->SetRow(8);
     grid->CompGridClick();
     QCOMPARE(Bibs().join(' '), QString("1 2 5 6 7 3 4 8 9 10"));
     QVERIFY(!MoveForm->isVisible());
-    QVERIFY(grid->MoveButton->isEnabled() && MainForm->OtherButton->isEnabled());
+    QVERIFY(grid->MoveButton->isEnabled() && MainForm->OtherButton->isEnabled() && print->isEnabled());
     // Only one move: the next click does nothing.
     grid->CompGridClick();
     QCOMPARE(Bibs().join(' '), QString("1 2 5 6 7 3 4 8 9 10"));
