@@ -1,6 +1,7 @@
 #include "mainwindow/BlockEdit.h"
 
 #include "mainwindow/FocusHooks.h"
+#include "mainwindow/FormControls.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListToolsLib.h"
 #include "mainwindow/ShowModal.h"
@@ -22,23 +23,6 @@ TBlockEditForm* BlockEditForm = nullptr;
 
 namespace {
 const char* Unit = "BlockEdit.cpp";
-
-QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* NewCombo(QWidget* parent, const char* name, bool editable, int maxLength = 0) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    if (editable && maxLength > 0)
-        c->lineEdit()->setMaxLength(maxLength);
-    return c;
-}
 
 // Fills a list, keeping the text typed in its box.
 void FillList(QComboBox* combo, const QStringList& items) {

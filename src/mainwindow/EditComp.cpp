@@ -4,6 +4,7 @@
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
 #include "mainwindow/FocusHooks.h"
+#include "mainwindow/FormControls.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/RunEdit.h"
 #include "mainwindow/ShowModal.h"
@@ -39,8 +40,6 @@ namespace {
 const char* Unit = "EditComp";
 const char* OnCourseText = "Can't edit the 'On Course' time or add a time while this competitor is on course";
 
-
-
 const QStringList CanadianCodes = {"AB", "BC", "MB", "NB", "NF", "NS", "ON", "PE", "PQ", "SK"};
 const QStringList USCSAClasses = {"A", "B", "Individual", "Unscored/Guest"};
 
@@ -48,69 +47,10 @@ bool USCSARace() {
     return RaceHeader.USCSACheckBox;
 }
 
-// A field's length limit holds what is typed. A longer text put in by the program (a stored or imported
-// competitor, a lookup) stays whole, so that loading and storing a competitor never cuts it; typing cannot make
-// the field longer than that text, and emptying the editor brings the limit back.
-const char* TypingLimit = "TypingLimit";
-const char* FieldLimit = "FieldLimit";
-
-void LimitTyping(QLineEdit* edit, int limit) {
-    edit->setProperty(FieldLimit, limit);
-    edit->setProperty(TypingLimit, limit);
-    edit->setMaxLength(limit);
-}
-
-// The limit for a text of that length. setMaxLength puts the text in again (cut to the new limit, the modified
-// flag reset), so it runs only when the limit changes: before a longer text is put in, after a shorter one.
-void MakeRoom(QLineEdit* edit, qsizetype length) {
-    const int limit = edit->property(TypingLimit).toInt();
-    const int wanted = limit > 0 ? qMax(limit, int(length)) : qMax(edit->maxLength(), int(length));
-    if (edit->maxLength() != wanted)
-        edit->setMaxLength(wanted);
-}
-
-void PutText(QLineEdit* edit, const QString& text) {
-    if (text.size() > edit->maxLength())
-        MakeRoom(edit, text.size());
-    edit->setText(text);
-    MakeRoom(edit, text.size());
-}
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        LimitTyping(e, maxLength);
-    return e;
-}
-
-QComboBox* NewCombo(QWidget* parent, const char* name, bool editable, int maxLength = 0) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    if (editable && maxLength > 0)
-        LimitTyping(c->lineEdit(), maxLength);
-    return c;
-}
-
 QString ComboText(const QComboBox* combo) {
     return combo->currentText();
 }
 
-void SetComboText(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text, Qt::MatchExactly);
-    if (combo->isEditable()) {
-        if (text.size() > combo->lineEdit()->maxLength())
-            MakeRoom(combo->lineEdit(), text.size());
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-        combo->setEditText(text);
-        MakeRoom(combo->lineEdit(), text.size());
-    } else {
-        combo->setCurrentIndex(index);
-    }
-}
 
 // Fills a list with the texts once each, in their first order or sorted as the sorted lists keep themselves.
 void FillList(QComboBox* combo, QStringList texts, bool sorted) {
