@@ -7,25 +7,11 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/RaceFixtures.h"
 
 #include <QTest>
 
 namespace {
-void AddRacers(int n) {
-    for (int i = 1; i <= n; ++i) {
-        int slot = 0;
-        FindOrAddCompetitor(QString::number(i), slot);
-        Race.Comp[slot].LastName = "Name" + QString::number(i);
-    }
-}
-
-QStringList Bibs() {
-    QStringList bibs;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        bibs << Race.Comp[i].Bib;
-    return bibs;
-}
-
 QStringList ItemTexts(const BibListModel& model) {
     QStringList texts;
     for (const BibItem& b : model.Items)

@@ -11,6 +11,7 @@
 #include "race/RaceHeader.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -38,12 +39,6 @@ TimeType Finished(qint32 result, qint32 course = 0) {
     return t;
 }
 
-QStringList Bibs() {
-    QStringList bibs;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        bibs << Race.Comp[i].Bib;
-    return bibs;
-}
 } // namespace
 
 class TestCompGrid : public QObject {

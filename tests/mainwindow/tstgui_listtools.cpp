@@ -18,6 +18,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -33,22 +34,6 @@
 #include <QTest>
 #include <tuple>
 
-namespace {
-void AddRacers(int n) {
-    for (int i = 1; i <= n; ++i) {
-        int slot = 0;
-        FindOrAddCompetitor(QString::number(i), slot);
-        Race.Comp[slot].LastName = "Name" + QString::number(i);
-    }
-}
-
-QStringList Bibs() {
-    QStringList bibs;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        bibs << Race.Comp[i].Bib;
-    return bibs;
-}
-} // namespace
 
 class TestListToolsGui : public QObject {
     Q_OBJECT
