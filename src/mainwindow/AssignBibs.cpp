@@ -1,9 +1,9 @@
 #include "mainwindow/AssignBibs.h"
 
 #include "mainwindow/FocusHooks.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Lib.h"
 
 #include <QGridLayout>

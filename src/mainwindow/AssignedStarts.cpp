@@ -2,9 +2,9 @@
 
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/ListToolsLib.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Lib.h"
 
 #include <QButtonGroup>

@@ -4,10 +4,10 @@
 #include "mainwindow/FormControls.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListToolsLib.h"
-#include "mainwindow/ShowModal.h"
 #include "mainwindow/ZipCodes.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 

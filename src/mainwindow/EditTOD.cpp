@@ -3,9 +3,9 @@
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/RadioList.h"
 #include "mainwindow/RunEdit.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 

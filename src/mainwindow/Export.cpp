@@ -2,9 +2,9 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"

@@ -2,9 +2,9 @@
 
 #include "mainwindow/ListToolsLib.h"
 #include "mainwindow/RadioGroup.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 
 #include <QGridLayout>
 #include <QLabel>

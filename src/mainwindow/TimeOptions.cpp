@@ -1,7 +1,7 @@
 #include "mainwindow/TimeOptions.h"
 
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "race/Bibbo.h"
 
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>

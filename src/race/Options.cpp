@@ -1,9 +1,9 @@
 #include "race/Options.h"
 
 #include "mainwindow/Main.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"

@@ -3,8 +3,8 @@
 // form, shown modeless on the offscreen platform, fills it and presses one of its buttons. A form shown with
 // no step queued fails the test and closes with Cancel, so nothing ever waits.
 
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 
 #include <QDialog>
 #include <QList>

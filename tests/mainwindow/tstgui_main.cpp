@@ -6,10 +6,10 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/NetSettings.h"
+#include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -18,8 +18,8 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
-#include "support/gui/RunningProgram.h"
 #include "support/TestEnv.h"
+#include "support/gui/RunningProgram.h"
 
 #include <QAction>
 #include <QCheckBox>

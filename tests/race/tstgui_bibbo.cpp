@@ -3,8 +3,8 @@
 
 #include "race/Bibbo.h"
 
-#include "mainwindow/ShowModal.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 #include "race/RaceHeader.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The Options dialog: what it shows, the range of the save time, backups and a new data folder.
 
 #include "mainwindow/Main.h"
-#include "mainwindow/ShowModal.h"
 #include "platform/Registry.h"
+#include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Options.h"
 #include "race/SetDataPath.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ShowModal.h"
+#include "platform/ShowModal.h"
 
 #include <QDialog>
 
