@@ -24,15 +24,6 @@ TBlockEditForm* BlockEditForm = nullptr;
 namespace {
 const char* Unit = "BlockEdit.cpp";
 
-// Fills a list, keeping the text typed in its box.
-void FillList(QComboBox* combo, const QStringList& items) {
-    const QString keep = combo->currentText();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setEditText(keep);
-}
-
 // The box's text trimmed, and shown trimmed.
 QString Trimmed(QLineEdit* edit) {
     const QString t = TrimText(edit->text());
@@ -182,21 +173,18 @@ void TBlockEditForm::ExpandStateCode() {
 }
 
 void TBlockEditForm::FillClassList() {
+    const QSignalBlocker block(ClassCombo);
     FillList(ClassCombo, BlockEditClassItems(RaceHeader.USCSACheckBox));
 }
 
 void TBlockEditForm::FillTeamList() {
-    QStringList teams;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        teams << Race.Comp[i].Team;
-    FillList(TeamCombo, DistinctTexts(teams, true));
+    const QSignalBlocker block(TeamCombo);
+    FillList(TeamCombo, RaceFieldTexts(&CompType::Team, true));
 }
 
 void TBlockEditForm::FillDistanceList() {
-    QStringList distances;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        distances << Race.Comp[i].Distance;
-    FillList(DistanceCombo, DistinctTexts(distances, false));
+    const QSignalBlocker block(DistanceCombo);
+    FillList(DistanceCombo, RaceFieldTexts(&CompType::Distance, false));
 }
 
 void TBlockEditForm::ZipEditChange() {

@@ -550,3 +550,19 @@ QString ExpandStateCodeText(const QString& text) {
             return item;
     return text;
 }
+
+QStringList RaceFieldTexts(QString CompType::*field, bool sorted) {
+    QStringList texts;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (const QString& t = Race.Comp[i].*field; !t.isEmpty())
+            texts << t;
+    texts.removeDuplicates();
+    if (sorted)
+        texts.sort(Qt::CaseInsensitive);
+    return texts;
+}
+
+const QStringList& USCSAClassItems() {
+    static const QStringList items = {"A", "B", "Individual", "Unscored/Guest"};
+    return items;
+}

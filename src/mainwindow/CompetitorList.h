@@ -92,3 +92,9 @@ const QStringList& StateComboItems();
 const QStringList& CountryComboItems();
 // A two-letter text becomes the first state item that begins with it (case-sensitive); else it is unchanged.
 QString ExpandStateCodeText(const QString& text);
+
+// Every distinct non-empty value of a competitor field over the racers: sorted (classes, teams) or in the order
+// the list first uses them (distances).
+QStringList RaceFieldTexts(QString CompType::*field, bool sorted);
+// The collegiate association's four classes.
+const QStringList& USCSAClassItems();

@@ -41,7 +41,6 @@ const char* Unit = "EditComp";
 const char* OnCourseText = "Can't edit the 'On Course' time or add a time while this competitor is on course";
 
 const QStringList CanadianCodes = {"AB", "BC", "MB", "NB", "NF", "NS", "ON", "PE", "PQ", "SK"};
-const QStringList USCSAClasses = {"A", "B", "Individual", "Unscored/Guest"};
 
 bool USCSARace() {
     return RaceHeader.USCSACheckBox;
@@ -49,26 +48,6 @@ bool USCSARace() {
 
 QString ComboText(const QComboBox* combo) {
     return combo->currentText();
-}
-
-
-// Fills a list with the texts once each, in their first order or sorted as the sorted lists keep themselves.
-void FillList(QComboBox* combo, QStringList texts, bool sorted) {
-    const QString keep = combo->currentText();
-    texts.removeAll(QString());
-    texts.removeDuplicates();
-    if (sorted)
-        texts.sort(Qt::CaseInsensitive);
-    combo->clear();
-    combo->addItems(texts);
-    // An item longer than the field's limit (another competitor's imported class or team) is taken whole.
-    if (QLineEdit* line = combo->lineEdit(); line && line->property(FieldLimit).toInt() > 0) {
-        int longest = line->property(FieldLimit).toInt();
-        for (const QString& t : texts)
-            longest = qMax(longest, int(t.size()));
-        line->setProperty(TypingLimit, longest);
-    }
-    SetComboText(combo, keep);
 }
 
 // A two-letter code becomes the first list item that begins with it ("VT" becomes "VT (Vermont)").
@@ -399,24 +378,11 @@ void TEditCompForm::FormShow() {
         WantNext = WantPrevious = false;
         ExpandStateCode(StateCombo);
         // The lists offer what the race already uses.
-        QStringList classes, teams, distances;
-        for (int i = 1; i <= Race.NumComps; ++i) {
-            classes << Race.Comp[i].Class;
-            teams << Race.Comp[i].Team;
-            distances << Race.Comp[i].Distance;
-        }
         // Rebuilding the lists is no change of the class by the user: its rules do not run.
         const QSignalBlocker blockClass(ClassCombo);
-        if (USCSARace()) {
-            const QString keep = ComboText(ClassCombo);
-            ClassCombo->clear();
-            ClassCombo->addItems(USCSAClasses);
-            SetComboText(ClassCombo, keep);
-        } else {
-            FillList(ClassCombo, classes, true);
-        }
-        FillList(TeamCombo, teams, true);
-        FillList(DistanceCombo, distances, false);
+        FillList(ClassCombo, USCSARace() ? USCSAClassItems() : RaceFieldTexts(&CompType::Class, true));
+        FillList(TeamCombo, RaceFieldTexts(&CompType::Team, true));
+        FillList(DistanceCombo, RaceFieldTexts(&CompType::Distance, false));
 
         USCSAGroupBox->hide();
         MemberLabel->setText(USCSARace() ? "USCSA Number" : "Member #");

@@ -62,3 +62,18 @@ void SetComboText(QComboBox* combo, const QString& text) {
         combo->setCurrentIndex(index);
     }
 }
+
+// Fills a list with the texts, keeping the text in its box.
+void FillList(QComboBox* combo, const QStringList& texts) {
+    const QString keep = combo->currentText();
+    combo->clear();
+    combo->addItems(texts);
+    // An item longer than the field's limit (another competitor's imported class or team) is taken whole.
+    if (QLineEdit* line = combo->lineEdit(); line && line->property(FieldLimit).toInt() > 0) {
+        int longest = line->property(FieldLimit).toInt();
+        for (const QString& t : texts)
+            longest = qMax(longest, int(t.size()));
+        line->setProperty(TypingLimit, longest);
+    }
+    SetComboText(combo, keep);
+}

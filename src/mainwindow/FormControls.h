@@ -3,6 +3,7 @@
 // text that the program puts in (a stored or imported value, a lookup) stays whole.
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -21,3 +22,5 @@ void PutText(QLineEdit* edit, const QString& text);
 void SetComboText(QComboBox* combo, const QString& text);
 QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength = 0);
 QComboBox* NewCombo(QWidget* parent, const QString& name, bool editable, int maxLength = 0);
+// Fills a list with the texts, keeping the text in its box; an item longer than the box's limit is taken whole.
+void FillList(QComboBox* combo, const QStringList& texts);

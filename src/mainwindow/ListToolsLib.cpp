@@ -11,22 +11,8 @@
 
 
 
-QStringList DistinctTexts(const QStringList& texts, bool sorted) {
-    QStringList result = texts;
-    result.removeAll(QString());
-    result.removeDuplicates();
-    if (sorted)
-        result.sort(Qt::CaseInsensitive);
-    return result;
-}
-
 QStringList BlockEditClassItems(bool uscsa) {
-    if (uscsa)
-        return {"A", "B", "Individual", "Unscored/Guest"};
-    QStringList classes;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        classes << Race.Comp[i].Class;
-    return DistinctTexts(classes, true);
+    return uscsa ? USCSAClassItems() : RaceFieldTexts(&CompType::Class, true);
 }
 
 namespace {

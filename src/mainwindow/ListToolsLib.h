@@ -15,8 +15,6 @@
 
 // ---- Block edit ----
 
-// Every distinct non-empty text, sorted (classes and teams) or in list order (distances).
-QStringList DistinctTexts(const QStringList& texts, bool sorted);
 // The class list: the collegiate association's four classes, or the race's own classes.
 QStringList BlockEditClassItems(bool uscsa);
 
