@@ -8,6 +8,7 @@
 #include "mainwindow/ListOperation.h"
 #include "race/GeneralLib.h"
 #include "timerinput/TimingData.h"
+#include "timerinput/TimingScreen.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -30,10 +31,6 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class TRadioGroup;
-
-// The five timing screens, as the Timing menu opens them.
-enum class TimingScreenKind { SingleCourse, DualCourse, XC, Differential, DualDragCourse };
-constexpr int TimingScreenCount = 5;
 
 // What the main window asks of windows that other parts of the program build. Each is set by that
 // window when it is created; while one is unset, its menu entry stays disabled and its start-up
