@@ -7,7 +7,7 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
-#include "timing/TimingLogData.h"
+#include "race/TimingLogData.h"
 
 #include <QFile>
 #include <QFileInfo>

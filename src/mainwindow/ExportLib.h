@@ -3,7 +3,7 @@
 // and header lines, the export settings files (".GondrelExport") and the line reader that the export and
 // import settings files share. No widgets: the export window passes its choices in an ExportType.
 
-#include "mainwindow/ImportExportTypes.h"
+#include "race/ImportExportTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // rule, and the import settings files (".GondrelImport") in the "Import Settings" folder of the data folder.
 // No widgets: the "Import" window shows what these routines compute.
 
-#include "mainwindow/ImportExportTypes.h"
+#include "race/ImportExportTypes.h"
 #include "race/GeneralLib.h"
 
 #include <QChar>

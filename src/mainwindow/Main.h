@@ -7,7 +7,7 @@
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListOperation.h"
 #include "race/GeneralLib.h"
-#include "timerinput/TimingData.h"
+#include "race/TimingData.h"
 #include "timerinput/TimingScreen.h"
 
 #include <QDateTime>

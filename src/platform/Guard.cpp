@@ -1,6 +1,6 @@
 #include "platform/Guard.h"
 
-#include "race/GeneralLib.h"
+#include "platform/DebugLog.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

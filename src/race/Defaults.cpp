@@ -1,6 +1,6 @@
 #include "race/Defaults.h"
 
-#include "mainwindow/ImportExportTypes.h"
+#include "race/ImportExportTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"

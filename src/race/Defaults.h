@@ -5,7 +5,7 @@
 // the last import and export options and the live-results password.
 
 #include "platform/OneBased.h"
-#include "timerinput/TimingData.h"
+#include "race/TimingData.h"
 
 #include <QString>
 #include <QStringList>

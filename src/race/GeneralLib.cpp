@@ -1,18 +1,15 @@
 #include "race/GeneralLib.h"
 
-#include "online/RandomIds.h"
+#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
-#include "timing/TimingLogData.h"
+#include "race/TimingLogData.h"
 
 RaceType& Race = *new RaceType;
 qint32 ChangeSequence = 0;
 qint64 LastChangeStamp = 0;
-QString DebugLog;
-qint32 DebugLogLines = 0;
-bool DebugLogOn = false;
 
 std::function<void()> ClearTimerRawDataHook;
 std::function<void()> HideAndShowBVHook;
@@ -21,8 +18,6 @@ std::function<void(const IntermediatesDataType&)> ShowIntermediateSettingsHook;
 std::function<void(const NotesType&)> ShowNotesHook;
 
 namespace {
-
-constexpr int DebugLogLimit = 1000;
 
 bool IsForerunnerBib(const QString& upperBib) { return !upperBib.isEmpty() && upperBib.at(0) == QLatin1Char('F'); }
 
@@ -33,17 +28,6 @@ void MoveDown(CompListType& list, int from, int to) {
 }
 
 } // namespace
-
-// ---- Debug log ----
-
-void WriteDebugLog(const QString& unitName, int lineNumber, const QString& text) {
-    if (!DebugLogOn)
-        return;
-    ++DebugLogLines;
-    if (DebugLog.size() < DebugLogLimit)
-        DebugLog += unitName + " " + QString::number(lineNumber) + " " + text + " " +
-                    ClockNow().toString(QStringLiteral("hh:mm:ss")) + "\r";
-}
 
 // ---- Finding and adding ----
 

@@ -2,6 +2,7 @@
 // The race record: the open race with its competitor lists, runs, notes and intermediate settings,
 // and the accessors every part of the program uses to find, add, name, hide, swap and clear competitors.
 
+#include "platform/DebugLog.h"
 #include "platform/OneBased.h"
 
 #include <QChar>
@@ -141,9 +142,6 @@ struct RaceType {
 extern RaceType& Race;
 extern qint32 ChangeSequence;
 extern qint64 LastChangeStamp;
-extern QString DebugLog;
-extern qint32 DebugLogLines;
-extern bool DebugLogOn;
 
 // ---- Competitor list accessors ----
 
@@ -178,7 +176,6 @@ void ClearRace(RaceType& race);
 void ResetUploadIds(RaceType& race);
 void ShowIntermediateSettings(const IntermediatesDataType& settings);
 void ClearTeamScoreRecord(TeamScoreType& record);
-void WriteDebugLog(const QString& unitName, int lineNumber, const QString& text);
 
 // ---- Window-side steps, set by the windows when they are created; unset, nothing happens ----
 

@@ -3,7 +3,7 @@
 #include "platform/Dialogs.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
-#include "reports/PointsData.h"
+#include "race/PointsData.h"
 
 std::function<void()> TeamScoringPanelsHook;
 std::function<void(bool on)> USCSAWindowHook;

@@ -1,6 +1,6 @@
 #include "race/XMLFiles.h"
 
-#include "online/RandomIds.h"
+#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -9,8 +9,8 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "reports/PointsData.h"
-#include "timing/TimingLogData.h"
+#include "race/PointsData.h"
+#include "race/TimingLogData.h"
 
 #include <QDir>
 #include <QFile>

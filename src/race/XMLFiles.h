@@ -4,7 +4,7 @@
 
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
-#include "reports/CustomReportDef.h"
+#include "race/CustomReportDef.h"
 
 #include <QByteArray>
 #include <QDate>

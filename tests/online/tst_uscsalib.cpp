@@ -1,6 +1,6 @@
 // The collegiate member list look-ups and the random live-results keys.
 
-#include "online/RandomIds.h"
+#include "race/RandomIds.h"
 #include "online/USCSALib.h"
 #include "platform/Clock.h"
 

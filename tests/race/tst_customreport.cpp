@@ -4,7 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "race/SetDataPath.h"
-#include "reports/CustomReportDef.h"
+#include "race/CustomReportDef.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 // "Defaults.xml": the first start, a round trip of every element, and the reading rules.
 
-#include "mainwindow/ImportExportTypes.h"
+#include "race/ImportExportTypes.h"
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
 #include "race/RaceHeader.h"

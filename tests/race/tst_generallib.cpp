@@ -1,13 +1,13 @@
 // The race record and its competitor list: finding and adding, names, runs, change marks, hide and expose,
 // emptying the race, the debug log and the transfer to and from the editor and notes windows.
 
-#include "online/RandomIds.h"
+#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
-#include "timing/TimingLogData.h"
+#include "race/TimingLogData.h"
 
 #include <QTest>
 

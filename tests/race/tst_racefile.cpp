@@ -9,10 +9,10 @@
 #include "race/HeaderHandlers.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "reports/PointsData.h"
+#include "race/PointsData.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
-#include "timing/TimingLogData.h"
+#include "race/TimingLogData.h"
 
 #include <QDir>
 #include <QFile>

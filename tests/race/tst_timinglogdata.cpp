@@ -1,8 +1,8 @@
 // The timing log store and the team-scoring points table.
 
 #include "race/RaceHeader.h"
-#include "reports/PointsData.h"
-#include "timing/TimingLogData.h"
+#include "race/PointsData.h"
+#include "race/TimingLogData.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "timerinput/TimingData.h"
+#include "race/TimingData.h"
 
 void InitTimerSettings(TimingDataType& TimingData) {
     TimingData = TimingDataType();

@@ -1,4 +1,4 @@
-#include "online/RandomIds.h"
+#include "race/RandomIds.h"
 
 #include "platform/Clock.h"
 #include "race/GeneralLib.h"

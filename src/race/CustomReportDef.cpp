@@ -1,4 +1,4 @@
-#include "reports/CustomReportDef.h"
+#include "race/CustomReportDef.h"
 
 CustomReportType CustomReportDef;
 

@@ -1,4 +1,4 @@
-#include "timing/TimingLogData.h"
+#include "race/TimingLogData.h"
 
 #include "race/RaceHeader.h"
 

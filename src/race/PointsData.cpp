@@ -1,4 +1,4 @@
-#include "reports/PointsData.h"
+#include "race/PointsData.h"
 
 #include "platform/OneBased.h"
 #include "race/Lib.h"
