@@ -69,6 +69,8 @@ public:
     bool OpenScoreboardPort();
     // The parser for the configured model again (after a connection-kind or model change).
     void RenewParser();
+    // Replaces the model's parser until the next model change (tests feed the receive path their own).
+    void UseParser(std::unique_ptr<TimerParser> replacement) { parser = std::move(replacement); }
     TimerParser* Parser() const { return parser.get(); }
 
     // The receive event: every waiting byte to the raw data and the parser.
