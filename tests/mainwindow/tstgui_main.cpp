@@ -143,7 +143,9 @@ void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, b
         script.Clear();
 }
 
-void TestMainWindow::ShutDown() { program.Stop(); }
+void TestMainWindow::ShutDown() {
+    program.Stop();
+}
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
@@ -877,8 +879,8 @@ void TestMainWindow::resizeRule() {
 void TestMainWindow::entriesOpeningOtherWindows() {
     DialogScript script;
     StartUp(script);
-    // Entries whose windows are not there yet stay disabled.
-    QVERIFY(!MainForm->SetupTest1->isEnabled());
+    // Entries whose windows are not there yet stay disabled; the timer set-up window is there.
+    QVERIFY(MainForm->SetupTest1->isEnabled());
     QVERIFY(!MainForm->Clear1->isEnabled());
     QVERIFY(MainForm->Options1->isEnabled());
     QVERIFY(MainForm->About1->isEnabled());
