@@ -136,6 +136,8 @@ TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(
     bottom->addStretch();
     layout->addLayout(bottom);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(DeviceManagerButton, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { DeviceManagerButtonClick(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -162,7 +164,8 @@ TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(
     connect(&TimerLink(), &TimerConnection::TimerConnectionChanged, this, [this](bool) { ShowPortDevice(); });
     ShowAllRows();
     PortManagerTimer->start();
-    setFixedSize(sizeHint());
+    // A fixed-size window that follows what its pages show.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TTimingTestForm::~TTimingTestForm() {
@@ -303,10 +306,9 @@ void TTimingTestForm::BuildTimerPage() {
     int row = 1;
     for (auto [caption, edit] : {std::pair{"Start", StartDelay}, {"Finish", FinishDelay}}) {
         dl->addWidget(new QLabel(QString::fromLatin1(caption), delays), row, 0);
-        edit->setMaxLength(4);
         edit->setMaximumWidth(60);
-        // Digits and "." only.
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+        // Digits and "." only, at most 4 typed (the program shows "59.90" in full).
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,4}")), edit));
         dl->addWidget(edit, row, 1);
         dl->addWidget(new QLabel(QStringLiteral("seconds"), delays), row, 2);
         ++row;
@@ -488,7 +490,7 @@ bool TTimingTestForm::TimerSet() const {
 }
 
 bool TTimingTestForm::TIMY() const {
-    return TimerSerialRadio->isChecked() ? Recorder().TIMY() : Recorder().TIMY() && TimingData.SerialLAN == 2;
+    return Recorder().TIMY();
 }
 
 bool TTimingTestForm::REI2() const {
@@ -525,7 +527,9 @@ void TTimingTestForm::ShowPortDevice() {
     if (device.isEmpty() || !Ports().PortPresent(port))
         TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
     else
-        TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')');
+        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
+            PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));
+    TimerPortDeviceLabel->setToolTip(device);
 }
 
 void TTimingTestForm::SetSerialPortItems(const QStringList& items) {
@@ -832,8 +836,6 @@ void TTimingTestForm::TimerSerialRadioClick() {
         if (TimerPort->currentText() != QStringLiteral("none")) {
             ShowPort(TimerPort, 0);
             TimerPortChange(PortBox::Timer);
-            if (!IsShowing())
-                ConfigurePorts();
         }
     };
     if (TimerUSBRadio->isChecked()) {
@@ -913,8 +915,17 @@ void TTimingTestForm::CommonStartInfoButtonClick() {
 }
 
 void TTimingTestForm::DeviceManagerButtonClick() {
-    // This system lists its serial ports itself: the port boxes follow adapters as they come and go, and
-    // "SerialPorts.ini" in the data folder fixes a number to a device.
+    // This system has no device manager to start: the ports and their devices are listed here instead.
+    QString text = QStringLiteral("Serial ports on this computer:\r");
+    const QList<int> present = Ports().PresentPortNumbers();
+    for (int port : present)
+        text += QStringLiteral("\r  ") + Ports().PortListText(port);
+    if (present.isEmpty())
+        text += QStringLiteral("\r  (none)");
+    text += QStringLiteral("\r\rA port number can be kept for a device with a line such as\r  3=/dev/serial/by-id/...\r"
+                           "in the file ") +
+            Ports().SettingsFileName();
+    MessageDlg(text, mtInformation, mbOK);
 }
 
 void TTimingTestForm::MappingButtonClick() {
