@@ -41,7 +41,7 @@ class RequestPool {
 public:
     RequestPool() {
         pool = new QThreadPool;
-        pool->setMaxThreadCount(4);
+        pool->setMaxThreadCount(8);
     }
     ~RequestPool() {
         if (WaitForRequests(pool, HttpShutdownWaitMS))

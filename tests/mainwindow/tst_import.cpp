@@ -126,7 +126,8 @@ void TestImport::moreThan500FieldsKeepsTheFirst500() {
 }
 
 void TestImport::recordLinesSkipTopLinesAndBlankLines() {
-    const QString file = "Title\r\nBib,Name\r\n1,A\r\n\r\n  \n2,B,extra\r\n";
+    // The lines to ignore are lines of the file: a quote in them opens nothing.
+    const QString file = "Results of \"Spring\r\nBib,Name\r\n1,A\r\n\r\n  \n2,B,extra\r\n";
     const QStringList records = ImportRecordLines(file, 2, QChar(','));
     QCOMPARE(records, (QStringList{"1,A", "2,B,extra"}));
     QCOMPARE(ImportColumnCount(records, QChar(',')), 3);
