@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -254,6 +255,7 @@ void TTimingTestForm::BuildTimerPage() {
     left->addWidget(TimerLANPanel);
     TimerLANPanel->setVisible(false);
     connect(LANConnectButton, &QPushButton::clicked, this, [this] { LANConnectButtonClick(); });
+    connect(LANTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { LANTimerTypeChange(); }); });
 
     TimerUSBPanel = new QGroupBox(TimerPage);
     auto* usb = new QVBoxLayout(TimerUSBPanel);
@@ -276,6 +278,7 @@ void TTimingTestForm::BuildTimerPage() {
     usb->addWidget(Label55);
     left->addWidget(TimerUSBPanel);
     TimerUSBPanel->setVisible(false);
+    connect(USBTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { USBTimerTypeChange(); }); });
 
     auto* printer = new QHBoxLayout;
     TimerPrinterLabel = new QLabel(QStringLiteral("Timer Printer:"), TimerPage);
@@ -439,6 +442,16 @@ void TTimingTestForm::BuildScoreboardPage() {
     connect(SBPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
     connect(SBBaud, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
     connect(SBType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { SBTypeChange(); }); });
+    // The port, model and scoreboard boxes change only by choosing from their lists.
+    for (QComboBox* box : {TimerPort, TimerType, SBPort, SBType})
+        box->installEventFilter(this);
+}
+
+bool TTimingTestForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        (watched == TimerPort || watched == TimerType || watched == SBPort || watched == SBType))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTimingTestForm::BuildCustomScoreboardPage() {
@@ -937,6 +950,21 @@ void TTimingTestForm::LANConnectButtonClick() {
     // network and USB timers; until then the button changes nothing.
 }
 
+// A network or USB model chosen: its mapping sets replace the working copy's on every choice.
+void TTimingTestForm::LANTimerTypeChange() {
+    TimingData.LANTimerIndex = std::max(0, LANTimerType->currentIndex());
+    TimingData.Map = LANTimers()[TimingData.LANTimerIndex].Map;
+    LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+    TimerLink().RenewParser();
+}
+
+void TTimingTestForm::USBTimerTypeChange() {
+    TimingData.USBTimerIndex = std::max(0, USBTimerType->currentIndex());
+    TimingData.Map = USBTimers()[TimingData.USBTimerIndex].Map;
+    TIMY3GuideButton->setVisible(TIMY());
+    TimerLink().RenewParser();
+}
+
 void TTimingTestForm::SBTypeChange() {
     const int type = std::max(0, SBType->currentIndex());
     TimingData.SBIndex = qint8(type);
@@ -964,7 +992,7 @@ void TTimingTestForm::Timer1Timer() {
     Handle(__LINE__, [this] {
         if (!TimerLink().PollBox())
             return;
-        // The scoreboard output's periodic work joins this tick when it is built.
+        emit Timer1Ticked();
         TimerLink().CheckReopen(PortNumber(TimerPort), PortNumber(SBPort));
     });
 }

@@ -62,6 +62,8 @@ public:
     void Timer1Timer();
     void PortManagerTimerTimer();
     void SBTypeChange();
+    void LANTimerTypeChange();
+    void USBTimerTypeChange();
     // True while the window shows (shown, or run modally through the modal seam).
     bool IsShowing() const;
 
@@ -154,6 +156,14 @@ public:
     QTimer* Timer1;
     QTimer* PortManagerTimer;
     QTimer* LANUSBTimer;
+
+signals:
+    // Every 100 ms tick after the timer's own polls, also while the window is hidden: the scoreboard output
+    // does its periodic work here.
+    void Timer1Ticked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTimerPage();

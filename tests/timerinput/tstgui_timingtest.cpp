@@ -256,11 +256,27 @@ void TestTimingTestWindow::connectionKinds() {
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
         QVERIFY(!TimerLink().TimerSerial.Active());
         QCOMPARE(Recorder().TimingData.SerialLAN, 2);
+        Choose(w.USBTimerType, "ALGE Timy");
+        QCOMPARE(Recorder().TimingData.USBTimerIndex, 1);
+        QCOMPARE(Recorder().TimingData.Map[2][5], 4); // the USB model's mapping set B
+        QVERIFY(Recorder().TimerSet());
+        QVERIFY(w.TIMY3GuideButton->isVisibleTo(&w));
         w.TimerSerialRadio->click();
+        // Back on the serial kind, the serial model's mapping comes back.
+        QCOMPARE(Recorder().TimingData.Map[2][5], 0);
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
         QCOMPARE(Recorder().TimingData.SerialLAN, 0);
         QCOMPARE(Recorder().TimingData.Port, 0);
     });
+    // Keys do not change the port and model boxes.
+    const QString before = TimingTestForm->TimerType->currentText();
+    QTest::keyClick(TimingTestForm->TimerType, Qt::Key_Down);
+    QTest::keyClick(TimingTestForm->TimerType, Qt::Key_End);
+    QCOMPARE(TimingTestForm->TimerType->currentText(), before);
+    // The tick goes on while the window is hidden; the scoreboard output follows it.
+    QSignalSpy ticked(TimingTestForm, &TTimingTestForm::Timer1Ticked);
+    TimingTestForm->Timer1Timer();
+    QCOMPARE(ticked.count(), 1);
     // Shown again with the CP 520 on its port: DC1 goes to the timer.
     WhileShown([&](TTimingTestForm& w) { Choose(w.TimerPort, "3"); });
     WhileShown([&](TTimingTestForm&) {});
