@@ -59,7 +59,7 @@ TimerConnection::TimerConnection() {
 TimerConnection::~TimerConnection() = default;
 
 void TimerConnection::RenewParser() {
-    parser = MakeTimerParser(Recorder().TimingData);
+    parser = MakeTimerByteParser(Recorder().TimingData);
 }
 
 void TimerConnection::UpdateConnectionFlag() {
@@ -216,8 +216,8 @@ void TimerConnection::ClearRawData() {
 }
 
 namespace {
-void Deliver(const QList<TimerImpulse>& impulses) {
-    for (const TimerImpulse& impulse : impulses) {
+void Deliver(const QList<ParsedImpulse>& impulses) {
+    for (const ParsedImpulse& impulse : impulses) {
         if (impulse.NetTimeBib > 0)
             Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
         else
@@ -228,7 +228,7 @@ void Deliver(const QList<TimerImpulse>& impulses) {
 
 void TimerConnection::TimerSerialRxChar() {
     QString raw;
-    QList<TimerImpulse> impulses;
+    QList<ParsedImpulse> impulses;
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
         raw += EscapeTimerChar(static_cast<unsigned char>(c));
@@ -254,7 +254,7 @@ bool TimerConnection::PollBox() {
         for (char c : message)
             raw += EscapeTimerChar(static_cast<unsigned char>(c));
         AddRawData(raw + QStringLiteral("\r\n"));
-        QList<TimerImpulse> impulses;
+        QList<ParsedImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses);
     }

@@ -9,7 +9,7 @@
 // system, so no wait follows a close.
 
 #include "platform/SerialLink.h"
-#include "timerinput/TimerParser.h"
+#include "timerinput/TimerByteParser.h"
 
 #include <QList>
 #include <QObject>
@@ -70,8 +70,8 @@ public:
     // The parser for the configured model again (after a connection-kind or model change).
     void RenewParser();
     // Replaces the model's parser until the next model change (tests feed the receive path their own).
-    void UseParser(std::unique_ptr<TimerParser> replacement) { parser = std::move(replacement); }
-    TimerParser* Parser() const { return parser.get(); }
+    void UseParser(std::unique_ptr<TimerByteParser> replacement) { parser = std::move(replacement); }
+    TimerByteParser* Parser() const { return parser.get(); }
 
     // The receive event: every waiting byte to the raw data and the parser.
     void TimerSerialRxChar();
@@ -109,7 +109,7 @@ private:
     bool ShouldAsk(ReopenState& state, int port);
     void ApplyTimerLineSettings(int model);
     void UpdateConnectionFlag();
-    std::unique_ptr<TimerParser> parser;
+    std::unique_ptr<TimerByteParser> parser;
     ReopenState timerReopen;
     ReopenState sbReopen;
     bool configuring = false;

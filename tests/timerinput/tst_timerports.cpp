@@ -21,14 +21,14 @@
 
 namespace {
 // Reads lines "<channel>\r" as impulses on that channel at 10:00:00 plus the line's count in seconds.
-class LineParser : public TimerParser {
+class LineParser : public TimerByteParser {
 public:
-    void ProcessTimerChar(char c, QList<TimerImpulse>& impulses) override {
+    void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
         if (c != '\r') {
             line += c;
             return;
         }
-        TimerImpulse impulse;
+        ParsedImpulse impulse;
         impulse.Channel = line.toInt();
         impulse.TimeMs = 36000000 + 1000 * ++count;
         impulses << impulse;

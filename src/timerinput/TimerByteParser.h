@@ -1,5 +1,5 @@
 #pragma once
-// What a timer model's line parser is to the transports: bytes go in one at a time, impulses come out.
+// What the transports need of a timer model's line parser: bytes go in one at a time, impulses come out.
 // A parser knows no port; the serial line, the network client, the USB timer and the printer-timer box feed the
 // same object. The recorder maps each impulse's channel through the input mappings.
 
@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-struct TimerImpulse {
+struct ParsedImpulse {
     int Channel = 0;      // the timer's own channel as it sent it (a net time: 0)
     qint32 TimeMs = 0;    // time of day in ms, or the net time (-1 = DNF)
     QString Bib;          // the bib the timer sent, or empty
@@ -18,14 +18,14 @@ struct TimerImpulse {
     int NetTimeBib = 0;   // above 0: a net time for this bib
 };
 
-class TimerParser {
+class TimerByteParser {
 public:
-    virtual ~TimerParser();
+    virtual ~TimerByteParser();
     // One received byte; the impulses it completes are appended.
-    virtual void ProcessTimerChar(char c, QList<TimerImpulse>& impulses) = 0;
+    virtual void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) = 0;
     // One message of the printer-timer box (at most 32 characters): by default its bytes and a CR.
-    virtual void ProcessBoxMessage(const QByteArray& message, QList<TimerImpulse>& impulses);
+    virtual void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses);
 };
 
 // The parser for the chosen timer model (serial model, or network or USB model by the connection kind).
-std::unique_ptr<TimerParser> MakeTimerParser(const TimingDataType& timing);
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing);
