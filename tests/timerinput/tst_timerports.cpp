@@ -89,18 +89,26 @@ void TestTimerPorts::cleanup() {
     env.reset();
 }
 
+// Every model reached over a serial line, with the line settings its row gives (the box and the key pads of
+// models 16 and 19 are not serial lines).
 void TestTimerPorts::modelLineSettings_data() {
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("stop");
-    QTest::addColumn<QString>("options");
-    QTest::newRow("none opens at 2400") << 0 << 2400 << 8 << 1 << "";
-    QTest::newRow("TAG 520") << 1 << 9600 << 8 << 1 << "605/520/705 &Options";
-    QTest::newRow("TAG 505") << 4 << 1200 << 8 << 1 << "";
-    QTest::newRow("ALGE S4") << 6 << 4800 << 8 << 1 << "Change S4 Baud Rate";
-    QTest::newRow("ALGE S3") << 9 << 2400 << 7 << 2 << "";
-    QTest::newRow("TIMY") << 15 << 9600 << 8 << 1 << "";
+    const QList<int> bauds{2400, 9600, 9600, 2400, 1200, 9600, 4800, 2400, 2400, 2400, 1200, 2400, 2400,
+                           2400, 9600, 9600, 0,    2400, 9600, 0,    9600, 9600, 9600, 9600, 9600, 9600};
+    for (int model = 0; model < ExternalTimerCount; ++model) {
+        if (model == TimerModel::PrinterTimerBox || model == TimerModel::SRT1000)
+            continue;
+        const bool s3 = model == TimerModel::S3;
+        QTest::addRow("%d %s", model, qPrintable(ExternalTimers()[model].Name))
+            << model << bauds[model] << (s3 ? 7 : 8) << (s3 ? 2 : 1);
+    }
+    QCOMPARE(PTBOptionsCaption(TimerModel::CP520), QString("605/520/705 &Options"));
+    QCOMPARE(PTBOptionsCaption(TimerModel::S4), QString("Change S4 Baud Rate"));
+    QCOMPARE(PTBOptionsCaption(TimerModel::SRT1000), QString("SRT 1000 &Options"));
+    QCOMPARE(PTBOptionsCaption(TimerModel::TIMY), QString());
 }
 
 void TestTimerPorts::modelLineSettings() {
@@ -108,7 +116,6 @@ void TestTimerPorts::modelLineSettings() {
     QFETCH(int, baud);
     QFETCH(int, bits);
     QFETCH(int, stop);
-    QFETCH(QString, options);
     PtyPair pty;
     QVERIFY(pty.ListAs(data, 5, "timer-adapter"));
     Ports().Reload();
@@ -120,7 +127,6 @@ void TestTimerPorts::modelLineSettings() {
     QCOMPARE(int(link.TimerSerial.Port().dataBits()), bits);
     QCOMPARE(int(link.TimerSerial.Port().stopBits()), stop);
     QCOMPARE(link.TimerSerial.Port().parity(), QSerialPort::NoParity);
-    QCOMPARE(PTBOptionsCaption(model), options);
     QCOMPARE(r.TimingData.Port, 5);
     QCOMPARE(r.TimingData.Index, model);
     QCOMPARE(r.TimingData.Map[2][4], ExternalTimers()[model].Map[2][4]);
