@@ -37,6 +37,11 @@ void PtyPair::Vanish() {
     master = slave = -1;
 }
 
+void PtyPair::Unplug(const QString& dataFolder, const QString& linkName) {
+    Vanish();
+    RelinkPort(dataFolder, linkName, QString());
+}
+
 bool PtyPair::Send(const QByteArray& bytes) const {
     return master >= 0 && ::write(master, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }

@@ -20,6 +20,9 @@ public:
     QByteArray Receive(int wantBytes, int timeoutMS = 3000) const;
     // The device goes away: both ends of the test are closed (the program's open slave then fails).
     void Vanish();
+    // The adapter is unplugged: the device goes away and so does its link in the data folder, as a
+    // /dev/serial/by-id name does. (A pty's own name may soon be taken by another pty, of another test.)
+    void Unplug(const QString& dataFolder, const QString& linkName);
 
     // Lists the slave as port number n in the data folder's "SerialPorts.ini" through the link linkName there
     // (the link is replaced when it exists; the file line is added once).

@@ -224,7 +224,7 @@ void TestTimerPorts::reopenQuestionAfterNo() {
     QCOMPARE(script.Seen().size(), 0);
 
     // The port closes (the adapter is pulled while the window is hidden).
-    pty->Vanish();
+    pty->Unplug(data, "timer");
     QTRY_VERIFY_WITH_TIMEOUT(!link.TimerSerial.Active(), 3000);
     QVERIFY(!r.TimerSet());
     script.Answer(mrNo, "Serial Port for Timer (3) could not be opened.\r\rTry again?");
@@ -286,14 +286,14 @@ void TestTimerPorts::vanishingDeviceClosesAndIsReported() {
     const QList<int> before = Ports().PresentPortNumbers();
     QVERIFY(before.contains(4));
 
-    pty->Vanish();
+    pty->Unplug(data, "timer");
     QTRY_VERIFY_WITH_TIMEOUT(!link.TimerSerial.Active(), 3000);
     // Closed, it costs nothing: half a second of events takes next to no processor time.
     const double cpu = CpuSeconds();
     QTest::qWait(500);
     QVERIFY2(CpuSeconds() - cpu < 0.2, "the closed port keeps the processor busy");
 
-    // The device's node is gone, so the catalog's entry for 4 no longer counts as present.
+    // The device path the catalog names for 4 is gone, so 4 no longer counts as present.
     const PortWatchChanges changes = ComparePorts(before, Ports().PresentPortNumbers());
     QCOMPARE(changes.Removed, QList<int>{4});
     QVERIFY(changes.Added.isEmpty());

@@ -297,7 +297,7 @@ void TestTimingTestWindow::portWatch() {
         w.PortManagerTimerTimer();
         QCOMPARE(script.Seen().size(), 0);
 
-        timer->Vanish();
+        timer->Unplug(DataFolder(), "timer");
         QTRY_VERIFY_WITH_TIMEOUT(!TimerLink().TimerSerial.Active(), 3000);
         script.Answer(mrOk, "Serial port 3 has been removed!");
         w.PortManagerTimerTimer();
