@@ -700,8 +700,7 @@ void TTimingTestForm::ApplyOutcome(const PortOutcome& out) {
     for (QWidget* w : std::initializer_list<QWidget*>{TimerType, TimerBaudLabel, TimerParityLabel, TimerBitsLabel,
                                                       TimerStopBitsLabel, TimerBaudCaption, TimerParityCaption,
                                                       TimerBitsCaption, TimerStopBitsCaption})
-        w->setEnabled(reachable || w == TimerType);
-    // The model box stays usable, so that another model can be chosen without a port.
+        w->setEnabled(reachable);
     MappingButton->setEnabled(true);
     PTBOptionsButton->setEnabled(false);
     const QString options = PTBOptionsCaption(model);

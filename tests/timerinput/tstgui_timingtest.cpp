@@ -124,8 +124,12 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
         QCOMPARE(w.TimesGrid->Cell(0, 0), QString("Seq #"));
         QCOMPARE(w.TimesGrid->Cell(4, 0), QString("System Time"));
         QCOMPARE(w.StartDelay->text(), QString("2.50"));
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        // The model box waits for an open port.
+        QVERIFY(!w.TimerType->isEnabled());
         Choose(w.TimerPort, "3");
+        QVERIFY(w.TimerType->isEnabled());
+        QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 2400); // model "none"
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 9600);
         QCOMPARE(w.TimerBaudLabel->text(), QString("9600"));
@@ -245,8 +249,8 @@ void TestTimingTestWindow::connectionKinds() {
     DialogScript script;
     StartUp(script);
     WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerType, ExternalTimers()[TimerModel::CP520].Name);
         Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::CP520].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         QCOMPARE(w.PTBOptionsButton->text(), QString("605/520/705 &Options"));
         QVERIFY(w.PTBOptionsButton->isEnabled());
@@ -291,8 +295,8 @@ void TestTimingTestWindow::portWatch() {
     DialogScript script;
     StartUp(script);
     WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         w.PortManagerTimerTimer();
         QCOMPARE(script.Seen().size(), 0);
@@ -344,8 +348,8 @@ void TestTimingTestWindow::screenshot() {
     DialogScript script;
     StartUp(script);
     WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(timer.Send(" 0001 c0  10:00:01.234 00\r 0001 c1  10:00:58.871 00\r"));
         QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().count('\n') == 2, 3000);
         Recorder().TimeFromChannel(1, 36001234, "", 0);
