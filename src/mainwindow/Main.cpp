@@ -1709,7 +1709,14 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
         a->deleteLater();
     }
     recentItems.clear();
-    // The races used last follow Exit, as the last items of the menu.
+    delete recentLeadSeparator;
+    // The races used last stand after "P&rinter Setup" behind a separator of their own, before the fixed separator
+    // and "E&xit".
+    if (!captions.isEmpty()) {
+        recentLeadSeparator = new QAction(FileRace1);
+        recentLeadSeparator->setSeparator(true);
+        FileRace1->insertAction(RecentSeparator, recentLeadSeparator);
+    }
     for (const QString& caption : captions) {
         // The path may hold "&": doubled so that only the number is the access key.
         QString shown = caption;
@@ -1718,7 +1725,7 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
             shown = shown.left(blanks + 2) + shown.mid(blanks + 2).replace(QStringLiteral("&"), QStringLiteral("&&"));
         auto* action = new QAction(shown, FileRace1);
         action->setObjectName(QStringLiteral("RecentRace%1").arg(recentItems.size() + 1));
-        FileRace1->addAction(action);
+        FileRace1->insertAction(RecentSeparator, action);
         connect(action, &QAction::triggered, this,
                 [this, action] { Handle(__LINE__, [this, action] { Reopen1Click(action); }); });
         recentItems.append(action);

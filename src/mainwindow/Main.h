@@ -387,6 +387,7 @@ private:
     std::array<TimingScreenEntry, TimingScreenCount> timingScreens;
     HeaderView headerView;
     QList<QAction*> recentItems;
+    QPointer<QAction> recentLeadSeparator; // before the recent races, while there are any
     QPointer<QWidget> competitorGrid;
     bool refreshingControls = false;
     bool closeConfirmed = false;

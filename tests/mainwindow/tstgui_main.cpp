@@ -143,7 +143,9 @@ void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, b
         script.Clear();
 }
 
-void TestMainWindow::ShutDown() { program.Stop(); }
+void TestMainWindow::ShutDown() {
+    program.Stop();
+}
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
@@ -346,12 +348,14 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     QCOMPARE(script.Texts().last(), first + "\r\rFile not found!");
     QCOMPARE(RaceHeader.FileNameLabel, second);
 
-    // The File menu in its order: separators before Import, Print and Exit, the recent races after Exit.
+    // The File menu in its order: separators before Import and Print, the recent races behind a separator of their
+    // own after "P&rinter Setup", then the fixed separator and Exit.
     QStringList menu;
     for (QAction* a : MainForm->FileRace1->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(menu, (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Copy Race", "-", "&Import", "&Export",
-                                "Email Race File", "-", "&Print", "P&rinter Setup", "-", "E&xit", "&1  " + first}));
+    QCOMPARE(menu,
+             (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Copy Race", "-", "&Import", "&Export",
+                          "Email Race File", "-", "&Print", "P&rinter Setup", "-", "&1  " + first, "-", "E&xit"}));
     QCOMPARE(script.Unexpected(), 0);
 }
 
