@@ -3,12 +3,11 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/FocusHooks.h"
-#include "race/ImportExportTypes.h"
+#include "mainwindow/Improvements.h"
 #include "mainwindow/RadioGroup.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
 #include "online/MyHTTPPostThreaded.h"
-#include "race/RandomIds.h"
 #include "online/UploadQueue.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -22,8 +21,10 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
+#include "race/ImportExportTypes.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 
@@ -333,10 +334,8 @@ void TMainForm::BuildMenus() {
     Help1 = bar->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = item(Help1, "About1", "&About Gondrel Quorvale!", [this] { Handle(__LINE__, [this] { About1Click(); }); });
-    ListofImprovements1 = item(Help1, "ListofImprovements1", "List of &Improvements", [] {
-        if (MainHooks.ShowListOfImprovements)
-            MainHooks.ShowListOfImprovements();
-    });
+    ListofImprovements1 =
+        item(Help1, "ListofImprovements1", "List of &Improvements", [this] { ShowListOfImprovements(this); });
     CaptureDiagnostics1 = item(Help1, "CaptureDiagnostics1", "&Capture Diagnostics",
                                [this] { Handle(__LINE__, [this] { CaptureDiagnostics1Click(); }); });
 
@@ -1563,7 +1562,6 @@ void TMainForm::UpdateWindowEntries() {
     Display1->setEnabled(bool(h.ToggleTODDisplay));
     Hide1->setEnabled(bool(h.ToggleTODDisplay));
     EditTextonDisplay1->setEnabled(bool(h.ShowTODEdit));
-    ListofImprovements1->setEnabled(bool(h.ShowListOfImprovements));
     CaptureDiagnostics1->setEnabled(bool(h.ShowCaptureDiagnostics));
     MappingButton->setEnabled(bool(h.ShowInputMapping));
     TODFixButton->setEnabled(bool(h.ShowTODFix));

@@ -63,7 +63,6 @@ struct MainWindowHooks {
     std::function<void()> ShowLogSerialOutput;
     std::function<void()> ToggleTODDisplay;
     std::function<void()> ShowTODEdit;
-    std::function<void()> ShowListOfImprovements;
     std::function<void()> ShowEmailRaceFile;
     std::function<void()> ShowPrinterSetup;
     std::function<void(int who)> ShowTODFix;

@@ -3,7 +3,9 @@
 // the menu bar's access keys on every page, the list of improvements, and the places of the labels and the pop-up
 // that follow the window.
 
+#include "mainwindow/Improvements.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ModalScript.h"
 #include "platform/Dialogs.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -42,6 +46,7 @@ private slots:
 
     void recentRacesStandBeforeExit_data();
     void recentRacesStandBeforeExit();
+    void listOfImprovementsShown();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -98,6 +103,37 @@ void TestMainMenus::recentRacesStandBeforeExit() {
              << "E&xit";
     QCOMPARE(MenuTexts(MainForm->FileRace1), expected);
     QCOMPARE(MainForm->RecentRaceItems().size(), count);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+// Help > List of Improvements: a window of its own, made for the use, shown modally with the list of changes and
+// freed when it closes; the global is then left empty, and the next use makes a new one.
+void TestMainMenus::listOfImprovementsShown() {
+    DialogScript script;
+    program.Start(script);
+    QVERIFY(MainForm->ListofImprovements1->isEnabled());
+    QCOMPARE(MainForm->ListofImprovements1->text(), QStringLiteral("List of &Improvements"));
+
+    ModalScript modal;
+    QPointer<TSoftwareUpdatesForm> firstShown;
+    auto step = [&](TSoftwareUpdatesForm& form) {
+        QCOMPARE(SoftwareUpdatesForm, &form);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Memo1->isReadOnly());
+        QVERIFY(form.Memo1->toPlainText().startsWith(QStringLiteral("Version 6.05 rev 5  (2/18/2025)")));
+        QCOMPARE(form.Memo1->toPlainText(), ListOfImprovementsText());
+        if (!firstShown)
+            firstShown = &form;
+        form.OKButton->click();
+    };
+    modal.Then<TSoftwareUpdatesForm>(step).Then<TSoftwareUpdatesForm>(step);
+    MainForm->ListofImprovements1->trigger();
+    QCOMPARE(modal.Shown, QStringList{"SoftwareUpdatesForm"});
+    QVERIFY(!firstShown); // freed
+    QCOMPARE(SoftwareUpdatesForm, nullptr);
+    MainForm->ListofImprovements1->trigger();
+    QCOMPARE(modal.Pending(), 0);
+    QCOMPARE(SoftwareUpdatesForm, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
