@@ -1613,7 +1613,9 @@ bool TMainForm::OfferSaveAsForUnreadableRace() {
 
 void TMainForm::OpenRaceFile(const QString& fileName) {
     ClearRace(Race);
-    LoadRaceFile(fileName);
+    // A file that failed to open is not one of the races used last.
+    if (!LoadRaceFile(fileName))
+        return;
     AddRecentRace(Defaults, fileName);
     BuildRecentRaceMenu();
 }
@@ -1676,6 +1678,9 @@ void TMainForm::Open1Click(bool fromMenu) {
     if (!OpenFileDialog(QStringLiteral("Open Gondrel Race File"), DefaultFolder,
                         QStringLiteral("Gondrel Race File (*.xml)"), chosen))
         return;
+    // A file that is not a race file is found out while the open race is still in the window.
+    if (!CheckRaceFileBeforeOpen(chosen))
+        return;
     if (fromMenu && !SaveBeforeReplacing())
         return;
     OpenRaceFile(chosen);
@@ -1696,6 +1701,8 @@ void TMainForm::Reopen1Click(QAction* item) {
         MessageDlg(entry + "\r\r" + "File not found!", mtWarning, mbOK);
         return;
     }
+    if (!CheckRaceFileBeforeOpen(entry))
+        return;
     if (!SaveBeforeReplacing())
         return;
     OpenRaceFile(entry);

@@ -58,6 +58,9 @@ void WriteText(const QString& fileName, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A race file that ends in its header, as a copy cut short leaves it.
+const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n";
+
 // A wall clock the test moves by hand.
 struct TestClock {
     QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0));
@@ -532,9 +535,9 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     DialogScript script;
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
-    const QByteArray text = "these are not race data\r\n";
+    const QByteArray text = CutShortRace;
     WriteText(notARace, text);
-    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
 
@@ -567,11 +570,12 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     DialogScript script;
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
-    const QByteArray text = "these are not race data\r\n";
+    const QByteArray text = CutShortRace;
     WriteText(notARace, text);
-    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
+    QCOMPARE(Race.NumComps, 0);
 
     // An empty race holds nothing to lose: it closes and is replaced without a question.
     // One that now holds competitors asks first; Cancel keeps the program open.

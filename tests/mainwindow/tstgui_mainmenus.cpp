@@ -18,8 +18,11 @@
 #include "support/gui/RunningProgram.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +38,38 @@ QStringList MenuTexts(const QMenu* menu) {
     return texts;
 }
 
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray PictureBytes() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A race file that ends inside its first competitor, as a copy cut short leaves it.
+const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n"
+                                "</Header>\r\n<Comp>\r\n  <Bib>31</Bib>\r\n  <LastName>Half</LastName>\r\n";
+
+QStringList RecentRaces() {
+    QStringList list;
+    for (int i = 1; i <= 6; ++i)
+        list << Defaults.RecentRace[i];
+    return list;
+}
+
 } // namespace
 
 class TestMainMenus : public QObject {
@@ -47,8 +82,14 @@ private slots:
     void recentRacesStandBeforeExit_data();
     void recentRacesStandBeforeExit();
     void listOfImprovementsShown();
+    void openOfNotARaceKeepsTheOpenRace_data();
+    void openOfNotARaceKeepsTheOpenRace();
+    void failedOpenIsNoRecentRace_data();
+    void failedOpenIsNoRecentRace();
 
 private:
+    // Starts the program with "Gondrel Test.xml" holding bib 8 and "Gondrel Older.xml" as the one recent race.
+    void StartWithARace(DialogScript& script);
     std::unique_ptr<TestEnv> env;
     RunningProgram program;
 };
@@ -134,6 +175,136 @@ void TestMainMenus::listOfImprovementsShown() {
     MainForm->ListofImprovements1->trigger();
     QCOMPARE(modal.Pending(), 0);
     QCOMPARE(SoftwareUpdatesForm, nullptr);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainMenus::StartWithARace(DialogScript& script) {
+    program.Start(script);
+    script.Clear();
+    const QString test = RaceHeader.FileNameLabel;
+    RaceHeader.FileNameLabel = DataFolder + "/Gondrel Older.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    RaceHeader.FileNameLabel = test;
+    int slot = 0;
+    FindOrAddCompetitor(QStringLiteral("8"), slot);
+    Race.Comp[slot].LastName = QStringLiteral("Open");
+    QVERIFY(SaveRaceFile(DataFolder));
+    BuildRecentRaceMenu();
+    QCOMPARE(MainForm->RecentRaceItems().size(), 1);
+}
+
+void TestMainMenus::openOfNotARaceKeepsTheOpenRace_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    const QStringList commands{"open", "recent"};
+    for (const QString& command : commands) {
+        const QByteArray c = command.toLatin1();
+        QTest::newRow(c + ", text") << command << "text"
+                                    << "\r\rNo Gondrel data found in this file!";
+        QTest::newRow(c + ", picture") << command << "picture"
+                                       << "\r\rNo Gondrel data found in this file!";
+        QTest::newRow(c + ", empty") << command << "empty"
+                                     << "\r\rNo Gondrel data found in this file!";
+        QTest::newRow(c + ", settings file") << command << "settings"
+                                             << "\r\rCannot open the defaults file as a Gondrel race!";
+    }
+    QTest::newRow("open, gone") << "open"
+                                << "gone"
+                                << "\r\rFile not found!";
+}
+
+// File > Open and the recent races find a file that is not a race file out while the open race is still in the
+// window: it stays there, named and whole, nothing is written, and the recent races stay as they were.
+void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    DialogScript script;
+    StartWithARace(script);
+    const QString open = RaceHeader.FileNameLabel;
+    const QByteArray openBytes = ReadAll(open);
+
+    QString picked = DataFolder + "/Gondrel Picked.xml";
+    if (kind == "text")
+        WriteBytes(picked, "Bib,Last,First\r\n1,Lee,Ann\r\n");
+    else if (kind == "picture")
+        WriteBytes(picked = DataFolder + "/Gondrel Photo.png", PictureBytes());
+    else if (kind == "empty")
+        WriteBytes(picked, QByteArray());
+    else if (kind == "settings")
+        picked = DataFolder + "/Defaults.xml";
+    const QByteArray pickedBytes = ReadAll(picked);
+    const QStringList recent = RecentRaces();
+
+    if (command == "open") {
+        script.AnswerFile(picked).Answer(mrOk, message);
+        MainForm->Open1Click(true);
+    } else {
+        Defaults.RecentRace[2] = picked;
+        BuildRecentRaceMenu();
+        script.Answer(mrOk, message);
+        MainForm->RecentRaceItems().first()->trigger();
+    }
+    QCOMPARE(script.Texts().last(), picked + message);
+    QCOMPARE(script.Seen().last().type, kind == "gone" ? mtWarning : mtError);
+    QCOMPARE(RaceHeader.FileNameLabel, open);
+    QCOMPARE(MainForm->FileNameLabel->text(), open);
+    QCOMPARE(Race.NumComps, 1);
+    QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Open"));
+    QVERIFY(!LastLoadFailed);
+    QCOMPARE(ReadAll(picked), pickedBytes);
+    QCOMPARE(ReadAll(open), openBytes);
+    if (command == "open")
+        QCOMPARE(RecentRaces(), recent);
+    else
+        QCOMPARE(Defaults.RecentRace[2], picked);
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainMenus::failedOpenIsNoRecentRace_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("open") << "open";
+    QTest::newRow("recent") << "recent";
+}
+
+// A race file that opens only in part (cut short) shows what could be read, but it does not become one of the races
+// used last: the list and its menu stay as they were.
+void TestMainMenus::failedOpenIsNoRecentRace() {
+    QFETCH(QString, command);
+    DialogScript script;
+    StartWithARace(script);
+    const QString cut = DataFolder + "/Gondrel Cut.xml";
+    WriteBytes(cut, CutShortRace);
+    if (command == "recent") {
+        Defaults.RecentRace[2] = cut;
+        BuildRecentRaceMenu();
+    }
+    const QStringList recent = RecentRaces();
+    QStringList menu;
+    for (QAction* a : MainForm->RecentRaceItems())
+        menu << a->text();
+
+    if (command == "open") {
+        script.AnswerFile(cut).Answer(mrOk, "cut short");
+        MainForm->Open1Click(true);
+    } else {
+        script.Answer(mrOk, "cut short");
+        MainForm->RecentRaceItems().first()->trigger();
+    }
+    QCOMPARE(RaceHeader.FileNameLabel, cut);
+    QVERIFY(LastLoadFailed);
+    QCOMPARE(RaceHeader.HeaderLine1, QStringLiteral("Cut"));
+    QCOMPARE(RecentRaces(), recent);
+    QStringList menuAfter;
+    for (QAction* a : MainForm->RecentRaceItems())
+        menuAfter << a->text();
+    QCOMPARE(menuAfter, menu);
+    QCOMPARE(Race.NumComps, 1); // the competitor read before the file ended
+    script.Answer(mrNo, "Save this race under a new name first?");
+    MainForm->close();
+    QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 
