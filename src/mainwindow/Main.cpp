@@ -1739,12 +1739,16 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
 
 void TMainForm::Save2Click() {
     if (!SaveRaceFile(FolderOf(RaceHeader.FileNameLabel))) {
-        // Refused without a message of its own: the file could not be read when it was opened.
-        if (RaceFileLoadFailed())
+        // Refused without a message of its own: the file could not be read whole when it was opened, so the race
+        // here is not all of that file's race. Writing it there would lose the rest; Save As keeps both.
+        if (RaceFileLoadFailed() &&
             MessageDlg("The race was not saved to " + RaceHeader.FileNameLabel + "\r\r" +
-                           "That file could not be read when it was opened, so it is not written over." + "\r" +
-                           "Use 'Save As' to save this race under a different name.",
-                       mtError, mbOK);
+                           "That file could not be read whole when it was opened, so the race here is only what" +
+                           "\r" +
+                           "could be read of it, and saving it there would replace the rest of that file's race." +
+                           "\r\r" + "Save this race under a different name now (Save As)?",
+                       mtWarning, mbYesNo) == mrYes)
+            SaveAs1Click();
         return;
     }
     MessageDlg("Race Saved as : " + RaceHeader.FileNameLabel + "\r\r" +

@@ -549,9 +549,9 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
 
     // File > Save says it did not save, rather than reporting a save that never happened.
-    script.Answer(mrOk, "not written over");
+    script.Answer(mrNo, "could not be read whole when it was opened");
     MainForm->Save2Click();
-    QCOMPARE(script.Seen().last().type, mtError);
+    QCOMPARE(script.Seen().last().type, mtWarning);
     QCOMPARE(ReadAll(notARace), text);
 
     // A new race is saved automatically again.

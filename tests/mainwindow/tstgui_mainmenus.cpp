@@ -86,6 +86,8 @@ private slots:
     void openOfNotARaceKeepsTheOpenRace();
     void failedOpenIsNoRecentRace_data();
     void failedOpenIsNoRecentRace();
+    void saveAfterAFailedLoadOffersSaveAs_data();
+    void saveAfterAFailedLoadOffersSaveAs();
 
 private:
     // Starts the program with "Gondrel Test.xml" holding bib 8 and "Gondrel Older.xml" as the one recent race.
@@ -304,6 +306,67 @@ void TestMainMenus::failedOpenIsNoRecentRace() {
     QCOMPARE(Race.NumComps, 1); // the competitor read before the file ended
     script.Answer(mrNo, "Save this race under a new name first?");
     MainForm->close();
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainMenus::saveAfterAFailedLoadOffersSaveAs_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("loadMessage");
+    QTest::addColumn<int>("comps");
+    QTest::newRow("cut short") << CutShortRace << "cut short" << 1;
+    QByteArray full =
+        "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Full</Header1>\r\n</Header>\r\n";
+    for (int bib = 1; bib <= MaxRacers + 1; ++bib)
+        full += "<Comp>\r\n  <Bib>" + QByteArray::number(bib) + "</Bib>\r\n</Comp>\r\n";
+    full += "</GondrelRace>\r\n";
+    QTest::newRow("over the racer limit") << full << "competitor list is full" << MaxRacers;
+}
+
+// After a load that was cut short or met the racer limit, File > Save does not write that file: it says why and
+// offers Save As. No leaves everything as it was; Yes keeps the race under the new name, which saves from then on.
+void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, loadMessage);
+    QFETCH(int, comps);
+    DialogScript script;
+    program.Start(script);
+    script.Clear();
+    const QString failed = DataFolder + "/Gondrel Failed.xml";
+    WriteBytes(failed, bytes);
+    script.AnswerFile(failed).Answer(mrOk, loadMessage);
+    MainForm->Open1Click(true);
+    QVERIFY(LastLoadFailed);
+    QCOMPARE(Race.NumComps, comps);
+
+    const QString why = "The race was not saved to " + failed + "\r\r" +
+                        "That file could not be read whole when it was opened, so the race here is only what\r" +
+                        "could be read of it, and saving it there would replace the rest of that file's race.\r\r" +
+                        "Save this race under a different name now (Save As)?";
+    script.Clear();
+    script.Answer(mrNo, "Save As");
+    MainForm->Save2Click();
+    QCOMPARE(script.Texts(), QStringList{why});
+    QCOMPARE(script.Seen().last().type, mtWarning);
+    QCOMPARE(ReadAll(failed), bytes);
+    QCOMPARE(RaceHeader.FileNameLabel, failed);
+
+    const QString kept = DataFolder + "/Gondrel Kept.xml";
+    script.Clear();
+    script.Answer(mrYes, "Save As").AnswerFile(kept);
+    MainForm->Save2Click();
+    QCOMPARE(script.Texts().first(), why);
+    QCOMPARE(ReadAll(failed), bytes);
+    QCOMPARE(RaceHeader.FileNameLabel, kept);
+    QVERIFY(!LastLoadFailed || RaceHeader.FileNameLabel != LastFailedRaceFile);
+    const QByteArray keptBytes = ReadAll(kept);
+    QCOMPARE(keptBytes.count("<Comp>"), comps);
+
+    // The race is now the new file's: File > Save writes it there as usual.
+    script.Clear();
+    script.Answer(mrOk, "Race Saved as : " + kept);
+    MainForm->Save2Click();
+    QCOMPARE(script.Seen().last().type, mtInformation);
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
