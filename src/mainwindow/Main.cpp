@@ -4,6 +4,7 @@
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/MenuBarKeys.h"
 #include "mainwindow/RadioGroup.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
@@ -168,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(1100, 740);
     resize(1100, 740);
     BuildMenus();
+    new TMenuBarKeys(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -24,8 +24,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -88,6 +90,8 @@ private slots:
     void failedOpenIsNoRecentRace();
     void saveAfterAFailedLoadOffersSaveAs_data();
     void saveAfterAFailedLoadOffersSaveAs();
+    void menuKeysOnEveryPage_data();
+    void menuKeysOnEveryPage();
 
 private:
     // Starts the program with "Gondrel Test.xml" holding bib 8 and "Gondrel Older.xml" as the one recent race.
@@ -368,6 +372,44 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     MainForm->Save2Click();
     QCOMPARE(script.Seen().last().type, mtInformation);
     QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainMenus::menuKeysOnEveryPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("Competitors") << 0;
+    QTest::newRow("Race Header && Options") << 1;
+    QTest::newRow("Intermediates / Speed Traps") << 2;
+    QTest::newRow("Brisvane") << 3;
+}
+
+// Alt+F and Alt+E open the File and Edit menus on every page, every time: a button of the page whose access key is
+// the same letter ("&Find", "&Edit Comp") yields to the menu bar.
+void TestMainMenus::menuKeysOnEveryPage() {
+    QFETCH(int, page);
+    DialogScript script;
+    program.Start(script);
+    script.Clear();
+    MainForm->PageControl1->setCurrentIndex(page);
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    QVERIFY(MainForm->PageControl1->currentWidget()->isVisible());
+
+    const QList<QPair<Qt::Key, QMenu*>> keys{{Qt::Key_F, MainForm->FileRace1}, {Qt::Key_E, MainForm->Edit1}};
+    for (const auto& [key, menu] : keys) {
+        for (int press = 1; press <= 3; ++press) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : MainForm;
+            QTest::keyClick(focus, key, Qt::AltModifier);
+            QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible(), qPrintable(menu->title() + " press " + QString::number(press)),
+                                      1000);
+            QCOMPARE(MainForm->menuBar()->activeAction(), menu->menuAction());
+            QCOMPARE(menu->activeAction(), menu->actions().first());
+            menu->hide();
+            QTRY_VERIFY(!menu->isVisible());
+            MainForm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        }
+    }
     QCOMPARE(script.Unexpected(), 0);
 }
 
