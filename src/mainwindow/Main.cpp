@@ -6,6 +6,7 @@
 #include "mainwindow/Improvements.h"
 #include "mainwindow/MenuBarKeys.h"
 #include "mainwindow/RadioGroup.h"
+#include "mainwindow/ResizeHooks.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
 #include "online/MyHTTPPostThreaded.h"
@@ -404,11 +405,12 @@ void TMainForm::BuildCompetitorPage() {
     strip->addWidget(HiddenLabel);
     strip->addWidget(ExposeButton);
     strip->addStretch(1);
-    strip->addWidget(USCSAGhostLabel);
     strip->addWidget(LargeTextCheckBox);
     strip->addWidget(TODFixButton);
     strip->addWidget(OtherButton);
+    strip->addWidget(USCSAGhostLabel);
     layout->addLayout(strip);
+    OnResize(CompetitorPage, [this] { PlaceUSCSAGhostLabel(); });
 }
 
 void TMainForm::BuildHeaderPage() {
@@ -479,8 +481,12 @@ void TMainForm::BuildHeaderPage() {
     RaceTypeRadio = new TRadioGroup(QStringLiteral("Race Type"), RaceTypeItems(), page);
     RaceTypeRadio->setObjectName(QStringLiteral("RaceTypeRadio"));
     typeRow->addWidget(RaceTypeRadio, 0, Qt::AlignTop);
-    auto* optionsColumn = new QVBoxLayout;
-    typeRow->addLayout(optionsColumn, 1);
+    // The options groups of the race types, and right below the one shown the labels that go with it.
+    auto* optionsPanel = new QWidget(page);
+    auto* optionsColumn = new QVBoxLayout(optionsPanel);
+    optionsColumn->setContentsMargins(0, 0, 0, 0);
+    optionsColumn->setSpacing(0);
+    typeRow->addWidget(optionsPanel, 1);
     SingleCourseOptionsRadio = new TRadioGroup(QStringLiteral("Final Result is "), SingleCourseOptionsItems(), page);
     SingleCourseOptionsRadio->setObjectName(QStringLiteral("SingleCourseOptionsRadio"));
     DualCourseOptionsRadio = new TRadioGroup(QStringLiteral("Final Result is "), DualCourseOptionsItems(), page);
@@ -500,10 +506,13 @@ void TMainForm::BuildHeaderPage() {
         if (MainHooks.BVDisplayLabelClick)
             MainHooks.BVDisplayLabelClick();
     });
-    auto* bvRow = new QHBoxLayout;
+    auto* bvLabels = new QWidget(optionsPanel);
+    bvLabels->setObjectName(QStringLiteral("BVDisplayLabels"));
+    auto* bvRow = new QHBoxLayout(bvLabels);
+    bvRow->setContentsMargins(0, 0, 0, 0);
     bvRow->addWidget(BVDisplayLabel1);
     bvRow->addWidget(BVDisplayLabel2, 1);
-    optionsColumn->addLayout(bvRow);
+    optionsColumn->addWidget(bvLabels);
     optionsColumn->addStretch(1);
 
     auto* rankRow = new QHBoxLayout;
@@ -1060,6 +1069,16 @@ void TMainForm::ApplyHeaderView() {
     const bool bvLabels = v.BVDisplayLabels != BVLabelPlace::Hidden;
     BVDisplayLabel1->setVisible(bvLabels);
     BVDisplayLabel2->setVisible(bvLabels);
+    // Their top is the bottom of the options group they explain.
+    QWidget* explained =
+        v.BVDisplayLabels == BVLabelPlace::BelowDualCourseOptions ? DualCourseOptionsRadio : SingleCourseOptionsRadio;
+    if (auto* column = qobject_cast<QBoxLayout*>(explained->parentWidget()->layout())) {
+        QWidget* labels = BVDisplayLabel1->parentWidget();
+        if (column->indexOf(labels) != column->indexOf(explained) + 1) {
+            column->removeWidget(labels);
+            column->insertWidget(column->indexOf(explained) + 1, labels);
+        }
+    }
 
     PublishedStartTimes1->setVisible(v.XCControlsVisible);
     CopyPublishedtoActualStartTime1->setVisible(v.XCControlsVisible);
@@ -1375,6 +1394,15 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
     Handle(__LINE__, [this] { FormResize(); });
 }
 
+// The ghost time stands at the window's width - 150: the last item of the strip below the grid, as wide as the room
+// from there to the strip's end. Also run when the competitors page gets its size, which a hidden page gets only
+// when it is shown.
+void TMainForm::PlaceUSCSAGhostLabel() {
+    const int left = CompetitorPage->mapFrom(this, QPoint(width() - 150, 0)).x();
+    const int stripEnd = CompetitorPage->width() - CompetitorPage->layout()->contentsMargins().right();
+    USCSAGhostLabel->setFixedWidth(std::max(0, stripEnd - left));
+}
+
 void TMainForm::FormResize() {
     const int extra = width() - 800;
     QList<int> widths = GridHooks.BaseColumnWidths ? GridHooks.BaseColumnWidths() : QList<int>();
@@ -1383,6 +1411,7 @@ void TMainForm::FormResize() {
         for (int i = 0; i < extra; ++i)
             ++widths[i % widths.size()];
     StatusPanel[0]->setFixedWidth(std::max(0, extra + 500));
+    PlaceUSCSAGhostLabel();
     LargeTextCheckBox->setEnabled(width() > 1200);
     const bool largeText = LargeTextCheckBox->isEnabled() && LargeTextCheckBox->isChecked();
     if (GridHooks.ApplyColumns)
@@ -1860,7 +1889,8 @@ void TMainForm::ClearTimes1Click() {
 }
 
 void TMainForm::OtherButtonClick() {
-    OtherMenu->popup(OtherButton->mapToGlobal(QPoint(8, OtherButton->height())));
+    // At the window's left + the button's left + 8 and the window's top + the button's top + 96 (screen pixels).
+    OtherMenu->popup(pos() + OtherButton->pos() + QPoint(8, 96));
 }
 
 void TMainForm::OtherMenuPopup() {

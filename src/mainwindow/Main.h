@@ -364,6 +364,7 @@ private:
     void BuildTimers();
     void ConnectHeaderControls();
     void ApplyHeaderView();
+    void PlaceUSCSAGhostLabel();
     void OpenTimingScreen(TimingScreenKind kind);
     // Writes the open race into its own folder (the folder of the race file).
     bool SaveRaceInItsFolder();

@@ -6,6 +6,7 @@
 #include "mainwindow/Improvements.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ModalScript.h"
+#include "mainwindow/RadioGroup.h"
 #include "platform/Dialogs.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -92,6 +93,9 @@ private slots:
     void saveAfterAFailedLoadOffersSaveAs();
     void menuKeysOnEveryPage_data();
     void menuKeysOnEveryPage();
+    void clickHereLabelsBelowTheirOptions_data();
+    void clickHereLabelsBelowTheirOptions();
+    void ghostLabelAndOtherMenuFollowTheWindow();
 
 private:
     // Starts the program with "Gondrel Test.xml" holding bib 8 and "Gondrel Older.xml" as the one recent race.
@@ -410,6 +414,78 @@ void TestMainMenus::menuKeysOnEveryPage() {
             QVERIFY(QTest::qWaitForWindowActive(MainForm));
         }
     }
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainMenus::clickHereLabelsBelowTheirOptions_data() {
+    QTest::addColumn<int>("raceType");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("Single Course") << 0 << "SingleCourseOptionsRadio";
+    QTest::newRow("Dual Course") << 1 << "DualCourseOptionsRadio";
+    QTest::newRow("XC/MTB/Running") << 2 << "";
+}
+
+// The "Click here" labels stand right below the options group of the race type: their top is the group's top plus
+// its height. An XC/MTB/Running race has neither.
+void TestMainMenus::clickHereLabelsBelowTheirOptions() {
+    QFETCH(int, raceType);
+    QFETCH(QString, group);
+    DialogScript script;
+    program.Start(script);
+    script.Clear();
+    MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
+    // Through another type first, so the labels have to move to their place.
+    for (int type : {(raceType + 1) % 3, raceType}) {
+        RaceHeader.RaceTypeRadio = type;
+        MainForm->HeaderToControls();
+    }
+    if (group.isEmpty()) {
+        QVERIFY(MainForm->BVDisplayLabel1->isHidden());
+        QVERIFY(MainForm->BVDisplayLabel2->isHidden());
+        return;
+    }
+    auto* options = MainForm->findChild<TRadioGroup*>(group);
+    QVERIFY(options && options->isVisible());
+    QVERIFY(MainForm->BVDisplayLabel1->isVisible() && MainForm->BVDisplayLabel2->isVisible());
+    QWidget* panel = options->parentWidget();
+    auto top = [panel](QWidget* w) { return w->mapTo(panel, QPoint(0, 0)).y(); };
+    QTRY_COMPARE(top(MainForm->BVDisplayLabel1), options->y() + options->height());
+    QCOMPARE(top(MainForm->BVDisplayLabel2), options->y() + options->height());
+    QVERIFY(MainForm->BVDisplayLabel2->mapTo(panel, QPoint(0, 0)).x() >
+            MainForm->BVDisplayLabel1->mapTo(panel, QPoint(0, 0)).x());
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+// The collegiate ghost-time label stands at the window's width - 150 at every width, also when the competitors page
+// is shown after a resize on another page; the "Other..." pop-up opens at the window's left + the button's left + 8
+// and the window's top + the button's top + 96.
+void TestMainMenus::ghostLabelAndOtherMenuFollowTheWindow() {
+    DialogScript script;
+    program.Start(script);
+    script.Clear();
+    MainForm->USCSAGhostLabel->setText(QStringLiteral("Ghost Time: 1:05.23"));
+    auto ghostLeft = [] { return MainForm->USCSAGhostLabel->mapTo(MainForm, QPoint(0, 0)).x(); };
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    for (int width : {1100, 1366, 1500}) {
+        MainForm->resize(width, 740);
+        QTRY_COMPARE(ghostLeft(), width - 150);
+        QVERIFY(MainForm->USCSAGhostLabel->isVisible());
+        // Clear of the buttons before it.
+        QVERIFY(MainForm->OtherButton->mapTo(MainForm, QPoint(MainForm->OtherButton->width(), 0)).x() <= width - 150);
+    }
+    MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
+    MainForm->resize(1250, 740);
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    QTRY_COMPARE(ghostLeft(), 1250 - 150);
+
+    // The window placed so that the pop-up's place is well inside the screen.
+    const QPoint wanted(100, 100);
+    MainForm->move(wanted - MainForm->OtherButton->pos() - QPoint(8, 96));
+    QTRY_COMPARE(MainForm->pos(), wanted - MainForm->OtherButton->pos() - QPoint(8, 96));
+    MainForm->OtherButton->click();
+    QTRY_VERIFY(MainForm->OtherMenu->isVisible());
+    QCOMPARE(MainForm->OtherMenu->pos(), wanted);
+    MainForm->OtherMenu->hide();
     QCOMPARE(script.Unexpected(), 0);
 }
 
