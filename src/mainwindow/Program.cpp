@@ -8,6 +8,7 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
 #include "mainwindow/Import.h"
+#include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
@@ -80,6 +81,7 @@ void CreateStartUpForms() {
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
+    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -107,8 +109,9 @@ void DestroyStartUpForms() {
     Free(EditTODIntermediatesForm);
     Free(BibboForm);
     Free(SoftwareUpdateForm);
-    Free(AboutBox);
+    Free(SoftwareUpdatesForm);
     UninstallTimingTest();
+    Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page
