@@ -209,8 +209,10 @@ void TCompetitorGrid::BuildSortMenu() {
     connect(Intermediate1, &QAction::triggered, this, [this] {
         Guarded(Unit, __LINE__, [&] {
             QString code;
-            if (ShowIntermediateSort && ShowIntermediateSort(code))
+            if (ShowIntermediateSort && ShowIntermediateSort(code)) {
                 SortByIntermediate(StartOfBlock(), EndOfBlock(), code);
+                RefreshSoon();
+            }
         });
     });
     sortEntries << Intermediate1;
@@ -258,7 +260,10 @@ QAction* TCompetitorGrid::SortMenuEntry(const QString& handlerName) const {
 }
 
 void TCompetitorGrid::SortBlock(const std::function<void(int first, int last)>& ordering) {
-    Guarded(Unit, __LINE__, [&] { ordering(StartOfBlock(), EndOfBlock()); });
+    Guarded(Unit, __LINE__, [&] {
+        ordering(StartOfBlock(), EndOfBlock());
+        RefreshSoon();
+    });
 }
 
 void TCompetitorGrid::ApplyHeader(const HeaderView& view) {
@@ -303,11 +308,22 @@ void TCompetitorGrid::SortMenuPopup() {
 void TCompetitorGrid::ClearGrid() {
     CompGrid->SetRowCount(2);
     CompGrid->ClearRow(1);
+    shown.clear();
+    RefreshSoon();
+}
+
+void TCompetitorGrid::RefreshSoon() {
+    passRunning = false;
+    passPlaces.reset();
+    fillingPass = false;
     CompDisplayed = 0;
+    lastPassValid = false;
 }
 
 void TCompetitorGrid::SetUpCompGrid() {
     Guarded(Unit, __LINE__, [&] {
+        ++layoutGeneration;
+        RefreshSoon();
         const QVector<CompGridColumn> columns = CompGridColumns();
         SetUpCompGridWidths();
         CompGrid->SetColCount(int(columns.size()));
@@ -343,42 +359,108 @@ void TCompetitorGrid::Timer2Timer() {
 }
 
 void TCompetitorGrid::RefreshNextCompRow() {
-    Guarded(Unit, __LINE__, [&] {
-        ++CompDisplayed;
-        if (CompDisplayed > Race.NumComps) {
-            // A pass is complete: hold at the end of the list while a timing screen shows.
-            if (TimingScreenShowing && TimingScreenShowing()) {
-                --CompDisplayed;
-                TimingSuspendedPanel->show();
-                if (!DoUpdatesCheckBox->isChecked())
-                    return;
-            } else {
-                TimingSuspendedPanel->hide();
-            }
-            CompDisplayed = 0;
-            if (MoveFormShowing && MoveFormShowing()) {
-                CompGrid->SetRowCount(Race.NumComps + 2);
-                CompGrid->ClearRow(Race.NumComps + 1);
-            } else if (CompGrid->RowCount() > Race.NumComps + 1) {
-                if (Race.NumComps == 0) {
-                    CompGrid->SetRowCount(2);
-                    CompGrid->ClearRow(1);
-                } else {
-                    CompGrid->SetRowCount(Race.NumComps + 1);
-                }
-            }
+    Guarded(Unit, __LINE__, [&] { RefreshStep(); });
+}
+
+TCompetitorGrid::PassKey TCompetitorGrid::CurrentPassKey() const {
+    return {LastChangeStamp, Race.NumComps, layoutGeneration, RaceHeader, Race.Intermediates};
+}
+
+bool TCompetitorGrid::ShownDiffers() const {
+    if (shown.size() != std::size_t(Race.NumComps) + 1)
+        return true;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (!(Race.Comp[i] == shown[std::size_t(i)]))
+            return true;
+    return false;
+}
+
+bool TCompetitorGrid::PassDue() {
+    if (!lastPassValid || !(CurrentPassKey() == lastPass))
+        return true;
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastContentCheckMS < 500)
+        return false;
+    lastContentCheckMS = now;
+    return ShownDiffers();
+}
+
+void TCompetitorGrid::StartPass() {
+    passRunning = true;
+    lastPass = CurrentPassKey();
+    lastPassValid = true;
+    lastContentCheckMS = ClockMonotonicMS();
+    passPlaces = std::make_unique<CompGridPlaces>();
+    CompDisplayed = 0;
+    // More than one new row: the list is being filled, and the view stays where it is.
+    fillingPass = Race.NumComps - (CompGrid->RowCount() - 1) > 1;
+    shown.resize(std::size_t(Race.NumComps) + 1);
+}
+
+void TCompetitorGrid::EndOfPass() {
+    passRunning = false;
+    passPlaces.reset();
+    fillingPass = false;
+    // Hold at the end of the list while a timing screen shows.
+    if (TimingScreenShowing && TimingScreenShowing()) {
+        CompDisplayed = Race.NumComps;
+        TimingSuspendedPanel->show();
+        if (!DoUpdatesCheckBox->isChecked())
             return;
+    } else {
+        TimingSuspendedPanel->hide();
+    }
+    CompDisplayed = 0;
+    if (MoveFormShowing && MoveFormShowing()) {
+        if (CompGrid->RowCount() != Race.NumComps + 2) {
+            CompGrid->SetRowCount(Race.NumComps + 2);
+            CompGrid->ClearRow(Race.NumComps + 1);
         }
-        const int r = CompDisplayed;
-        if (CompGrid->RowCount() <= r) {
-            CompGrid->SetRowCount(r + 1);
-            if (!RaceLoadedAt.isValid() || RaceLoadedAt.msecsTo(ClockNow()) > 3000)
-                CompGrid->SetRow(r);
+    } else if (CompGrid->RowCount() > Race.NumComps + 1) {
+        if (Race.NumComps == 0) {
+            CompGrid->SetRowCount(2);
+            CompGrid->ClearRow(1);
+        } else {
+            CompGrid->SetRowCount(Race.NumComps + 1);
         }
-        const QStringList texts = CompGridRowTexts(r);
-        for (int c = 0; c < texts.size(); ++c)
-            CompGrid->SetCellIfChanged(c, r, texts[c]);
-    });
+    }
+}
+
+bool TCompetitorGrid::RefreshStep() {
+    if (CompDisplayed == 0 && !passRunning) {
+        // Between passes: nothing to write while the list is as the last pass found it.
+        if (!PassDue()) {
+            EndOfPass();
+            return false;
+        }
+        StartPass();
+    }
+    ++CompDisplayed;
+    if (CompDisplayed <= Race.NumComps) {
+        WriteRow(CompDisplayed);
+        return true;
+    }
+    EndOfPass();
+    return false;
+}
+
+void TCompetitorGrid::WriteRow(int r) {
+    if (CompGrid->RowCount() <= r) {
+        CompGrid->SetRowCount(r + 1);
+        // A competitor added to the list becomes the current row, but not the rows of a list being filled.
+        if (!fillingPass && (!RaceLoadedAt.isValid() || RaceLoadedAt.msecsTo(ClockNow()) > 3000))
+            CompGrid->SetRow(r);
+    }
+    // Held while timing, a row is written outside a pass: its places are counted for it alone.
+    if (!passPlaces)
+        passPlaces = std::make_unique<CompGridPlaces>();
+    const QStringList texts = CompGridRowTexts(r, *passPlaces);
+    for (int c = 0; c < texts.size(); ++c)
+        CompGrid->SetCellIfChanged(c, r, texts[c]);
+    if (shown.size() <= std::size_t(r))
+        shown.resize(std::size_t(r) + 1);
+    shown[std::size_t(r)] = Race.Comp[r];
+    ++RowsRefreshed;
 }
 
 // ---- The block ----
@@ -423,8 +505,10 @@ QString TCompetitorGrid::TrimmedHeading(int col) const {
 
 void TCompetitorGrid::CompGridClick() {
     Guarded(Unit, __LINE__, [&] {
-        if (MoveFormShowing && MoveFormShowing() && MoveTo)
+        if (MoveFormShowing && MoveFormShowing() && MoveTo) {
             MoveTo(CompGrid->Row());
+            RefreshSoon();
+        }
     });
 }
 
@@ -475,7 +559,8 @@ void TCompetitorGrid::CompGridClickCell(int col, int row) {
     Guarded(Unit, __LINE__, [&] {
         if (row != 0 || col < 0)
             return;
-        HeadingClickSort(TrimmedHeading(col), StartOfBlock(), EndOfBlock());
+        if (HeadingClickSort(TrimmedHeading(col), StartOfBlock(), EndOfBlock()))
+            RefreshSoon();
     });
 }
 
