@@ -14,6 +14,7 @@
 #include "race/XMLFiles.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -315,6 +316,8 @@ void TCompetitorGrid::ClearGrid() {
 void TCompetitorGrid::RefreshSoon() {
     passRunning = false;
     passPlaces.reset();
+    viewNext = viewFirst = 1;
+    viewLast = 0;
     fillingPass = false;
     CompDisplayed = 0;
     lastPassValid = false;
@@ -354,8 +357,13 @@ void TCompetitorGrid::ApplyColumns(const QList<int>& widths, bool largeText) {
 }
 
 void TCompetitorGrid::Timer2Timer() {
-    for (int i = 0; i < 5; ++i)
-        RefreshNextCompRow();
+    Guarded(Unit, __LINE__, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        for (int steps = 1; RefreshStep(); ++steps)
+            if (steps >= 5 && !InViewPhase() && clock.elapsed() >= RefreshBudgetMS)
+                break;
+    });
 }
 
 void TCompetitorGrid::RefreshNextCompRow() {
@@ -394,12 +402,19 @@ void TCompetitorGrid::StartPass() {
     CompDisplayed = 0;
     // More than one new row: the list is being filled, and the view stays where it is.
     fillingPass = Race.NumComps - (CompGrid->RowCount() - 1) > 1;
+    // The rows in view (also those the grid will only grow into), so that what the user sees is current first.
+    const int rowHeight = qMax(1, CompGrid->DefaultRowHeight());
+    const int inView = CompGrid->viewport()->height() / rowHeight + 1;
+    viewFirst = viewNext = qMax(1, CompGrid->TopRow());
+    viewLast = qMin(Race.NumComps, viewFirst + inView - 1);
     shown.resize(std::size_t(Race.NumComps) + 1);
 }
 
 void TCompetitorGrid::EndOfPass() {
     passRunning = false;
     passPlaces.reset();
+    viewNext = viewFirst = 1;
+    viewLast = 0;
     fillingPass = false;
     // Hold at the end of the list while a timing screen shows.
     if (TimingScreenShowing && TimingScreenShowing()) {
@@ -435,7 +450,14 @@ bool TCompetitorGrid::RefreshStep() {
         }
         StartPass();
     }
+    if (InViewPhase()) {
+        WriteRow(viewNext++);
+        return true;
+    }
     ++CompDisplayed;
+    // The rows in view were written at the start of the pass.
+    if (CompDisplayed >= viewFirst && CompDisplayed < viewNext)
+        CompDisplayed = viewNext;
     if (CompDisplayed <= Race.NumComps) {
         WriteRow(CompDisplayed);
         return true;

@@ -52,12 +52,15 @@ public:
     // ---- The grid ----
     void SetUpCompGrid();
     // One refresh step: the next row of the pass, or the end-of-pass step. A pass starts only when something
-    // the grid shows may have changed since the last one began.
+    // the grid shows may have changed since the last one began; it writes the rows in view first, then the
+    // others in list order.
     void RefreshNextCompRow();
-    // One Timer2 tick: five refresh steps.
+    // One Timer2 tick: the rows in view of a new pass, then refresh steps until RefreshBudgetMS is used, at
+    // least five of them; it ends early when there is nothing to write.
     void Timer2Timer();
-    // Starts the refresh over, as soon as the next step (the grid's own sorts and list commands call it, so
-    // their result shows at once).
+    static constexpr int RefreshBudgetMS = 8;
+    // Starts the refresh over with the rows in view, as soon as the next step (the grid's own sorts and list
+    // commands call it, so their result shows at once).
     void RefreshSoon();
     // Heading row and one empty row, cursor 0.
     void ClearGrid();
@@ -143,9 +146,14 @@ private:
     // One refresh step; false when it wrote no row.
     bool RefreshStep();
     void WriteRow(int r);
+    bool InViewPhase() const { return viewNext <= viewLast; }
 
     bool passRunning = false;
     std::unique_ptr<CompGridPlaces> passPlaces;
+    // The rows in view at the start of the pass, written first; viewNext is the next of them to write.
+    int viewFirst = 1;
+    int viewLast = 0;
+    int viewNext = 1;
     // The pass adds more than one row (a load, an import): its new rows do not become the current row.
     bool fillingPass = false;
     PassKey lastPass;

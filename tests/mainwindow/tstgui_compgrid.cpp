@@ -58,6 +58,7 @@ private slots:
     void refreshWritesRowsAndShrinksAtTheEndOfAPass();
     void refreshHoldsWhileTiming();
     void currentRowFollowsNewRowsOnlyAfterLoading();
+    void bigListAfterAHeadingSort();
     void unchangedListCostsNothing();
     void fillingTheGridKeepsTheView();
     void passPlacesComeFromOneComputation_data();
@@ -112,6 +113,14 @@ private:
                 return ticks;
         }
         return -1;
+    }
+    // The rows in view show what the list holds now.
+    void CheckRowsInView() {
+        const int top = grid->CompGrid->TopRow();
+        const int inView = grid->CompGrid->viewport()->height() / grid->CompGrid->DefaultRowHeight();
+        QVERIFY(inView >= 5);
+        for (int r = top; r < top + inView && r <= Race.NumComps; ++r)
+            QCOMPARE(grid->CompGrid->Rows(r).mid(0, 13), CompGridRowTexts(r));
     }
     TestEnv env;
     TCompetitorGrid* grid = nullptr;
@@ -330,15 +339,11 @@ void TestCompGrid::emptyListShowsOneEmptyRow() {
 
 void TestCompGrid::refreshWritesRowsAndShrinksAtTheEndOfAPass() {
     Fill(12);
-    // One tick writes five rows.
-    grid->Timer2Timer();
-    QCOMPARE(grid->CompDisplayed, 5);
-    QCOMPARE(grid->CompGrid->Cell(0, 5), QString("5"));
-    QVERIFY(grid->CompGrid->Cell(0, 6).isEmpty());
-    grid->Timer2Timer();
+    // Twelve rows are in view: one tick writes them all and ends the pass.
     grid->Timer2Timer();
     QCOMPARE(grid->CompGrid->RowCount(), 13);
     QCOMPARE(grid->CompGrid->Cell(4, 12), QString("First12 Last12"));
+    QCOMPARE(grid->CompDisplayed, 0);
     // A changed competitor shows on the next pass; the cursor wraps after the end-of-pass step.
     Race.Comp[3].LastName = "Changed";
     MarkCompetitorChanged(Race.Comp[3]);
@@ -406,6 +411,30 @@ void TestCompGrid::currentRowFollowsNewRowsOnlyAfterLoading() {
     Pass();
     QCOMPARE(grid->CompGrid->Row(), 4);
     QVERIFY(before != 4);
+}
+
+void TestCompGrid::bigListAfterAHeadingSort() {
+    RaceHeader.RaceTypeRadio = 0;
+    FillWithResults(5000);
+    QVERIFY(Settle() > 0);
+    QCOMPARE(grid->CompGrid->RowCount(), 5001);
+    // Scrolled to the middle of the list, "Name" clicked: after one tick the rows in view show the new order,
+    // and the view stays where it was while the rest is written.
+    QCoreApplication::processEvents();
+    grid->CompGrid->scrollToItem(grid->CompGrid->item(2000 - 1, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const int top = grid->CompGrid->TopRow();
+    QVERIFY(top > 1900);
+    const QString before = grid->CompGrid->Cell(0, top);
+    grid->CompGridClickCell(4, 0);
+    QVERIFY(Race.Comp[top].Bib != before);
+    grid->Timer2Timer();
+    QCOMPARE(grid->CompGrid->TopRow(), top);
+    CheckRowsInView();
+    QVERIFY(Settle() > 0);
+    QCOMPARE(grid->CompGrid->TopRow(), top);
+    for (int r : {1, 2500, 5000})
+        QCOMPARE(grid->CompGrid->Rows(r).mid(0, 13), CompGridRowTexts(r));
 }
 
 void TestCompGrid::unchangedListCostsNothing() {
