@@ -103,6 +103,9 @@ void TCompetitorGrid::BuildControls() {
     CompGrid->SetRowSelect(true);
     CompGrid->SetRangeSelect(true);
     CompGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Scrolled by pixels, the columns can be brought into view whole, the last one up to the vertical scroll
+    // bar, whatever the font makes of their widths.
+    CompGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     CompPopUpMenu = new QMenu(this);
     CompPopUpMenu->setObjectName("CompPopUpMenu");
