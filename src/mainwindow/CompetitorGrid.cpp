@@ -313,17 +313,21 @@ void TCompetitorGrid::ClearGrid() {
     CompGrid->SetRowCount(2);
     CompGrid->ClearRow(1);
     shown.clear();
+    CompDisplayed = 0;
     RefreshSoon();
 }
 
 void TCompetitorGrid::RefreshSoon() {
+    lastPassValid = false;
+    // Held at the end of the list while timing, the grid stays held: the new pass follows the hold.
+    if (!passRunning && CompDisplayed != 0)
+        return;
     passRunning = false;
     passPlaces.reset();
     viewNext = viewFirst = 1;
     viewLast = 0;
     fillingPass = false;
     CompDisplayed = 0;
-    lastPassValid = false;
 }
 
 void TCompetitorGrid::SetUpCompGrid() {

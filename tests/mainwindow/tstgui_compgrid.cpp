@@ -381,8 +381,16 @@ void TestCompGrid::refreshHoldsWhileTiming() {
     QCOMPARE(grid->CompDisplayed, 3);
     // Rows already shown are not refreshed...
     Race.Comp[1].LastName = "Held";
+    MarkCompetitorChanged(Race.Comp[1]);
     Pass();
     QCOMPARE(grid->CompGrid->Cell(4, 1), QString("First1 Last1"));
+    // ...not even after a heading sort.
+    grid->CompGridClickCell(0, 0);
+    QCOMPARE(Race.Comp[1].Bib, QString("3"));
+    grid->Timer2Timer();
+    QCOMPARE(grid->CompGrid->Cell(0, 1), QString("1"));
+    grid->CompGridClickCell(0, 0);
+    QCOMPARE(Race.Comp[1].Bib, QString("1"));
     // ...but a competitor added at the end is written, because the held cursor points at it.
     Add("4", "New", "Four");
     grid->RefreshNextCompRow();
