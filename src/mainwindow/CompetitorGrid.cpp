@@ -405,7 +405,7 @@ void TCompetitorGrid::StartPass() {
     lastPass = CurrentPassKey();
     lastPassValid = true;
     lastContentCheckMS = ClockMonotonicMS();
-    passPlaces = std::make_unique<CompGridPlaces>();
+    passPlaces.reset();
     CompDisplayed = 0;
     // More than one new row: the list is being filled, and the view stays where it is.
     fillingPass = Race.NumComps - (CompGrid->RowCount() - 1) > 1;
@@ -480,9 +480,16 @@ void TCompetitorGrid::WriteRow(int r) {
         if (!fillingPass && (!RaceLoadedAt.isValid() || RaceLoadedAt.msecsTo(ClockNow()) > 3000))
             CompGrid->SetRow(r);
     }
-    // Held while timing, a row is written outside a pass: its places are counted for it alone.
-    if (!passPlaces)
+    // The places are counted again when the list changed since they were (a result timed during the pass),
+    // so that a row never shows a new result with the place of the old one; held while timing, a row is
+    // written outside a pass and gets places of its own.
+    if (passPlaces && (placesStamp != LastChangeStamp || placesNumComps != Race.NumComps))
+        passPlaces.reset();
+    if (!passPlaces) {
         passPlaces = std::make_unique<CompGridPlaces>();
+        placesStamp = LastChangeStamp;
+        placesNumComps = Race.NumComps;
+    }
     const QStringList texts = CompGridRowTexts(r, *passPlaces);
     for (int c = 0; c < texts.size(); ++c)
         CompGrid->SetCellIfChanged(c, r, texts[c]);

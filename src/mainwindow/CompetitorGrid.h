@@ -150,6 +150,8 @@ private:
 
     bool passRunning = false;
     std::unique_ptr<CompGridPlaces> passPlaces;
+    qint64 placesStamp = 0; // LastChangeStamp and NumComps when passPlaces was made
+    int placesNumComps = 0;
     // The rows in view at the start of the pass, written first; viewNext is the next of them to write.
     int viewFirst = 1;
     int viewLast = 0;

@@ -60,6 +60,7 @@ private slots:
     void currentRowFollowsNewRowsOnlyAfterLoading();
     void bigListAfterAHeadingSort();
     void unchangedListCostsNothing();
+    void resultTimedDuringAPass();
     void fillingTheGridKeepsTheView();
     void passPlacesComeFromOneComputation_data();
     void passPlacesComeFromOneComputation();
@@ -482,6 +483,23 @@ void TestCompGrid::unchangedListCostsNothing() {
     Settle();
     QVERIFY(grid->CompGrid->Cell(4, 5).contains("Quiet"));
     SetMonotonicMSForTest(nullptr);
+}
+
+void TestCompGrid::resultTimedDuringAPass() {
+    RaceHeader.RaceTypeRadio = 0;
+    FillWithResults(200);
+    Settle();
+    // A pass begins; half way through, the last racer gets the best time: its row shows that time with its
+    // place, not with the place of its old time.
+    MarkCompetitorChanged(Race.Comp[1]);
+    for (int i = 0; i < 100; ++i)
+        grid->RefreshNextCompRow();
+    Race.Comp[200].Times[0] = Finished(1000);
+    MarkCompetitorChanged(Race.Comp[200]);
+    while (grid->CompDisplayed != 0)
+        grid->RefreshNextCompRow();
+    QVERIFY(grid->CompGrid->Cell(7, 200).endsWith("(1)"));
+    QCOMPARE(grid->CompGrid->Cell(7, 200), CompGridRowTexts(200)[7]);
 }
 
 void TestCompGrid::fillingTheGridKeepsTheView() {
