@@ -457,10 +457,12 @@ bool TCompetitorGrid::RefreshStep() {
         }
         StartPass();
     }
-    if (InViewPhase()) {
+    // Racers deleted since the pass began leave fewer rows in view to write.
+    if (InViewPhase() && viewNext <= Race.NumComps) {
         WriteRow(viewNext++);
         return true;
     }
+    viewNext = qMax(viewNext, viewLast + 1);
     ++CompDisplayed;
     // The rows in view were written at the start of the pass.
     if (CompDisplayed >= viewFirst && CompDisplayed < viewNext)
