@@ -1804,7 +1804,15 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() { ShowOptionsDialog(this); }
+void TMainForm::Options1Click() {
+    const QString before = DataFolder;
+    ShowOptionsDialog(this);
+    // A confirmed new data folder: File > Open and Save As start in it from now on.
+    if (DataFolder != before) {
+        OpenDialogFolder = DataFolder;
+        SaveDialogFolder = DataFolder;
+    }
+}
 
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).

@@ -25,15 +25,20 @@
 class TestOptions : public QObject {
     Q_OBJECT
 
-    // Shows the dialog the way Edit > Options does; the step fills it and presses its buttons.
-    int Run(const std::function<void(TOptionsForm&)>& step) {
+    // Shows the dialog the way Edit > Options does (through the main window's menu handler when one is
+    // given); the step fills it and presses its buttons.
+    int Run(const std::function<void(TOptionsForm&)>& step, TMainForm* main = nullptr) {
         const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
             auto& options = static_cast<TOptionsForm&>(form);
             form.show();
             step(options);
             return form.result();
         });
-        const int result = ShowOptionsDialog(nullptr);
+        int result = mrNone;
+        if (main)
+            main->Options1Click();
+        else
+            result = ShowOptionsDialog(nullptr);
         SetShowModalHandler(previous);
         return result;
     }
@@ -165,7 +170,6 @@ private slots:
         const QString newFolder = env->Documents() + "/Races";
         // The main window's Open and Save As dialogs follow the data folder.
         TMainForm main;
-        MainForm = &main;
         main.OpenDialogFolder = oldFolder;
         main.SaveDialogFolder = oldFolder;
         DialogScript script;
@@ -174,11 +178,13 @@ private slots:
                       "Change the data folder from:\r\r" + oldFolder + "\r\rto:\r\r" + newFolder + "\r\rAre you sure?");
         if (answer == mrOk)
             script.Answer(mrOk, "Defaults file has been copied to the new data location");
-        Run([&](TOptionsForm& f) {
-            f.ChangeButton->click();
-            QCOMPARE(f.Label2->text(), newFolder);
-            f.BitBtn1->click();
-        });
+        Run(
+            [&](TOptionsForm& f) {
+                f.ChangeButton->click();
+                QCOMPARE(f.Label2->text(), newFolder);
+                f.BitBtn1->click();
+            },
+            &main);
         QCOMPARE(script.Unexpected(), 0);
         QCOMPARE(script.Pending(), 0);
         QString stored;
@@ -199,7 +205,6 @@ private slots:
             QVERIFY(!RegistryReadString("Software/Tarnwick/Gondrel", "Data Folder", stored));
             QVERIFY(!QFile::exists(newFolder + "/Defaults.xml"));
         }
-        MainForm = nullptr;
     }
 
 private:
