@@ -6,6 +6,7 @@
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -100,13 +101,6 @@ ExportLayout MakeLayout(const QString& columns, int delimiter = 0, bool quoted =
     return layout;
 }
 
-QString WriteText(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    file.write(bytes);
-    return fileName;
-}
 } // namespace
 
 void TestExport::init() {
@@ -179,7 +173,8 @@ void TestExport::readSettingsLine() {
 void TestExport::readerStopsAtTheEnd() {
     SettingsFile file;
     QVERIFY(!OpenSettingsFile(DataFolder + "/missing.GondrelExport", file));
-    const QString name = WriteText(DataFolder + "/two.txt", "<A>1</A>\n<B>2</B>\r\n");
+    const QString name = DataFolder + "/two.txt";
+    QVERIFY(WriteBytes(name, "<A>1</A>\n<B>2</B>\r\n"));
     QVERIFY(OpenSettingsFile(name, file));
     QString tag, value;
     qint32 number = 0;
@@ -415,7 +410,7 @@ void TestExport::dataFileBytes() {
     ExportLayout layout = MakeLayout("Bib|Last");
     layout.Header = true;
     const QString name = DataFolder + "/out.csv";
-    WriteText(name, "an older, longer file that must be replaced entirely\r\n");
+    WriteBytes(name, "an older, longer file that must be replaced entirely\r\n");
     QString error;
     QVERIFY(WriteExportTextFile(name, ExportFileLines(layout, 2, 3), error));
     QFile file(name);
@@ -461,13 +456,12 @@ void TestExport::settingsFileRoundTrip() {
 void TestExport::settingsFileReading() {
     // Junk before the block, a column with "?" (lost), blanks around a name (trimmed), an unknown tag, then a
     // second block that starts again from zero and ends at the end of the file without its closing tag.
-    const QString name =
-        WriteText(DataFolder + "/odd.GondrelExport",
-                  "garbage\n<Delimiter>1</Delimiter>\n<ExportOptions>\n<Delimiter>1</Delimiter>\n"
-                  "<Quoted>T</Quoted>\n<ExportColumn>Bib</ExportColumn>\n</ExportOptions>\n"
-                  "<ExportOptions>\n<Header>T</Header>\n<Quoted>yes</Quoted>\n"
-                  "<ExportColumn>  Full Name  </ExportColumn>\n<ExportColumn>Why?</ExportColumn>\n"
-                  "<Colour>red</Colour>\n<TimesFormat>1</TimesFormat>\n<ExportColumn>Age</ExportColumn>\n");
+    const QString name = DataFolder + "/odd.GondrelExport";
+    QVERIFY(WriteBytes(name, "garbage\n<Delimiter>1</Delimiter>\n<ExportOptions>\n<Delimiter>1</Delimiter>\n"
+                             "<Quoted>T</Quoted>\n<ExportColumn>Bib</ExportColumn>\n</ExportOptions>\n"
+                             "<ExportOptions>\n<Header>T</Header>\n<Quoted>yes</Quoted>\n"
+                             "<ExportColumn>  Full Name  </ExportColumn>\n<ExportColumn>Why?</ExportColumn>\n"
+                             "<Colour>red</Colour>\n<TimesFormat>1</TimesFormat>\n<ExportColumn>Age</ExportColumn>\n"));
     SettingsFile file;
     QVERIFY(OpenSettingsFile(name, file));
     ExportType read;
@@ -508,7 +502,7 @@ void TestExport::defaultSettingsFolder() {
 
     // A folder that cannot be created is no error.
     DataFolder = DataFolder + "/DOS tmg format.GondrelExport-not-a-folder";
-    WriteText(DataFolder, "a file where the data folder should be");
+    WriteBytes(DataFolder, "a file where the data folder should be");
     EnsureDefaultExportSettings();
     QVERIFY(!QFileInfo(ExportSettingsFolder()).exists());
 }

@@ -8,6 +8,7 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -23,10 +24,6 @@ int Add(const QString& bib, const QString& first, const QString& last) {
     return slot;
 }
 
-QByteArray FileBytes(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestImport : public QObject {
@@ -396,7 +393,7 @@ void TestImport::settingsFileRoundTrip() {
     options.ColumnUse = {"Bib", "Custom 1", "--"};
     const QString name = ImportSettingsFolder() + "/mine.GondrelImport";
     QVERIFY(WriteImportSettingsFile(name, options));
-    QCOMPARE(FileBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ImportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
+    QCOMPARE(ReadBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ImportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
                                          "  <LinesToIgnore>3</LinesToIgnore>\r\n  <Overwrite>2</Overwrite>\r\n"
                                          "  <ColumnUse>Bib</ColumnUse>\r\n  <ColumnUse>Custom 1</ColumnUse>\r\n"
                                          "  <ColumnUse>--</ColumnUse>\r\n</ImportOptions>\r\n"));

@@ -2,7 +2,6 @@
 // bib assignment, assigned start times and the intermediate sort, on the main window on the offscreen platform,
 // with the modal forms driven through the modal seam and the message dialogs scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/AssignBibs.h"
 #include "mainwindow/AssignedStarts.h"
 #include "mainwindow/BlockEdit.h"
@@ -20,6 +19,7 @@
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,10 @@
 #include "race/XMLFiles.h"
 
 #include "platform/CodePage.h"
-#include "race/SetDataPath.h"
 #include "race/CustomReportDef.h"
+#include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QString Fixture(const QString& name) {
-    return QStringLiteral(GONDREL_FIXTURES) + u'/' + name;
-}
-
-QByteArray ReadBytes(const QString& fileName) {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 CustomReportType SampleDefinition() {
     CustomReportType d;
