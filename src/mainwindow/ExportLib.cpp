@@ -60,7 +60,7 @@ QString ExportCountText(int n) {
 
 namespace {
 bool SingleCourse() {
-    return RaceHeader.RaceTypeRadio == 0;
+    return RaceHeader.RaceTypeRadio == RaceTypeSingleCourse;
 }
 
 const char* const Ordinals[] = {"1st", "2nd", "3rd"};
@@ -120,7 +120,7 @@ QStringList OfferedExportColumns() {
     }
     names << QStringLiteral("Final Result") << QStringLiteral("Overall Rank Final Result")
           << QStringLiteral("Class Rank Final Result");
-    if (h.RaceTypeRadio == 2) {
+    if (h.RaceTypeRadio == RaceTypeXC) {
         names << QStringLiteral("Assigned Start") << QStringLiteral("Start TOD") << QStringLiteral("Finish TOD");
         for (int k = 1; k <= 10; ++k)
             names << "Intermediate " + QString::number(k) + " TOD";
@@ -129,7 +129,7 @@ QStringList OfferedExportColumns() {
         names << QStringLiteral("Team Score") << QStringLiteral("Team Total") << QStringLiteral("Team Rank");
     if (SingleCourse())
         names << QStringLiteral("Best of runs 1 and 2") << QStringLiteral("Best of runs 3 and 4");
-    if (h.RaceTypeRadio == 1)
+    if (h.RaceTypeRadio == RaceTypeDualCourse)
         names << QStringLiteral("Best of Left Course") << QStringLiteral("Best of Right Course");
     if (SingleCourse() && (Race.Intermediates.NumIntermediates >= 1 || Race.Intermediates.NumST >= 1)) {
         for (int r = 1; r <= 2; ++r) {

@@ -93,7 +93,7 @@ QStringList FieldDefineGetPickList() {
     for (int k = 1; k <= 6; ++k)
         if (h.CustomUsed(k))
             uses << QStringLiteral("Custom %1 (").arg(k) + h.CustomEdit(k) + ")";
-    if (h.RaceTypeRadio == 0)
+    if (h.RaceTypeRadio == RaceTypeSingleCourse)
         uses << "Result";
     else
         uses << "Crs 1 Result (" + h.Course1Edit + ")"

@@ -1403,8 +1403,9 @@ void TMainForm::Timer1Timer() {
         const QString clock = QLocale().toString(now, QStringLiteral("MMM d, yyyy  hh:mm:ss"));
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
-            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreenShowing(TimingScreenKind::XC) && MainHooks.XCStatusText)
+            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == RaceTypeXC);
+            if (RaceHeader.RaceTypeRadio == RaceTypeXC && TimingScreenShowing(TimingScreenKind::XC) &&
+                MainHooks.XCStatusText)
                 MainHooks.XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);

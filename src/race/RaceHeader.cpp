@@ -56,11 +56,11 @@ void NotifyRaceHeaderChanged() {
 void ResetRaceHeader() {
     RaceHeaderType& h = RaceHeader;
     h.FileNameLabel.clear();
-    h.RaceTypeRadio = 1;
-    h.SingleCourseOptionsRadio = 1;
-    h.DualCourseOptionsRadio = 1;
-    h.XCCourseOptionsRadio = 0;
-    h.RanksByRunRadio = 0;
+    h.RaceTypeRadio = RaceTypeDualCourse;
+    h.SingleCourseOptionsRadio = SingleFinalCombinedFirst2;
+    h.DualCourseOptionsRadio = DualFinalCombinedFirstEach;
+    h.XCCourseOptionsRadio = XCFinalNone;
+    h.RanksByRunRadio = RanksWithinEachRun;
     h.USCSACheckBox = false;
     h.HeaderLine1.clear();
     h.HeaderLine2.clear();
@@ -97,13 +97,13 @@ void ResetRaceHeader() {
 }
 
 QString Course1Name() {
-    if (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeXC)
         return QStringLiteral("Run 1");
     return RaceHeader.Course1Edit;
 }
 
 QString Course2Name() {
-    if (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeXC)
         return QStringLiteral("Run 2");
     return RaceHeader.Course2Edit;
 }

@@ -1360,9 +1360,9 @@ bool LoadRaceFile(const QString& FileName) {
                 XmlFile.Close();
             }
         } loading;
-        h.SingleCourseOptionsRadio = 1;
-        h.DualCourseOptionsRadio = 1;
-        h.XCCourseOptionsRadio = 0;
+        h.SingleCourseOptionsRadio = SingleFinalCombinedFirst2;
+        h.DualCourseOptionsRadio = DualFinalCombinedFirstEach;
+        h.XCCourseOptionsRadio = XCFinalNone;
         h.BVSendDataCheckbox = false;
         try {
             reader.Read();
