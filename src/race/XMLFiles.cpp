@@ -440,76 +440,208 @@ const NumberedTags MicroEndOfSpeedTags("MicroEndOfSpeed", 3);
 const NumberedTags CustomTags("Custom", 6);
 const NumberedTags PointTags("P", 200);
 
-void WriteHeader(XmlOutput& out) {
+// ---- The header's elements ----
+// Every element of the Header block in file order. A plain element is one field of the header (or of the race
+// record) written and read the same way as every other of its kind; the special ones are written and read by
+// hand below (HeaderSpecial). The points and intermediates blocks follow the elements.
+
+enum class HeaderSpecial {
+    None,
+    SoftwareVersion,    // written only
+    DateI,              // the race date as a day number
+    LegacyDate,         // older files' Date, read only
+    RaceType,           // read: the header's dependent settings follow it
+    XCNumIntermediates, // an item of its list, or -1
+    TeamScoringMethod,  // stored as the index of the method's text
+    TeamTotal,          // read: its change handler runs
+    RTRaceID,           // read: a registered race is sent
+    RTTime,             // the start time as seconds
+};
+
+struct HeaderElementDef {
+    QStringView Tag;
+    HeaderSpecial Special = HeaderSpecial::None;
+    QString RaceHeaderType::*Text = nullptr;
+    bool RaceHeaderType::*Flag = nullptr;    // "Y" or "N"
+    int RaceHeaderType::*Index = nullptr;    // a radio group's item index
+    const QStringList& (*Items)() = nullptr; // Index: its items; a stored index from -1 to the last is taken
+    QString RaceType::*RaceText = nullptr;
+    bool RaceType::*RaceFlag = nullptr;
+    void (*Clicked)() = nullptr; // Flag: the box's handler, run when reading changes the box
+    bool OmitEmpty = false;      // RaceText: not written when empty
+    bool ReadOnly = false;       // an older tag read into the field of another
+};
+
+constexpr HeaderElementDef HeaderText(QStringView tag, QString RaceHeaderType::*field) {
+    return {.Tag = tag, .Text = field};
+}
+constexpr HeaderElementDef HeaderFlag(QStringView tag, bool RaceHeaderType::*field, void (*clicked)() = nullptr) {
+    return {.Tag = tag, .Flag = field, .Clicked = clicked};
+}
+constexpr HeaderElementDef HeaderIndex(QStringView tag, int RaceHeaderType::*field, const QStringList& (*items)()) {
+    return {.Tag = tag, .Index = field, .Items = items};
+}
+constexpr HeaderElementDef RaceText(QStringView tag, QString RaceType::*field, bool omitEmpty = false,
+                                    bool readOnly = false) {
+    return {.Tag = tag, .RaceText = field, .OmitEmpty = omitEmpty, .ReadOnly = readOnly};
+}
+constexpr HeaderElementDef RaceFlag(QStringView tag, bool RaceType::*field) {
+    return {.Tag = tag, .RaceFlag = field};
+}
+constexpr HeaderElementDef Special(QStringView tag, HeaderSpecial special, bool readOnly = false) {
+    return {.Tag = tag, .Special = special, .ReadOnly = readOnly};
+}
+
+void TeamScoringClicked() {
+    TeamScoringCheckBoxChanged();
+}
+
+const QList<HeaderElementDef>& HeaderElements() {
+    using H = RaceHeaderType;
+    using S = HeaderSpecial;
+    static const QList<HeaderElementDef> elements{
+        Special(u"SoftwareVersion", S::SoftwareVersion),
+        Special(u"DateI", S::DateI),
+        Special(u"Date", S::LegacyDate, true),
+        Special(u"RaceType", S::RaceType),
+        HeaderFlag(u"CanoeSL", &H::CanoeSlalomCheckBox),
+        HeaderFlag(u"RollingDR", &H::RollingDragRaceCheckBox),
+        HeaderFlag(u"USCSA", &H::USCSACheckBox, [] { USCSACheckBoxChanged(HandlerMode::Loading); }),
+        HeaderText(u"Course1Name", &H::Course1Edit),
+        HeaderText(u"Course2Name", &H::Course2Edit),
+        HeaderIndex(u"SingleOption", &H::SingleCourseOptionsRadio, &SingleCourseOptionsItems),
+        HeaderIndex(u"DualOption", &H::DualCourseOptionsRadio, &DualCourseOptionsItems),
+        HeaderIndex(u"XCOption", &H::XCCourseOptionsRadio, &XCCourseOptionsItems),
+        HeaderIndex(u"RankByClass", &H::RankByClassRadio, &RankByClassItems),
+        HeaderText(u"Header1", &H::HeaderLine1),
+        HeaderText(u"Header2", &H::HeaderLine2),
+        HeaderText(u"Header3", &H::HeaderLine3),
+        HeaderFlag(u"ClassUsed", &H::ClassUsed),
+        HeaderFlag(u"TeamUsed", &H::TeamUsed),
+        HeaderFlag(u"GenderUsed", &H::GenderUsed),
+        HeaderFlag(u"DistanceUsed", &H::DistanceUsed),
+        HeaderFlag(u"MemberUsed", &H::MemberUsed),
+        HeaderFlag(u"BirthdateUsed", &H::BirthdateUsed),
+        HeaderFlag(u"AddressUsed", &H::AddressUsed),
+        HeaderFlag(u"CityUsed", &H::CityUsed),
+        HeaderFlag(u"StateUsed", &H::StateUsed),
+        HeaderFlag(u"ZipUsed", &H::ZipUsed),
+        HeaderFlag(u"CountryUsed", &H::CountryUsed),
+        HeaderFlag(u"EMailUsed", &H::EMailUsed),
+        HeaderFlag(u"AgeUsed", &H::AgeUsed),
+        HeaderFlag(u"Custom1Used", &H::Custom1Used),
+        HeaderFlag(u"Custom2Used", &H::Custom2Used),
+        HeaderFlag(u"Custom3Used", &H::Custom3Used),
+        HeaderFlag(u"Custom4Used", &H::Custom4Used),
+        HeaderFlag(u"Custom5Used", &H::Custom5Used),
+        HeaderFlag(u"Custom6Used", &H::Custom6Used),
+        HeaderText(u"Custom1", &H::Custom1Edit),
+        HeaderText(u"Custom2", &H::Custom2Edit),
+        HeaderText(u"Custom3", &H::Custom3Edit),
+        HeaderText(u"Custom4", &H::Custom4Edit),
+        HeaderText(u"Custom5", &H::Custom5Edit),
+        HeaderText(u"Custom6", &H::Custom6Edit),
+        Special(u"XCNumIntermediates", S::XCNumIntermediates),
+        HeaderIndex(u"NameFormat", &H::NameFormatRadio, &NameFormatItems),
+        HeaderIndex(u"RanksByRun", &H::RanksByRunRadio, &RanksByRunItems),
+        HeaderFlag(u"TeamScoring", &H::TeamScoringCheckBox, &TeamScoringClicked),
+        Special(u"TeamScoringMethod", S::TeamScoringMethod),
+        Special(u"TeamTotal", S::TeamTotal),
+        HeaderText(u"TeamBest", &H::TeamScoreNumCompsCombo),
+        HeaderFlag(u"TeamInclude1", &H::TeamScoreIncludeCheckBox, &TeamScoringClicked),
+        HeaderText(u"TeamInclude1Num", &H::TeamScoreAtLeastCompsCombo),
+        HeaderText(u"TeamInclude1Option", &H::TeamScoreClassOptionCombo),
+        HeaderText(u"TeamInclude1Match", &H::TeamScoreMatchEdit),
+        HeaderFlag(u"TeamInclude2", &H::TeamScoreInclude2CheckBox, &TeamScoringClicked),
+        HeaderText(u"TeamInclude2Num", &H::TeamScoreAtLeastComps2Combo),
+        HeaderText(u"TeamInclude2Option", &H::TeamScoreClassOption2Combo),
+        HeaderText(u"TeamInclude2Match", &H::TeamScoreMatch2Edit),
+        RaceText(u"USCSARaceCode", &RaceType::USCSARaceCode, true),
+        RaceText(u"USCSARaceType", &RaceType::USCSARaceType, true),
+        RaceFlag(u"RTSendRace", &RaceType::RTSendRace),
+        Special(u"RTRaceID", S::RTRaceID),
+        HeaderFlag(u"RTSuspendSending", &H::BVSuspendSending),
+        RaceText(u"RTRaceIDtwo", &RaceType::RTRaceIDtwo),
+        RaceText(u"BVRaceIDtwo", &RaceType::RTRaceIDtwo, false, true),
+        RaceText(u"BVRaceSent", &RaceType::BVRaceSent),
+        HeaderText(u"RTCountry", &H::RTCountryCombo),
+        HeaderText(u"RTState", &H::RTStateCombo),
+        HeaderText(u"RTResort", &H::BVResortEdit),
+        Special(u"RTTime", S::RTTime),
+        HeaderText(u"RTLLogo", &H::BVLeftLogoCombo),
+        HeaderText(u"RTRLogo", &H::BVRightLogoCombo),
+        HeaderText(u"RTTeamColumn", &H::BVTeamColumnCombo),
+        HeaderText(u"RTClassColumn", &H::BVClassColumnCombo),
+    };
+    return elements;
+}
+
+// The header's elements by tag, for the reader.
+const QHash<QStringView, const HeaderElementDef*>& HeaderElementsByTag() {
+    static const QHash<QStringView, const HeaderElementDef*> byTag = [] {
+        QHash<QStringView, const HeaderElementDef*> t;
+        for (const HeaderElementDef& e : HeaderElements())
+            t.insert(e.Tag, &e);
+        return t;
+    }();
+    return byTag;
+}
+
+void WriteHeaderElement(XmlOutput& out, const HeaderElementDef& e) {
     const RaceHeaderType& h = RaceHeader;
-    const auto yn = [](bool b) { return BoolToYN(b); };
+    if (e.ReadOnly)
+        return;
+    if (e.Text) {
+        Element(out, 1, e.Tag, h.*e.Text);
+    } else if (e.Flag) {
+        Element(out, 1, e.Tag, BoolToYN(h.*e.Flag));
+    } else if (e.Index) {
+        Number(out, 1, e.Tag, h.*e.Index);
+    } else if (e.RaceText) {
+        if (!e.OmitEmpty || !(Race.*e.RaceText).isEmpty())
+            Element(out, 1, e.Tag, Race.*e.RaceText);
+    } else if (e.RaceFlag) {
+        Element(out, 1, e.Tag, BoolToYN(Race.*e.RaceFlag));
+    } else {
+        switch (e.Special) {
+        case HeaderSpecial::SoftwareVersion:
+            Element(out, 1, e.Tag, GondrelVersion);
+            break;
+        case HeaderSpecial::DateI:
+            Number(out, 1, e.Tag, h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
+            break;
+        case HeaderSpecial::RaceType:
+            Number(out, 1, e.Tag, h.RaceTypeRadio);
+            break;
+        case HeaderSpecial::XCNumIntermediates: {
+            const int xcItems = int(IntermediatesComboItems().size());
+            Number(out, 1, e.Tag,
+                   h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
+            break;
+        }
+        case HeaderSpecial::TeamScoringMethod:
+            Number(out, 1, e.Tag, TeamScoringMethodIndex());
+            break;
+        case HeaderSpecial::TeamTotal:
+            Element(out, 1, e.Tag, h.TeamScoreTotalAverageCombo);
+            break;
+        case HeaderSpecial::RTRaceID:
+            Number(out, 1, e.Tag, Race.RTRaceID);
+            break;
+        case HeaderSpecial::RTTime:
+            Number(out, 1, e.Tag, StartTimeSeconds());
+            break;
+        case HeaderSpecial::None:
+        case HeaderSpecial::LegacyDate:
+            break;
+        }
+    }
+}
+
+void WriteHeader(XmlOutput& out) {
     OpenTag(out, 0, QStringLiteral("Header"));
-    Element(out, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
-    Number(out, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
-    Number(out, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
-    Element(out, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
-    Element(out, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
-    Element(out, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
-    Element(out, 1, QStringLiteral("Course1Name"), h.Course1Edit);
-    Element(out, 1, QStringLiteral("Course2Name"), h.Course2Edit);
-    Number(out, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
-    Element(out, 1, QStringLiteral("Header1"), h.HeaderLine1);
-    Element(out, 1, QStringLiteral("Header2"), h.HeaderLine2);
-    Element(out, 1, QStringLiteral("Header3"), h.HeaderLine3);
-    Element(out, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
-    Element(out, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
-    Element(out, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
-    Element(out, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
-    Element(out, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
-    Element(out, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
-    Element(out, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
-    Element(out, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
-    Element(out, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
-    Element(out, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
-    Element(out, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
-    Element(out, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
-    Element(out, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
-    for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
-    for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
-    const int xcItems = int(IntermediatesComboItems().size());
-    Number(out, 1, QStringLiteral("XCNumIntermediates"),
-           h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
-    Number(out, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
-    Number(out, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
-    Element(out, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
-    Number(out, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
-    Element(out, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
-    Element(out, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
-    Element(out, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
-    if (!Race.USCSARaceCode.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
-    if (!Race.USCSARaceType.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
-    Element(out, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
-    Number(out, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
-    Element(out, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
-    Element(out, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
-    Element(out, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
-    Element(out, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
-    Element(out, 1, QStringLiteral("RTState"), h.RTStateCombo);
-    Element(out, 1, QStringLiteral("RTResort"), h.BVResortEdit);
-    Number(out, 1, QStringLiteral("RTTime"), StartTimeSeconds());
-    Element(out, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
-    Element(out, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
-    Element(out, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
-    Element(out, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
+    for (const HeaderElementDef& e : HeaderElements())
+        WriteHeaderElement(out, e);
 
     OpenTag(out, 1, QStringLiteral("GondrelPoints"));
     for (int i = 1; i <= PointsPlaces; ++i)
@@ -895,147 +1027,74 @@ void RaceFileReader::HeaderElement() {
     if (t == QLatin1String("GondrelPoints")) {
         if (!ReadPoints())
             throw std::runtime_error("file ends inside GondrelPoints");
-    } else if (t == QLatin1String("Intermediates")) {
+        return;
+    }
+    if (t == QLatin1String("Intermediates")) {
         if (!ReadIntermediates())
             throw std::runtime_error("file ends inside Intermediates");
-    } else if (t == QLatin1String("DateI")) {
-        if (Fits32(number))
-            h.RaceDatePicker = DayZero.addDays(number);
-    } else if (t == QLatin1String("Date")) {
-        FixLegacyRaceDate(Text());
-    } else if (t == QLatin1String("RaceType")) {
-        if (number >= 0 && number < RaceTypeItems().size()) {
-            h.RaceTypeRadio = int(number);
-            Call(SetStuffBasedOnHeaderHook);
+        return;
+    }
+    const auto found = HeaderElementsByTag().constFind(t);
+    if (found == HeaderElementsByTag().constEnd())
+        return;
+    const HeaderElementDef& e = **found;
+    if (e.Text) {
+        h.*e.Text = Text();
+    } else if (e.Flag) {
+        if (e.Clicked)
+            SetBox(h.*e.Flag, YN(), e.Clicked);
+        else
+            h.*e.Flag = YN();
+    } else if (e.Index) {
+        Index(h.*e.Index, int(e.Items().size()));
+    } else if (e.RaceText) {
+        Race.*e.RaceText = Text();
+    } else if (e.RaceFlag) {
+        Race.*e.RaceFlag = YN();
+    } else {
+        switch (e.Special) {
+        case HeaderSpecial::DateI:
+            if (Fits32(number))
+                h.RaceDatePicker = DayZero.addDays(number);
+            break;
+        case HeaderSpecial::LegacyDate:
+            FixLegacyRaceDate(Text());
+            break;
+        case HeaderSpecial::RaceType:
+            if (number >= 0 && number < RaceTypeItems().size()) {
+                h.RaceTypeRadio = int(number);
+                Call(SetStuffBasedOnHeaderHook);
+            }
+            break;
+        case HeaderSpecial::XCNumIntermediates:
+            if (number >= 0 && number <= 10 && number < IntermediatesComboItems().size())
+                h.IntermediatesComboBox = int(number);
+            break;
+        case HeaderSpecial::TeamScoringMethod:
+            if (number >= 0 && number < TeamScoringMethodItems().size()) {
+                h.TeamScoringMethodCombo = TeamScoringMethodItems().at(int(number));
+                TeamScoringMethodChanged(HandlerMode::Loading);
+            }
+            break;
+        case HeaderSpecial::TeamTotal:
+            h.TeamScoreTotalAverageCombo = Text();
+            TeamScoreTotalAverageChanged();
+            break;
+        case HeaderSpecial::RTRaceID:
+            if (number > 0 && Fits32(number)) {
+                Race.RTRaceID = qint32(number);
+                Race.RTSendRace = true;
+                h.BVSendDataCheckbox = true;
+            }
+            break;
+        case HeaderSpecial::RTTime:
+            if (Fits32(number))
+                SetStartTimeSeconds(int(number));
+            break;
+        case HeaderSpecial::None:
+        case HeaderSpecial::SoftwareVersion:
+            break;
         }
-    } else if (t == QLatin1String("CanoeSL")) {
-        h.CanoeSlalomCheckBox = YN();
-    } else if (t == QLatin1String("RollingDR")) {
-        h.RollingDragRaceCheckBox = YN();
-    } else if (t == QLatin1String("USCSA")) {
-        SetBox(h.USCSACheckBox, YN(), [] { USCSACheckBoxChanged(HandlerMode::Loading); });
-    } else if (t == QLatin1String("Course1Name")) {
-        h.Course1Edit = Text();
-    } else if (t == QLatin1String("Course2Name")) {
-        h.Course2Edit = Text();
-    } else if (t == QLatin1String("SingleOption")) {
-        Index(h.SingleCourseOptionsRadio, int(SingleCourseOptionsItems().size()));
-    } else if (t == QLatin1String("DualOption")) {
-        Index(h.DualCourseOptionsRadio, int(DualCourseOptionsItems().size()));
-    } else if (t == QLatin1String("XCOption")) {
-        Index(h.XCCourseOptionsRadio, int(XCCourseOptionsItems().size()));
-    } else if (t == QLatin1String("RankByClass")) {
-        Index(h.RankByClassRadio, int(RankByClassItems().size()));
-    } else if (t == QLatin1String("Header1")) {
-        h.HeaderLine1 = Text();
-    } else if (t == QLatin1String("Header2")) {
-        h.HeaderLine2 = Text();
-    } else if (t == QLatin1String("Header3")) {
-        h.HeaderLine3 = Text();
-    } else if (t == QLatin1String("ClassUsed")) {
-        h.ClassUsed = YN();
-    } else if (t == QLatin1String("TeamUsed")) {
-        h.TeamUsed = YN();
-    } else if (t == QLatin1String("GenderUsed")) {
-        h.GenderUsed = YN();
-    } else if (t == QLatin1String("DistanceUsed")) {
-        h.DistanceUsed = YN();
-    } else if (t == QLatin1String("MemberUsed")) {
-        h.MemberUsed = YN();
-    } else if (t == QLatin1String("BirthdateUsed")) {
-        h.BirthdateUsed = YN();
-    } else if (t == QLatin1String("AddressUsed")) {
-        h.AddressUsed = YN();
-    } else if (t == QLatin1String("CityUsed")) {
-        h.CityUsed = YN();
-    } else if (t == QLatin1String("StateUsed")) {
-        h.StateUsed = YN();
-    } else if (t == QLatin1String("ZipUsed")) {
-        h.ZipUsed = YN();
-    } else if (t == QLatin1String("CountryUsed")) {
-        h.CountryUsed = YN();
-    } else if (t == QLatin1String("EMailUsed")) {
-        h.EMailUsed = YN();
-    } else if (t == QLatin1String("AgeUsed")) {
-        h.AgeUsed = YN();
-    } else if (t.startsWith(QLatin1String("Custom")) && t.endsWith(QLatin1String("Used"))) {
-        const int n = TagDigit(t.left(t.size() - 4), 6, 6);
-        if (n > 0)
-            h.CustomUsed(n) = YN();
-    } else if (t.startsWith(QLatin1String("Custom"))) {
-        const int n = TagDigit(t, 6, 6);
-        if (n > 0)
-            h.CustomEdit(n) = Text();
-    } else if (t == QLatin1String("XCNumIntermediates")) {
-        if (number >= 0 && number <= 10 && number < IntermediatesComboItems().size())
-            h.IntermediatesComboBox = int(number);
-    } else if (t == QLatin1String("NameFormat")) {
-        Index(h.NameFormatRadio, int(NameFormatItems().size()));
-    } else if (t == QLatin1String("RanksByRun")) {
-        Index(h.RanksByRunRadio, int(RanksByRunItems().size()));
-    } else if (t == QLatin1String("TeamScoring")) {
-        SetBox(h.TeamScoringCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamScoringMethod")) {
-        if (number >= 0 && number < TeamScoringMethodItems().size()) {
-            h.TeamScoringMethodCombo = TeamScoringMethodItems().at(int(number));
-            TeamScoringMethodChanged(HandlerMode::Loading);
-        }
-    } else if (t == QLatin1String("TeamTotal")) {
-        h.TeamScoreTotalAverageCombo = Text();
-        TeamScoreTotalAverageChanged();
-    } else if (t == QLatin1String("TeamBest")) {
-        h.TeamScoreNumCompsCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1")) {
-        SetBox(h.TeamScoreIncludeCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamInclude1Num")) {
-        h.TeamScoreAtLeastCompsCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1Option")) {
-        h.TeamScoreClassOptionCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1Match")) {
-        h.TeamScoreMatchEdit = Text();
-    } else if (t == QLatin1String("TeamInclude2")) {
-        SetBox(h.TeamScoreInclude2CheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamInclude2Num")) {
-        h.TeamScoreAtLeastComps2Combo = Text();
-    } else if (t == QLatin1String("TeamInclude2Option")) {
-        h.TeamScoreClassOption2Combo = Text();
-    } else if (t == QLatin1String("TeamInclude2Match")) {
-        h.TeamScoreMatch2Edit = Text();
-    } else if (t == QLatin1String("USCSARaceCode")) {
-        Race.USCSARaceCode = Text();
-    } else if (t == QLatin1String("USCSARaceType")) {
-        Race.USCSARaceType = Text();
-    } else if (t == QLatin1String("RTSendRace")) {
-        Race.RTSendRace = YN();
-    } else if (t == QLatin1String("RTRaceID")) {
-        if (number > 0 && Fits32(number)) {
-            Race.RTRaceID = qint32(number);
-            Race.RTSendRace = true;
-            h.BVSendDataCheckbox = true;
-        }
-    } else if (t == QLatin1String("RTSuspendSending")) {
-        h.BVSuspendSending = YN();
-    } else if (t == QLatin1String("RTRaceIDtwo") || t == QLatin1String("BVRaceIDtwo")) {
-        Race.RTRaceIDtwo = Text();
-    } else if (t == QLatin1String("BVRaceSent")) {
-        Race.BVRaceSent = Text();
-    } else if (t == QLatin1String("RTCountry")) {
-        h.RTCountryCombo = Text();
-    } else if (t == QLatin1String("RTState")) {
-        h.RTStateCombo = Text();
-    } else if (t == QLatin1String("RTResort")) {
-        h.BVResortEdit = Text();
-    } else if (t == QLatin1String("RTTime")) {
-        if (Fits32(number))
-            SetStartTimeSeconds(int(number));
-    } else if (t == QLatin1String("RTLLogo")) {
-        h.BVLeftLogoCombo = Text();
-    } else if (t == QLatin1String("RTRLogo")) {
-        h.BVRightLogoCombo = Text();
-    } else if (t == QLatin1String("RTTeamColumn")) {
-        h.BVTeamColumnCombo = Text();
-    } else if (t == QLatin1String("RTClassColumn")) {
-        h.BVClassColumnCombo = Text();
     }
 }
 
