@@ -437,7 +437,6 @@ const NumberedTags StartOfSpeedTags("StartOfSpeed", 3);
 const NumberedTags EndOfSpeedTags("EndOfSpeed", 3);
 const NumberedTags MicroStartOfSpeedTags("MicroStartOfSpeed", 3);
 const NumberedTags MicroEndOfSpeedTags("MicroEndOfSpeed", 3);
-const NumberedTags CustomTags("Custom", 6);
 const NumberedTags PointTags("P", 200);
 
 // ---- The header's elements ----
@@ -677,6 +676,102 @@ void WriteHeader(XmlOutput& out) {
     CloseTag(out, 0, QStringLiteral("Header"));
 }
 
+// ---- A competitor's elements ----
+// Every element of a Comp block in file order. Texts and numbers are plain; the bib, the initial, the
+// live-results id, the runs and the hidden mark are written and read by hand.
+
+enum class CompValue {
+    Text,       // written when not empty
+    TextAlways, // written even when empty
+    Number,     // written when not 0; read when it fits 32 bits
+    Bib,        // a text read trimmed
+    Initial,    // one character, written when set
+    BVID,       // a text; an older placeholder "{...}" is replaced on reading
+    Runs,       // one Time block per run
+    Hidden,     // "Y" for a competitor of the hidden list
+};
+
+struct CompElementDef {
+    QStringView Tag;
+    CompValue Kind;
+    QString& (*Text)(CompType&) = nullptr;
+    const QString& (*TextOf)(const CompType&) = nullptr;
+    qint32& (*Number)(CompType&) = nullptr;
+    qint32 (*NumberOf)(const CompType&) = nullptr;
+};
+
+// Where a field lives in the record, for the table's accessors.
+template <QString CompType::*M> struct CompField {
+    template <typename C> static auto& Of(C& c) { return c.*M; }
+};
+template <QString AddressType::*M> struct AddressField {
+    template <typename C> static auto& Of(C& c) { return c.AddressData.*M; }
+};
+template <int N> struct CustomField {
+    template <typename C> static auto& Of(C& c) { return c.Custom[N]; }
+};
+template <qint32 CompType::*M> struct CompNumberField {
+    static qint32& Of(CompType& c) { return c.*M; }
+    static qint32 Value(const CompType& c) { return c.*M; }
+};
+
+template <typename F> CompElementDef CompText(QStringView tag, CompValue kind = CompValue::Text) {
+    return {tag, kind, &F::template Of<CompType>, &F::template Of<const CompType>};
+}
+template <typename F> CompElementDef CompNumber(QStringView tag) {
+    return {tag, CompValue::Number, nullptr, nullptr, &F::Of, &F::Value};
+}
+
+const QList<CompElementDef>& CompElements() {
+    using C = CompType;
+    using A = AddressType;
+    static const QList<CompElementDef> elements{
+        CompText<CompField<&C::Bib>>(u"Bib", CompValue::Bib),
+        CompText<CompField<&C::LastName>>(u"LastName"),
+        CompText<CompField<&C::FirstName>>(u"FirstName"),
+        {u"Initial", CompValue::Initial},
+        CompText<AddressField<&A::Address>>(u"Address"),
+        CompText<AddressField<&A::Zip>>(u"Zip"),
+        CompText<AddressField<&A::City>>(u"City"),
+        CompText<AddressField<&A::State>>(u"State"),
+        CompText<AddressField<&A::Country>>(u"Country"),
+        CompText<AddressField<&A::EMail>>(u"EMail"),
+        CompNumber<CompNumberField<&C::Age>>(u"Age"),
+        CompText<CompField<&C::Class>>(u"Class"),
+        CompText<CompField<&C::Team>>(u"Team"),
+        CompText<CompField<&C::Gender>>(u"Gender"),
+        CompText<CompField<&C::Distance>>(u"Distance"),
+        CompText<CompField<&C::Member>>(u"Member"),
+        CompText<CompField<&C::Birthdate>>(u"Birthdate"),
+        CompText<CustomField<1>>(u"Custom1"),
+        CompText<CustomField<2>>(u"Custom2"),
+        CompText<CustomField<3>>(u"Custom3"),
+        CompText<CustomField<4>>(u"Custom4"),
+        CompText<CustomField<5>>(u"Custom5"),
+        CompText<CustomField<6>>(u"Custom6"),
+        CompNumber<CompNumberField<&C::NumIntermediates>>(u"NumIntermediates"),
+        CompText<CompField<&C::BVSent>>(u"BVSent", CompValue::TextAlways),
+        CompText<CompField<&C::BVRSent>>(u"BVRSent", CompValue::TextAlways),
+        CompText<CompField<&C::BVID>>(u"BVID", CompValue::BVID),
+        CompText<CompField<&C::BVLoginName>>(u"BVLoginName"),
+        CompNumber<CompNumberField<&C::BVLoginID>>(u"BVLoginID"),
+        {u"Time", CompValue::Runs},
+        {u"Hidden", CompValue::Hidden},
+    };
+    return elements;
+}
+
+// The competitor's elements by tag, for the reader.
+const QHash<QStringView, const CompElementDef*>& CompElementsByTag() {
+    static const QHash<QStringView, const CompElementDef*> byTag = [] {
+        QHash<QStringView, const CompElementDef*> t;
+        for (const CompElementDef& e : CompElements())
+            t.insert(e.Tag, &e);
+        return t;
+    }();
+    return byTag;
+}
+
 void WriteRun(XmlOutput& out, const TimeType& t) {
     OpenTag(out, 1, QStringLiteral("Time"));
     Number(out, 2, QStringLiteral("Course"), t.Course);
@@ -708,45 +803,37 @@ void WriteRun(XmlOutput& out, const TimeType& t) {
 }
 
 void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
-    const auto text = [&out](const QString& tag, const QString& value) {
-        if (!value.isEmpty())
-            Element(out, 1, tag, value);
-    };
     OpenTag(out, 0, QStringLiteral("Comp"));
-    text(QStringLiteral("Bib"), comp.Bib);
-    text(QStringLiteral("LastName"), comp.LastName);
-    text(QStringLiteral("FirstName"), comp.FirstName);
-    if (!comp.Initial.isNull())
-        Element(out, 1, QStringLiteral("Initial"), QString(comp.Initial));
-    text(QStringLiteral("Address"), comp.AddressData.Address);
-    text(QStringLiteral("Zip"), comp.AddressData.Zip);
-    text(QStringLiteral("City"), comp.AddressData.City);
-    text(QStringLiteral("State"), comp.AddressData.State);
-    text(QStringLiteral("Country"), comp.AddressData.Country);
-    text(QStringLiteral("EMail"), comp.AddressData.EMail);
-    if (comp.Age != 0)
-        Number(out, 1, QStringLiteral("Age"), comp.Age);
-    text(QStringLiteral("Class"), comp.Class);
-    text(QStringLiteral("Team"), comp.Team);
-    text(QStringLiteral("Gender"), comp.Gender);
-    text(QStringLiteral("Distance"), comp.Distance);
-    text(QStringLiteral("Member"), comp.Member);
-    text(QStringLiteral("Birthdate"), comp.Birthdate);
-    for (int n = 1; n <= 6; ++n)
-        text(CustomTags[n], comp.Custom[n]);
-    if (comp.NumIntermediates != 0)
-        Number(out, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
-    Element(out, 1, QStringLiteral("BVSent"), comp.BVSent);
-    Element(out, 1, QStringLiteral("BVRSent"), comp.BVRSent);
-    Element(out, 1, QStringLiteral("BVID"), comp.BVID);
-    text(QStringLiteral("BVLoginName"), comp.BVLoginName);
-    if (comp.BVLoginID != 0)
-        Number(out, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
-    for (const TimeType& run : comp.Times)
-        if (!TimeEntryIsEmpty(run))
-            WriteRun(out, run);
-    if (hidden)
-        Element(out, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
+    for (const CompElementDef& e : CompElements()) {
+        switch (e.Kind) {
+        case CompValue::Text:
+        case CompValue::Bib:
+            if (const QString& text = e.TextOf(comp); !text.isEmpty())
+                Element(out, 1, e.Tag, text);
+            break;
+        case CompValue::TextAlways:
+        case CompValue::BVID:
+            Element(out, 1, e.Tag, e.TextOf(comp));
+            break;
+        case CompValue::Number:
+            if (const qint32 n = e.NumberOf(comp); n != 0)
+                Number(out, 1, e.Tag, n);
+            break;
+        case CompValue::Initial:
+            if (!comp.Initial.isNull())
+                Element(out, 1, e.Tag, QString(comp.Initial));
+            break;
+        case CompValue::Runs:
+            for (const TimeType& run : comp.Times)
+                if (!TimeEntryIsEmpty(run))
+                    WriteRun(out, run);
+            break;
+        case CompValue::Hidden:
+            if (hidden)
+                Element(out, 1, e.Tag, QStringLiteral("Y"));
+            break;
+        }
+    }
     CloseTag(out, 0, QStringLiteral("Comp"));
 }
 
@@ -852,79 +939,6 @@ bool SaveRaceFile(const QString& Folder) {
 // ---- Reader ----
 
 namespace {
-
-enum class CompTag {
-    Bib,
-    LastName,
-    FirstName,
-    Initial,
-    Address,
-    Zip,
-    City,
-    State,
-    Country,
-    EMail,
-    Age,
-    Class,
-    Team,
-    Gender,
-    Distance,
-    Member,
-    Birthdate,
-    Custom,
-    NumIntermediates,
-    BVSent,
-    BVRSent,
-    BVID,
-    BVLoginName,
-    BVLoginID,
-    Time,
-    Hidden,
-    End
-};
-
-const QHash<QStringView, CompTag>& CompTags() {
-    // The keys are views of these names, which live as long as the program.
-    static const QList<QPair<QString, CompTag>> names{{"Bib", CompTag::Bib},
-                                                      {"LastName", CompTag::LastName},
-                                                      {"FirstName", CompTag::FirstName},
-                                                      {"Initial", CompTag::Initial},
-                                                      {"Address", CompTag::Address},
-                                                      {"Zip", CompTag::Zip},
-                                                      {"City", CompTag::City},
-                                                      {"State", CompTag::State},
-                                                      {"Country", CompTag::Country},
-                                                      {"EMail", CompTag::EMail},
-                                                      {"Age", CompTag::Age},
-                                                      {"Class", CompTag::Class},
-                                                      {"Team", CompTag::Team},
-                                                      {"Gender", CompTag::Gender},
-                                                      {"Distance", CompTag::Distance},
-                                                      {"Member", CompTag::Member},
-                                                      {"Birthdate", CompTag::Birthdate},
-                                                      {"Custom1", CompTag::Custom},
-                                                      {"Custom2", CompTag::Custom},
-                                                      {"Custom3", CompTag::Custom},
-                                                      {"Custom4", CompTag::Custom},
-                                                      {"Custom5", CompTag::Custom},
-                                                      {"Custom6", CompTag::Custom},
-                                                      {"NumIntermediates", CompTag::NumIntermediates},
-                                                      {"BVSent", CompTag::BVSent},
-                                                      {"BVRSent", CompTag::BVRSent},
-                                                      {"BVID", CompTag::BVID},
-                                                      {"BVLoginName", CompTag::BVLoginName},
-                                                      {"BVLoginID", CompTag::BVLoginID},
-                                                      {"Time", CompTag::Time},
-                                                      {"Hidden", CompTag::Hidden},
-                                                      {"/Comp", CompTag::End}};
-    static const QHash<QStringView, CompTag> tags = [] {
-        QHash<QStringView, CompTag> t;
-        for (const auto& [name, value] : names)
-            t.insert(QStringView(name), value);
-        return t;
-    }();
-    return tags;
-}
 
 class RaceFileReader {
 public:
@@ -1158,91 +1172,34 @@ bool RaceFileReader::ReadComp() {
     bool hidden = false;
     bool closed = false;
     while (Next()) {
-        const auto it = CompTags().constFind(tag);
-        if (it == CompTags().constEnd())
-            continue;
-        if (*it == CompTag::End) {
+        if (tag == QLatin1String("/Comp")) {
             closed = true;
             break;
         }
+        const auto it = CompElementsByTag().constFind(tag);
+        if (it == CompElementsByTag().constEnd())
+            continue;
+        const CompElementDef& e = **it;
         qint32 n32 = 0;
-        switch (*it) {
-        case CompTag::Bib:
-            comp.Bib = TrimText(Text());
+        switch (e.Kind) {
+        case CompValue::Text:
+        case CompValue::TextAlways:
+            e.Text(comp) = Text();
             break;
-        case CompTag::LastName:
-            comp.LastName = Text();
+        case CompValue::Bib:
+            e.Text(comp) = TrimText(Text());
             break;
-        case CompTag::FirstName:
-            comp.FirstName = Text();
+        case CompValue::Number:
+            if (Int32(n32))
+                e.Number(comp) = n32;
             break;
-        case CompTag::Initial:
+        case CompValue::Initial:
             comp.Initial = value.isEmpty() ? QChar() : value.front();
             break;
-        case CompTag::Address:
-            comp.AddressData.Address = Text();
+        case CompValue::BVID:
+            e.Text(comp) = value.contains(u'{') ? RandomLetters() : Text();
             break;
-        case CompTag::Zip:
-            comp.AddressData.Zip = Text();
-            break;
-        case CompTag::City:
-            comp.AddressData.City = Text();
-            break;
-        case CompTag::State:
-            comp.AddressData.State = Text();
-            break;
-        case CompTag::Country:
-            comp.AddressData.Country = Text();
-            break;
-        case CompTag::EMail:
-            comp.AddressData.EMail = Text();
-            break;
-        case CompTag::Age:
-            if (Int32(n32))
-                comp.Age = n32;
-            break;
-        case CompTag::Class:
-            comp.Class = Text();
-            break;
-        case CompTag::Team:
-            comp.Team = Text();
-            break;
-        case CompTag::Gender:
-            comp.Gender = Text();
-            break;
-        case CompTag::Distance:
-            comp.Distance = Text();
-            break;
-        case CompTag::Member:
-            comp.Member = Text();
-            break;
-        case CompTag::Birthdate:
-            comp.Birthdate = Text();
-            break;
-        case CompTag::Custom:
-            comp.Custom[TagDigit(tag, 6, 6)] = Text();
-            break;
-        case CompTag::NumIntermediates:
-            if (Int32(n32))
-                comp.NumIntermediates = n32;
-            break;
-        case CompTag::BVSent:
-            comp.BVSent = Text();
-            break;
-        case CompTag::BVRSent:
-            comp.BVRSent = Text();
-            break;
-        case CompTag::BVID:
-            comp.BVID = value.contains(u'{') ? RandomLetters() : Text();
-            break;
-        case CompTag::BVLoginName:
-            comp.BVLoginName = Text();
-            break;
-        case CompTag::BVLoginID:
-            if (Int32(n32))
-                comp.BVLoginID = n32;
-            break;
-        case CompTag::Time: {
+        case CompValue::Runs: {
             const int entry = AddTimeEntry(comp);
             if (!ReadRun(comp.Times[entry - 1])) {
                 CommitComp(comp, hidden);
@@ -1250,10 +1207,8 @@ bool RaceFileReader::ReadComp() {
             }
             break;
         }
-        case CompTag::Hidden:
+        case CompValue::Hidden:
             hidden = YN();
-            break;
-        case CompTag::End:
             break;
         }
     }
