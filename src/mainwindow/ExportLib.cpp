@@ -427,12 +427,7 @@ bool ExportSettingsPath(const QString& chosen, QString& path) {
 
 QStringList ExportSettingsLines(const ExportType& options) {
     QStringList lines{QStringLiteral("<?xml version='1.0' ?>"), QStringLiteral("<ExportOptions>")};
-    lines << "  <Delimiter>" + QString::number(options.Delimiter) + "</Delimiter>";
-    lines << "  <TimesFormat>" + QString::number(options.TimesFormat) + "</TimesFormat>";
-    lines << "  <Quoted>" + BoolToTF(options.QuotedTextFields) + "</Quoted>";
-    lines << "  <Header>" + BoolToTF(options.IncludeHeaderLine) + "</Header>";
-    for (const QString& column : options.ExportColumn)
-        lines << "  <ExportColumn>" + column + "</ExportColumn>";
+    lines << ExportOptionLines(options, OptionsFile::Settings, QStringLiteral("  "));
     lines << QStringLiteral("</ExportOptions>");
     return lines;
 }
@@ -450,16 +445,7 @@ void ReadExportSettings(SettingsFile& file, ExportType& options) {
             ReadSettingsLine(file, tag, value, number);
             if (tag == u"/ExportOptions")
                 break;
-            if (tag == u"Delimiter")
-                options.Delimiter = number;
-            else if (tag == u"Quoted")
-                options.QuotedTextFields = value == u"T";
-            else if (tag == u"Header")
-                options.IncludeHeaderLine = value == u"T";
-            else if (tag == u"TimesFormat")
-                options.TimesFormat = number;
-            else if (tag == u"ExportColumn")
-                options.ExportColumn << TrimText(value);
+            ReadExportOption(options, OptionsFile::Settings, tag, value, number);
         }
     }
 }

@@ -330,11 +330,7 @@ ImportType DefaultImportSettings() {
 
 QStringList ImportSettingsLines(const ImportType& options) {
     QStringList lines{QStringLiteral("<?xml version='1.0' ?>"), QStringLiteral("<ImportOptions>")};
-    lines << "  <Delimiter>" + QString::number(options.Delimiter) + "</Delimiter>";
-    lines << "  <LinesToIgnore>" + QString::number(options.LinesToIgnore) + "</LinesToIgnore>";
-    lines << "  <Overwrite>" + QString::number(options.Overwrite) + "</Overwrite>";
-    for (const QString& use : options.ColumnUse)
-        lines << "  <ColumnUse>" + use + "</ColumnUse>";
+    lines << ImportOptionLines(options, OptionsFile::Settings, QStringLiteral("  "));
     lines << QStringLiteral("</ImportOptions>");
     return lines;
 }
@@ -367,14 +363,7 @@ bool ReadImportSettingsFile(const QString& fileName, ImportType& options) {
         ReadSettingsLine(file, tag, value, number);
         if (tag == QLatin1String("/ImportOptions"))
             break;
-        if (tag == QLatin1String("Delimiter"))
-            options.Delimiter = number;
-        else if (tag == QLatin1String("LinesToIgnore"))
-            options.LinesToIgnore = number;
-        else if (tag == QLatin1String("Overwrite"))
-            options.Overwrite = number;
-        else if (tag == QLatin1String("ColumnUse"))
-            options.ColumnUse.append(TrimText(value));
+        ReadImportOption(options, OptionsFile::Settings, tag, value, number);
     }
     return true;
 }
