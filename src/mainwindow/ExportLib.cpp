@@ -6,6 +6,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
+#include "race/XMLFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,25 +20,12 @@ bool OpenSettingsFile(const QString& fileName, SettingsFile& file) {
 }
 
 void ReadSettingsLine(SettingsFile& file, QString& tag, QString& value, qint32& number) {
-    tag.clear();
-    value.clear();
-    number = 0;
-    QString line;
+    QStringView line;
     if (!file.Eof())
         line = file.Lines.at(file.Next++);
-    if (line.contains(u'?') || !line.contains(u'<'))
-        return;
-    line = TrimText(line);
-    const qsizetype close = line.indexOf(u'>');
-    // Without a ">" the tag stays empty and the rest is the whole line; a line that starts with ">" has an
-    // empty tag too.
-    if (close >= 1)
-        tag = line.mid(1, close - 1);
-    const QString rest = line.mid(close + 1, 999);
-    const qsizetype open = rest.lastIndexOf(u'<');
-    if (open >= 0)
-        value = rest.left(open);
-    number = StrToIntSafe(value);
+    qint64 n = 0;
+    SplitXmlLine(line, tag, value, n, XmlLineRule::SettingsFile);
+    number = qint32(n);
 }
 
 // ---- The export ----

@@ -123,11 +123,32 @@ qint64 ValueNumber(QStringView value) {
     return negative ? -v : v;
 }
 
+// The settings files' rule (see XmlLineRule). Their values are capped at 999 characters, and a line without
+// a ">" after its first character gives no tag.
+void SplitSettingsLineView(QStringView line, QStringView& tag, QStringView& value) {
+    if (line.contains(u'?') || !line.contains(u'<'))
+        return;
+    const QStringView s = TrimLine(line);
+    const qsizetype close = s.indexOf(u'>');
+    if (close >= 1)
+        tag = s.mid(1, close - 1);
+    const QStringView rest = s.mid(close + 1, 999);
+    const qsizetype open = rest.lastIndexOf(u'<');
+    if (open >= 0)
+        value = rest.left(open);
+}
+
 // The split itself, over views of the line: tag, value (empty without a value) and number.
-void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qint64& number) {
+void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qint64& number,
+                      XmlLineRule rule = XmlLineRule::RaceFile) {
     tag = QStringView();
     value = QStringView();
     number = 0;
+    if (rule == XmlLineRule::SettingsFile) {
+        SplitSettingsLineView(line, tag, value);
+        number = StrToIntSafe(value.toString());
+        return;
+    }
     const QStringView s = TrimLine(line);
     const char16_t* d = s.utf16();
     const qsizetype n = s.size();
@@ -159,9 +180,9 @@ void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qi
 
 } // namespace
 
-void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number) {
+void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number, XmlLineRule Rule) {
     QStringView tag, value;
-    SplitXmlLineView(line, tag, value, Number);
+    SplitXmlLineView(line, tag, value, Number, Rule);
     Tag = tag.toString();
     Value = value.toString();
 }

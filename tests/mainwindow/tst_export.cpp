@@ -152,6 +152,13 @@ void TestExport::readSettingsLine_data() {
     QTest::newRow("not a number") << "<Delimiter>tab</Delimiter>"
                                   << "Delimiter"
                                   << "tab" << 0;
+    QTest::newRow("value read from the first 999 characters after >") << "<A>" + QString(990, 'x') + "</A>"
+                                                                      << "A" << QString(990, 'x') << 0;
+    QTest::newRow("closing tag beyond 999 characters: no value") << "<A>" + QString(1000, 'x') + "</A>"
+                                                                 << "A" << QString() << 0;
+    QTest::newRow("number beyond 9 digits") << "<N>1000000000</N>"
+                                            << "N"
+                                            << "1000000000" << 0;
     QTest::newRow("negative number") << "<N>-7</N>"
                                      << "N"
                                      << "-7" << -7;
