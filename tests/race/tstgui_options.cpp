@@ -2,12 +2,12 @@
 
 #include "mainwindow/Main.h"
 #include "platform/Registry.h"
-#include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Options.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -28,18 +28,15 @@ class TestOptions : public QObject {
     // Shows the dialog the way Edit > Options does (through the main window's menu handler when one is
     // given); the step fills it and presses its buttons.
     int Run(const std::function<void(TOptionsForm&)>& step, TMainForm* main = nullptr) {
-        const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
-            auto& options = static_cast<TOptionsForm&>(form);
-            form.show();
-            step(options);
-            return form.result();
-        });
+        ModalScript forms;
+        forms.Then<TOptionsForm>(step);
         int result = mrNone;
         if (main)
             main->Options1Click();
         else
             result = ShowOptionsDialog(nullptr);
-        SetShowModalHandler(previous);
+        if (forms.Pending() != 0)
+            QTest::qFail("the Options dialog was not shown", __FILE__, __LINE__);
         return result;
     }
 
