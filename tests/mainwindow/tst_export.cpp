@@ -474,9 +474,7 @@ void TestExport::dataFileBytes() {
     WriteBytes(name, "an older, longer file that must be replaced entirely\r\n");
     QString error;
     QVERIFY(WriteExportTextFile(name, ExportFileLines(layout, 2, 3), error));
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("Bib,Last\r\n2,K\xE9z\x80\r\n3,Ode\r\n"));
+    QCOMPARE(ReadBytes(name), QByteArray("Bib,Last\r\n2,K\xE9z\x80\r\n3,Ode\r\n"));
 
     // A file that cannot be created reports the failure.
     QVERIFY(!WriteExportTextFile(DataFolder + "/no such folder/out.csv", {"x"}, error));
@@ -492,14 +490,12 @@ void TestExport::settingsFileRoundTrip() {
     options.ExportColumn = {"Bib", "Crs 1", "Custom 2", "Total"};
     const QString name = DataFolder + "/mine.GondrelExport";
     QVERIFY(WriteExportSettingsFile(name, options));
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("<?xml version='1.0' ?>\r\n<ExportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
-                                        "  <TimesFormat>1</TimesFormat>\r\n  <Quoted>T</Quoted>\r\n"
-                                        "  <Header>F</Header>\r\n  <ExportColumn>Bib</ExportColumn>\r\n"
-                                        "  <ExportColumn>Crs 1</ExportColumn>\r\n"
-                                        "  <ExportColumn>Custom 2</ExportColumn>\r\n"
-                                        "  <ExportColumn>Total</ExportColumn>\r\n</ExportOptions>\r\n"));
+    QCOMPARE(ReadBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ExportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
+                                         "  <TimesFormat>1</TimesFormat>\r\n  <Quoted>T</Quoted>\r\n"
+                                         "  <Header>F</Header>\r\n  <ExportColumn>Bib</ExportColumn>\r\n"
+                                         "  <ExportColumn>Crs 1</ExportColumn>\r\n"
+                                         "  <ExportColumn>Custom 2</ExportColumn>\r\n"
+                                         "  <ExportColumn>Total</ExportColumn>\r\n</ExportOptions>\r\n"));
     SettingsFile settings;
     QVERIFY(OpenSettingsFile(name, settings));
     ExportType read;

@@ -184,10 +184,7 @@ void TestImport::dataFileEncodings_data() {
 void TestImport::dataFileEncodings() {
     QFETCH(QByteArray, bytes);
     const QString name = env.Home() + "/data.csv";
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    QVERIFY(WriteBytes(name, bytes));
     QFETCH(int, status);
     QString text = "stale";
     QCOMPARE(int(ReadImportDataFile(name, text)), status);
@@ -591,12 +588,10 @@ void TestImport::settingsFileRoundTrip() {
 void TestImport::settingsFileReaderSkipsAndTrims() {
     QDir().mkpath(ImportSettingsFolder());
     const QString name = ImportSettingsFolder() + "/edited.GondrelImport";
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<Overwrite>1</Overwrite>\n<?xml version='1.0' ?>\n<ImportOptions>\n<Delimiter>1</Delimiter>\n"
-               "<ColumnUse>  Bib  </ColumnUse>\n<ColumnUse>What?</ColumnUse>\n<Unknown>5</Unknown>\n"
-               "<ColumnUse>First</ColumnUse>\n</ImportOptions>\n<ColumnUse>After</ColumnUse>\n");
-    file.close();
+    QVERIFY(WriteBytes(name,
+                       "<Overwrite>1</Overwrite>\n<?xml version='1.0' ?>\n<ImportOptions>\n<Delimiter>1</Delimiter>\n"
+                       "<ColumnUse>  Bib  </ColumnUse>\n<ColumnUse>What?</ColumnUse>\n<Unknown>5</Unknown>\n"
+                       "<ColumnUse>First</ColumnUse>\n</ImportOptions>\n<ColumnUse>After</ColumnUse>\n"));
     ImportType back;
     QVERIFY(ReadImportSettingsFile(name, back));
     QCOMPARE(back.Overwrite, 0); // before the block: skipped

@@ -17,6 +17,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
@@ -169,10 +170,7 @@ void TestListToolsGui::blockEditRowsFollowTheHeader() {
 
 void TestListToolsGui::blockEditZipAndTimeBoxes() {
     ZipCodeFolder = env.MakeFolder("zip");
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ZipCodeRecordBytes({5401, "VT", "Burlington"}));
-    file.close();
+    QVERIFY(WriteBytes(ZipCodeFolder + "/ZipCodes.dat", ZipCodeRecordBytes({5401, "VT", "Burlington"})));
     RaceHeader.RaceTypeRadio = 2;
     BlockEditForm->FormShow();
     BlockEditForm->show();

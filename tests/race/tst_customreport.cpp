@@ -99,10 +99,8 @@ void TestCustomReport::LegacyFile() {
 
 void TestCustomReport::FileWithoutReportGivesResetDefinition() {
     const QString name = DataFolder + "/NotAReport.GondrelReport";
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<CompNumLines>4</CompNumLines>\r\n</GondrelRace>\r\n");
-    f.close();
+    QVERIFY(WriteBytes(
+        name, "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<CompNumLines>4</CompNumLines>\r\n</GondrelRace>\r\n"));
     CustomReportDef = SampleDefinition();
     DialogScript script;
     QVERIFY(LoadCustomReport(name));

@@ -280,10 +280,7 @@ private slots:
         for (const QString& e : elements)
             lines << "  " + e;
         lines << "</GondrelDefaults>";
-        QFile f(DataFolder + "/Defaults.xml");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252Lines(lines));
-        f.close();
+        QVERIFY(WriteBytes(DataFolder + "/Defaults.xml", Cp1252Lines(lines)));
         LoadDefaults();
 
         QStringList got;

@@ -6,6 +6,7 @@
 #include "race/Options.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
 
@@ -160,10 +161,7 @@ private slots:
         QFETCH(int, answer);
         const QString oldFolder = DataFolder;
         QVERIFY(QDir().mkpath(oldFolder));
-        QFile settings(oldFolder + "/Defaults.xml");
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("<GondrelDefaults>\r\n");
-        settings.close();
+        QVERIFY(WriteBytes(oldFolder + "/Defaults.xml", "<GondrelDefaults>\r\n"));
         const QString newFolder = env->Documents() + "/Races";
         // The main window's Open and Save As dialogs follow the data folder.
         TMainForm main;
