@@ -1434,8 +1434,9 @@ void TMainForm::Timer1Timer() {
         const QString clock = QLocale().toString(now, QStringLiteral("MMM d, yyyy  hh:mm:ss"));
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
-            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreenShowing(TimingScreenKind::XC) && MainHooks.XCStatusText)
+            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == RaceTypeXC);
+            if (RaceHeader.RaceTypeRadio == RaceTypeXC && TimingScreenShowing(TimingScreenKind::XC) &&
+                MainHooks.XCStatusText)
                 MainHooks.XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
@@ -1852,7 +1853,15 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() { ShowOptionsDialog(this); }
+void TMainForm::Options1Click() {
+    const QString before = DataFolder;
+    ShowOptionsDialog(this);
+    // A confirmed new data folder: File > Open and Save As start in it from now on.
+    if (DataFolder != before) {
+        OpenDialogFolder = DataFolder;
+        SaveDialogFolder = DataFolder;
+    }
+}
 
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).
