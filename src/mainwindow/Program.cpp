@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/EditComp.h"
@@ -24,6 +25,7 @@
 #include "race/Notes.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "timerinput/TimingTest.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -81,6 +83,7 @@ void CreateStartUpForms() {
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
+    InstallScoreboards(TimingTestForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -110,6 +113,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallScoreboards();
     UninstallTimingTest();
     Free(AboutBox);
     Free(EditCompForm);
