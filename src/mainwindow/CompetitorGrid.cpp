@@ -9,6 +9,7 @@
 #include "platform/StringGrid.h"
 #include "race/Bibbo.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
 #include "race/XMLFiles.h"
@@ -51,15 +52,14 @@ TCompetitorGrid::TCompetitorGrid(QWidget* parent) : QWidget(parent) {
     setObjectName("CompetitorGrid");
     BuildControls();
     BuildSortMenu();
-    StartOfBlockHook = [this] { return StartOfBlock(); };
-    EndOfBlockHook = [this] { return EndOfBlock(); };
+    SetCompetitorBlock(this);
+    // A race read from its file starts on its first competitor.
+    connect(&Events(), &RaceEvents::CompetitorListReplaced, this, [this] { SetCurrentRow(1); });
     ClearGrid();
     SetUpCompGrid();
 }
 
 TCompetitorGrid::~TCompetitorGrid() {
-    StartOfBlockHook = nullptr;
-    EndOfBlockHook = nullptr;
     if (CompetitorGrid == this)
         CompetitorGrid = nullptr;
 }

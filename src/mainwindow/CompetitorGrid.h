@@ -6,6 +6,7 @@
 // public handlers. None of the commands refreshes the grid: its next pass shows what changed.
 
 #include "mainwindow/HeaderRules.h"
+#include "race/GeneralLibResults.h"
 
 #include <QHash>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QToolButton;
 class TStringGrid;
 struct TGridMouse;
 
-class TCompetitorGrid : public QWidget {
+class TCompetitorGrid : public QWidget, public CompetitorBlock {
     Q_OBJECT
 public:
     explicit TCompetitorGrid(QWidget* parent = nullptr);
@@ -52,8 +53,8 @@ public:
     void Timer2Timer();
     // Heading row and one empty row, cursor 0.
     void ClearGrid();
-    int StartOfBlock() const;
-    int EndOfBlock() const;
+    int StartOfBlock() const override;
+    int EndOfBlock() const override;
     // The selected rows (top = bottom for one row).
     void Selection(int& top, int& bottom) const;
     void SetCurrentRow(int row);

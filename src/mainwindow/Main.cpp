@@ -3,12 +3,10 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/FocusHooks.h"
-#include "race/ImportExportTypes.h"
 #include "mainwindow/RadioGroup.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
 #include "online/MyHTTPPostThreaded.h"
-#include "race/RandomIds.h"
 #include "online/UploadQueue.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -22,8 +20,11 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
+#include "race/ImportExportTypes.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 
@@ -187,11 +188,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildTimers();
     ConnectHeaderControls();
 
-    // The core reaches the window through these.
-    SetStuffBasedOnHeaderHook = [this] { SetStuffBasedOnHeader(); };
-    RaceHeaderChangedHook = [this] { HeaderToControls(); };
-    ShowIntermediateSettingsHook = [this](const IntermediatesDataType& s) { ShowIntermediates(s); };
-    RecentRaceMenuHook = [this](const QStringList& captions) { RebuildRecentRaceMenu(captions); };
+    // The window follows the race's notices.
+    RaceEvents& events = Events();
+    connect(&events, &RaceEvents::HeaderOptionsChanged, this, [this] { SetStuffBasedOnHeader(); });
+    connect(&events, &RaceEvents::HeaderChanged, this, [this] { HeaderToControls(); });
+    connect(&events, &RaceEvents::IntermediatesToShow, this,
+            [this](const IntermediatesDataType& s) { ShowIntermediates(s); });
+    connect(&events, &RaceEvents::RecentRacesChanged, this,
+            [this](const QStringList& captions) { RebuildRecentRaceMenu(captions); });
+    connect(&events, &RaceEvents::RaceFileSaving, this, [this] { TimeSaved = ClockNow(); });
+    connect(&events, &RaceEvents::RaceFileRead, this, [this] { SetCaption(); });
+    connect(&events, &RaceEvents::OpenRaceRequested, this, [this] { Open1Click(false); });
 
     HeaderToControls();
     UpdateWindowEntries();
@@ -203,14 +210,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    SetStuffBasedOnHeaderHook = nullptr;
-    RaceHeaderChangedHook = nullptr;
-    ShowIntermediateSettingsHook = nullptr;
-    RecentRaceMenuHook = nullptr;
-    RaceFileSaveClockHook = nullptr;
-    SetCaptionHook = nullptr;
-    OpenRaceDialogHook = nullptr;
-    SelectFirstCompetitorRowHook = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -1191,14 +1190,6 @@ void TMainForm::FormCreate() {
     RandomizeSeed();
     LastChangeStamp = 0;
     LastBackupStamp = 0;
-    // The race-file code reaches the window through these.
-    RaceFileSaveClockHook = [this] { TimeSaved = ClockNow(); };
-    SetCaptionHook = [this] { SetCaption(); };
-    OpenRaceDialogHook = [this] { Open1Click(false); };
-    SelectFirstCompetitorRowHook = [] {
-        if (GridHooks.SetCurrentRow)
-            GridHooks.SetCurrentRow(1);
-    };
 }
 
 void TMainForm::AppException(const QString& className) {
@@ -1295,8 +1286,7 @@ bool TMainForm::FormShow() {
             BVTimer->stop();
             BVTimer2->stop();
         }
-        if (HideAndShowBVHook)
-            HideAndShowBVHook();
+        emit Events().LiveResultsChanged();
     });
     DoingMainFormShow = false;
     return carryOn;
@@ -1804,7 +1794,9 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() { ShowOptionsDialog(this); }
+void TMainForm::Options1Click() {
+    ShowOptionsDialog(this);
+}
 
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).

@@ -20,6 +20,7 @@
 #include "race/Bibbo.h"
 #include "race/GeneralLib.h"
 #include "race/Notes.h"
+#include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 
@@ -55,7 +56,6 @@ void SetStartValues() {
     ResetSaveGuards();
     FileErrorReportingOn = true;
     XmlFromMemory = false;
-    RegisterRaceFileHooks();
     DebugLog.clear();
     DebugLogLines = 0;
     DebugLogOn = false;
@@ -122,7 +122,8 @@ int StartProgram(SingleInstance& lock) {
     // display name: the window system would append that to every caption ("... Gondrel Test.xml — Gondrel
     // Quorvale!"), so no window would show the caption it sets.
     // An unwritable default folder asks the program to end once its message has been seen.
-    TerminateProgramHook = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    QObject::connect(&Events(), &RaceEvents::ProgramEndRequested, qApp, &QCoreApplication::quit,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     CreateStartUpForms();
     if (!MainForm->FormShow())
         return 0;

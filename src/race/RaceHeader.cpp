@@ -1,33 +1,45 @@
 #include "race/RaceHeader.h"
+#include "race/RaceEvents.h"
 
 #include <cmath>
 #include <stdexcept>
 
 RaceHeaderType RaceHeader;
-std::function<void()> RaceHeaderChangedHook;
 
 namespace {
 
 template <typename Header, typename T> T& CustomUsedOf(Header& h, int n) {
     switch (n) {
-    case 1: return h.Custom1Used;
-    case 2: return h.Custom2Used;
-    case 3: return h.Custom3Used;
-    case 4: return h.Custom4Used;
-    case 5: return h.Custom5Used;
-    case 6: return h.Custom6Used;
+    case 1:
+        return h.Custom1Used;
+    case 2:
+        return h.Custom2Used;
+    case 3:
+        return h.Custom3Used;
+    case 4:
+        return h.Custom4Used;
+    case 5:
+        return h.Custom5Used;
+    case 6:
+        return h.Custom6Used;
     }
     throw std::out_of_range("custom field " + std::to_string(n) + " outside 1..6");
 }
 
 template <typename Header, typename T> T& CustomEditOf(Header& h, int n) {
     switch (n) {
-    case 1: return h.Custom1Edit;
-    case 2: return h.Custom2Edit;
-    case 3: return h.Custom3Edit;
-    case 4: return h.Custom4Edit;
-    case 5: return h.Custom5Edit;
-    case 6: return h.Custom6Edit;
+    case 1:
+        return h.Custom1Edit;
+    case 2:
+        return h.Custom2Edit;
+    case 3:
+        return h.Custom3Edit;
+    case 4:
+        return h.Custom4Edit;
+    case 5:
+        return h.Custom5Edit;
+    case 6:
+        return h.Custom6Edit;
     }
     throw std::out_of_range("custom field " + std::to_string(n) + " outside 1..6");
 }
@@ -41,16 +53,21 @@ QStringList NumberItems(int first, int last) {
 
 } // namespace
 
-bool& RaceHeaderType::CustomUsed(int n) { return CustomUsedOf<RaceHeaderType, bool>(*this, n); }
-bool RaceHeaderType::CustomUsed(int n) const { return CustomUsedOf<const RaceHeaderType, const bool>(*this, n); }
-QString& RaceHeaderType::CustomEdit(int n) { return CustomEditOf<RaceHeaderType, QString>(*this, n); }
+bool& RaceHeaderType::CustomUsed(int n) {
+    return CustomUsedOf<RaceHeaderType, bool>(*this, n);
+}
+bool RaceHeaderType::CustomUsed(int n) const {
+    return CustomUsedOf<const RaceHeaderType, const bool>(*this, n);
+}
+QString& RaceHeaderType::CustomEdit(int n) {
+    return CustomEditOf<RaceHeaderType, QString>(*this, n);
+}
 const QString& RaceHeaderType::CustomEdit(int n) const {
     return CustomEditOf<const RaceHeaderType, const QString>(*this, n);
 }
 
 void NotifyRaceHeaderChanged() {
-    if (RaceHeaderChangedHook)
-        RaceHeaderChangedHook();
+    emit Events().HeaderChanged();
 }
 
 void ResetRaceHeader() {
@@ -113,7 +130,9 @@ int StartTimeSeconds() {
     return int(std::lround(fraction * 86400.0));
 }
 
-void SetStartTimeSeconds(int seconds) { RaceHeader.StartTimePicker = seconds / 86400.0; }
+void SetStartTimeSeconds(int seconds) {
+    RaceHeader.StartTimePicker = seconds / 86400.0;
+}
 
 const QStringList& RaceTypeItems() {
     static const QStringList items{"Single Course", "Dual Course", "XC/MTB/Running"};
@@ -213,4 +232,6 @@ const QStringList& TeamScoreClassOptionItems() {
     return items;
 }
 
-int TeamScoringMethodIndex() { return int(TeamScoringMethodItems().indexOf(RaceHeader.TeamScoringMethodCombo)); }
+int TeamScoringMethodIndex() {
+    return int(TeamScoringMethodItems().indexOf(RaceHeader.TeamScoringMethodCombo));
+}

@@ -1,15 +1,16 @@
 #include "race/XMLFiles.h"
 
-#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Version.h"
 #include "race/HeaderHandlers.h"
 #include "race/Lib.h"
-#include "race/RaceHeader.h"
-#include "race/SetDataPath.h"
 #include "race/PointsData.h"
+#include "race/RaceEvents.h"
+#include "race/RaceHeader.h"
+#include "race/RandomIds.h"
+#include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 
 #include <QDir>
@@ -303,15 +304,6 @@ void WriteElement(QStringList& lines, int Level, const QString& Tag, const QStri
     Element(out, Level, Tag, Value);
 }
 
-// ---- Hooks ----
-
-std::function<void()> RaceFileSaveClockHook;
-std::function<void(NotesType& notes)> NotesFromWindowHook;
-std::function<void()> SetCaptionHook;
-std::function<void()> SelectFirstCompetitorRowHook;
-std::function<void()> OpenRaceDialogHook;
-std::function<void(const QString& line)> AddTimerRawDataHook;
-
 bool LastLoadFailed = false;
 QString LastFailedRaceFile;
 
@@ -319,11 +311,6 @@ namespace {
 
 const QString XmlDeclaration = QStringLiteral("<?xml version='1.0' ?>");
 const QDate DayZero(1899, 12, 30);
-
-template <typename F> void Call(const F& hook) {
-    if (hook)
-        hook();
-}
 
 QString FileNamePart(const QString& path) {
     return QFileInfo(path).fileName();
@@ -667,7 +654,7 @@ QString DefaultRaceFile() {
 }
 
 bool SaveRaceFile(const QString& Folder) {
-    Call(RaceFileSaveClockHook);
+    emit Events().RaceFileSaving();
     const QString folder = WithTrailingSlash(Folder.isEmpty() ? DataFolder : Folder);
     const QString fileName = FileNamePart(RaceHeader.FileNameLabel);
     if (fileName.isEmpty()) {
@@ -692,8 +679,7 @@ bool SaveRaceFile(const QString& Folder) {
             RaceHeader.FileNameLabel = target;
             NotifyRaceHeaderChanged();
         }
-        if (NotesFromWindowHook)
-            NotesFromWindowHook(Race.Notes);
+        emit Events().RaceFileWriting();
         saved = SafeSaveBytes(RaceFileBytes(), target, SaveKindRaceFile);
     } catch (const std::exception& e) {
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
@@ -906,7 +892,7 @@ void RaceFileReader::HeaderElement() {
     } else if (t == QLatin1String("RaceType")) {
         if (number >= 0 && number < RaceTypeItems().size()) {
             h.RaceTypeRadio = int(number);
-            Call(SetStuffBasedOnHeaderHook);
+            emit Events().HeaderOptionsChanged();
         }
     } else if (t == QLatin1String("CanoeSL")) {
         h.CanoeSlalomCheckBox = YN();
@@ -1295,10 +1281,10 @@ bool RaceFileReader::ReadNotes() {
 }
 
 bool RaceFileReader::ReadRawData() {
-    Call(ClearTimerRawDataHook);
+    emit Events().TimerRawDataCleared();
     return Block(QStringLiteral("/RawData"), [this] {
-        if (tag == QLatin1String("L") && AddTimerRawDataHook)
-            AddTimerRawDataHook(Text());
+        if (tag == QLatin1String("L"))
+            emit Events().TimerRawDataLineRead(Text());
     });
 }
 
@@ -1338,7 +1324,7 @@ bool LoadRaceFile(const QString& FileName) {
                    mtError, mbOK);
         MarkLoadFailed(FileName);
         NotifyRaceHeaderChanged();
-        Call(OpenRaceDialogHook);
+        emit Events().OpenRaceRequested();
         return false;
     }
     XmlFromMemory = false;
@@ -1372,8 +1358,8 @@ bool LoadRaceFile(const QString& FileName) {
         }
         // The window takes the header while LoadingRaceFile still holds, so its handlers run in loading mode.
         NotifyRaceHeaderChanged();
-        Call(SetCaptionHook);
-        Call(HideAndShowBVHook);
+        emit Events().RaceFileRead();
+        emit Events().LiveResultsChanged();
     }
     RaceLoadedAt = ClockNow();
 
@@ -1402,9 +1388,8 @@ bool LoadRaceFile(const QString& FileName) {
     if (!whole)
         MarkLoadFailed(FileName);
 
-    if (ShowNotesHook)
-        ShowNotesHook(Race.Notes);
-    Call(SelectFirstCompetitorRowHook);
+    emit Events().NotesToShow(Race.Notes);
+    emit Events().CompetitorListReplaced();
     return whole;
 }
 
@@ -1476,13 +1461,6 @@ void FixLegacyRaceDate(const QString& Text) {
         return;
     }
     h.RaceDatePicker = date;
-}
-
-// ---- Registration ----
-
-void RegisterRaceFileHooks() {
-    LoadRaceFileHook = [](const QString& fileName) { return LoadRaceFile(fileName); };
-    SaveRaceFileHook = [](const QString& folder) { return SaveRaceFile(folder); };
 }
 
 // ---- Custom-report files ----

@@ -1,8 +1,8 @@
 // "Defaults.xml": the first start, a round trip of every element, and the reading rules.
 
-#include "race/ImportExportTypes.h"
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
+#include "race/ImportExportTypes.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
@@ -136,13 +136,13 @@ private slots:
         RaceHeader.AutoPrintCheckBox = false;
         RaceHeader.BVPasswordEdit.clear();
         opened.clear();
-        LoadRaceFileHook = [this](const QString& name) {
+        SetRaceFileOpenerForTest([this](const QString& name) {
             opened << name;
             return true;
-        };
+        });
     }
     void cleanup() {
-        LoadRaceFileHook = {};
+        SetRaceFileOpenerForTest({});
         env.reset();
     }
 

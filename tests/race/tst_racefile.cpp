@@ -1,5 +1,6 @@
 // The race file: writing, reading back, files written by hand, older forms and files that must be refused.
 
+#include "race/RaceEvents.h"
 #include "race/XMLFiles.h"
 
 #include "platform/Clock.h"
@@ -7,12 +8,12 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
+#include "race/PointsData.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "race/PointsData.h"
+#include "race/TimingLogData.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
-#include "race/TimingLogData.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,13 +308,15 @@ void TestRaceFile::HandWrittenFile() {
     RaceHeader.IntermediatesComboBox = 4;
     RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems().at(5);
     QStringList rawData{"left over"};
-    ClearTimerRawDataHook = [&rawData] { rawData.clear(); };
-    AddTimerRawDataHook = [&rawData](const QString& line) { rawData.append(line); };
-    DialogScript script;
-    QVERIFY(LoadRaceFile(name));
-    ClearTimerRawDataHook = nullptr;
-    AddTimerRawDataHook = nullptr;
-    QCOMPARE(script.Seen().size(), 0);
+    {
+        QObject rawDataWindow;
+        connect(&Events(), &RaceEvents::TimerRawDataCleared, &rawDataWindow, [&rawData] { rawData.clear(); });
+        connect(&Events(), &RaceEvents::TimerRawDataLineRead, &rawDataWindow,
+                [&rawData](const QString& line) { rawData.append(line); });
+        DialogScript script;
+        QVERIFY(LoadRaceFile(name));
+        QCOMPARE(script.Seen().size(), 0);
+    }
     QCOMPARE(rawData, QStringList{"raw line"});
 
     const RaceHeaderType& h = RaceHeader;
@@ -495,9 +498,11 @@ void TestRaceFile::RefusedFilesAreKept() {
     DialogScript script;
     script.Answer(mrOk, message);
     int openDialogs = 0;
-    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
-    QVERIFY(!LoadRaceFile(name));
-    OpenRaceDialogHook = nullptr;
+    {
+        QObject mainWindow;
+        connect(&Events(), &RaceEvents::OpenRaceRequested, &mainWindow, [&openDialogs] { ++openDialogs; });
+        QVERIFY(!LoadRaceFile(name));
+    }
     QCOMPARE(openDialogs, content.isEmpty() ? 1 : 0); // a locked file is followed by the open dialog
     QCOMPARE(script.Pending(), 0);
     QVERIFY(LastLoadFailed);
