@@ -27,25 +27,6 @@ public:
     explicit TCompetitorGrid(QWidget* parent = nullptr);
     ~TCompetitorGrid() override;
 
-    // ---- What the page asks of other windows; each unset hook means "no such window" ----
-    // The single course, dual course or XC/MTB/running timing screen is showing.
-    std::function<bool()> TimingScreenShowing;
-    // The main window's timing guard for list changes: warns and returns true while a timing screen shows.
-    std::function<bool()> CheckIfTiming;
-    // The first status-bar panel.
-    std::function<void(const QString& text)> SetStatusText;
-    // The main window's resize rule (it applies the column widths); unset, the base widths are applied.
-    std::function<void()> FormResize;
-    // The list tools: the move dialog (modeless), block edit (modal), the intermediate-sort dialog (modal,
-    // true with its code on OK). Unset, their buttons and entries are disabled.
-    std::function<bool()> MoveFormShowing;
-    std::function<void(int row)> MoveTo;
-    std::function<void(int first, int last)> ShowMoveForm;
-    std::function<void()> ShowBlockEdit;
-    std::function<bool(QString& code)> ShowIntermediateSort;
-    // Refreshes the window entries that depend on the list (hidden competitors and the like).
-    std::function<void()> ListChanged;
-
     // ---- The grid ----
     void SetUpCompGrid();
     void RefreshNextCompRow();
@@ -106,11 +87,20 @@ public:
     QMenu* SortMenu;
     QMenu* SpeedTrap1; // the "Speed Trap" submenu
     QAction* Intermediate1;
-    QAction* TODFix1; // "T&OD Fix" of the popup menu: runs TODFixClick when set
-    std::function<void()> TODFixClick;
+    QAction* TODFix1; // "T&OD Fix" of the popup menu: usable once the page is installed in the main window
 
     // The refresh cursor: the slot whose row was written last.
     int CompDisplayed = 0;
+
+signals:
+    // The text for the first status-bar panel.
+    void StatusText(const QString& text);
+    // The columns were set up again: the main window's resize rule applies their widths.
+    void ColumnsChanged();
+    // The popup menu's "T&OD Fix" on the current row.
+    void TODFixRequested();
+    // A list command changed the list (the window entries that depend on it follow).
+    void ListChanged();
 
 private:
     void BuildControls();

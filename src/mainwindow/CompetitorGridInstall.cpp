@@ -7,16 +7,11 @@ TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     auto* grid = new TCompetitorGrid;
     CompetitorGrid = grid;
     form->SetCompetitorGrid(grid);
-    grid->TimingScreenShowing = [form] {
-        return form->TimingScreenShowing(TimingScreenKind::SingleCourse) ||
-               form->TimingScreenShowing(TimingScreenKind::DualCourse) ||
-               form->TimingScreenShowing(TimingScreenKind::XC);
-    };
-    grid->CheckIfTiming = [form] { return form->CheckIfTiming(); };
-    grid->SetStatusText = [form](const QString& text) { form->SetStatusPanel(0, text); };
-    grid->FormResize = [form] { form->FormResize(); };
-    grid->TODFixClick = [form] { form->TODFixButtonClick(); };
-    IntermediatesHelpHook = [form] { form->IntermediatesHelpButtonClick(); };
+    QObject::connect(grid, &TCompetitorGrid::StatusText, form,
+                     [form](const QString& text) { form->SetStatusPanel(0, text); });
+    QObject::connect(grid, &TCompetitorGrid::ColumnsChanged, form, [form] { form->FormResize(); });
+    QObject::connect(grid, &TCompetitorGrid::TODFixRequested, form, [form] { form->TODFixButtonClick(); });
+    grid->TODFix1->setEnabled(true);
 
     GridHooks.ClearGrid = [grid] { grid->ClearGrid(); };
     GridHooks.SetUpCompGrid = [grid] { grid->SetUpCompGrid(); };

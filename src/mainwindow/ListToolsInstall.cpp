@@ -68,28 +68,10 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
     if (!IntermediateSortForm)
         IntermediateSortForm = new TIntermediateSortForm(form);
 
-    grid->ShowBlockEdit = [grid] {
-        if (!BlockEditForm)
-            return;
-        int top = 0, bottom = 0;
-        grid->Selection(top, bottom);
-        BlockEditForm->BlockStart = qMax(1, top);
-        BlockEditForm->BlockFinish = qMin(bottom, Race.NumComps);
-        BlockEditForm->ShowModal();
-    };
-    grid->MoveFormShowing = [] { return MoveForm && MoveForm->isVisible(); };
-    grid->MoveTo = [](int row) {
-        if (MoveForm)
-            MoveForm->MoveTo(row);
-    };
-    grid->ShowMoveForm = [](int first, int last) {
-        if (MoveForm)
-            MoveForm->ShowFor(first, last);
-    };
     grid->MoveButton->setEnabled(true);
     QPointer<TCompetitorGrid> page(grid);
     QPointer<TMainForm> window(form);
-    MoveForm->SetListButtonsEnabled = [page, window](bool enabled) {
+    QObject::connect(MoveForm, &TMoveForm::ListButtonsEnabled, grid, [page, window](bool enabled) {
         if (page)
             for (QPushButton* b : {page->NewCompButton, page->EditComp, page->DeleteButton, page->FindButton,
                                    page->SortButton, page->MoveButton})
@@ -100,13 +82,7 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
             for (QPushButton* b : window->findChildren<QPushButton*>("PrintButton"))
                 b->setEnabled(enabled);
         }
-    };
-    grid->ShowIntermediateSort = [](QString& code) {
-        if (!IntermediateSortForm || !IntermediateSortForm->Execute())
-            return false;
-        code = IntermediateSortForm->SortSelection;
-        return true;
-    };
+    });
 
     MainHooks.CloseMoveForm = [] {
         if (MoveForm)

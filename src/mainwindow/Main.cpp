@@ -1048,12 +1048,14 @@ void TMainForm::ApplyHeaderView() {
     Course2Edit->setVisible(v.CourseEditsVisible);
     SwapCourseColorsButton->setVisible(v.CourseEditsVisible);
     // A timing entry is usable when the header allows it and its screen exists.
-    SingleCourseTiming1->setEnabled(v.SingleCourseTiming1Enabled && TimingScreen(TimingScreenKind::SingleCourse));
-    DualCourseTiming1->setEnabled(v.DualCourseTiming1Enabled && TimingScreen(TimingScreenKind::DualCourse));
-    XCTiming1->setEnabled(v.XCTiming1Enabled && TimingScreen(TimingScreenKind::XC));
-    DifferentialTiming2->setEnabled(TimingScreen(TimingScreenKind::Differential) != nullptr);
+    SingleCourseTiming1->setEnabled(v.SingleCourseTiming1Enabled &&
+                                    TimingScreens::Get(TimingScreenKind::SingleCourse) != nullptr);
+    DualCourseTiming1->setEnabled(v.DualCourseTiming1Enabled &&
+                                  TimingScreens::Get(TimingScreenKind::DualCourse) != nullptr);
+    XCTiming1->setEnabled(v.XCTiming1Enabled && TimingScreens::Get(TimingScreenKind::XC) != nullptr);
+    DifferentialTiming2->setEnabled(TimingScreens::Get(TimingScreenKind::Differential) != nullptr);
     DualrollingDragRaceTiming1->setVisible(v.DualrollingDragRaceTiming1Visible);
-    DualrollingDragRaceTiming1->setEnabled(TimingScreen(TimingScreenKind::DualDragCourse) != nullptr);
+    DualrollingDragRaceTiming1->setEnabled(TimingScreens::Get(TimingScreenKind::DualDragCourse) != nullptr);
 
     const bool bvLabels = v.BVDisplayLabels != BVLabelPlace::Hidden;
     BVDisplayLabel1->setVisible(bvLabels);
@@ -1087,7 +1089,8 @@ void TMainForm::ApplyHeaderView() {
 void TMainForm::RollingDragRaceCheckBoxClick() {
     ApplyRollingDragRaceClick(headerView, RaceHeader);
     DualrollingDragRaceTiming1->setVisible(headerView.DualrollingDragRaceTiming1Visible);
-    DualCourseTiming1->setEnabled(headerView.DualCourseTiming1Enabled && TimingScreen(TimingScreenKind::DualCourse));
+    DualCourseTiming1->setEnabled(headerView.DualCourseTiming1Enabled &&
+                                  TimingScreens::Get(TimingScreenKind::DualCourse) != nullptr);
     if (GridHooks.SetUpCompGrid)
         GridHooks.SetUpCompGrid();
 }
@@ -1293,7 +1296,7 @@ bool TMainForm::FormShow() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (AnyTimingScreenShowing()) {
+    if (TimingScreens::AnyShowing()) {
         MessageDlg(QStringLiteral("Timing being used\r\rCannot close the program while timing"), mtError, mbOK);
         return false;
     }
@@ -1394,7 +1397,7 @@ void TMainForm::Timer1Timer() {
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
             const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreenShowing(TimingScreenKind::XC) && MainHooks.XCStatusText)
+            if (RaceHeader.RaceTypeRadio == 2 && TimingScreens::Showing(TimingScreenKind::XC) && MainHooks.XCStatusText)
                 MainHooks.XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
@@ -1459,29 +1462,8 @@ void TMainForm::Course2Name(QString& Name) const {
     Name = ::Course2Name();
 }
 
-void TMainForm::SetTimingScreen(TimingScreenKind kind, QWidget* screen, std::function<void()> beforeShow) {
-    timingScreens[std::size_t(kind)] = {screen, std::move(beforeShow)};
-    ApplyHeaderView();
-}
-
-QWidget* TMainForm::TimingScreen(TimingScreenKind kind) const {
-    return timingScreens[std::size_t(kind)].screen;
-}
-
-bool TMainForm::TimingScreenShowing(TimingScreenKind kind) const {
-    QWidget* screen = TimingScreen(kind);
-    return screen && screen->isVisible();
-}
-
-bool TMainForm::AnyTimingScreenShowing() const {
-    for (int k = 0; k < TimingScreenCount; ++k)
-        if (TimingScreenShowing(TimingScreenKind(k)))
-            return true;
-    return false;
-}
-
 bool TMainForm::CheckIfTiming() {
-    if (!AnyTimingScreenShowing())
+    if (!TimingScreens::AnyShowing())
         return false;
     MessageDlg(QStringLiteral("Sorry, the following options cannot be used while timing:\r\rDelete\rReassign "
                               "Bibs\rEdit or Clear Times\rCreate a New Race\rOpen a different Race\rCopy from a "
@@ -1491,29 +1473,27 @@ bool TMainForm::CheckIfTiming() {
 }
 
 void TMainForm::OpenTimingScreen(TimingScreenKind kind) {
-    QWidget* own = TimingScreen(kind);
+    TimingScreen* own = TimingScreens::Get(kind);
     if (!own)
         return;
     for (int k = 0; k < TimingScreenCount; ++k) {
-        if (TimingScreenKind(k) == kind || !TimingScreenShowing(TimingScreenKind(k)))
+        if (TimingScreenKind(k) == kind || !TimingScreens::Showing(TimingScreenKind(k)))
             continue;
         MessageDlg(QStringLiteral("Timing already being used"), mtError, mbOK);
         if (kind == TimingScreenKind::SingleCourse) {
-            QWidget* dual = TimingScreen(TimingScreenKind::DualCourse);
-            if (dual && dual->isMinimized())
-                dual->showNormal();
+            TimingScreen* dual = TimingScreens::Get(TimingScreenKind::DualCourse);
+            if (dual && dual->IsMinimized())
+                dual->ShowScreen();
         }
         return;
     }
-    if (own->isVisible()) {
+    if (own->IsShowing()) {
         MessageDlg(QStringLiteral("Already Timing!"), mtInformation, mbOK);
-        if (own->isMinimized())
-            own->showNormal();
+        if (own->IsMinimized())
+            own->ShowScreen();
         return;
     }
-    if (const auto& before = timingScreens[std::size_t(kind)].beforeShow)
-        before();
-    own->show();
+    own->ShowScreen();
 }
 
 void TMainForm::SingleCourseTiming1Click() {

@@ -120,13 +120,9 @@ public:
     void SetCaption();
     void Course1Name(QString& Name) const;
     void Course2Name(QString& Name) const;
-    bool CheckIfTiming();
-
-    // The timing screens: registered by their windows; tests may register a stand-in widget.
-    void SetTimingScreen(TimingScreenKind kind, QWidget* screen, std::function<void()> beforeShow = {});
-    QWidget* TimingScreen(TimingScreenKind kind) const;
-    bool TimingScreenShowing(TimingScreenKind kind) const;
-    bool AnyTimingScreenShowing() const;
+    // The timing guard of the commands that change the list or the race: while a timing screen shows (asked of
+    // the TimingScreens registry), warns and returns true.
+    static bool CheckIfTiming();
 
     // The competitor grid widget goes on the competitors page.
     void SetCompetitorGrid(QWidget* grid);
@@ -177,7 +173,7 @@ public:
     void AutoAssignHelpButtonClick();
     void RollingDragRaceHelpSpeedButtonClick();
     void CanoeSlalomHelpSpeedButtonClick();
-    void IntermediatesHelpButtonClick();
+    static void IntermediatesHelpButtonClick();
     const HeaderView& CurrentHeaderView() const { return headerView; }
 
     // ---- Timers ----
@@ -380,11 +376,6 @@ private:
     // The run of a handler through the exception guard of this unit.
     template <typename F> void Handle(int line, F&& body);
 
-    struct TimingScreenEntry {
-        QPointer<QWidget> screen;
-        std::function<void()> beforeShow;
-    };
-    std::array<TimingScreenEntry, TimingScreenCount> timingScreens;
     HeaderView headerView;
     QList<QAction*> recentItems;
     QPointer<QWidget> competitorGrid;

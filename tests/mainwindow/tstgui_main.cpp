@@ -20,6 +20,7 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
+#include "support/gui/TimingWindowStandIn.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,7 +144,9 @@ void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, b
         script.Clear();
 }
 
-void TestMainWindow::ShutDown() { program.Stop(); }
+void TestMainWindow::ShutDown() {
+    program.Stop();
+}
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
@@ -630,8 +633,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
 void TestMainWindow::closeRefusedWhileTiming() {
     DialogScript script;
     StartUp(script);
-    QWidget dragRace; // stands in for the dual rolling drag race screen
-    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, &dragRace);
+    TimingWindowStandIn dragRace(TimingScreenKind::DualDragCourse);
     dragRace.show();
 
     script.Answer(mrOk, "Timing being used");
@@ -648,17 +650,15 @@ void TestMainWindow::closeRefusedWhileTiming() {
     dragRace.hide();
     MainForm->close();
     QVERIFY(!MainForm->isVisible());
-    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
 void TestMainWindow::timingMenuRules() {
     DialogScript script;
     StartUp(script);
-    QWidget single;
-    QWidget dual;
-    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, &single);
-    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, &dual);
+    TimingWindowStandIn single(TimingScreenKind::SingleCourse);
+    TimingWindowStandIn dual(TimingScreenKind::DualCourse);
+    MainForm->UpdateWindowEntries();
     // Dual Course race by default: its entry is usable, the single course one is not.
     QVERIFY(MainForm->DualCourseTiming1->isEnabled());
     QVERIFY(!MainForm->SingleCourseTiming1->isEnabled());
@@ -685,16 +685,13 @@ void TestMainWindow::timingMenuRules() {
     QVERIFY(!MainForm->DualrollingDragRaceTiming1->isVisible());
 
     dual.hide();
-    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, nullptr);
-    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
 void TestMainWindow::headerControlsWriteThroughToModel() {
     DialogScript script;
     StartUp(script);
-    QWidget xc;
-    MainForm->SetTimingScreen(TimingScreenKind::XC, &xc);
+    TimingWindowStandIn xc(TimingScreenKind::XC);
     auto* xcButton = MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
     QTest::mouseClick(xcButton, Qt::LeftButton);
     QCOMPARE(RaceHeader.RaceTypeRadio, 2);
@@ -739,7 +736,6 @@ void TestMainWindow::headerControlsWriteThroughToModel() {
     script.Answer(mrOk, "Automatically put bibs in start while timing");
     QTest::mouseClick(MainForm->AutoAssignHelpButton, Qt::LeftButton);
     QCOMPARE(script.Seen().last().type, mtInformation);
-    MainForm->SetTimingScreen(TimingScreenKind::XC, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
