@@ -3,6 +3,11 @@
 #include "mainwindow/Main.h"
 #include "platform/StringGrid.h"
 
+#include <QAction>
+#include <QPushButton>
+
+#include <QPointer>
+
 TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     auto* grid = new TCompetitorGrid;
     CompetitorGrid = grid;
@@ -13,21 +18,18 @@ TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     QObject::connect(grid, &TCompetitorGrid::TODFixRequested, form, [form] { form->TODFixButtonClick(); });
     grid->TODFix1->setEnabled(true);
 
-    GridHooks.ClearGrid = [grid] { grid->ClearGrid(); };
-    GridHooks.SetUpCompGrid = [grid] { grid->SetUpCompGrid(); };
-    GridHooks.RefreshNextCompRow = [grid] { grid->RefreshNextCompRow(); };
-    GridHooks.Selection = [grid](int& top, int& bottom) { grid->Selection(top, bottom); };
-    GridHooks.SetCurrentRow = [grid](int row) { grid->SetCurrentRow(row); };
-    GridHooks.BaseColumnWidths = [grid] { return grid->BaseColumnWidths(); };
-    GridHooks.ApplyColumns = [grid](const QList<int>& widths, bool largeText) {
-        grid->ApplyColumns(widths, largeText);
-    };
-    GridHooks.ApplyHeader = [grid](const HeaderView& view) { grid->ApplyHeader(view); };
-    GridHooks.FocusGrid = [grid] { grid->CompGrid->setFocus(); };
-
-    MainHooks.ExposeButtonClick = [grid] { grid->ExposeButtonClick(); };
-    MainHooks.DeleteAllHiddenCompetitors1Click = [grid] { grid->DeleteAllHiddenCompetitors1Click(); };
-    MainHooks.CopyPublishedtoActualStartTime1Click = [grid] { grid->CopyPublishedtoActualStartTime1Click(); };
-    form->UpdateWindowEntries();
+    QPointer<TCompetitorGrid> page(grid);
+    form->InstallEntry(form->ExposeButton, [page] {
+        if (page)
+            page->ExposeButtonClick();
+    });
+    form->InstallEntry(form->DeleteAllHiddenCompetitors1, [page] {
+        if (page)
+            page->DeleteAllHiddenCompetitors1Click();
+    });
+    form->InstallEntry(form->CopyPublishedtoActualStartTime1, [page] {
+        if (page)
+            page->CopyPublishedtoActualStartTime1Click();
+    });
     return grid;
 }

@@ -84,21 +84,16 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
         }
     });
 
-    MainHooks.CloseMoveForm = [] {
-        if (MoveForm)
-            MoveForm->close();
-    };
-    MainHooks.ReassignBibs1Click = [page] {
+    form->InstallEntry(form->ReassignBibs1, [page] {
         if (page)
             ReassignBibs1Click(page);
-    };
-    MainHooks.PublishedStartTimes1Click = [page] {
+    });
+    form->InstallEntry(form->PublishedStartTimes1, [page] {
         if (page)
             PublishedStartTimes1Click(page);
-    };
-    MainHooks.ManualTimeEntry1Click = [window, page] {
+    });
+    form->InstallEntry(form->ManualTimeEntry1, [window, page] {
         if (window && page)
             ManualTimeEntry1Click(window, page);
-    };
-    form->UpdateWindowEntries();
+    });
 }

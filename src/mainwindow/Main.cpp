@@ -1,8 +1,11 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/About.h"
+#include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/CompetitorList.h"
+#include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/FocusHooks.h"
+#include "mainwindow/Move.h"
 #include "mainwindow/RadioGroup.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
@@ -16,6 +19,7 @@
 #include "platform/PortCatalog.h"
 #include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
+#include "platform/StringGrid.h"
 #include "platform/Version.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -27,10 +31,12 @@
 #include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "timerinput/TimerSetupWindow.h"
 
 #include "race/Notes.h"
 #include "race/Options.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,6 +57,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,12 +72,12 @@
 #include <thread>
 
 TMainForm* MainForm = nullptr;
-MainWindowHooks MainHooks;
-CompetitorGridHooks GridHooks;
 
 namespace {
 
 const char* const UnitName = "Main";
+// The dynamic property that marks an entry another part of the program serves.
+const char* const InstalledProperty = "gondrelInstalled";
 
 const QString ProductWord = QStringLiteral("Gondrel");
 
@@ -216,154 +223,131 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const QString& name, const QString& caption, auto handler,
-                       const QKeySequence& shortcut = QKeySequence()) {
+    auto entry = [](QMenu* menu, const QString& name, const QString& caption,
+                    const QKeySequence& shortcut = QKeySequence()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         if (!shortcut.isEmpty())
             action->setShortcut(shortcut);
-        // Every menu command runs inside the handler boundary, also those that call another window's hook.
-        connect(action, &QAction::triggered, this, [this, handler] { Handle(__LINE__, handler); });
         return action;
     };
-    auto placeholder = [](QMenu* menu, const QString& name, const QString& caption,
+    // An entry of this window: its handler runs inside the handler boundary.
+    auto item = [this, entry](QMenu* menu, const QString& name, const QString& caption, auto handler,
+                              const QKeySequence& shortcut = QKeySequence()) {
+        QAction* action = entry(menu, name, caption, shortcut);
+        connect(action, &QAction::triggered, this, [handler] { Guarded(UnitName, __LINE__, handler); });
+        return action;
+    };
+    // An entry another part of the program serves (InstallEntry); disabled until then.
+    auto served = [entry](QMenu* menu, const QString& name, const QString& caption,
                           const QKeySequence& shortcut = QKeySequence()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        if (!shortcut.isEmpty())
-            action->setShortcut(shortcut);
+        QAction* action = entry(menu, name, caption, shortcut);
         action->setEnabled(false);
         return action;
     };
 
     FileRace1 = bar->addMenu(QStringLiteral("&File (Race)"));
     FileRace1->setObjectName(QStringLiteral("FileRace1"));
-    New1 = item(FileRace1, "New1", "&New", [this] { Handle(__LINE__, [this] { New1Click(); }); });
+    New1 = item(FileRace1, "New1", "&New", [this] { New1Click(); });
     Open1 = item(
-        FileRace1, "Open1", "&Open...", [this] { Handle(__LINE__, [this] { Open1Click(true); }); },
-        QKeySequence(Qt::CTRL | Qt::Key_O));
+        FileRace1, "Open1", "&Open...", [this] { Open1Click(true); }, QKeySequence(Qt::CTRL | Qt::Key_O));
     Save2 = item(
-        FileRace1, "Save2", "&Save", [this] { Handle(__LINE__, [this] { Save2Click(); }); },
-        QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAs1 = item(FileRace1, "SaveAs1", "Save &As", [this] { Handle(__LINE__, [this] { SaveAs1Click(); }); });
+        FileRace1, "Save2", "&Save", [this] { Save2Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1 = item(FileRace1, "SaveAs1", "Save &As", [this] { SaveAs1Click(); });
     Save1 = FileRace1->addMenu(QStringLiteral("&Copy Race"));
     Save1->setObjectName(QStringLiteral("Save1"));
-    Tospecify1 =
-        item(Save1, "Tospecify1", "To... (specify)", [this] { Handle(__LINE__, [this] { Tospecify1Click(); }); });
-    Fromspecify1 =
-        item(Save1, "Fromspecify1", "From... (specify)", [this] { Handle(__LINE__, [this] { Open1Click(true); }); });
+    Tospecify1 = item(Save1, "Tospecify1", "To... (specify)", [this] { Tospecify1Click(); });
+    Fromspecify1 = item(Save1, "Fromspecify1", "From... (specify)", [this] { Open1Click(true); });
     FileRace1->addSeparator();
-    Import1 = item(
-        FileRace1, "Import1", "&Import",
-        [] {
-            if (MainHooks.Import1Click)
-                MainHooks.Import1Click();
-        },
-        QKeySequence(Qt::CTRL | Qt::Key_I));
-    Export1 = item(
-        FileRace1, "Export1", "&Export",
-        [] {
-            if (MainHooks.Export1Click)
-                MainHooks.Export1Click();
-        },
-        QKeySequence(Qt::CTRL | Qt::Key_E));
-    RmailRaceFile1 = item(FileRace1, "RmailRaceFile1", "Email Race File", [] {
-        if (MainHooks.ShowEmailRaceFile)
-            MainHooks.ShowEmailRaceFile();
-    });
+    Import1 = served(FileRace1, "Import1", "&Import", QKeySequence(Qt::CTRL | Qt::Key_I));
+    Export1 = served(FileRace1, "Export1", "&Export", QKeySequence(Qt::CTRL | Qt::Key_E));
+    RmailRaceFile1 = served(FileRace1, "RmailRaceFile1", "Email Race File");
     FileRace1->addSeparator();
     Print1 = FileRace1->addMenu(QStringLiteral("&Print"));
     Print1->setObjectName(QStringLiteral("Print1"));
-    ReportsToTimerMenuItem2 = placeholder(Print1, "ReportsToTimerMenuItem2", "Reports to Timer");
-    PrinterSetup1 = item(FileRace1, "PrinterSetup1", "P&rinter Setup", [] {
-        if (MainHooks.ShowPrinterSetup)
-            MainHooks.ShowPrinterSetup();
-    });
+    ReportsToTimerMenuItem2 = served(Print1, "ReportsToTimerMenuItem2", "Reports to Timer");
+    PrinterSetup1 = served(FileRace1, "PrinterSetup1", "P&rinter Setup");
     RecentSeparator = FileRace1->addSeparator();
     Exit1 = item(
-        FileRace1, "Exit1", "E&xit", [this] { Handle(__LINE__, [this] { Exit1Click(); }); },
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
+        FileRace1, "Exit1", "E&xit", [this] { Exit1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Edit1 = bar->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Notes1 = item(
-        Edit1, "Notes1", "&Notes", [this] { Handle(__LINE__, [this] { Notes1Click(); }); },
-        QKeySequence(Qt::CTRL | Qt::Key_N));
-    Options1 = item(Edit1, "Options1", "&Options", [this] { Handle(__LINE__, [this] { Options1Click(); }); });
+        Edit1, "Notes1", "&Notes", [this] { Notes1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+    Options1 = item(Edit1, "Options1", "&Options", [this] { Options1Click(); });
 
     Timing1 = bar->addMenu(QStringLiteral("&Timing"));
     Timing1->setObjectName(QStringLiteral("Timing1"));
-    SingleCourseTiming1 = item(Timing1, "SingleCourseTiming1", "&Single Course Timing",
-                               [this] { Handle(__LINE__, [this] { SingleCourseTiming1Click(); }); });
-    DualCourseTiming1 = item(Timing1, "DualCourseTiming1", "&Dual Course Timing",
-                             [this] { Handle(__LINE__, [this] { DualCourseTiming1Click(); }); });
-    XCTiming1 =
-        item(Timing1, "XCTiming1", "XC/MTB/Running Timing", [this] { Handle(__LINE__, [this] { XCTiming1Click(); }); });
-    DifferentialTiming2 = item(Timing1, "DifferentialTiming2", "D&ifferential Timing",
-                               [this] { Handle(__LINE__, [this] { DifferentialTiming2Click(); }); });
+    SingleCourseTiming1 =
+        item(Timing1, "SingleCourseTiming1", "&Single Course Timing", [this] { SingleCourseTiming1Click(); });
+    DualCourseTiming1 = item(Timing1, "DualCourseTiming1", "&Dual Course Timing", [this] { DualCourseTiming1Click(); });
+    XCTiming1 = item(Timing1, "XCTiming1", "XC/MTB/Running Timing", [this] { XCTiming1Click(); });
+    DifferentialTiming2 =
+        item(Timing1, "DifferentialTiming2", "D&ifferential Timing", [this] { DifferentialTiming2Click(); });
     DualrollingDragRaceTiming1 = item(Timing1, "DualrollingDragRaceTiming1", "Dual \"rolling\" Drag Race Timing",
-                                      [this] { Handle(__LINE__, [this] { DualrollingDragRaceTiming1Click(); }); });
+                                      [this] { DualrollingDragRaceTiming1Click(); });
     Timing1->addSeparator();
-    SetupTest1 =
-        item(Timing1, "SetupTest1", "Setup && &Test...", [this] { Handle(__LINE__, [this] { SetupTest1Click(); }); });
+    SetupTest1 = item(Timing1, "SetupTest1", "Setup && &Test...", [this] { SetupTest1Click(); });
     TimingLog1 = Timing1->addMenu(QStringLiteral("Timing &Log..."));
     TimingLog1->setObjectName(QStringLiteral("TimingLog1"));
-    View2 = item(TimingLog1, "View2", "&View", [] {
-        if (MainHooks.ShowTimingLog)
-            MainHooks.ShowTimingLog();
-    });
-    Clear1 = item(TimingLog1, "Clear1", "&Clear", [this] { Handle(__LINE__, [this] { Clear1Click(); }); });
-    OutputtoSerialPort1 = item(TimingLog1, "OutputtoSerialPort1", "&Output to Serial Port",
-                               [this] { Handle(__LINE__, [this] { OutputtoSerialPort1Click(); }); });
+    View2 = served(TimingLog1, "View2", "&View");
+    Clear1 = item(TimingLog1, "Clear1", "&Clear", [this] { Clear1Click(); });
+    OutputtoSerialPort1 =
+        item(TimingLog1, "OutputtoSerialPort1", "&Output to Serial Port", [this] { OutputtoSerialPort1Click(); });
     DigitalScoreboards1 = Timing1->addMenu(QStringLiteral("Digital Scoreboards"));
     DigitalScoreboards1->setObjectName(QStringLiteral("DigitalScoreboards1"));
     QMenu* timeOfDay = DigitalScoreboards1->addMenu(QStringLiteral("Time of Day (with optional text)"));
-    auto toggleTOD = [] {
-        if (MainHooks.ToggleTODDisplay)
-            MainHooks.ToggleTODDisplay();
-    };
-    Display1 = item(timeOfDay, "Display1", "Display", toggleTOD);
-    Hide1 = item(timeOfDay, "Hide1", "Hide", toggleTOD);
-    EditTextonDisplay1 = item(timeOfDay, "EditTextonDisplay1", "Edit Text on Display", [] {
-        if (MainHooks.ShowTODEdit)
-            MainHooks.ShowTODEdit();
-    });
+    // Display and Hide are one toggle: the scoreboards' subsystem installs the same handler behind both.
+    Display1 = served(timeOfDay, "Display1", "Display");
+    Hide1 = served(timeOfDay, "Hide1", "Hide");
+    EditTextonDisplay1 = served(timeOfDay, "EditTextonDisplay1", "Edit Text on Display");
 
     Help1 = bar->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    About1 = item(Help1, "About1", "&About Gondrel Quorvale!", [this] { Handle(__LINE__, [this] { About1Click(); }); });
-    ListofImprovements1 = item(Help1, "ListofImprovements1", "List of &Improvements", [] {
-        if (MainHooks.ShowListOfImprovements)
-            MainHooks.ShowListOfImprovements();
-    });
-    CaptureDiagnostics1 = item(Help1, "CaptureDiagnostics1", "&Capture Diagnostics",
-                               [this] { Handle(__LINE__, [this] { CaptureDiagnostics1Click(); }); });
+    About1 = item(Help1, "About1", "&About Gondrel Quorvale!", [this] { About1Click(); });
+    ListofImprovements1 = served(Help1, "ListofImprovements1", "List of &Improvements");
+    CaptureDiagnostics1 =
+        item(Help1, "CaptureDiagnostics1", "&Capture Diagnostics", [this] { CaptureDiagnostics1Click(); });
 
     PrintMenu = new QMenu(this);
     PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    ReportsToTimerMenuItem = placeholder(PrintMenu, "ReportsToTimerMenuItem", "Reports to Timer");
+    ReportsToTimerMenuItem = served(PrintMenu, "ReportsToTimerMenuItem", "Reports to Timer");
 
     OtherMenu = new QMenu(this);
     OtherMenu->setObjectName(QStringLiteral("OtherMenu"));
-    auto hooked = [](std::function<void()> MainWindowHooks::*hook) {
-        return [hook] {
-            if (MainHooks.*hook)
-                (MainHooks.*hook)();
-        };
-    };
-    ReassignBibs1 = item(OtherMenu, "ReassignBibs1", "&Assign Bibs", hooked(&MainWindowHooks::ReassignBibs1Click));
-    ManualTimeEntry1 =
-        item(OtherMenu, "ManualTimeEntry1", "&Manual Time Entry", hooked(&MainWindowHooks::ManualTimeEntry1Click));
-    DeleteAllHiddenCompetitors1 = item(OtherMenu, "DeleteAllHiddenCompetitors1", "Delete All Hidden Competitors",
-                                       hooked(&MainWindowHooks::DeleteAllHiddenCompetitors1Click));
-    PublishedStartTimes1 = item(OtherMenu, "PublishedStartTimes1", "Assigned (Published) Start Times",
-                                hooked(&MainWindowHooks::PublishedStartTimes1Click));
+    ReassignBibs1 = served(OtherMenu, "ReassignBibs1", "&Assign Bibs");
+    ManualTimeEntry1 = served(OtherMenu, "ManualTimeEntry1", "&Manual Time Entry");
+    DeleteAllHiddenCompetitors1 = served(OtherMenu, "DeleteAllHiddenCompetitors1", "Delete All Hidden Competitors");
+    PublishedStartTimes1 = served(OtherMenu, "PublishedStartTimes1", "Assigned (Published) Start Times");
     CopyPublishedtoActualStartTime1 =
-        item(OtherMenu, "CopyPublishedtoActualStartTime1", "Copy Published to Actual Start Time",
-             hooked(&MainWindowHooks::CopyPublishedtoActualStartTime1Click));
-    ClearTimes1 =
-        item(OtherMenu, "ClearTimes1", "Clear &Times", [this] { Handle(__LINE__, [this] { ClearTimes1Click(); }); });
+        served(OtherMenu, "CopyPublishedtoActualStartTime1", "Copy Published to Actual Start Time");
+    ClearTimes1 = item(OtherMenu, "ClearTimes1", "Clear &Times", [this] { ClearTimes1Click(); });
     connect(OtherMenu, &QMenu::aboutToShow, this, [this] { OtherMenuPopup(); });
+}
+
+void TMainForm::InstallEntry(QObject* entry, std::function<void()> handler) {
+    if (!entry || !handler)
+        return;
+    auto run = [handler = std::move(handler)] { Guarded(UnitName, __LINE__, handler); };
+    if (auto* action = qobject_cast<QAction*>(entry))
+        connect(action, &QAction::triggered, this, run);
+    else if (auto* button = qobject_cast<QAbstractButton*>(entry))
+        connect(button, &QAbstractButton::clicked, this, run);
+    else if (auto* label = qobject_cast<QLabel*>(entry))
+        connect(label, &QLabel::linkActivated, this, run);
+    else
+        return;
+    entry->setProperty(InstalledProperty, true);
+    UpdateWindowEntries();
+}
+
+bool TMainForm::EntryInstalled(const QObject* entry) {
+    return entry && entry->property(InstalledProperty).toBool();
+}
+
+template <typename Signal> bool TMainForm::Followed(Signal signal) const {
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
 }
 
 void TMainForm::BuildCompetitorPage() {
@@ -382,10 +366,6 @@ void TMainForm::BuildCompetitorPage() {
     ExposeButton = new QPushButton(QStringLiteral("Expose"), CompetitorPage);
     ExposeButton->setObjectName(QStringLiteral("ExposeButton"));
     ExposeButton->setEnabled(false);
-    connect(ExposeButton, &QPushButton::clicked, this, [] {
-        if (MainHooks.ExposeButtonClick)
-            MainHooks.ExposeButtonClick();
-    });
     OtherButton = new QPushButton(QStringLiteral("&Other..."), CompetitorPage);
     OtherButton->setObjectName(QStringLiteral("OtherButton"));
     connect(OtherButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { OtherButtonClick(); }); });
@@ -494,10 +474,6 @@ void TMainForm::BuildHeaderPage() {
     BVDisplayLabel2 =
         new QLabel(QStringLiteral("to see what is displayed on Brisvane for each \"Final Result\" option"), page);
     BVDisplayLabel2->setObjectName(QStringLiteral("BVDisplayLabel2"));
-    connect(BVDisplayLabel1, &QLabel::linkActivated, this, [] {
-        if (MainHooks.BVDisplayLabelClick)
-            MainHooks.BVDisplayLabelClick();
-    });
     auto* bvRow = new QHBoxLayout;
     bvRow->addWidget(BVDisplayLabel1);
     bvRow->addWidget(BVDisplayLabel2, 1);
@@ -783,25 +759,11 @@ void TMainForm::BuildTimers() {
     BVTimer2 = timer("BVTimer2", 10);
     BVTimer3 = timer("BVTimer3", 1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [] {
-        Guarded(UnitName, __LINE__, [] {
-            if (GridHooks.RefreshNextCompRow)
-                for (int i = 0; i < 5; ++i)
-                    GridHooks.RefreshNextCompRow();
-        });
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        if (competitorGrid)
+            competitorGrid->Timer2Timer();
     });
-    auto hooked = [](std::function<void()> MainWindowHooks::*hook, int line) {
-        return [hook, line] {
-            Guarded(UnitName, line, [hook] {
-                if (MainHooks.*hook)
-                    (MainHooks.*hook)();
-            });
-        };
-    };
-    connect(TeamTimer, &QTimer::timeout, this, hooked(&MainWindowHooks::TeamTimerTick, __LINE__));
-    connect(BVTimer, &QTimer::timeout, this, hooked(&MainWindowHooks::BVTimerTick, __LINE__));
-    connect(BVTimer2, &QTimer::timeout, this, hooked(&MainWindowHooks::BVTimer2Tick, __LINE__));
-    connect(BVTimer3, &QTimer::timeout, this, hooked(&MainWindowHooks::BVTimer3Tick, __LINE__));
+    // Team scoring and the live results connect their own ticks to TeamTimer and the BV timers.
     // BVTimer3 runs always.
     BVTimer3->start();
 }
@@ -1030,13 +992,14 @@ void TMainForm::NumIntermediatesComboExit() {
 // Applying the header to the window
 
 void TMainForm::SetStuffBasedOnHeader() {
-    const bool printing = MainHooks.IsAPrintingTimer ? MainHooks.IsAPrintingTimer() : false;
+    const TimerSetupWindow* timerSetup = TimerSetup::Get();
+    const bool printing = timerSetup && timerSetup->IsAPrintingTimer();
     headerView = HeaderRulesFor(RaceHeader, printing);
     ApplyHeaderView();
-    if (GridHooks.SetUpCompGrid)
-        GridHooks.SetUpCompGrid();
-    if (GridHooks.ApplyHeader)
-        GridHooks.ApplyHeader(headerView);
+    if (competitorGrid) {
+        competitorGrid->SetUpCompGrid();
+        competitorGrid->ApplyHeader(headerView);
+    }
     emit HeaderApplied(headerView);
 }
 
@@ -1091,8 +1054,8 @@ void TMainForm::RollingDragRaceCheckBoxClick() {
     DualrollingDragRaceTiming1->setVisible(headerView.DualrollingDragRaceTiming1Visible);
     DualCourseTiming1->setEnabled(headerView.DualCourseTiming1Enabled &&
                                   TimingScreens::Get(TimingScreenKind::DualCourse) != nullptr);
-    if (GridHooks.SetUpCompGrid)
-        GridHooks.SetUpCompGrid();
+    if (competitorGrid)
+        competitorGrid->SetUpCompGrid();
 }
 
 void TMainForm::SwapCourseColorsButtonClick() {
@@ -1110,22 +1073,22 @@ void TMainForm::SetAvailableSerialPorts() {
     for (int number : Ports().PresentPortNumbers())
         names.append(PortCatalog::PortName(number));
     const QStringList items = SerialPortItems(names);
-    if (MainHooks.SetSerialPortItems)
-        MainHooks.SetSerialPortItems(items);
+    if (TimerSetupWindow* timerSetup = TimerSetup::Get())
+        timerSetup->SetSerialPortItems(items);
 }
 
 void TMainForm::MappingButtonClick() {
-    if (MainHooks.ShowInputMapping)
-        MainHooks.ShowInputMapping();
+    if (TimerSetupWindow* timerSetup = TimerSetup::Get())
+        timerSetup->ShowInputMapping();
 }
 
 void TMainForm::PageControl1Change() {
     Handle(__LINE__, [this] {
-        if (MainHooks.CloseMoveForm)
-            MainHooks.CloseMoveForm();
+        if (MoveForm)
+            MoveForm->close();
         if (PageControl1->currentWidget() == CompetitorPage) {
-            if (GridHooks.FocusGrid)
-                GridHooks.FocusGrid();
+            if (competitorGrid)
+                competitorGrid->CompGrid->setFocus();
         } else {
             SetStatusPanel(0, QString());
         }
@@ -1209,15 +1172,15 @@ bool TMainForm::FormShow() {
         WriteSampleCustomReports();
         ImportOptions = ImportType();
         ExportOptions = ExportType();
-        if (GridHooks.ClearGrid)
-            GridHooks.ClearGrid();
+        if (competitorGrid)
+            competitorGrid->ClearGrid();
         RaceHeader.RaceDatePicker = ClockNow().date();
         {
             BusyGuard refreshing(refreshingControls);
             RaceDatePicker->setDate(RaceHeader.RaceDatePicker);
         }
-        if (GridHooks.SetUpCompGrid)
-            GridHooks.SetUpCompGrid();
+        if (competitorGrid)
+            competitorGrid->SetUpCompGrid();
         // An unwritable default folder ends the program once the user has been told.
         if (!CheckDefaultDataPath()) {
             carryOn = false;
@@ -1242,8 +1205,7 @@ bool TMainForm::FormShow() {
 
         Timer1->start();
         Timer2->start();
-        if (MainHooks.CreateDakForm)
-            MainHooks.CreateDakForm(Defaults.DakPortNum, Defaults.DakPort2Num);
+        emit DakFormToCreate(Defaults.DakPortNum, Defaults.DakPort2Num);
         SetStuffBasedOnHeader();
         ImportDataPath = DefaultFolder;
         ExportDataPath = DefaultFolder;
@@ -1266,20 +1228,22 @@ bool TMainForm::FormShow() {
             return;
         }
         ImportDialogFolder = DefaultFolder;
-        if (MainHooks.TimingTestInitialize)
-            MainHooks.TimingTestInitialize();
+        if (TimerSetupWindow* timerSetup = TimerSetup::Get())
+            timerSetup->Initialize();
         SetStuffBasedOnHeader();
         DoingTeamCalculation = false;
         TeamTimer->start();
         ClearUploadQueue();
         USCSAGhostLabel->clear();
-        const TimingDataType& timing = MainHooks.TimingTestData ? MainHooks.TimingTestData() : Defaults.TimingData;
-        if (timing.SerialLAN == 1 && timing.LANTimerIndex != 0 && MainHooks.LANConnect)
-            MainHooks.LANConnect();
-        if (GridHooks.SetCurrentRow)
-            GridHooks.SetCurrentRow(1);
-        if (MainHooks.CaptureOn && MainHooks.CaptureOn() && MainHooks.SaveInitialDiagnostics)
-            MainHooks.SaveInitialDiagnostics();
+        if (TimerSetupWindow* timerSetup = TimerSetup::Get()) {
+            const TimingDataType& timing = timerSetup->TimingData();
+            if (timing.SerialLAN == 1 && timing.LANTimerIndex != 0)
+                timerSetup->LANConnect();
+        }
+        if (competitorGrid)
+            competitorGrid->SetCurrentRow(1);
+        if (DiagnosticsCapture* diagnostics = Diagnostics::Get(); diagnostics && diagnostics->CaptureOn())
+            diagnostics->SaveInitialDiagnostics();
         SelectPDFDialogFolder = DefaultFolder;
         const bool liveResults = Race.RTRaceID != 0 || RaceHeader.BVSendDataCheckbox;
         if (liveResults) {
@@ -1325,16 +1289,10 @@ void TMainForm::FormClose() {
         BVTimer->stop();
         BVTimer2->stop();
         BVTimer3->stop();
-        if (MainHooks.FreeDakForm) {
-            int port1 = Defaults.DakPortNum;
-            int port2 = Defaults.DakPort2Num;
-            MainHooks.FreeDakForm(port1, port2);
-            Defaults.DakPortNum = port1;
-            Defaults.DakPort2Num = port2;
-        }
+        emit DakFormToFree();
         SaveRaceInItsFolder();
-        if (MainHooks.SendDiagnosticsAtClose)
-            MainHooks.SendDiagnosticsAtClose();
+        if (DiagnosticsCapture* diagnostics = Diagnostics::Get())
+            diagnostics->SendDiagnosticsAtClose();
         PostErrorLog();
     });
 }
@@ -1369,7 +1327,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::FormResize() {
     const int extra = width() - 800;
-    QList<int> widths = GridHooks.BaseColumnWidths ? GridHooks.BaseColumnWidths() : QList<int>();
+    QList<int> widths = competitorGrid ? competitorGrid->BaseColumnWidths() : QList<int>();
     // The width beyond 800 pixels goes to the columns one pixel at a time, in turn.
     if (extra > 0 && !widths.isEmpty())
         for (int i = 0; i < extra; ++i)
@@ -1377,8 +1335,8 @@ void TMainForm::FormResize() {
     StatusPanel[0]->setFixedWidth(std::max(0, extra + 500));
     LargeTextCheckBox->setEnabled(width() > 1200);
     const bool largeText = LargeTextCheckBox->isEnabled() && LargeTextCheckBox->isChecked();
-    if (GridHooks.ApplyColumns)
-        GridHooks.ApplyColumns(widths, largeText);
+    if (competitorGrid)
+        competitorGrid->ApplyColumns(widths, largeText);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1397,15 +1355,15 @@ void TMainForm::Timer1Timer() {
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
             const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreens::Showing(TimingScreenKind::XC) && MainHooks.XCStatusText)
-                MainHooks.XCStatusText(counts);
+            if (RaceHeader.RaceTypeRadio == 2 && TimingScreens::Showing(TimingScreenKind::XC))
+                emit XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
             if (Race.NumHiddenComps < 1) {
                 ExposeButton->setEnabled(false);
                 HiddenLabel->hide();
             } else {
-                ExposeButton->setEnabled(bool(MainHooks.ExposeButtonClick));
+                ExposeButton->setEnabled(EntryInstalled(ExposeButton));
                 HiddenLabel->show();
                 const QString hidden = QString::number(Race.NumHiddenComps) +
                                        Pluralize(QStringLiteral(" competitor"), Race.NumHiddenComps) + " hidden";
@@ -1512,7 +1470,7 @@ void TMainForm::DualrollingDragRaceTiming1Click() {
     OpenTimingScreen(TimingScreenKind::DualDragCourse);
 }
 
-void TMainForm::SetCompetitorGrid(QWidget* grid) {
+void TMainForm::SetCompetitorGrid(TCompetitorGrid* grid) {
     if (competitorGrid)
         competitorGrid->deleteLater();
     competitorGrid = grid;
@@ -1521,27 +1479,17 @@ void TMainForm::SetCompetitorGrid(QWidget* grid) {
 }
 
 void TMainForm::UpdateWindowEntries() {
-    const MainWindowHooks& h = MainHooks;
-    Import1->setEnabled(bool(h.Import1Click));
-    Export1->setEnabled(bool(h.Export1Click));
-    RmailRaceFile1->setEnabled(bool(h.ShowEmailRaceFile));
-    PrinterSetup1->setEnabled(bool(h.ShowPrinterSetup));
-    SetupTest1->setEnabled(bool(h.ShowTimingTestModal));
-    View2->setEnabled(bool(h.ShowTimingLog));
-    Clear1->setEnabled(bool(h.ClearTimingLog));
-    OutputtoSerialPort1->setEnabled(bool(h.ShowLogSerialOutput));
-    Display1->setEnabled(bool(h.ToggleTODDisplay));
-    Hide1->setEnabled(bool(h.ToggleTODDisplay));
-    EditTextonDisplay1->setEnabled(bool(h.ShowTODEdit));
-    ListofImprovements1->setEnabled(bool(h.ShowListOfImprovements));
-    CaptureDiagnostics1->setEnabled(bool(h.ShowCaptureDiagnostics));
-    MappingButton->setEnabled(bool(h.ShowInputMapping));
-    TODFixButton->setEnabled(bool(h.ShowTODFix));
-    ReassignBibs1->setEnabled(bool(h.ReassignBibs1Click));
-    ManualTimeEntry1->setEnabled(bool(h.ManualTimeEntry1Click));
-    DeleteAllHiddenCompetitors1->setEnabled(bool(h.DeleteAllHiddenCompetitors1Click) && Race.NumHiddenComps >= 1);
-    PublishedStartTimes1->setEnabled(bool(h.PublishedStartTimes1Click));
-    CopyPublishedtoActualStartTime1->setEnabled(bool(h.CopyPublishedtoActualStartTime1Click));
+    for (QAction* served :
+         {Import1, Export1, RmailRaceFile1, PrinterSetup1, View2, Display1, Hide1, EditTextonDisplay1,
+          ListofImprovements1, ReassignBibs1, ManualTimeEntry1, PublishedStartTimes1, CopyPublishedtoActualStartTime1})
+        served->setEnabled(EntryInstalled(served));
+    DeleteAllHiddenCompetitors1->setEnabled(EntryInstalled(DeleteAllHiddenCompetitors1) && Race.NumHiddenComps >= 1);
+    SetupTest1->setEnabled(TimerSetup::Get() != nullptr);
+    MappingButton->setEnabled(TimerSetup::Get() != nullptr);
+    Clear1->setEnabled(Followed(&TMainForm::TimingLogClearRequested));
+    OutputtoSerialPort1->setEnabled(Followed(&TMainForm::LogSerialOutputRequested));
+    CaptureDiagnostics1->setEnabled(Diagnostics::Get() != nullptr);
+    TODFixButton->setEnabled(Followed(&TMainForm::TODFixRequested));
     About1->setEnabled(AboutBox != nullptr);
     Notes1->setEnabled(NotesForm != nullptr);
     Options1->setEnabled(true);
@@ -1781,8 +1729,8 @@ void TMainForm::Options1Click() {
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).
 void SelectedCompetitors(int& top, int& bottom) {
-    if (GridHooks.Selection)
-        GridHooks.Selection(top, bottom);
+    if (CompetitorGrid)
+        CompetitorGrid->Selection(top, bottom);
     top = std::clamp(top, 1, Race.NumComps);
     bottom = std::clamp(bottom, top, Race.NumComps);
 }
@@ -1819,28 +1767,24 @@ void TMainForm::OtherButtonClick() {
 
 void TMainForm::OtherMenuPopup() {
     UpdateWindowEntries();
-    DeleteAllHiddenCompetitors1->setEnabled(bool(MainHooks.DeleteAllHiddenCompetitors1Click) &&
-                                            Race.NumHiddenComps >= 1);
+    DeleteAllHiddenCompetitors1->setEnabled(EntryInstalled(DeleteAllHiddenCompetitors1) && Race.NumHiddenComps >= 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Timing, Edit and Help entries
 
 void TMainForm::SetupTest1Click() {
-    if (!MainHooks.ShowTimingTestModal)
+    TimerSetupWindow* timerSetup = TimerSetup::Get();
+    if (!timerSetup)
         return;
-    MainHooks.ShowTimingTestModal();
-    if (MainHooks.TimingTestData)
-        Defaults.TimingData = MainHooks.TimingTestData();
+    timerSetup->ShowSetupModal();
+    Defaults.TimingData = timerSetup->TimingData();
     SetStuffBasedOnHeader();
     SaveDefaults();
 }
 
 bool TMainForm::CheckForUpdates() {
-    return RunSoftwareUpdateCheck([](const QString& logo) {
-        if (MainHooks.AddBVLogo)
-            MainHooks.AddBVLogo(logo);
-    });
+    return RunSoftwareUpdateCheck([this](const QString& logo) { emit UpdateLogoOffered(logo); });
 }
 
 void TMainForm::Notes1Click() {
@@ -1856,33 +1800,32 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::Clear1Click() {
-    if (!MainHooks.ClearTimingLog)
+    if (!Followed(&TMainForm::TimingLogClearRequested))
         return;
     if (MessageDlg(QStringLiteral("Clear the timing log and the raw data list?\r\r(this cannot be undone!)"),
                    mtConfirmation, mbOKCancel) != mrOk)
         return;
-    MainHooks.ClearTimingLog();
+    emit TimingLogClearRequested();
     MessageDlg(QStringLiteral("Timing Log Cleared"), mtInformation, mbOK);
 }
 
 void TMainForm::OutputtoSerialPort1Click() {
-    if (!MainHooks.ShowLogSerialOutput)
+    if (!Followed(&TMainForm::LogSerialOutputRequested))
         return;
-    MainHooks.ShowLogSerialOutput();
+    emit LogSerialOutputRequested();
     SaveDefaults();
 }
 
 void TMainForm::CaptureDiagnostics1Click() {
-    if (!MainHooks.ShowCaptureDiagnostics)
+    DiagnosticsCapture* diagnostics = Diagnostics::Get();
+    if (!diagnostics)
         return;
-    MainHooks.ShowCaptureDiagnostics();
+    diagnostics->ShowCaptureDiagnostics();
     SaveDefaults();
-    if (MainHooks.CaptureOn && MainHooks.CaptureOn()) {
-        if (MainHooks.SaveInitialDiagnostics)
-            MainHooks.SaveInitialDiagnostics();
-    } else if (MainHooks.ClearDiagnostics) {
-        MainHooks.ClearDiagnostics();
-    }
+    if (diagnostics->CaptureOn())
+        diagnostics->SaveInitialDiagnostics();
+    else
+        diagnostics->ClearDiagnostics();
 }
 
 void TMainForm::TODFixButtonClick() {
@@ -1897,8 +1840,7 @@ void TMainForm::TODFixButtonClick() {
         MessageDlg(QStringLiteral("This competitor doesn't have any results to 'fix'!"), mtError, mbOK);
         return;
     }
-    if (MainHooks.ShowTODFix)
-        MainHooks.ShowTODFix(top);
+    emit TODFixRequested(top);
 }
 
 // ---------------------------------------------------------------------------------------------------------

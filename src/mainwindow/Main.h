@@ -30,73 +30,8 @@ class QTimeEdit;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class TCompetitorGrid;
 class TRadioGroup;
-
-// What the main window asks of windows that other parts of the program build. Each is set by that
-// window when it is created; while one is unset, its menu entry stays disabled and its start-up
-// step is skipped.
-struct MainWindowHooks {
-    // Timer set-up window.
-    std::function<void(const QStringList& items)> SetSerialPortItems; // TimerPort, SBPort, CustomSBPortCombo
-    std::function<void()> TimingTestInitialize;                       // start-up port check and opening
-    std::function<bool()> IsAPrintingTimer;
-    std::function<void()> ShowTimingTestModal;             // Timing > Setup & Test (modal)
-    std::function<const TimingDataType&()> TimingTestData; // its working copy of the timer settings
-    std::function<void()> LANConnect;                      // start the network timer connection
-    std::function<void()> ShowInputMapping;                // the intermediates page's "&Input Mapping"
-    // Daktronics control window: created with the stored ports; freed at close, handing back its ports.
-    std::function<void(int port1, int port2)> CreateDakForm;
-    std::function<void(int& port1, int& port2)> FreeDakForm;
-    // Team scoring (TeamTimer), live results (BVTimer, BVTimer2, BVTimer3).
-    std::function<void()> TeamTimerTick;
-    std::function<void()> BVTimerTick;
-    std::function<void()> BVTimer2Tick;
-    std::function<void()> BVTimer3Tick;
-    // Diagnostics capture.
-    std::function<bool()> CaptureOn;
-    std::function<void()> SaveInitialDiagnostics;
-    std::function<void()> SendDiagnosticsAtClose; // asks and sends when diagnostics were collected
-    std::function<void()> ShowCaptureDiagnostics;
-    // Other windows the menus open.
-    std::function<void()> ShowTimingLog;
-    std::function<void()> ClearTimingLog; // the log and the raw-data text
-    std::function<void()> ShowLogSerialOutput;
-    std::function<void()> ToggleTODDisplay;
-    std::function<void()> ShowTODEdit;
-    std::function<void()> ShowListOfImprovements;
-    std::function<void()> ShowEmailRaceFile;
-    std::function<void()> ShowPrinterSetup;
-    std::function<void(int who)> ShowTODFix;
-    std::function<void()> BVDisplayLabelClick;
-    std::function<void(const QString& logo)> AddBVLogo; // a logo name the update check offers
-    std::function<void()> ClearDiagnostics;
-    std::function<void()> CloseMoveForm;                   // an open move window closes when the page changes
-    std::function<void(const QString& text)> XCStatusText; // the XC screen's competitor-count panel
-    // Entries of the File and Other menus and the competitors page served by the list commands.
-    std::function<void()> Import1Click;
-    std::function<void()> Export1Click;
-    std::function<void()> ReassignBibs1Click;
-    std::function<void()> ManualTimeEntry1Click;
-    std::function<void()> DeleteAllHiddenCompetitors1Click;
-    std::function<void()> PublishedStartTimes1Click;
-    std::function<void()> CopyPublishedtoActualStartTime1Click;
-    std::function<void()> ExposeButtonClick;
-};
-extern MainWindowHooks MainHooks;
-
-// What the main window asks of the competitor grid page.
-struct CompetitorGridHooks {
-    std::function<void()> ClearGrid;                      // heading row and one empty row, refresh cursor 0
-    std::function<void()> SetUpCompGrid;                  // columns for the race type
-    std::function<void()> RefreshNextCompRow;             // one refresh step (Timer2 runs 5 per tick)
-    std::function<void(int& top, int& bottom)> Selection; // selected rows, 1-based; top = bottom for one row
-    std::function<void(int row)> SetCurrentRow;
-    std::function<QList<int>()> BaseColumnWidths; // the layout's widths for an 800-pixel window
-    std::function<void(const QList<int>& widths, bool largeText)> ApplyColumns;
-    std::function<void(const HeaderView& view)> ApplyHeader; // sort menu captions and entries
-    std::function<void()> FocusGrid;
-};
-extern CompetitorGridHooks GridHooks;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -124,10 +59,17 @@ public:
     // the TimingScreens registry), warns and returns true.
     static bool CheckIfTiming();
 
-    // The competitor grid widget goes on the competitors page.
-    void SetCompetitorGrid(QWidget* grid);
+    // The competitor page goes on the competitors tab.
+    void SetCompetitorGrid(TCompetitorGrid* grid);
     // Refreshes the menu entries whose windows may have been created since.
     void UpdateWindowEntries();
+
+    // ---- Entries served by other parts of the program ----
+    // A subsystem puts its handler behind one of the skeleton's entries at start-up: a menu entry (triggered), a
+    // button (clicked) or a link label (link activated). The handler runs inside the handler boundary; the entry is
+    // usable from then on. Until then it stays disabled.
+    void InstallEntry(QObject* entry, std::function<void()> handler);
+    static bool EntryInstalled(const QObject* entry);
 
     // ---- File menu ----
     void New1Click();
@@ -348,6 +290,23 @@ signals:
     // The header was applied to the window (the editor, block edit and the grid's sort menu follow it).
     void HeaderApplied(const HeaderView& view);
 
+    // The steps of the main window's own handlers that other windows carry out. An entry whose step nobody
+    // follows stays disabled.
+    // "TOD Fix" for the competitor in this slot (after the checks).
+    void TODFixRequested(int who);
+    // "Timing Log > Clear", confirmed: the log and the raw-data text are emptied.
+    void TimingLogClearRequested();
+    // "Timing Log > Output to Serial Port": its window, shown modally.
+    void LogSerialOutputRequested();
+    // The start-up creates the Daktronics control window with the stored ports; the close frees it, and the
+    // window hands its ports back into Defaults.
+    void DakFormToCreate(int port1, int port2);
+    void DakFormToFree();
+    // The competitor counts, for the XC screen's panel (while it shows an XC race).
+    void XCStatusText(const QString& text);
+    // A logo name the update check offers.
+    void UpdateLogoOffered(const QString& logo);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -375,10 +334,12 @@ private:
     void PostErrorLog();
     // The run of a handler through the exception guard of this unit.
     template <typename F> void Handle(int line, F&& body);
+    // True when some window follows the signal.
+    template <typename Signal> bool Followed(Signal signal) const;
 
     HeaderView headerView;
     QList<QAction*> recentItems;
-    QPointer<QWidget> competitorGrid;
+    QPointer<TCompetitorGrid> competitorGrid;
     bool refreshingControls = false;
     bool closeConfirmed = false;
     bool closing = false;

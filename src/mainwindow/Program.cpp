@@ -109,9 +109,6 @@ void DestroyStartUpForms() {
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page
-    // The windows behind the hooks are gone.
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 int StartProgram(SingleInstance& lock) {

@@ -34,7 +34,6 @@
 #include <QTest>
 #include <tuple>
 
-
 class TestListToolsGui : public QObject {
     Q_OBJECT
 private slots:
@@ -73,8 +72,6 @@ void TestListToolsGui::initTestCase() {
 void TestListToolsGui::cleanupTestCase() {
     delete MainForm;
     MainForm = nullptr;
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 void TestListToolsGui::init() {

@@ -3,6 +3,7 @@
 // and the header and intermediates pages writing through to the race.
 
 #include "mainwindow/About.h"
+#include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -11,6 +12,7 @@
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
+#include "platform/StringGrid.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Options.h"
@@ -130,8 +132,6 @@ void TestMainWindow::init() {
 void TestMainWindow::cleanup() {
     ShutDown();
     DestroyStartUpForms();
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
     SetMonotonicMSForTest({});
     SetClockForTest({});
     lock.reset();
@@ -824,10 +824,10 @@ void TestMainWindow::clearTimesListsTheSelection() {
         FindOrAddCompetitor(QString::number(i), slot);
         AddTimeEntry(Race.Comp[slot]);
     }
-    GridHooks.Selection = [rows](int& top, int& bottom) {
-        top = 2;
-        bottom = 1 + rows;
-    };
+    // The grid shows the list, with rows 2..1+rows selected.
+    for (int i = 0; i <= Race.NumComps; ++i)
+        CompetitorGrid->RefreshNextCompRow();
+    CompetitorGrid->CompGrid->SetSelection(2, 1 + rows);
     script.Answer(mrYes, "Remove all results for these competitors?");
     MainForm->ClearTimes1Click();
     const QString text = script.Texts().last();
@@ -838,7 +838,7 @@ void TestMainWindow::clearTimesListsTheSelection() {
         QCOMPARE(Race.Comp[i].Times.size(), (i >= 2 && i <= 1 + rows) ? 0 : 1);
 
     // One row: the competitor is named; No keeps the runs.
-    GridHooks.Selection = [](int& top, int& bottom) { top = bottom = 1; };
+    CompetitorGrid->CompGrid->SetSelection(1, 1);
     script.Answer(mrNo, "Bib 1, ");
     MainForm->ClearTimes1Click();
     QVERIFY(script.Texts().last().endsWith(QStringLiteral("\r\rRemove all results for this competitor?")));
@@ -849,25 +849,24 @@ void TestMainWindow::clearTimesListsTheSelection() {
 void TestMainWindow::resizeRule() {
     DialogScript script;
     StartUp(script);
-    QList<int> applied;
-    bool large = true;
-    GridHooks.BaseColumnWidths = [] { return QList<int>{30, 50, 50}; };
-    GridHooks.ApplyColumns = [&](const QList<int>& widths, bool largeText) {
-        applied = widths;
-        large = largeText;
-    };
+    TCompetitorGrid* grid = CompetitorGrid;
+    QVERIFY(grid);
+    const QList<int> base = grid->BaseColumnWidths();
+    QVERIFY(base.size() >= 3);
     MainForm->LargeTextCheckBox->setChecked(true);
     MainForm->resize(1200, 800);
     MainForm->FormResize();
     QVERIFY(!MainForm->LargeTextCheckBox->isEnabled());
-    QVERIFY(!large);
-    // 400 extra pixels over three columns, one at a time from column 0.
-    QCOMPARE(applied, (QList<int>{30 + 134, 50 + 133, 50 + 133}));
+    QCOMPARE(grid->CompGrid->font().pointSize(), 8);
+    // 400 extra pixels over the grid's columns, one at a time from column 0.
+    const int n = int(base.size());
+    for (int c = 0; c < n; ++c)
+        QCOMPARE(grid->CompGrid->ColWidth(c), base[c] + 400 / n + (c < 400 % n ? 1 : 0));
     QCOMPARE(MainForm->StatusPanel[0]->width(), 900);
     MainForm->resize(1201, 800);
     MainForm->FormResize();
     QVERIFY(MainForm->LargeTextCheckBox->isEnabled());
-    QVERIFY(large);
+    QCOMPARE(grid->CompGrid->font().pointSize(), 10);
 }
 
 void TestMainWindow::entriesOpeningOtherWindows() {
@@ -894,7 +893,8 @@ void TestMainWindow::entriesOpeningOtherWindows() {
 
     // The timing log's Clear asks first and confirms afterwards.
     int cleared = 0;
-    MainHooks.ClearTimingLog = [&cleared] { ++cleared; };
+    QObject timingLog;
+    connect(MainForm, &TMainForm::TimingLogClearRequested, &timingLog, [&cleared] { ++cleared; });
     MainForm->UpdateWindowEntries();
     QVERIFY(MainForm->Clear1->isEnabled());
     script.Answer(mrCancel, "Clear the timing log and the raw data list?");
@@ -912,7 +912,8 @@ void TestMainWindow::entriesOpeningOtherWindows() {
     script.Answer(mrOk, "doesn't have any results to 'fix'!");
     MainForm->TODFixButtonClick();
     int fixed = 0;
-    MainHooks.ShowTODFix = [&fixed](int who) { fixed = who; };
+    QObject todFix;
+    connect(MainForm, &TMainForm::TODFixRequested, &todFix, [&fixed](int who) { fixed = who; });
     AddTimeEntry(Race.Comp[slot]);
     MainForm->TODFixButtonClick();
     QCOMPARE(fixed, slot);
