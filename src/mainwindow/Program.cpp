@@ -10,6 +10,7 @@
 #include "mainwindow/Import.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/UpdateCheck.h"
@@ -50,6 +51,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void SetStartValues() {
+    ResetProgramState();
     LoadNetSettings();
     ClearHTTPPostBusy();
     GetInstallationRef();
