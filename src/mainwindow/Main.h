@@ -320,6 +320,7 @@ private:
     void BuildTimers();
     void ConnectHeaderControls();
     void ApplyHeaderView();
+    void PlaceUSCSAGhostLabel();
     void OpenTimingScreen(TimingScreenKind kind);
     // Writes the open race into its own folder (the folder of the race file).
     bool SaveRaceInItsFolder();
@@ -339,6 +340,7 @@ private:
 
     HeaderView headerView;
     QList<QAction*> recentItems;
+    QPointer<QAction> recentLeadSeparator; // before the recent races, while there are any
     QPointer<TCompetitorGrid> competitorGrid;
     bool refreshingControls = false;
     bool closeConfirmed = false;

@@ -8,6 +8,7 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
 #include "mainwindow/Import.h"
+#include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ProgramState.h"
@@ -80,6 +81,7 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
+    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -107,6 +109,7 @@ void DestroyStartUpForms() {
     Free(EditTODIntermediatesForm);
     Free(BibboForm);
     Free(SoftwareUpdateForm);
+    Free(SoftwareUpdatesForm);
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);
