@@ -4,6 +4,7 @@
 // files of the File menu, the timing launch and the close. The header page writes every change
 // straight into the RaceHeader model and is refreshed from it after a race is read or emptied.
 
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListOperation.h"
 #include "race/GeneralLib.h"
@@ -71,7 +72,7 @@ public:
     void InstallEntry(QObject* entry, std::function<void()> handler);
     static bool EntryInstalled(const QObject* entry);
 
-    // ---- File menu ----
+    // ---- File menu (FileMenu.cpp) ----
     void New1Click();
     // fromMenu false: called by other code, the open race is not saved first.
     void Open1Click(bool fromMenu = true);
@@ -349,10 +350,3 @@ private:
 };
 
 extern TMainForm* MainForm;
-
-// The four sample custom reports, written into DataFolder where they are missing.
-void WriteSampleCustomReports();
-// Where the race files' dialogs start: "Gondrel Race  (Gondrel *.xml)|*.xml|All Files  (*.*)|*.*" as a Qt filter.
-QString RaceFileFilter();
-// The file name File > New uses: the product word "Gondrel " in front unless the name already starts with it.
-QString NewRaceFileName(const QString& chosenPath);
