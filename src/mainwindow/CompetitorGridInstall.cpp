@@ -4,9 +4,9 @@
 #include "platform/StringGrid.h"
 
 #include <QAction>
-#include <QPushButton>
-
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     auto* grid = new TCompetitorGrid;
@@ -17,6 +17,8 @@ TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     QObject::connect(grid, &TCompetitorGrid::ColumnsChanged, form, [form] { form->FormResize(); });
     QObject::connect(grid, &TCompetitorGrid::TODFixRequested, form, [form] { form->TODFixButtonClick(); });
     grid->TODFix1->setEnabled(true);
+    // The grid takes the main window's Timer2 ticks itself: each tick writes rows for a time budget.
+    QObject::connect(form->Timer2, &QTimer::timeout, grid, [grid] { grid->Timer2Timer(); });
 
     QPointer<TCompetitorGrid> page(grid);
     form->InstallEntry(form->ExposeButton, [page] {

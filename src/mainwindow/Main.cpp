@@ -144,8 +144,9 @@ template <typename F> void TMainForm::Handle(int line, F&& body) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    setMinimumSize(1100, 740);
-    resize(1100, 740);
+    // With its title bar, menu and status bar the window fits a 1366 x 768 screen that also shows a task bar.
+    setMinimumSize(1100, 600);
+    resize(1100, 660);
     BuildMenus();
     new TMenuBarKeys(this);
 
@@ -686,7 +687,8 @@ void TMainForm::BuildIntermediatesPage() {
 
     MappingButton = new QPushButton(QStringLiteral("&Input Mapping"), TabSheet1);
     MappingButton->setObjectName(QStringLiteral("MappingButton"));
-    connect(MappingButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { MappingButtonClick(); }); });
+    // The timer set-up window's subsystem installs the input mapping behind the button.
+    MappingButton->setEnabled(false);
     auto* mappingRow = new QHBoxLayout;
     mappingRow->addWidget(MappingButton);
     mappingRow->addWidget(
@@ -741,10 +743,7 @@ void TMainForm::BuildTimers() {
     BVTimer2 = timer("BVTimer2", 10);
     BVTimer3 = timer("BVTimer3", 1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        if (competitorGrid)
-            competitorGrid->Timer2Timer();
-    });
+    // The competitor page connects its own refresh to Timer2.
     // Team scoring and the live results connect their own ticks to TeamTimer and the BV timers.
     // BVTimer3 runs always.
     BVTimer3->start();
@@ -1067,11 +1066,6 @@ void TMainForm::SetAvailableSerialPorts() {
     const QStringList items = SerialPortItems(names);
     if (TimerSetupWindow* timerSetup = TimerSetup::Get())
         timerSetup->SetSerialPortItems(items);
-}
-
-void TMainForm::MappingButtonClick() {
-    if (TimerSetupWindow* timerSetup = TimerSetup::Get())
-        timerSetup->ShowInputMapping();
 }
 
 void TMainForm::PageControl1Change() {
@@ -1486,7 +1480,7 @@ void TMainForm::UpdateWindowEntries() {
         served->setEnabled(EntryInstalled(served));
     DeleteAllHiddenCompetitors1->setEnabled(EntryInstalled(DeleteAllHiddenCompetitors1) && Race.NumHiddenComps >= 1);
     SetupTest1->setEnabled(TimerSetup::Get() != nullptr);
-    MappingButton->setEnabled(TimerSetup::Get() != nullptr);
+    MappingButton->setEnabled(EntryInstalled(MappingButton));
     Clear1->setEnabled(Followed(&TMainForm::TimingLogClearRequested));
     OutputtoSerialPort1->setEnabled(Followed(&TMainForm::LogSerialOutputRequested));
     CaptureDiagnostics1->setEnabled(Diagnostics::Get() != nullptr);

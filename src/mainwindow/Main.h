@@ -109,7 +109,6 @@ public:
     void HeaderToControls();
     void NumIntermediatesComboExit();
     void ShowIntermediates(const IntermediatesDataType& settings);
-    void MappingButtonClick();
     void SwapCourseColorsButtonClick();
     void RollingDragRaceCheckBoxClick();
     void PageControl1Change();

@@ -14,6 +14,7 @@
 #include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/Dialogs.h"
@@ -81,6 +82,7 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
+    InstallTimingTest(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -110,6 +112,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallTimingTest();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

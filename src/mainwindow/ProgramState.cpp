@@ -20,6 +20,8 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "race/XMLFiles.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingScreen.h"
 
@@ -82,6 +84,10 @@ void ResetProgramState() {
     for (UndoListType* list : {&SingleFalseStartUndo, &SingleFalseFinishUndo, &LeftFalseStartUndo, &LeftFalseFinishUndo,
                                &RightFalseStartUndo, &RightFalseFinishUndo})
         UndoListClear(*list);
+
+    // The timer connection (ports closed, raw data emptied) and the recorder with its impulse queue.
+    ResetTimerLink();
+    ResetRecorder();
 
     // The competitor grid's column widths are laid out again for the race type.
     for (int c = 0; c <= 15; ++c)

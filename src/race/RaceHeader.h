@@ -107,6 +107,7 @@ struct RaceHeaderType {
     bool CustomUsed(int n) const;
     QString& CustomEdit(int n);
     const QString& CustomEdit(int n) const;
+    bool operator==(const RaceHeaderType&) const = default;
 };
 
 extern RaceHeaderType RaceHeader;

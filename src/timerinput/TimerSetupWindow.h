@@ -23,8 +23,6 @@ public:
     virtual const TimingDataType& TimingData() const = 0;
     // Starts the network timer connection.
     virtual void LANConnect() = 0;
-    // The intermediates page's "&Input Mapping".
-    virtual void ShowInputMapping() = 0;
 };
 
 namespace TimerSetup {
