@@ -30,12 +30,13 @@ QString PointsHeading() {
 
 // Columns 7 and 8 of the single and dual course layouts.
 void ResultColumns(QString& h7, QString& t7, QString& h8, QString& t8) {
-    const bool dual = RaceHeader.RaceTypeRadio == 1;
-    if (!dual && RaceHeader.SingleCourseOptionsRadio == 10) {
+    const bool dual = RaceHeader.RaceTypeRadio == RaceTypeDualCourse;
+    if (!dual && RaceHeader.SingleCourseOptionsRadio == SingleFinalBestPairs) {
         h7 = " Best of runs 1&2";
         h8 = " Best of runs 3&4";
         t7 = t8 = QString();
-    } else if (dual && RaceHeader.DualCourseOptionsRadio >= 2 && RaceHeader.DualCourseOptionsRadio <= 5) {
+    } else if (dual && RaceHeader.DualCourseOptionsRadio >= DualFinalCombinedBestEach &&
+               RaceHeader.DualCourseOptionsRadio <= DualFinalCombinedBest2Either) {
         h7 = " Best on " + Course1Name();
         h8 = " Best on " + Course2Name();
         t7 = "Sort by Best on " + Course1Name();
@@ -124,9 +125,9 @@ QString TrimmedCustom1() {
 } // namespace
 
 CompGridKind CurrentCompGridKind() {
-    if (RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeXC)
         return CompGridKind::XC;
-    if (RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox)
+    if (RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox)
         return CompGridKind::RollingDrag;
     return CompGridKind::SingleDual;
 }
@@ -239,16 +240,17 @@ QStringList CompGridRowTexts(int slot, CompGridPlaces& places) {
                  runs == 0 ? QString() : RunWithPlaceText(c, slot, 1, places)};
         break;
     case CompGridKind::SingleDual: {
-        const bool dual = h.RaceTypeRadio == 1;
+        const bool dual = h.RaceTypeRadio == RaceTypeDualCourse;
         QString col7, col8;
-        if (!dual && h.SingleCourseOptionsRadio == 10) {
+        if (!dual && h.SingleCourseOptionsRadio == SingleFinalBestPairs) {
             col7 = RunWithPlaceText(c, slot, BetterOfRuns(c, 1, 2), places);
             col8 = RunWithPlaceText(c, slot, runs >= 4 ? BetterOfRuns(c, 3, 4) : 3, places);
         } else if (!dual) {
             col7 = RunWithPlaceText(c, slot, 1, places);
             col8 = RunWithPlaceText(c, slot, 2, places);
         } else {
-            const bool best = h.DualCourseOptionsRadio >= 2 && h.DualCourseOptionsRadio <= 5;
+            const bool best = h.DualCourseOptionsRadio >= DualFinalCombinedBestEach &&
+                              h.DualCourseOptionsRadio <= DualFinalCombinedBest2Either;
             col7 = CourseColumnText(c, slot, 1, best, places);
             col8 = CourseColumnText(c, slot, 2, best, places);
         }

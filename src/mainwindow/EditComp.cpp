@@ -368,7 +368,7 @@ void TEditCompForm::ApplyHeader() {
         if (view.Visible(custom[i]))
             CustomLabel[i]->setText(RaceHeader.CustomEdit(i + 1));
     }
-    const bool xc = RaceHeader.RaceTypeRadio == 2;
+    const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
     IntermediatesLabel->setVisible(xc);
     IntermediatesComboBox->setVisible(xc);
     IntermediatesHelpButton->setVisible(xc);
@@ -516,7 +516,7 @@ void TEditCompForm::CompetitorFromEditor(CompType& comp) const {
 }
 
 int TEditCompForm::NumIntermediates() const {
-    if (RaceHeader.RaceTypeRadio == 2) {
+    if (RaceHeader.RaceTypeRadio == RaceTypeXC) {
         const int own = IntermediatesComboBox->currentIndex();
         if (own >= 1)
             return own;
@@ -914,10 +914,10 @@ void TEditCompForm::FillResultGrid() {
         const int type = RaceHeader.RaceTypeRadio;
         QStringList headings;
         QList<int> widths;
-        if (type == 0) {
+        if (type == RaceTypeSingleCourse) {
             headings = {"Result#", "Result"};
             widths = {45, 220};
-        } else if (type == 1) {
+        } else if (type == RaceTypeDualCourse) {
             headings = {"Result#", "Course", "Result"};
             widths = {45, 40, 180};
         } else {
@@ -934,12 +934,12 @@ void TEditCompForm::FillResultGrid() {
         for (int i = 1; i <= TimeData.size(); ++i) {
             const TimeType& run = TimeData[i - 1];
             QString result = TimeEntryText(run);
-            if (type != 2 && Locked() && i == TimeData.size())
+            if (type != RaceTypeXC && Locked() && i == TimeData.size())
                 result = "On Course";
             QStringList cells;
-            if (type == 0)
+            if (type == RaceTypeSingleCourse)
                 cells = {QString::number(i), result};
-            else if (type == 1)
+            else if (type == RaceTypeDualCourse)
                 cells = {QString::number(i), run.Course == 1 ? RaceHeader.Course2Edit : RaceHeader.Course1Edit, result};
             else
                 cells = {QString::number(i), MSToTimeText(run.AssignedStart, 12, 1), MSToTimeText(run.Start, 12, 1),

@@ -117,7 +117,7 @@ void TEditTODForm::FormShow() {
         ElapsedEdit->setText(T.Status == StatusFinished ? ElapsedFieldText(T.Start, T.Finish) : QString());
         ElapsedSave = ElapsedEdit->text();
         StatusRadio->SetItemIndex(StatusToStatusItem(T.Status));
-        const bool xc = RaceHeader.RaceTypeRadio == 2;
+        const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
         XCAssignedStartLabel->setVisible(xc);
         AssignedStartEdit->setVisible(xc);
         PenaltyEdit->setText(IntToStrOrBlank(T.Penalty / 1000, 0));

@@ -1350,8 +1350,8 @@ void TMainForm::Timer1Timer() {
         const QString clock = QLocale().toString(now, QStringLiteral("MMM d, yyyy  hh:mm:ss"));
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
-            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreens::Showing(TimingScreenKind::XC))
+            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == RaceTypeXC);
+            if (RaceHeader.RaceTypeRadio == RaceTypeXC && TimingScreens::Showing(TimingScreenKind::XC))
                 emit XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
@@ -1492,7 +1492,13 @@ void TMainForm::UpdateWindowEntries() {
 }
 
 void TMainForm::Options1Click() {
+    const QString before = DataFolder;
     ShowOptionsDialog(this);
+    // A confirmed new data folder: File > Open and Save As start in it from now on.
+    if (DataFolder != before) {
+        OpenDialogFolder = DataFolder;
+        SaveDialogFolder = DataFolder;
+    }
 }
 
 namespace {

@@ -64,7 +64,7 @@ ResultOptions CurrentOptions() {
     o.RanksByRun = RaceHeader.RanksByRunRadio;
     o.GenderUsed = RaceHeader.GenderUsed;
     o.DistanceUsed = RaceHeader.DistanceUsed;
-    o.RollingDrag = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    o.RollingDrag = RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox;
     o.CanoeSlalom = RaceHeader.CanoeSlalomCheckBox;
     return o;
 }
@@ -150,28 +150,28 @@ qint32 SingleCourseFinal(const CompType& comp, const ResultOptions& o) {
     qint64 sum = 0;
     qint32 a = 0, b = 0;
     switch (o.SingleOption) {
-    case 1:
+    case SingleFinalCombinedFirst2:
         if (n >= 2 && Finished(comp.Times[0]) && Finished(comp.Times[1]))
             return CheckedSum(qint64(EntryResult(comp.Times[0], o)) + EntryResult(comp.Times[1], o), __LINE__);
         return 0;
-    case 2:
+    case SingleFinalBestOfFirst2:
         if (n == 1)
             return Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
         return SmallerOfPair(comp, o, 1, 2, a) ? a : 0;
-    case 3:
+    case SingleFinalBestOfAll:
         return SmallestFinished(comp, o, 1, AnyCourse, sum) ? qint32(sum) : 0;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9: {
+    case SingleFinalCombinedBest2:
+    case SingleFinalAverageBest2:
+    case SingleFinalCombinedBest3:
+    case SingleFinalAverageBest3:
+    case SingleFinalCombinedBest4:
+    case SingleFinalAverageBest4: {
         const int m = o.SingleOption / 2; // 4,5 -> 2; 6,7 -> 3; 8,9 -> 4
         if (!SmallestFinished(comp, o, m, AnyCourse, sum))
             return 0;
         return CheckedSum(o.SingleOption % 2 == 0 ? sum : sum / m, __LINE__);
     }
-    case 10:
+    case SingleFinalBestPairs:
         if (n >= 3 && SmallerOfPair(comp, o, 1, 2, a) && SmallerOfPair(comp, o, 3, 4, b))
             return CheckedSum(qint64(a) + b, __LINE__);
         return 0;
@@ -186,21 +186,21 @@ qint32 DualCourseFinal(const CompType& comp, const ResultOptions& o) {
     auto onCourse = [](int course) { return [course](const TimeType& run) { return run.Course == course; }; };
     qint64 left = 0, right = 0;
     switch (o.DualOption) {
-    case 1: {
+    case DualFinalCombinedFirstEach: {
         const qint32 a = CourseResult(comp, 1, 1, o);
         const qint32 b = CourseResult(comp, 2, 1, o);
         return a >= 1 && b >= 1 ? CheckedSum(qint64(a) + b, __LINE__) : 0;
     }
-    case 2:
-    case 3: {
+    case DualFinalCombinedBestEach:
+    case DualFinalCombinedBest2Each: {
         const int m = o.DualOption - 1;
         if (SmallestFinished(comp, o, m, onCourse(0), left) && SmallestFinished(comp, o, m, onCourse(1), right))
             return CheckedSum(left + right, __LINE__);
         return 0;
     }
-    case 4:
+    case DualFinalBestEither:
         return SmallestFinished(comp, o, 1, AnyCourse, left) ? qint32(left) : 0;
-    case 5:
+    case DualFinalCombinedBest2Either:
         return SmallestFinished(comp, o, 2, AnyCourse, left) ? CheckedSum(left, __LINE__) : 0;
     default:
         return 0;
@@ -213,11 +213,11 @@ qint32 Result(const CompType& comp, int run, const ResultOptions& o) {
     if (run != FinalRun)
         return 0;
     switch (o.RaceType) {
-    case 0:
+    case RaceTypeSingleCourse:
         return SingleCourseFinal(comp, o);
-    case 1:
+    case RaceTypeDualCourse:
         return DualCourseFinal(comp, o);
-    case 2:
+    case RaceTypeXC:
         return !comp.Times.isEmpty() && Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
     default:
         return 0;
@@ -282,7 +282,7 @@ bool SameField(const CompType& comp, const CompType& other, const ResultOptions&
         return false;
     if (o.DistanceUsed && other.Distance != comp.Distance)
         return false;
-    if (o.RankByClass == 1 && other.Class != comp.Class)
+    if (o.RankByClass == RankWithinClass && other.Class != comp.Class)
         return false;
     return true;
 }
@@ -291,7 +291,7 @@ int Rank(const CompType& comp, int slot, int run, const ResultOptions& o, int fi
     const qint32 r = Result(comp, run, o);
     if (r == 0)
         return 0;
-    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
     int place = 1;
     for (int j = std::max(1, first); j <= last; ++j) {
         const CompType& other = Race.Comp[j];
@@ -326,7 +326,7 @@ int CourseRank(const CompType& comp, int slot, int course, int k, const ResultOp
         const CompType& other = Race.Comp[j];
         if (!SameField(comp, other, o))
             continue;
-        if (o.RanksByRun == 1) {
+        if (o.RanksByRun == RanksAcrossAllRuns) {
             for (int e = 1; e <= other.Times.size(); ++e) {
                 if (other.Times[e - 1].Course != course - 1 || (j == slot && e == ownEntry))
                     continue;
@@ -499,7 +499,7 @@ QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete)
         if (o.DistanceUsed)
             key += comp.Distance;
         key += QChar(0x1f);
-        if (o.RankByClass == 1)
+        if (o.RankByClass == RankWithinClass)
             key += comp.Class;
         return key;
     };
@@ -532,7 +532,7 @@ QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete)
 
 QVector<int> CompetitorRanks(int run) {
     const ResultOptions o = CurrentOptions();
-    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
     return PlacesFromOneSort(
         o, [&](const CompType& comp) { return Result(comp, run, o); },
         [&](const CompType& comp, qint32 own, const auto& push) {
@@ -634,7 +634,7 @@ int IntermediateSplitRank(const CompType& comp, int slot, const QString& code) {
     const qint32 s = IntermediateSplit(comp, code);
     if (s == 0)
         return 0;
-    const bool byClass = RaceHeader.RankByClassRadio == 1;
+    const bool byClass = RaceHeader.RankByClassRadio == RankWithinClass;
     int place = 1;
     for (int j = 1; j <= Race.NumComps; ++j) {
         const CompType& other = Race.Comp[j];
@@ -778,7 +778,7 @@ double SpeedTrapSpeed(const TimeType& run, int trap) {
     const IntermediatesDataType& settings = Race.Intermediates;
     const bool trapInUse = trap <= settings.NumST;
     double seconds = 0;
-    const bool rolling = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    const bool rolling = RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox;
     if (rolling && run.MicroStartOfSpeed[trap] > 0 && run.MicroEndOfSpeed[trap] > run.MicroStartOfSpeed[trap] &&
         trapInUse && TrapLength(trap) > 0) {
         seconds = double(run.MicroEndOfSpeed[trap] - run.MicroStartOfSpeed[trap]) * 0.000001;

@@ -1,7 +1,6 @@
 // The competitor page: the grid's layouts, its incremental refresh, heading sorts and the list commands,
 // driven on the offscreen platform with the editor and the message dialogs scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/EditComp.h"
@@ -14,6 +13,7 @@
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/TimingWindowStandIn.h"
 
 #include <QAction>

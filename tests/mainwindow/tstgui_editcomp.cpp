@@ -9,6 +9,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -253,10 +254,8 @@ void TestEditComp::zipFillsCityAndState() {
     QFETCH(QString, city);
     QFETCH(QString, state);
     ZipCodeFolder = env.MakeFolder("zip");
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ZipCodeRecordBytes({5401, "VT", "Burlington"}) + ZipCodeRecordBytes({12345, "NY", "Schenectady"}));
-    file.close();
+    QVERIFY(WriteBytes(ZipCodeFolder + "/ZipCodes.dat", ZipCodeRecordBytes({5401, "VT", "Burlington"}) +
+                                                            ZipCodeRecordBytes({12345, "NY", "Schenectady"})));
     f->ZipEdit->setText(zip);
     QCOMPARE(f->CityEdit->text(), city);
     QCOMPARE(f->StateCombo->currentText(), state);

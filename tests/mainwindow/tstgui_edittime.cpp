@@ -1,7 +1,6 @@
 // The competitor editor's result grid, its click menu and the three result-time dialogs, driven on the
 // offscreen platform with their modal steps scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
@@ -12,6 +11,7 @@
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/TimingWindowStandIn.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 // bib assignment, assigned start times and the intermediate sort, on the main window on the offscreen platform,
 // with the modal forms driven through the modal seam and the message dialogs scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/AssignBibs.h"
 #include "mainwindow/AssignedStarts.h"
 #include "mainwindow/BlockEdit.h"
@@ -18,8 +17,10 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,10 +181,7 @@ void TestListToolsGui::blockEditRowsFollowTheHeader() {
 
 void TestListToolsGui::blockEditZipAndTimeBoxes() {
     ZipCodeFolder = env.MakeFolder("zip");
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ZipCodeRecordBytes({5401, "VT", "Burlington"}));
-    file.close();
+    QVERIFY(WriteBytes(ZipCodeFolder + "/ZipCodes.dat", ZipCodeRecordBytes({5401, "VT", "Burlington"})));
     RaceHeader.RaceTypeRadio = 2;
     BlockEditForm->FormShow();
     BlockEditForm->show();

@@ -20,6 +20,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
 #include "support/gui/TimingWindowStandIn.h"
@@ -51,17 +52,6 @@
 namespace {
 
 const QString& RegistryMessage = FirstStartRegistryMessage;
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteText(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A race file that ends in its header, as a copy cut short leaves it.
 const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n";
@@ -192,13 +182,13 @@ void TestMainWindow::firstStartShowsMessagesInOrder() {
     for (const char* name : {"Sample - Basic Results", "Sample - Results By Class", "Sample - 4 Run Dual Crs",
                              "Sample - 4 Run Single Crs"})
         QVERIFY2(QFileInfo::exists(dataFolder + "/" + name + ".GondrelReport"), name);
-    const QStringList basic = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport"));
+    const QStringList basic = SplitCp1252Lines(ReadBytes(dataFolder + "/Sample - Basic Results.GondrelReport"));
     QCOMPARE(basic.size(), 14);
     QCOMPARE(basic.first(), QStringLiteral("<?xml version='1.0' ?>"));
     QCOMPARE(basic[9], "<HeaderLine2>'" + QString(80, '_') + "'</HeaderLine2>");
     QCOMPARE(basic.last(), QStringLiteral("</GondrelReport>"));
-    QVERIFY(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport").contains("</ToPNumLines>\r\n"));
-    const QStringList byClass = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Results By Class.GondrelReport"));
+    QVERIFY(ReadBytes(dataFolder + "/Sample - Basic Results.GondrelReport").contains("</ToPNumLines>\r\n"));
+    const QStringList byClass = SplitCp1252Lines(ReadBytes(dataFolder + "/Sample - Results By Class.GondrelReport"));
     QCOMPARE(
         byClass[4],
         QStringLiteral("<ToPLine1>['',L,10]+[RaceType+ '  ' + RaceDate,C,60]+['Page '+PageNumber,R,10]</ToPLine1>"));
@@ -272,7 +262,7 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     StartUp(script);
     const QString folder = DataFolder;
     const QByteArray existing = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n</GondrelRace>\r\n";
-    WriteText(folder + "/Gondrel Slalom.xml", existing);
+    WriteBytes(folder + "/Gondrel Slalom.xml", existing);
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("7"), slot);
     Race.Comp[slot].LastName = QStringLiteral("Keep");
@@ -282,7 +272,7 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     MainForm->New1Click();
     QCOMPARE(script.Texts()[1],
              "File '" + folder + "/Gondrel Slalom.xml' already exists\r\rYou need to give a unique name for the race");
-    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
+    QCOMPARE(ReadBytes(folder + "/Gondrel Slalom.xml"), existing);
     QCOMPARE(Race.NumComps, 1);
     QVERIFY(!QFileInfo::exists(folder + "/Gondrel Test.xml"));
 
@@ -291,8 +281,8 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     script.AnswerFile(folder + "/Gondrel Slalom.xml").Answer(mrOk, "already exists").AnswerFile(folder + "/Downhill");
     MainForm->New1Click();
     QCOMPARE(script.Seen().size(), 3);
-    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
-    QVERIFY(ReadAll(folder + "/Gondrel Test.xml").contains("<LastName>Keep</LastName>"));
+    QCOMPARE(ReadBytes(folder + "/Gondrel Slalom.xml"), existing);
+    QVERIFY(ReadBytes(folder + "/Gondrel Test.xml").contains("<LastName>Keep</LastName>"));
     QCOMPARE(RaceHeader.FileNameLabel, folder + "/Gondrel Downhill.xml");
     QVERIFY(QFileInfo::exists(folder + "/Gondrel Downhill.xml"));
     QCOMPARE(Race.NumComps, 0);
@@ -317,7 +307,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     script.Answer(mrOk, "Race Saved as : ");
     MainForm->Save2Click();
     QCOMPARE(script.Texts().last().left(18 + first.size()), "Race Saved as : " + first + "\r\r");
-    QVERIFY(ReadAll(first).contains("<Header1>Spring Cup</Header1>"));
+    QVERIFY(ReadBytes(first).contains("<Header1>Spring Cup</Header1>"));
 
     // A second race, then File > Open of the first: the second is saved before it is replaced.
     const QString second = DataFolder + "/Gondrel Second.xml";
@@ -327,7 +317,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     MainForm->HeaderLine2->setText(QStringLiteral("second race"));
     script.AnswerFile(first);
     MainForm->Open1Click(true);
-    QVERIFY(ReadAll(second).contains("<Header2>second race</Header2>"));
+    QVERIFY(ReadBytes(second).contains("<Header2>second race</Header2>"));
     QCOMPARE(RaceHeader.FileNameLabel, first);
     QCOMPARE(MainForm->HeaderLine1->text(), QStringLiteral("Spring Cup"));
     QCOMPARE(MainForm->FileNameLabel->text(), first);
@@ -370,14 +360,14 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     DialogScript script;
     StartUp(script);
     const QString elsewhere = env->MakeFolder("Elsewhere");
-    WriteText(elsewhere + "/Taken.xml", "keep me");
+    WriteBytes(elsewhere + "/Taken.xml", "keep me");
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("3"), slot);
 
     // Onto an existing file: No opens the dialog again; Cancel then writes nothing.
     script.AnswerFile(elsewhere + "/Taken.xml").Answer(mrNo, "Do you want to replace it ?").Cancel();
     MainForm->SaveAs1Click();
-    QCOMPARE(ReadAll(elsewhere + "/Taken.xml"), QByteArray("keep me"));
+    QCOMPARE(ReadBytes(elsewhere + "/Taken.xml"), QByteArray("keep me"));
     QCOMPARE(DefaultFolder, DataFolder);
 
     // A new name: the race moves there and the default folder with it, for the rest of the run.
@@ -385,7 +375,7 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     MainForm->SaveAs1Click();
     QCOMPARE(RaceHeader.FileNameLabel, elsewhere + "/Moved.xml");
     QCOMPARE(DefaultFolder, elsewhere);
-    QVERIFY(ReadAll(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
+    QVERIFY(ReadBytes(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
     QVERIFY(QFileInfo::exists(elsewhere + "/Defaults.xml"));
     QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("Moved.xml")));
     // File > New and Open start there too, also after a new race was made in another folder.
@@ -415,7 +405,7 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     script.Answer(mrNo, "keep the Brisvane Registration?").AnswerFile(elsewhere + "/Fresh.xml");
     MainForm->SaveAs1Click();
     QCOMPARE(Race.RTRaceID, 0);
-    QVERIFY(ReadAll(elsewhere + "/Fresh.xml").contains("<RTRaceID>0</RTRaceID>"));
+    QVERIFY(ReadBytes(elsewhere + "/Fresh.xml").contains("<RTRaceID>0</RTRaceID>"));
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -423,19 +413,19 @@ void TestMainWindow::copyToAsksBeforeReplacing() {
     DialogScript script;
     StartUp(script);
     const QString usb = env->MakeFolder("Stick");
-    WriteText(usb + "/Gondrel Test.xml", "older copy");
+    WriteBytes(usb + "/Gondrel Test.xml", "older copy");
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("5"), slot);
 
     // Only the folder of the choice counts; the file there is not replaced without asking.
     script.AnswerFile(usb + "/typed name.xml").Answer(mrNo, "already exists").Cancel();
     MainForm->Tospecify1Click();
-    QCOMPARE(ReadAll(usb + "/Gondrel Test.xml"), QByteArray("older copy"));
+    QCOMPARE(ReadBytes(usb + "/Gondrel Test.xml"), QByteArray("older copy"));
     QCOMPARE(script.Texts()[1], "File '" + usb + "/Gondrel Test.xml' already exists\r\rDo you want to replace it ?");
 
     script.AnswerFile(usb + "/typed name.xml").Answer(mrYes, "already exists");
     MainForm->Tospecify1Click();
-    QVERIFY(ReadAll(usb + "/Gondrel Test.xml").contains("<Bib>5</Bib>"));
+    QVERIFY(ReadBytes(usb + "/Gondrel Test.xml").contains("<Bib>5</Bib>"));
     QVERIFY(!QFileInfo::exists(usb + "/typed name.xml"));
     QVERIFY(QFileInfo::exists(DataFolder + "/Gondrel Test.xml"));
     QCOMPARE(RaceHeader.FileNameLabel, usb + "/Gondrel Test.xml");
@@ -540,7 +530,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
     const QByteArray text = CutShortRace;
-    WriteText(notARace, text);
+    WriteBytes(notARace, text);
     script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
@@ -549,14 +539,14 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     Defaults.MinutesPerBackup = 1;
     clock.Advance(120);
     MainForm->Timer1Timer();
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
     QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
 
     // File > Save says it did not save, rather than reporting a save that never happened.
     script.Answer(mrNo, "could not be read whole when it was opened");
     MainForm->Save2Click();
     QCOMPARE(script.Seen().last().type, mtWarning);
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
 
     // A new race is saved automatically again.
     const QString fresh = DataFolder + "/Gondrel Fresh.xml";
@@ -566,7 +556,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     clock.Advance(2);
     MainForm->Timer1Timer();
     QVERIFY(QFileInfo::exists(fresh));
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -575,7 +565,7 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
     const QByteArray text = CutShortRace;
-    WriteText(notARace, text);
+    WriteBytes(notARace, text);
     script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
@@ -595,8 +585,8 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     script.Answer(mrYes, "could not be read when it was opened").AnswerFile(kept);
     MainForm->close();
     QVERIFY(!MainForm->isVisible());
-    QCOMPARE(ReadAll(notARace), text);
-    QVERIFY(ReadAll(kept).contains("<LastName>Kept</LastName>"));
+    QCOMPARE(ReadBytes(notARace), text);
+    QVERIFY(ReadBytes(kept).contains("<LastName>Kept</LastName>"));
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -628,7 +618,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
     clock.Advance(4 * 60 + 1);
     MainForm->Timer1Timer();
     QVERIFY(QFileInfo::exists(firstBackup));
-    QVERIFY(ReadAll(firstBackup).contains("<Bib>9</Bib>"));
+    QVERIFY(ReadBytes(firstBackup).contains("<Bib>9</Bib>"));
 
     // 0 minutes: the backup step never runs.
     MarkCompetitorChanged(Race.Comp[slot]);
@@ -762,7 +752,7 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     QCOMPARE(Race.Intermediates.STLength[1], 1250);
     QCOMPARE(Race.Intermediates.STDescription[1], QStringLiteral("steep"));
     QVERIFY(SaveRaceFile(DataFolder));
-    const QByteArray saved = ReadAll(RaceHeader.FileNameLabel);
+    const QByteArray saved = ReadBytes(RaceHeader.FileNameLabel);
     QVERIFY(saved.contains("steep"));
 
     // Typing into the two counts is blocked; Tab still moves on to the next control.
