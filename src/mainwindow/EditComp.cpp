@@ -5,6 +5,7 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/FormControls.h"
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RunEdit.h"
@@ -312,7 +313,7 @@ void TEditCompForm::BuildControls() {
     connect(PageUpButton, &QPushButton::clicked, this, &TEditCompForm::PageUpButtonClick);
     connect(PageDownButton, &QPushButton::clicked, this, &TEditCompForm::PageDownButtonClick);
     connect(USCSAHelpButton, &QPushButton::clicked, this, &TEditCompForm::USCSAHelpButtonClick);
-    connect(IntermediatesHelpButton, &QToolButton::clicked, this, [] { TMainForm::IntermediatesHelpButtonClick(); });
+    connect(IntermediatesHelpButton, &QToolButton::clicked, this, [] { THeaderPage::IntermediatesHelpButtonClick(); });
     ResultGrid->OnMouseMove = [this](const TGridMouse& m) { ResultGridMouseMove(m.Pos); };
     ResultGrid->OnMouseDown = [this](const TGridMouse& m) { ResultGridMouseDown(m.Button, m.Pos); };
     resize(900, 560);

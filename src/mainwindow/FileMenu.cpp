@@ -3,6 +3,8 @@
 
 #include "mainwindow/FileMenu.h"
 
+#include "mainwindow/HeaderPage.h"
+
 #include "mainwindow/Main.h"
 #include "online/UploadQueue.h"
 #include "platform/Clock.h"
@@ -144,7 +146,7 @@ void TMainForm::New1Click() {
     PageControl1->setCurrentWidget(HeaderPage);
     OpenDialogFolder = FolderOf(finalPath);
     SetCaption();
-    RaceDatePicker->setFocus();
+    HeaderPage->RaceDatePicker->setFocus();
 }
 
 void TMainForm::Open1Click(bool fromMenu) {

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: menus, the race header and intermediates pages, the place of the competitor grid,
-// the status bar with clock and counts, the housekeeping timer (automatic save and backup), the race
-// files of the File menu, the timing launch and the close. The header page writes every change
-// straight into the RaceHeader model and is refreshed from it after a race is read or emptied.
+// The main window: the frame that holds the menu skeleton, the pages (competitors, race header, intermediates,
+// live results), the status bar with clock and counts, the housekeeping timer (automatic save and backup), the
+// timing launch and the close. The pages are units of their own (HeaderPage, IntermediatesPage, the competitor
+// grid), as are the File menu's race-file commands (FileMenu.cpp); other subsystems install their entries into
+// the skeleton at start-up (InstallEntry) and follow the window's steps through its signals.
 
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/HeaderRules.h"
@@ -32,6 +33,8 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class TCompetitorGrid;
+class THeaderPage;
+class TIntermediatesPage;
 class TRadioGroup;
 
 class TMainForm : public QMainWindow {
@@ -102,20 +105,13 @@ public:
     void CaptureDiagnostics1Click();
     void TODFixButtonClick();
 
-    // ---- Header page ----
+    // ---- The header applied to the window ----
     void SetStuffBasedOnHeader();
     void SetAvailableSerialPorts();
-    // Header controls from the model (after a race is read or emptied).
+    // The header page from the model (after a race is read or emptied), then the header applied.
     void HeaderToControls();
-    void NumIntermediatesComboExit();
-    void ShowIntermediates(const IntermediatesDataType& settings);
-    void SwapCourseColorsButtonClick();
     void RollingDragRaceCheckBoxClick();
     void PageControl1Change();
-    void AutoAssignHelpButtonClick();
-    void RollingDragRaceHelpSpeedButtonClick();
-    void CanoeSlalomHelpSpeedButtonClick();
-    static void IntermediatesHelpButtonClick();
     const HeaderView& CurrentHeaderView() const { return headerView; }
 
     // ---- Timers ----
@@ -180,8 +176,8 @@ public:
     // ---- Pages ----
     QTabWidget* PageControl1;
     QWidget* CompetitorPage;
-    QWidget* HeaderPage;
-    QWidget* TabSheet1;
+    THeaderPage* HeaderPage;
+    TIntermediatesPage* TabSheet1; // "Intermediates / Speed Traps"
     QWidget* BrisvanePage;
 
     // Competitors page around the grid.
@@ -193,74 +189,6 @@ public:
     QPushButton* TODFixButton;
     QCheckBox* LargeTextCheckBox;
     QLabel* USCSAGhostLabel;
-
-    // Header page.
-    QLabel* FileNameLabel;
-    QComboBox* RTCountryCombo;
-    QComboBox* RTStateCombo;
-    QLineEdit* BVResortEdit;
-    QDateEdit* RaceDatePicker;
-    QTimeEdit* StartTimePicker;
-    QLineEdit* HeaderLine1;
-    QLineEdit* HeaderLine2;
-    QLineEdit* HeaderLine3;
-    TRadioGroup* RaceTypeRadio;
-    TRadioGroup* SingleCourseOptionsRadio;
-    TRadioGroup* DualCourseOptionsRadio;
-    TRadioGroup* XCCourseOptionsRadio;
-    TRadioGroup* RanksByRunRadio;
-    TRadioGroup* RankByClassRadio;
-    TRadioGroup* NameFormatRadio;
-    QGroupBox* CourseDescriptionsBox;
-    QLabel* Course1Label;
-    QLineEdit* Course1Edit;
-    QLabel* Course2Label;
-    QLineEdit* Course2Edit;
-    QPushButton* SwapCourseColorsButton;
-    QGroupBox* OptionalFieldsBox;
-    QCheckBox* ClassUsed;
-    QCheckBox* TeamUsed;
-    QCheckBox* AddressUsed;
-    QCheckBox* CityUsed;
-    QCheckBox* StateUsed;
-    QCheckBox* ZipUsed;
-    QCheckBox* CountryUsed;
-    QCheckBox* EMailUsed;
-    QCheckBox* AgeUsed;
-    QCheckBox* GenderUsed;
-    QCheckBox* DistanceUsed;
-    QCheckBox* BirthdateUsed;
-    QCheckBox* MemberUsed;
-    std::array<QCheckBox*, 6> CustomUsed{}; // Custom1Used..Custom6Used
-    std::array<QLineEdit*, 6> CustomEdit{}; // Custom1Edit..Custom6Edit
-    QCheckBox* AutoPrintCheckBox;
-    QCheckBox* AutoAssignBibButton;
-    QToolButton* AutoAssignHelpButton;
-    QCheckBox* USCSACheckBox;
-    QCheckBox* USCSAShowNumCheckBox;
-    QLabel* USCSALabel1;
-    QLabel* USCSALabel2;
-    QPushButton* USCSADownloadButton;
-    QToolButton* USCSADownloadHelpButton;
-    QCheckBox* CanoeSlalomCheckBox;
-    QToolButton* CanoeSlalomHelpSpeedButton;
-    QCheckBox* RollingDragRaceCheckBox;
-    QToolButton* RollingDragRaceHelpSpeedButton;
-    QComboBox* IntermediatesComboBox;
-    QLabel* IntermediatesLabel;
-    QToolButton* IntermediatesHelpButton;
-    QGroupBox* TeamScoringBox; // filled by team scoring
-    QLabel* BVDisplayLabel1;
-    QLabel* BVDisplayLabel2;
-
-    // Intermediates / speed traps page.
-    QComboBox* NumIntermediatesCombo;
-    QComboBox* NumSTCombo;
-    std::array<QLineEdit*, 3> STLengthEdit{}; // STLength1Edit..STLength3Edit
-    QComboBox* STDistanceUnitsCombo;
-    std::array<QLineEdit*, 3> STDescriptionEdit{}; // STDescription1Edit..STDescription3Edit
-    QComboBox* STSpeedUnitsCombo;
-    QPushButton* MappingButton;
 
     // ---- Status bar and timers ----
     std::array<QLabel*, 3> StatusPanel{};
@@ -314,11 +242,8 @@ protected:
 private:
     void BuildMenus();
     void BuildCompetitorPage();
-    void BuildHeaderPage();
-    void BuildIntermediatesPage();
     void BuildStatusBar();
     void BuildTimers();
-    void ConnectHeaderControls();
     void ApplyHeaderView();
     void PlaceUSCSAGhostLabel();
     void OpenTimingScreen(TimingScreenKind kind);
@@ -342,8 +267,6 @@ private:
     QList<QAction*> recentItems;
     QPointer<QAction> recentLeadSeparator; // before the recent races, while there are any
     QPointer<TCompetitorGrid> competitorGrid;
-    bool refreshingControls = false;
-    bool closeConfirmed = false;
     bool closing = false;
     int housekeepingDepth = 0;
 };

@@ -8,6 +8,8 @@
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTime.h"
+#include "mainwindow/HeaderPage.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -244,19 +246,21 @@ void TestEndToEnd::StartUp(DialogScript& script, bool firstStart) {
     QCOMPARE(script.Pending(), 0);
 }
 
-void TestEndToEnd::ShutDown() { program.Stop(); }
+void TestEndToEnd::ShutDown() {
+    program.Stop();
+}
 
 void TestEndToEnd::SetHeader() {
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
-    MainForm->HeaderLine1->setFocus();
-    MainForm->HeaderLine1->clear();
-    QTest::keyClicks(MainForm->HeaderLine1, RaceName);
-    QRadioButton* single = RadioItem(MainForm->RaceTypeRadio, QStringLiteral("Single Course"));
+    MainForm->HeaderPage->HeaderLine1->setFocus();
+    MainForm->HeaderPage->HeaderLine1->clear();
+    QTest::keyClicks(MainForm->HeaderPage->HeaderLine1, RaceName);
+    QRadioButton* single = RadioItem(MainForm->HeaderPage->RaceTypeRadio, QStringLiteral("Single Course"));
     QVERIFY(single);
     QTest::mouseClick(single, Qt::LeftButton);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
-    QRadioButton* combined =
-        RadioItem(MainForm->SingleCourseOptionsRadio, QStringLiteral("Combined of 2 runs (first 2 if more than 2)"));
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
+    QRadioButton* combined = RadioItem(MainForm->HeaderPage->SingleCourseOptionsRadio,
+                                       QStringLiteral("Combined of 2 runs (first 2 if more than 2)"));
     QVERIFY(combined);
     QTest::mouseClick(combined, Qt::LeftButton);
     QCOMPARE(RaceHeader.HeaderLine1, RaceName);
@@ -375,7 +379,7 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
         DialogScript script;
         StartUp(script, true);
         raceFile = DataFolder + "/Gondrel Test.xml";
-        QCOMPARE(MainForm->FileNameLabel->text(), raceFile);
+        QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), raceFile);
         SetHeader();
 
         // The competitors page, by its tab; Insert with "&New Comp" after each competitor but the last.
@@ -422,11 +426,11 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
     DialogScript script;
     StartUp(script, false);
     QCOMPARE(RaceHeader.FileNameLabel, raceFile);
-    QCOMPARE(MainForm->FileNameLabel->text(), raceFile);
-    QCOMPARE(MainForm->HeaderLine1->text(), RaceName);
-    QCOMPARE(MainForm->RaceTypeRadio->ItemIndex(), 0);
-    QCOMPARE(MainForm->SingleCourseOptionsRadio->ItemIndex(), 1);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), raceFile);
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), RaceName);
+    QCOMPARE(MainForm->HeaderPage->RaceTypeRadio->ItemIndex(), 0);
+    QCOMPARE(MainForm->HeaderPage->SingleCourseOptionsRadio->ItemIndex(), 1);
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
     CheckRace(QStringLiteral("after the restart"));
     if (QTest::currentTestFailed())
         return;

@@ -4,6 +4,8 @@
 
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/HeaderPage.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -173,10 +175,10 @@ void TestMainWindow::firstStartShowsMessagesInOrder() {
     QCOMPARE(MainForm->PageControl1->currentWidget(), MainForm->HeaderPage);
     QCOMPARE(MainForm->PageControl1->tabText(MainForm->PageControl1->currentIndex()),
              QStringLiteral("Race Header && Options"));
-    QCOMPARE(MainForm->FileNameLabel->text(), dataFolder + "/Gondrel Test.xml");
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), dataFolder + "/Gondrel Test.xml");
     QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("version 6.05 rev 5     Gondrel Test.xml")));
     QVERIFY(MainForm->Timer1->interval() == 100 && MainForm->Timer2->interval() == 30);
-    QCOMPARE(MainForm->RaceDatePicker->date(), ClockNow().date());
+    QCOMPARE(MainForm->HeaderPage->RaceDatePicker->date(), ClockNow().date());
 
     // The four sample custom reports; the first one byte for byte.
     for (const char* name : {"Sample - Basic Results", "Sample - Results By Class", "Sample - 4 Run Dual Crs",
@@ -300,8 +302,8 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     FindOrAddCompetitor(QStringLiteral("12"), slot);
     Race.Comp[slot].LastName = QStringLiteral("Ames");
     MarkCompetitorChanged(Race.Comp[slot]);
-    MainForm->HeaderLine1->clear();
-    QTest::keyClicks(MainForm->HeaderLine1, QStringLiteral("Spring Cup"));
+    MainForm->HeaderPage->HeaderLine1->clear();
+    QTest::keyClicks(MainForm->HeaderPage->HeaderLine1, QStringLiteral("Spring Cup"));
     QCOMPARE(RaceHeader.HeaderLine1, QStringLiteral("Spring Cup"));
 
     script.Answer(mrOk, "Race Saved as : ");
@@ -313,14 +315,14 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     const QString second = DataFolder + "/Gondrel Second.xml";
     script.AnswerFile(second);
     MainForm->New1Click();
-    QCOMPARE(MainForm->HeaderLine1->text(), QString());
-    MainForm->HeaderLine2->setText(QStringLiteral("second race"));
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), QString());
+    MainForm->HeaderPage->HeaderLine2->setText(QStringLiteral("second race"));
     script.AnswerFile(first);
     MainForm->Open1Click(true);
     QVERIFY(ReadBytes(second).contains("<Header2>second race</Header2>"));
     QCOMPARE(RaceHeader.FileNameLabel, first);
-    QCOMPARE(MainForm->HeaderLine1->text(), QStringLiteral("Spring Cup"));
-    QCOMPARE(MainForm->FileNameLabel->text(), first);
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), QStringLiteral("Spring Cup"));
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), first);
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Ames"));
 
@@ -333,7 +335,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     QVERIFY(recent);
     recent->trigger();
     QCOMPARE(RaceHeader.FileNameLabel, second);
-    QCOMPARE(MainForm->HeaderLine2->text(), QStringLiteral("second race"));
+    QCOMPARE(MainForm->HeaderPage->HeaderLine2->text(), QStringLiteral("second race"));
 
     // A recent race that has gone: its path and "File not found!", nothing changes.
     QVERIFY(QFile::remove(first));
@@ -677,10 +679,10 @@ void TestMainWindow::timingMenuRules() {
     QVERIFY(!dual.isMinimized());
 
     // Ticking the rolling drag race box disables Dual Course Timing and shows the drag race entry.
-    MainForm->RollingDragRaceCheckBox->setChecked(true);
+    MainForm->HeaderPage->RollingDragRaceCheckBox->setChecked(true);
     QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
     QVERIFY(MainForm->DualrollingDragRaceTiming1->isVisible());
-    MainForm->RollingDragRaceCheckBox->setChecked(false);
+    MainForm->HeaderPage->RollingDragRaceCheckBox->setChecked(false);
     QVERIFY(!MainForm->DualrollingDragRaceTiming1->isVisible());
 
     dual.hide();
@@ -691,49 +693,49 @@ void TestMainWindow::headerControlsWriteThroughToModel() {
     DialogScript script;
     StartUp(script);
     TimingWindowStandIn xc(TimingScreenKind::XC);
-    auto* xcButton = MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
+    auto* xcButton = MainForm->HeaderPage->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
     QTest::mouseClick(xcButton, Qt::LeftButton);
     QCOMPARE(RaceHeader.RaceTypeRadio, 2);
     QVERIFY(MainForm->XCTiming1->isEnabled());
     QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
-    QVERIFY(MainForm->CourseDescriptionsBox->isHidden());
-    QVERIFY(MainForm->RanksByRunRadio->isHidden());
-    QVERIFY(!MainForm->CanoeSlalomCheckBox->isHidden());
+    QVERIFY(MainForm->HeaderPage->CourseDescriptionsBox->isHidden());
+    QVERIFY(MainForm->HeaderPage->RanksByRunRadio->isHidden());
+    QVERIFY(!MainForm->HeaderPage->CanoeSlalomCheckBox->isHidden());
     QVERIFY(MainForm->PublishedStartTimes1->isVisible());
-    QCOMPARE(MainForm->Course1Label->text(), QStringLiteral("Run 1"));
+    QCOMPARE(MainForm->HeaderPage->Course1Label->text(), QStringLiteral("Run 1"));
 
     // Dual course: Swap exchanges the course names, the sort captions follow.
-    MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();
+    MainForm->HeaderPage->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();
     QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Red Course"));
-    QTest::mouseClick(MainForm->SwapCourseColorsButton, Qt::LeftButton);
+    QTest::mouseClick(MainForm->HeaderPage->SwapCourseColorsButton, Qt::LeftButton);
     QCOMPARE(RaceHeader.Course1Edit, QStringLiteral("Blue"));
-    QCOMPARE(MainForm->Course1Edit->text(), QStringLiteral("Blue"));
+    QCOMPARE(MainForm->HeaderPage->Course1Edit->text(), QStringLiteral("Blue"));
     QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Blue Course"));
     QString name;
     MainForm->Course1Name(name);
     QCOMPARE(name, QStringLiteral("Blue"));
 
     // Optional fields and custom captions.
-    MainForm->CustomUsed[1]->setChecked(true);
-    MainForm->CustomEdit[1]->setText(QStringLiteral("Club"));
+    MainForm->HeaderPage->CustomUsed[1]->setChecked(true);
+    MainForm->HeaderPage->CustomEdit[1]->setText(QStringLiteral("Club"));
     QVERIFY(RaceHeader.Custom2Used);
     QCOMPARE(RaceHeader.Custom2Edit, QStringLiteral("Club"));
     QCOMPARE(MainForm->CurrentHeaderView().SortByCustomCaption[1], QStringLiteral("Club"));
-    QTest::keyClicks(MainForm->CustomEdit[2], QStringLiteral("x").repeated(25));
+    QTest::keyClicks(MainForm->HeaderPage->CustomEdit[2], QStringLiteral("x").repeated(25));
     QCOMPARE(RaceHeader.Custom3Edit.size(), 20);
 
     // And back: the model changed by the core shows in the controls.
     RaceHeader.HeaderLine3 = QStringLiteral("from the model");
     RaceHeader.RaceTypeRadio = 0;
     NotifyRaceHeaderChanged();
-    QCOMPARE(MainForm->HeaderLine3->text(), QStringLiteral("from the model"));
-    QCOMPARE(MainForm->RaceTypeRadio->ItemIndex(), 0);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
-    QVERIFY(MainForm->DualCourseOptionsRadio->isHidden());
+    QCOMPARE(MainForm->HeaderPage->HeaderLine3->text(), QStringLiteral("from the model"));
+    QCOMPARE(MainForm->HeaderPage->RaceTypeRadio->ItemIndex(), 0);
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
+    QVERIFY(MainForm->HeaderPage->DualCourseOptionsRadio->isHidden());
 
     // The help buttons show their fixed texts.
     script.Answer(mrOk, "Automatically put bibs in start while timing");
-    QTest::mouseClick(MainForm->AutoAssignHelpButton, Qt::LeftButton);
+    QTest::mouseClick(MainForm->HeaderPage->AutoAssignHelpButton, Qt::LeftButton);
     QCOMPARE(script.Seen().last().type, mtInformation);
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -742,11 +744,11 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     DialogScript script;
     StartUp(script);
     MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet1);
-    MainForm->NumSTCombo->setCurrentIndex(2);
-    MainForm->STLengthEdit[0]->setFocus();
-    MainForm->STLengthEdit[0]->clear();
-    QTest::keyClicks(MainForm->STLengthEdit[0], QStringLiteral("12.5"));
-    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("steep"));
+    MainForm->TabSheet1->NumSTCombo->setCurrentIndex(2);
+    MainForm->TabSheet1->STLengthEdit[0]->setFocus();
+    MainForm->TabSheet1->STLengthEdit[0]->clear();
+    QTest::keyClicks(MainForm->TabSheet1->STLengthEdit[0], QStringLiteral("12.5"));
+    MainForm->TabSheet1->STDescriptionEdit[0]->setText(QStringLiteral("steep"));
     // No control has lost the focus: the race already holds the page.
     QCOMPARE(Race.Intermediates.NumST, 2);
     QCOMPARE(Race.Intermediates.STLength[1], 1250);
@@ -756,14 +758,14 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     QVERIFY(saved.contains("steep"));
 
     // Typing into the two counts is blocked; Tab still moves on to the next control.
-    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Down);
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+    QTest::keyClick(MainForm->TabSheet1->NumIntermediatesCombo, Qt::Key_Down);
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 0);
     MainForm->activateWindow();
-    MainForm->NumIntermediatesCombo->setFocus();
-    QTRY_VERIFY(MainForm->NumIntermediatesCombo->hasFocus());
-    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Tab);
-    QVERIFY(!MainForm->NumIntermediatesCombo->hasFocus());
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+    MainForm->TabSheet1->NumIntermediatesCombo->setFocus();
+    QTRY_VERIFY(MainForm->TabSheet1->NumIntermediatesCombo->hasFocus());
+    QTest::keyClick(MainForm->TabSheet1->NumIntermediatesCombo, Qt::Key_Tab);
+    QVERIFY(!MainForm->TabSheet1->NumIntermediatesCombo->hasFocus());
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 0);
 
     // Showing stored settings fills the page without copying half-filled controls back.
     IntermediatesDataType stored;
@@ -772,11 +774,11 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     stored.STLength[2] = 4000;
     stored.STDescription[3] = QStringLiteral("bottom");
     Race.Intermediates = stored;
-    MainForm->ShowIntermediates(stored);
+    MainForm->TabSheet1->ShowIntermediates(stored);
     QCOMPARE(Race.Intermediates, stored);
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 3);
-    QCOMPARE(MainForm->STLengthEdit[1]->text(), QStringLiteral("40.00"));
-    QCOMPARE(MainForm->STDescriptionEdit[2]->text(), QStringLiteral("bottom"));
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 3);
+    QCOMPARE(MainForm->TabSheet1->STLengthEdit[1]->text(), QStringLiteral("40.00"));
+    QCOMPARE(MainForm->TabSheet1->STDescriptionEdit[2]->text(), QStringLiteral("bottom"));
 }
 
 void TestMainWindow::statusBarCounts() {
@@ -1026,10 +1028,10 @@ void TestMainWindow::screenshots() {
     RaceHeader.BVResortEdit = QStringLiteral("Pine Ridge");
     RaceHeader.RTCountryCombo = QStringLiteral("USA");
     NotifyRaceHeaderChanged();
-    MainForm->NumSTCombo->setCurrentIndex(2);
-    MainForm->STLengthEdit[0]->setText(QStringLiteral("100.00"));
-    MainForm->STLengthEdit[1]->setText(QStringLiteral("150.00"));
-    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
+    MainForm->TabSheet1->NumSTCombo->setCurrentIndex(2);
+    MainForm->TabSheet1->STLengthEdit[0]->setText(QStringLiteral("100.00"));
+    MainForm->TabSheet1->STLengthEdit[1]->setText(QStringLiteral("150.00"));
+    MainForm->TabSheet1->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
     MainForm->Timer1Timer();
     MainForm->resize(1200, 800);
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
