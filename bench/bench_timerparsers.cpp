@@ -1,5 +1,5 @@
 // Timings of the timer line parsers.
-//   TimerParser/<family>   bytes per second through one model of each rule family: a stream of 1000 lines of
+//   TimerLineParser/<family>   bytes per second through one model of each rule family: a stream of 1000 lines of
 //                          that model (from the simulated timer) fed byte by byte
 //   TimerPtyLatency        the time from the last byte of a line written to the timer's end of a pty to the
 //                          impulse out of the parser on the program's end: median and 99th percentile over
@@ -44,7 +44,7 @@ void BM_Parser(benchmark::State& state, FamilyCase family) {
     const QByteArray bytes = Stream(family, 1000);
     qint64 impulses = 0;
     for (auto _ : state) {
-        TimerParser parser(family.model);
+        TimerLineParser parser(family.model);
         for (const char c : bytes)
             if (parser.ProcessTimerChar(quint8(c)))
                 ++impulses;
@@ -57,7 +57,7 @@ void BM_Parser(benchmark::State& state, FamilyCase family) {
 
 const bool registered = [] {
     for (const FamilyCase& family : Families)
-        benchmark::RegisterBenchmark((std::string("TimerParser/") + family.name).c_str(), BM_Parser, family);
+        benchmark::RegisterBenchmark((std::string("TimerLineParser/") + family.name).c_str(), BM_Parser, family);
     return true;
 }();
 
@@ -72,7 +72,7 @@ void BM_PtyLatency(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         micros.clear();
-        TimerParser parser(15);
+        TimerLineParser parser(15);
         for (int i = 0; i < 1000; ++i) {
             const QByteArray line = timy.Line(1 + i % 8, 36000000 + i * 1237, "7");
             // The TIMY's line is complete at its third decimal: that is the last byte the impulse waits for.

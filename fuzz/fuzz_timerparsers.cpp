@@ -40,7 +40,7 @@ void Fail(const char* what) {
     std::abort();
 }
 
-void Check(const TimerImpulse& impulse) {
+void Check(const TimerLineImpulse& impulse) {
     if (impulse.NetTime) {
         if (impulse.Channel < 1001 || impulse.Channel > 1000 + 99999)
             Fail("net-time bib out of range");
@@ -57,7 +57,7 @@ void Check(const TimerImpulse& impulse) {
         Fail("microseconds do not match the milliseconds");
 }
 
-void Check(const std::optional<TimerImpulse>& impulse) {
+void Check(const std::optional<TimerLineImpulse>& impulse) {
     if (impulse)
         Check(*impulse);
 }
@@ -84,13 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         TimingScreens::Unregister(&drag);
 
-    TimerParser parser(model);
+    TimerLineParser parser(model);
     parser.SetCaptureBibs(selector & 0x20);
     parser.SetDiagnostics(selector & 0x40);
     for (const char c : bytes) {
         Check(parser.ProcessTimerChar(quint8(c)));
         const QByteArray& buffer = parser.TimerInString();
-        if (buffer.size() > TimerParser::BufferLength)
+        if (buffer.size() > TimerLineParser::BufferLength)
             Fail("buffer longer than 50");
         if (!buffer.isEmpty() && quint8(buffer.back()) > 150 && quint8(c) > 150)
             Fail("a byte above 150 reached the buffer");
@@ -102,11 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #if defined(FUZZ_FAMILY_TIMY)
     Check(ParseUSBTimyLine(bytes));
 #elif defined(FUZZ_FAMILY_TAG)
-    TimerParser box(16);
+    TimerLineParser box(16);
     Check(box.ProcessBoxMessage(bytes.left(32)));
 #elif defined(FUZZ_FAMILY_CP540) || defined(FUZZ_FAMILY_RTPRO)
     for (const int lanModel : {1, 2, 3}) {
-        LANTimerParser lan(lanModel);
+        LANTimerLineParser lan(lanModel);
         lan.SetDiagnostics(selector & 0x40);
         Check(lan.ProcessLANTimerLine(bytes));
     }

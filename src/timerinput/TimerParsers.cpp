@@ -114,7 +114,7 @@ enum class Outcome {
 
 struct RuleResult {
     Outcome outcome = Outcome::Wait;
-    std::optional<TimerImpulse> impulse;
+    std::optional<TimerLineImpulse> impulse;
     QString fault; // why a line was rejected
 };
 
@@ -138,7 +138,7 @@ RuleResult NegativeTime() {
 RuleResult Mapped(int channel, qint32 ms, const QString& bib, qint64 microTime) {
     if (channel < 1 || channel > 16)
         return Clear();
-    return {Outcome::Clear, TimerImpulse{channel, ms, bib, microTime, false}, {}};
+    return {Outcome::Clear, TimerLineImpulse{channel, ms, bib, microTime, false}, {}};
 }
 RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
     return Mapped(channel, ms, bib, qint64(ms) * 1000);
@@ -148,7 +148,8 @@ RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
 RuleResult NetTime(qint32 bib, qint32 netMs, const QString& bibText = {}) {
     if (bib < 1)
         return Clear();
-    return {Outcome::Clear, TimerImpulse{1000 + bib, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, true}, {}};
+    return {
+        Outcome::Clear, TimerLineImpulse{1000 + bib, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, true}, {}};
 }
 
 // The channel of the TAG Heuer lines: two characters when the first one reads as a number other than 0
@@ -526,7 +527,7 @@ constexpr const char* Unit = "TimerParsers.cpp";
 
 } // namespace
 
-std::pair<int, int> ImpulseInputs(const TimerImpulse& impulse, const TimerMappingType& map) {
+std::pair<int, int> ImpulseInputs(const TimerLineImpulse& impulse, const TimerMappingType& map) {
     if (impulse.NetTime)
         return {impulse.Channel, impulse.Channel};
     if (impulse.Channel < 1 || impulse.Channel > 16)
@@ -609,11 +610,11 @@ TimerFamily FamilyOfModel(int model) {
     }
 }
 
-TimerParser::TimerParser(int model) : model_(model) {
+TimerLineParser::TimerLineParser(int model) : model_(model) {
     buffer.reserve(BufferLength + 1);
 }
 
-std::optional<TimerImpulse> TimerParser::ProcessTimerChar(quint8 c) {
+std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     if (c > 150)
         return std::nullopt;
     buffer.append(char(c));
@@ -678,24 +679,24 @@ std::optional<TimerImpulse> TimerParser::ProcessTimerChar(quint8 c) {
     return result.impulse;
 }
 
-std::vector<TimerImpulse> TimerParser::ProcessTimerBytes(const QByteArray& bytes) {
-    std::vector<TimerImpulse> impulses;
+std::vector<TimerLineImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
+    std::vector<TimerLineImpulse> impulses;
     for (const char c : bytes)
         if (auto impulse = ProcessTimerChar(quint8(c)))
             impulses.push_back(std::move(*impulse));
     return impulses;
 }
 
-std::optional<TimerImpulse> TimerParser::ProcessBoxMessage(const QByteArray& message) {
+std::optional<TimerLineImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
     buffer = message.right(BufferLength - 1);
     return ProcessTimerChar(quint8(CR));
 }
 
-QStringList TimerParser::TakeDiagnostics() {
+QStringList TimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerImpulse> LANTimerParser::ProcessLANTimerLine(const QByteArray& line) {
+std::optional<TimerLineImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
     RuleResult result;
     switch (model_) {
     case 1:
@@ -717,11 +718,11 @@ std::optional<TimerImpulse> LANTimerParser::ProcessLANTimerLine(const QByteArray
     return result.impulse;
 }
 
-QStringList LANTimerParser::TakeDiagnostics() {
+QStringList LANTimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
+std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line) {
     if (line.size() < 4)
         return std::nullopt;
     QByteArray b = line.left(line.size() - 4);

@@ -1,7 +1,7 @@
 #pragma once
 // The timer line parsers: the bytes a timer sends become impulses.
 //
-// A TimerParser belongs to one connection. The transport (serial port, printer-timer box) feeds it the bytes
+// A TimerLineParser belongs to one connection. The transport (serial port, printer-timer box) feeds it the bytes
 // as they arrive, one at a time; each byte may complete a line and yield one impulse. The parser knows no port
 // and no window: the set-up window maps the impulse's channel to its logical inputs (ImpulseInputs) and hands
 // it to the recorder. Network lines and USB lines arrive whole and have their own entry points.
@@ -20,18 +20,18 @@
 #include <vector>
 
 // One impulse as the timer gives it, before the input mapping.
-struct TimerImpulse {
+struct TimerLineImpulse {
     qint32 Channel = 0;   // the timer's own input 1..16; 1000 + bib for a net time
     qint32 TimeMs = 0;    // time of day in ms; for a net time the net time, -1 = DNF
     QString Bib;          // the bib the timer sent, or empty
     qint64 MicroTime = 0; // the time in microseconds (ms x 1000 plus the extra decimals the model sends)
     bool NetTime = false; // a net time: logical input 1000 + bib in both mapping sets, no mapping
-    bool operator==(const TimerImpulse&) const = default;
+    bool operator==(const TimerLineImpulse&) const = default;
 };
 
 // The logical inputs of mapping sets 1 and 2 for the impulse: both 1000 + bib for a net time; the mapped
 // inputs for a channel 1..16; 0 and 0 (dropped by the recorder) for any other channel.
-std::pair<int, int> ImpulseInputs(const TimerImpulse& impulse, const TimerMappingType& map);
+std::pair<int, int> ImpulseInputs(const TimerLineImpulse& impulse, const TimerMappingType& map);
 
 // How the raw-data text shows one received byte: a blank, ".", the digits, ":" and the letters as received;
 // CR as CR LF; code 255 as nothing; every other code as "(" + code + ")".
@@ -62,11 +62,11 @@ enum class TimerFamily {
 TimerFamily FamilyOfModel(int model);
 constexpr int SerialTimerModelCount = 26;
 
-class TimerParser {
+class TimerLineParser {
 public:
     static constexpr int BufferLength = 50;
 
-    explicit TimerParser(int model = 0);
+    explicit TimerLineParser(int model = 0);
 
     // The serial model whose rule applies. The buffer is kept: a stale partial line is pushed out by the
     // 50-character cut or consumed by the next line end.
@@ -79,11 +79,11 @@ public:
 
     // One received byte. Codes above 150 are dropped; the others are added to the buffer, which keeps its
     // last 50 characters, and the model's rule runs.
-    std::optional<TimerImpulse> ProcessTimerChar(quint8 c);
+    std::optional<TimerLineImpulse> ProcessTimerChar(quint8 c);
     // Every byte in turn.
-    std::vector<TimerImpulse> ProcessTimerBytes(const QByteArray& bytes);
+    std::vector<TimerLineImpulse> ProcessTimerBytes(const QByteArray& bytes);
     // A message of the printer-timer box: it replaces the buffer and is parsed as a line ended by CR.
-    std::optional<TimerImpulse> ProcessBoxMessage(const QByteArray& message);
+    std::optional<TimerLineImpulse> ProcessBoxMessage(const QByteArray& message);
 
     const QByteArray& TimerInString() const { return buffer; }
     QStringList TakeDiagnostics();
@@ -97,15 +97,15 @@ private:
 };
 
 // The lines of a network timer, read whole (without their LF; a CR before it stays).
-class LANTimerParser {
+class LANTimerLineParser {
 public:
-    explicit LANTimerParser(int lanTimerIndex = 0) : model_(lanTimerIndex) {}
+    explicit LANTimerLineParser(int lanTimerIndex = 0) : model_(lanTimerIndex) {}
     // 0 none, 1 TAG Heuer CP 540/545, 2 CP 540/545 net times, 3 Microgate RTPro and REIPro.
     void SetModel(int lanTimerIndex) { model_ = lanTimerIndex; }
     int Model() const { return model_; }
     void SetDiagnostics(bool on) { diagnosticsOn = on; }
 
-    std::optional<TimerImpulse> ProcessLANTimerLine(const QByteArray& line);
+    std::optional<TimerLineImpulse> ProcessLANTimerLine(const QByteArray& line);
     QStringList TakeDiagnostics();
 
 private:
@@ -116,4 +116,4 @@ private:
 
 // One line of the ALGE TIMY over USB, as its control delivers it (the last four characters are not part of
 // the time). Lines starting with "TIMY" are the timer's own messages and never reach here.
-std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line);
+std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr qint32 T = 45296789; // 12:34:56.789
 
-QString Describe(const TimerImpulse& i) {
+QString Describe(const TimerLineImpulse& i) {
     return QStringLiteral("%1%2 t=%3 us=%4 bib=%5")
         .arg(i.NetTime ? "net " : "ch ")
         .arg(i.Channel)
@@ -25,22 +25,22 @@ QString Describe(const TimerImpulse& i) {
         .arg(i.MicroTime)
         .arg(i.Bib);
 }
-QString Describe(const std::vector<TimerImpulse>& impulses) {
+QString Describe(const std::vector<TimerLineImpulse>& impulses) {
     QStringList parts;
     for (const auto& i : impulses)
         parts << Describe(i);
     return parts.join(u"; ");
 }
-QString Describe(const std::optional<TimerImpulse>& impulse) {
+QString Describe(const std::optional<TimerLineImpulse>& impulse) {
     return impulse ? Describe(*impulse) : QString();
 }
 
 // A mapped impulse; microseconds default to ms x 1000.
 QString Imp(int channel, qint32 ms = T, const QString& bib = {}, qint64 us = -1) {
-    return Describe(TimerImpulse{channel, ms, bib, us < 0 ? qint64(ms) * 1000 : us, false});
+    return Describe(TimerLineImpulse{channel, ms, bib, us < 0 ? qint64(ms) * 1000 : us, false});
 }
 QString Net(int bib, qint32 ms, const QString& bibText = {}) {
-    return Describe(TimerImpulse{1000 + bib, ms, bibText, ms < 0 ? 0 : qint64(ms) * 1000, true});
+    return Describe(TimerLineImpulse{1000 + bib, ms, bibText, ms < 0 ? 0 : qint64(ms) * 1000, true});
 }
 
 // Noise before a line: bytes above 150 (never kept), code 255, and a short garbage line ended by CR.
@@ -52,9 +52,9 @@ struct Feed {
 };
 
 Feed FeedParser(int model, bool captureBibs, const QList<QByteArray>& chunks) {
-    TimerParser parser(model);
+    TimerLineParser parser(model);
     parser.SetCaptureBibs(captureBibs);
-    std::vector<TimerImpulse> all;
+    std::vector<TimerLineImpulse> all;
     for (const QByteArray& chunk : chunks)
         for (auto& i : parser.ProcessTimerBytes(chunk))
             all.push_back(i);
@@ -319,7 +319,7 @@ void TestTimerParsers::lines() {
 }
 
 void TestTimerParsers::bufferKeepsLast50() {
-    TimerParser parser(6);
+    TimerLineParser parser(6);
     QByteArray junk;
     for (int i = 0; i < 120; ++i)
         junk += char('a' + i % 26);
@@ -363,7 +363,7 @@ void TestTimerParsers::escapeTimerText() {
 }
 
 void TestTimerParsers::boxMessages() {
-    TimerParser parser(16);
+    TimerLineParser parser(16);
     // A stale partial line is replaced by the message.
     parser.ProcessTimerBytes("T  00");
     QCOMPARE(Describe(parser.ProcessBoxMessage(TimerSimulator::BoxMessage(12, T, 5))), Imp(12, T, {}, 45296789005));
@@ -395,7 +395,7 @@ void TestTimerParsers::networkLines() {
     QFETCH(int, model);
     QFETCH(QByteArray, line);
     QFETCH(QString, impulse);
-    LANTimerParser parser(model);
+    LANTimerLineParser parser(model);
     QCOMPARE(Describe(parser.ProcessLANTimerLine(line)), impulse);
 }
 
@@ -423,7 +423,7 @@ void TestTimerParsers::reiExtraMicrosecondsOnDragRace() {
     QList<qint64> first;
     SetRandomSeed(2026);
     for (int i = 0; i < 50; ++i) {
-        TimerParser parser(18);
+        TimerLineParser parser(18);
         const auto impulses = parser.ProcessTimerBytes(line);
         QCOMPARE(impulses.size(), size_t(1));
         const qint64 extra = impulses[0].MicroTime - qint64(T) * 1000;
@@ -433,16 +433,16 @@ void TestTimerParsers::reiExtraMicrosecondsOnDragRace() {
     // The same seed gives the same extra microseconds.
     SetRandomSeed(2026);
     for (int i = 0; i < 50; ++i) {
-        TimerParser parser(18);
+        TimerLineParser parser(18);
         QCOMPARE(parser.ProcessTimerBytes(line)[0].MicroTime - qint64(T) * 1000, first[i]);
     }
     TimingScreens::Unregister(&drag);
-    TimerParser parser(18);
+    TimerLineParser parser(18);
     QCOMPARE(parser.ProcessTimerBytes(line)[0].MicroTime, qint64(T) * 1000 + 700);
 }
 
 void TestTimerParsers::reiDiagnostics() {
-    TimerParser parser(18);
+    TimerLineParser parser(18);
     parser.ProcessTimerBytes("0\r");
     QVERIFY(parser.TakeDiagnostics().isEmpty());
     parser.SetDiagnostics(true);
@@ -501,11 +501,11 @@ void TestTimerParsers::mappingOfImpulses() {
     map[1][2] = 2;
     map[2][1] = 3;
     map[2][16] = 4;
-    QCOMPARE(ImpulseInputs(TimerImpulse{1, T, {}, 0, false}, map), std::make_pair(1, 3));
-    QCOMPARE(ImpulseInputs(TimerImpulse{16, T, {}, 0, false}, map), std::make_pair(0, 4));
-    QCOMPARE(ImpulseInputs(TimerImpulse{17, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerImpulse{0, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerImpulse{1042, -1, {}, 0, true}, map), std::make_pair(1042, 1042));
+    QCOMPARE(ImpulseInputs(TimerLineImpulse{1, T, {}, 0, false}, map), std::make_pair(1, 3));
+    QCOMPARE(ImpulseInputs(TimerLineImpulse{16, T, {}, 0, false}, map), std::make_pair(0, 4));
+    QCOMPARE(ImpulseInputs(TimerLineImpulse{17, T, {}, 0, false}, map), std::make_pair(0, 0));
+    QCOMPARE(ImpulseInputs(TimerLineImpulse{0, T, {}, 0, false}, map), std::make_pair(0, 0));
+    QCOMPARE(ImpulseInputs(TimerLineImpulse{1042, -1, {}, 0, true}, map), std::make_pair(1042, 1042));
 }
 
 // Every model's simulated line reads back as the impulse it was made for, also late in the day (microseconds
@@ -528,7 +528,7 @@ void TestTimerParsers::simulatedLinesEveryModel() {
     };
     for (const qint32 ms : {0, 2147999, 86399999}) {
         for (const Case& c : cases) {
-            TimerParser parser(c.model);
+            TimerLineParser parser(c.model);
             const QByteArray line =
                 TimerSimulator(TimerSimulator::Serial, c.model).Line(c.channel, ms, c.bib, c.extraMicro);
             const auto impulses = parser.ProcessTimerBytes(Noise + line + line);
@@ -536,13 +536,13 @@ void TestTimerParsers::simulatedLinesEveryModel() {
                                              Imp(c.channel, ms, c.bibRead, qint64(ms) * 1000 + c.extraMicro));
         }
         for (const int model : {12, 22, 25}) {
-            TimerParser parser(model);
+            TimerLineParser parser(model);
             const QByteArray line = TimerSimulator(TimerSimulator::Serial, model).NetTimeLine(987, ms % 6000000);
             const qint32 net = ms % 6000000;
             QCOMPARE(Describe(parser.ProcessTimerBytes(line)), Net(987, model == 12 ? net / 10 * 10 : net));
         }
     }
-    TimerParser parser(22);
+    TimerLineParser parser(22);
     QCOMPARE(Describe(parser.ProcessTimerBytes(TimerSimulator(TimerSimulator::Serial, 22).NetTimeLine(5, -1))),
              Net(5, -1));
     for (const int channel : {1, 8}) {
@@ -556,7 +556,7 @@ void TestTimerParsers::simulatedLinesThroughPty() {
     TimerPty pty;
     QVERIFY(pty.IsOpen());
     const TimerSimulator timy(TimerSimulator::Serial, 15);
-    TimerParser parser(15);
+    TimerLineParser parser(15);
     QStringList expected;
     QByteArray sent;
     for (int i = 1; i <= 20; ++i) {
@@ -583,7 +583,7 @@ void TestTimerParsers::simulatedNetworkTimer() {
         const TimerSimulator timer(TimerSimulator::Network, model);
         const QByteArray line = model == 2 ? timer.NetTimeLine(42, 61230) : timer.Line(5, T, "42", 300);
         QVERIFY(server.Send(line + line));
-        LANTimerParser parser(model);
+        LANTimerLineParser parser(model);
         QStringList got;
         QElapsedTimer clock;
         clock.start();
