@@ -412,7 +412,12 @@ RuleResult CP540Rule(const QByteArray& original, bool netTimes) {
     const QByteArray line = original.startsWith(LF) ? original.mid(1) : original;
     if (L < 31)
         return Clear();
-    return CP540Record(line, netTimes, false);
+    // These lines are read from their start: a rejected line left in the buffer would stand before the next
+    // one and cost it too, so it is consumed.
+    RuleResult result = CP540Record(line, netTimes, false);
+    if (result.outcome == Outcome::Reject)
+        result.outcome = Outcome::Clear;
+    return result;
 }
 
 // --- MicroGate ----------------------------------------------------------------------------------------------

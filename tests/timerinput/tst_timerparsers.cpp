@@ -236,6 +236,8 @@ void TestTimerParsers::lines_data() {
     row("CP540 shorter than 31", 24, "TN   42       1 12:34:56.7890\r", {});
     row("CP540 channel 0", 24, "TN   42       0 12:34:56.78900\r", {});
     row("CP540 not TN", 24, "TX   42       1 12:34:56.78900\r", {});
+    row("CP540 negative time, then a line", 24, "TN   42       1 -2:34:56.78900\rTN   42       2 12:34:56.78900\r",
+        Imp(2, T, "42"));
     row("CP540 net time", 25, "\nRR        42    12:34:56.78900\r", Net(42, T));
     row("CP540 net blank bib", 25, "\nRR              12:34:56.78900\r", {});
     row("CP540 net not RR", 25, "\nTN        42    12:34:56.78900\r", {});
