@@ -1,9 +1,9 @@
 // Timings of the timer line parsers.
-//   TimerLineParser/<family>   bytes per second through one model of each rule family: a stream of 1000 lines of
-//                          that model (from the simulated timer) fed byte by byte
-//   TimerPtyLatency        the time from the last byte of a line written to the timer's end of a pty to the
-//                          impulse out of the parser on the program's end: median and 99th percentile over
-//                          1000 TIMY lines (for scale: a 27-byte line takes 28 ms on the wire at 9600 baud)
+//   TimerLineParser/<family>  bytes per second through one model of each rule family: a stream of 1000 lines of
+//                             that model (from the simulated timer) fed byte by byte
+//   TimerPtyLatency           the time from the last byte of a line written to the timer's end of a pty to the
+//                             impulse out of the parser on the program's end: median and 99th percentile
+//                             over 1000 TIMY lines (for scale: a 27-byte line takes 28 ms on the wire at 9600 baud)
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
 #include "support/TimerSimulator.h"

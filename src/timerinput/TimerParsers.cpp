@@ -73,16 +73,15 @@ Field WholeField(const QByteArray& text) {
     return {minus ? qint32(-value) : qint32(value), minus && value != 0};
 }
 
-// A field of decimals (thousandths, hundredths, extra microseconds): a blank stands for "0", so "78 " is 780
-// and an all-blank field is 0.
+// A field of decimals (thousandths, hundredths, extra microseconds): a blank after its first digit stands for
+// "0", so "78 " is 780, and an all-blank field is 0.
 Field FractionField(QByteArray text) {
-    bool sign = false;
-    for (char& c : text) {
-        if (c == ' ' && !sign)
-            c = '0';
-        else if (c == '-')
-            sign = true;
-    }
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text[i] == ' ')
+            text[i] = '0';
     return WholeField(text);
 }
 

@@ -150,6 +150,7 @@ void TestTimerParsers::lines_data() {
     row("S4 start SZ", 6, "0042 SZ  12:34:56.789\r", Imp(1));
     row("S4 K01 is channel 2", 7, "0042 K01 12:34:56.789\r", Imp(2));
     row("S4 K15 is channel 16", 6, "0042 K15 12:34:56.789\r", Imp(16));
+    row("S4 two decimals and a blank", 6, "0042 SZ  12:34:56.78 \r", Imp(1, 45296780));
     row("S4 K16 is no channel", 6, "0042 K16 12:34:56.789\r", {});
     row("S4 N 14 before the end", 6, "0042 K0N 12:34:56.789\r", {});
     row("S4 shorter than 15", 6, "12:34:56.789\r", {});
@@ -208,6 +209,8 @@ void TestTimerParsers::lines_data() {
     row("CP520 channel 1", 1, "T  0042      1 12:34:56.789123\r", Imp(1, T, {}, 45296789123));
     row("PTB605 channel 01", 2, "T  0042     01 12:34:56.789000\r", Imp(1));
     row("PTB605 v13 channel 16", 16, "T  0042     16 12:34:56.789456\r", Imp(16, T, {}, 45296789456));
+    row("CP520 blank extra decimals", 1, "T  0042      1 12:34:56.789   \r", Imp(1));
+    row("CP520 one extra decimal", 1, "T  0042      1 12:34:56.7894  \r", Imp(1, T, {}, 45296789400));
     row("CP520 channel 17", 1, "T  0042     17 12:34:56.789000\r", {});
     row("CP520 without T mark", 1, "X  0042      1 12:34:56.789123\r", {});
     row("SKI PRO without T mark", 14, "X  0042      1 12:34:56.789123\r", Imp(1, T, {}, 45296789123));
