@@ -15,6 +15,10 @@ public:
 
     bool Valid() const { return master >= 0; }
     QString SlaveName() const { return slaveName; }
+    // The two ends as descriptors: a simulated device writes on the master; a test that reads the line without
+    // a port reads the slave.
+    int MasterFd() const { return master; }
+    int SlaveFd() const { return slave; }
     bool Send(const QByteArray& bytes) const;
     // Reads what the program wrote, waiting up to timeoutMS for wantBytes.
     QByteArray Receive(int wantBytes, int timeoutMS = 3000) const;

@@ -3,6 +3,7 @@
 // simulated timer's lines through a pty and a loopback TCP server.
 
 #include "platform/Clock.h"
+#include "support/PtyPair.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/KeyPadRecords.h"
 #include "timerinput/TimerParsers.h"
@@ -558,19 +559,19 @@ void TestTimerParsers::simulatedLinesEveryModel() {
 
 // The simulated timer writes to its end of a pty; the bytes read on the program's end reach the parser.
 void TestTimerParsers::simulatedLinesThroughPty() {
-    TimerPty pty;
-    QVERIFY(pty.IsOpen());
+    PtyPair pty;
+    QVERIFY(pty.Valid());
     const TimerSimulator timy(TimerSimulator::Serial, 15);
     TimerLineParser parser(15);
     QStringList expected;
     QByteArray sent;
     for (int i = 1; i <= 20; ++i) {
         const qint32 ms = T + i * 1234;
-        QVERIFY(timy.WriteLine(pty.Master(), 1 + i % 8, ms, QString::number(i)));
+        QVERIFY(timy.WriteLine(pty.MasterFd(), 1 + i % 8, ms, QString::number(i)));
         sent += timy.Line(1 + i % 8, ms, QString::number(i));
         expected << Imp(1 + i % 8, ms, QString::number(i));
     }
-    const QByteArray got = ReadPty(pty.Slave(), int(sent.size()));
+    const QByteArray got = ReadPty(pty.SlaveFd(), int(sent.size()));
     QCOMPARE(got, sent);
     QCOMPARE(Describe(parser.ProcessTimerBytes(got)), expected.join(u"; "));
 }
