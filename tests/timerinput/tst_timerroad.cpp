@@ -5,6 +5,7 @@
 #include "race/Defaults.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
+#include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/Recorder.h"
@@ -20,6 +21,8 @@ private slots:
     void cleanup();
     void everyModelToTheGrid_data();
     void everyModelToTheGrid();
+    void bibsReachTheGrid();
+    void boxMessagesToTheGrid();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -79,6 +82,53 @@ void TestTimerRoad::everyModelToTheGrid() {
     QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 1, 3000);
     QCOMPARE(r.TestRows()[0][1], QString("2 / 2"));
     QCOMPARE(r.TestRows()[0][2], QString("12:34:56.789"));
+}
+
+// The bibs a TIMY sends, and those of a RaceTime2 once "Capture Bib Numbers" is on, reach the grid's bib column.
+void TestTimerRoad::bibsReachTheGrid() {
+    PtyPair pty;
+    QVERIFY(pty.ListAs(data, 3, "timer"));
+    Ports().Reload();
+    DialogScript script;
+    PortChoices choices;
+    choices.TimerPort = 3;
+    choices.Model = TimerModel::TIMY;
+    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    TimerRecorder& r = Recorder();
+    QVERIFY(pty.Send(TimerSimulator(TimerSimulator::Serial, TimerModel::TIMY).Line(1, 45296789, "7")));
+    QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 1, 3000);
+    QCOMPARE(r.TestRows()[0][5], QString("7"));
+
+    choices.Model = TimerModel::RaceTime2_1200;
+    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    const TimerSimulator raceTime2(TimerSimulator::Serial, TimerModel::RaceTime2_1200);
+    QVERIFY(pty.Send(raceTime2.Line(1, 45300000, "42")));
+    QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 2, 3000);
+    QCOMPARE(r.TestRows()[1][5], QString());
+    r.TimingData.RaceTime2CaptureStarts = true;
+    QVERIFY(pty.Send(raceTime2.Line(2, 45310000, "42")));
+    QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 3, 3000);
+    QCOMPARE(r.TestRows()[2][5], QString("42"));
+    QCOMPARE(r.TestRows()[2][1], QString("2 / 2"));
+}
+
+// The printer-timer box's messages are read by the model 16 line rule.
+void TestTimerRoad::boxMessagesToTheGrid() {
+    SimulatedPrinterTimerBox box;
+    DialogScript script;
+    PortChoices choices;
+    choices.TimerPort = 5;
+    choices.Model = TimerModel::PrinterTimerBox;
+    TimerLink().ConfigurePorts(choices);
+    QVERIFY(PTBConnected);
+    box.messages = {TimerSimulator::BoxMessage(3, 45296789, 5), "PTB ready", TimerSimulator::BoxMessage(1, 45300000)};
+    QVERIFY(TimerLink().PollBox());
+    TimerRecorder& r = Recorder();
+    QCOMPARE(r.TimeSequence, 2);
+    QCOMPARE(r.TestRows()[0][1], QString("0 / 3")); // channel 3 is used by the second mapping set only
+    QCOMPARE(r.TestRows()[0][2], QString("12:34:56.789"));
+    QCOMPARE(r.TestRows()[1][1], QString("1 / 1"));
+    QVERIFY(TimerLink().RawDataText.contains("PTB ready\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestTimerRoad)
