@@ -531,14 +531,6 @@ constexpr const char* Unit = "TimerParsers.cpp";
 
 } // namespace
 
-std::pair<int, int> ImpulseInputs(const TimerLineImpulse& impulse, const TimerMappingType& map) {
-    if (impulse.NetTime)
-        return {impulse.Channel, impulse.Channel};
-    if (impulse.Channel < 1 || impulse.Channel > 16)
-        return {0, 0};
-    return {map[1][impulse.Channel], map[2][impulse.Channel]};
-}
-
 QString RawDataShownText(quint8 code) {
     const char c = char(code);
     if (c == ' ' || c == '.' || c == ':' || IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))

@@ -114,7 +114,6 @@ private slots:
     void keyPads_data();
     void keyPads();
     void keyPadTimes();
-    void mappingOfImpulses();
     void simulatedLinesEveryModel();
     void simulatedLinesThroughPty();
     void simulatedNetworkTimer();
@@ -499,19 +498,6 @@ void TestTimerParsers::keyPadTimes() {
     QVERIFY(!SummitKeyPadTime(QString()));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("   ")));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("12:x4")));
-}
-
-void TestTimerParsers::mappingOfImpulses() {
-    TimerMappingType map;
-    map[1][1] = 1;
-    map[1][2] = 2;
-    map[2][1] = 3;
-    map[2][16] = 4;
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{1, T, {}, 0, false}, map), std::make_pair(1, 3));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{16, T, {}, 0, false}, map), std::make_pair(0, 4));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{17, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{0, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{1042, -1, {}, 0, true}, map), std::make_pair(1042, 1042));
 }
 
 // Every model's simulated line reads back as the impulse it was made for, also late in the day (microseconds
