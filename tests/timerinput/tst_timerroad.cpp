@@ -74,6 +74,9 @@ void TestTimerRoad::everyModelToTheGrid() {
         QVERIFY(pty.Send(timer.NetTimeLine(42, 61230)));
         QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 1, 3000);
         QCOMPARE(r.TestRows()[0][1], QString("E42"));
+        // A net time is no speed-trap eye, not even an unused one.
+        QCOMPARE(r.SpeedRows().size(), 1);
+        QVERIFY(r.SpeedRows()[0][0].isEmpty());
         QCOMPARE(r.TestRows()[0][2], QString("1:01.230"));
         return;
     }
