@@ -126,10 +126,11 @@ int StartProgram(SingleInstance& lock) {
     // The program's title "Gondrel Quorvale!" is in the main window's caption. It is not made Qt's application
     // display name: the window system would append that to every caption ("... Gondrel Test.xml — Gondrel
     // Quorvale!"), so no window would show the caption it sets.
-    // An unwritable default folder asks the program to end once its message has been seen.
-    QObject::connect(&Events(), &RaceEvents::ProgramEndRequested, qApp, &QCoreApplication::quit,
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     CreateStartUpForms();
+    // An unwritable default folder asks the program to end once its message has been seen (the main window's
+    // start-up finds it out, so the request goes with the window).
+    QObject::connect(&Events(), &RaceEvents::ProgramEndRequested, MainForm,
+                     [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
     if (!MainForm->FormShow())
         return 0;
     MainForm->show();

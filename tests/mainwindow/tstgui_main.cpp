@@ -11,6 +11,7 @@
 #include "mainwindow/RadioGroup.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
@@ -26,6 +27,7 @@
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
 #include "support/gui/TimingWindowStandIn.h"
+#include "timerinput/TimerSetupWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -103,6 +105,7 @@ private slots:
     void resizeRule();
     void fitsASmallScreen();
     void entriesOpeningOtherWindows();
+    void servedEntriesFollowTheirSubsystem();
     void closeSavesAndPostsErrorLog();
     void screenshots();
 
@@ -964,6 +967,52 @@ void TestMainWindow::entriesOpeningOtherWindows() {
     AddTimeEntry(Race.Comp[slot]);
     MainForm->TODFixButtonClick();
     QCOMPARE(fixed, slot);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::servedEntriesFollowTheirSubsystem() {
+    DialogScript script;
+    StartUp(script);
+    // Nothing serves the timing log's View entry yet: the skeleton keeps it, disabled.
+    QVERIFY(!MainForm->View2->isEnabled());
+    QCOMPARE(MainForm->View2->text(), QStringLiteral("&View"));
+    int runs = 0;
+    MainForm->InstallEntry(MainForm->View2, [&runs] {
+        ++runs;
+        throw std::out_of_range("slot 0");
+    });
+    QVERIFY(MainForm->View2->isEnabled());
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->View2->isEnabled());
+    // The handler runs inside the boundary once: the fault is logged and the program goes on.
+    DebugLogOn = true;
+    MainForm->View2->trigger();
+    QCOMPARE(runs, 1);
+    QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
+    DebugLogOn = false;
+
+    // Setup & Test asks the registered timer set-up window and keeps its timer settings.
+    struct TimerWindow : TimerSetupWindow {
+        TimingDataType data;
+        int shown = 0;
+        void SetSerialPortItems(const QStringList&) override {}
+        void Initialize() override {}
+        bool IsAPrintingTimer() const override { return false; }
+        void ShowSetupModal() override { ++shown; }
+        const TimingDataType& TimingData() const override { return data; }
+        void LANConnect() override {}
+    } timerWindow;
+    TimerSetup::Register(&timerWindow);
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->SetupTest1->isEnabled());
+    timerWindow.data = Defaults.TimingData;
+    timerWindow.data.SerialLAN = 1;
+    MainForm->SetupTest1->trigger();
+    QCOMPARE(timerWindow.shown, 1);
+    QCOMPARE(Defaults.TimingData.SerialLAN, 1);
+    TimerSetup::Unregister(&timerWindow);
+    MainForm->UpdateWindowEntries();
+    QVERIFY(!MainForm->SetupTest1->isEnabled());
     QCOMPARE(script.Unexpected(), 0);
 }
 
