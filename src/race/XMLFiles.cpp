@@ -1,15 +1,15 @@
 #include "race/XMLFiles.h"
 
-#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Version.h"
 #include "race/HeaderHandlers.h"
 #include "race/Lib.h"
-#include "race/RaceHeader.h"
-#include "race/SetDataPath.h"
 #include "race/PointsData.h"
+#include "race/RaceHeader.h"
+#include "race/RandomIds.h"
+#include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 
 #include <QDir>
@@ -212,68 +212,191 @@ QString SingleLine(const QString& value) {
 
 // Where the writers put the lines: a list of lines, or the bytes of the file itself (Windows-1252, each line
 // ended with CR LF), which saves a text per line on the race file's hundreds of thousands of lines.
+// The race file keeps every character: its values go through the numeric character references of the code page
+// (References); the other files written through these lines keep the code page's "?" for a missing character.
 class XmlOutput {
 public:
-    explicit XmlOutput(QStringList& lines) : Lines(&lines) {}
-    explicit XmlOutput(QByteArray& bytes) : Bytes(&bytes) {}
+    enum class Values { AsTyped, References };
+    explicit XmlOutput(QStringList& lines, Values values = Values::AsTyped)
+        : Lines(&lines), References(values == Values::References) {}
+    // Appends to bytes, always with references.
+    explicit XmlOutput(QByteArray& bytes) : Bytes(&bytes), References(true), Used(bytes.size()) {
+        // The reserved room is used as it is; Room() grows the buffer beyond it.
+        Bytes->resize(std::max(Bytes->capacity(), Used));
+        Base = Bytes->data();
+    }
+    ~XmlOutput() {
+        if (Bytes)
+            Bytes->resize(Used);
+    }
+    XmlOutput(const XmlOutput&) = delete;
+    XmlOutput& operator=(const XmlOutput&) = delete;
 
-    // One line: 2 x level blanks, then the pieces.
+    // A line of fixed text (the declaration).
+    void Text(int level, QStringView text) {
+        if (Bytes) {
+            char* d = Blanks(Room(2 * level + text.size() + 2), level);
+            d = PutCp1252(text, d);
+            End(d);
+        } else {
+            Line(level, {text});
+        }
+    }
+    // "<tag>" or, closing, "</tag>".
+    void Tag(int level, QStringView tag, bool closing) {
+        if (Bytes) {
+            char* d = Blanks(Room(2 * level + tag.size() + 5), level);
+            *d++ = '<';
+            if (closing)
+                *d++ = '/';
+            d = Ascii(tag, d);
+            *d++ = '>';
+            End(d);
+        } else {
+            Line(level, {closing ? QStringView(u"</") : QStringView(u"<"), tag, u">"});
+        }
+    }
+    // "<tag>value</tag>"; a line break inside the value becomes a blank, so one element stays one line.
+    void Element(int level, QStringView tag, const QString& value) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, 8 * value.size());
+            d = PutValue(value, d);
+            CloseElement(tag, d);
+        } else {
+            const QString single = SingleLine(value);
+            if (References)
+                Line(level, {u"<", tag, u">", EncodeCharRefs(single), u"</", tag, u">"});
+            else
+                Line(level, {u"<", tag, u">", single, u"</", tag, u">"});
+        }
+    }
+    // An element whose value is already in the file's form (one line, every character in the code page).
+    void EncodedElement(int level, QStringView tag, QStringView value) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, value.size());
+            d = PutCp1252(value, d);
+            CloseElement(tag, d);
+        } else {
+            Line(level, {u"<", tag, u">", value, u"</", tag, u">"});
+        }
+    }
+    // "<tag>n</tag>" without a temporary text for the number (the race file is mostly numbers).
+    void Number(int level, QStringView tag, qint64 n) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, 20);
+            d = std::to_chars(d, d + 20, n).ptr;
+            CloseElement(tag, d);
+        } else {
+            char digits[24];
+            const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+            char16_t wide[24];
+            std::copy_n(digits, length, wide);
+            Line(level, {u"<", tag, u">", QStringView(wide, length), u"</", tag, u">"});
+        }
+    }
+
+private:
+    // One line of the list: 2 x level blanks, then the pieces.
     void Line(int level, std::initializer_list<QStringView> pieces) {
         const qsizetype blanks = 2 * qsizetype(level);
         qsizetype size = blanks;
         for (QStringView piece : pieces)
             size += piece.size();
-        if (Bytes) {
-            const qsizetype start = Bytes->size();
-            Bytes->resize(start + size + 2);
-            char* d = std::fill_n(Bytes->data() + start, blanks, ' ');
-            for (QStringView piece : pieces)
-                d = PutCp1252(piece, d);
-            d[0] = '\r';
-            d[1] = '\n';
-        } else {
-            QString line(size, Qt::Uninitialized);
-            QChar* d = std::fill_n(line.data(), blanks, QChar(u' '));
-            for (QStringView piece : pieces)
-                d = std::copy(piece.begin(), piece.end(), d);
-            Lines->append(std::move(line));
-        }
+        QString line(size, Qt::Uninitialized);
+        QChar* d = std::fill_n(line.data(), blanks, QChar(u' '));
+        for (QStringView piece : pieces)
+            d = std::copy(piece.begin(), piece.end(), d);
+        Lines->append(std::move(line));
     }
 
-private:
+    // Room for n more bytes; where they go.
+    char* Room(qsizetype n) {
+        if (Used + n > Bytes->size()) {
+            Bytes->resize(std::max(2 * Bytes->size(), Used + n + 65536));
+            Base = Bytes->data();
+        }
+        return Base + Used;
+    }
+    // Ends the line at d with CR LF.
+    void End(char* d) {
+        d[0] = '\r';
+        d[1] = '\n';
+        Used = d + 2 - Base;
+    }
+    static char* Blanks(char* d, int level) {
+        for (int i = 0; i < level; ++i) {
+            d[0] = ' ';
+            d[1] = ' ';
+            d += 2;
+        }
+        return d;
+    }
+    // Tags are plain ASCII.
+    static char* Ascii(QStringView text, char* d) {
+        for (const QChar c : text)
+            *d++ = char(c.unicode());
+        return d;
+    }
+    char* OpenElement(int level, QStringView tag, qsizetype valueRoom) {
+        char* d = Blanks(Room(2 * level + 2 * tag.size() + valueRoom + 7), level);
+        *d++ = '<';
+        d = Ascii(tag, d);
+        *d++ = '>';
+        return d;
+    }
+    void CloseElement(QStringView tag, char* d) {
+        *d++ = '<';
+        *d++ = '/';
+        d = Ascii(tag, d);
+        *d++ = '>';
+        End(d);
+    }
+    // A value: printable ASCII other than "&" (nearly every value) goes straight to its byte; from the first
+    // other character on, the rest goes through the code page with its references.
+    static char* PutValue(QStringView value, char* d) {
+        const char16_t* s = value.utf16();
+        const qsizetype n = value.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x20 && c < 0x7F && c != u'&') {
+                *d++ = char(c);
+                continue;
+            }
+            const QStringView rest = value.mid(i);
+            if (rest.contains(u'\r') || rest.contains(u'\n'))
+                return PutCp1252Refs(SingleLine(rest.toString()), d);
+            return PutCp1252Refs(rest, d);
+        }
+        return d;
+    }
+
     QStringList* Lines = nullptr;
     QByteArray* Bytes = nullptr;
+    bool References = false;
+    char* Base = nullptr;
+    qsizetype Used = 0;
 };
 
 // The forms of a line: the text, "<Tag>", "</Tag>", "<Tag>value</Tag>".
 
 void XmlLine(XmlOutput& out, int level, QStringView text) {
-    out.Line(level, {text});
+    out.Text(level, text);
 }
 
 void OpenTag(XmlOutput& out, int level, QStringView tag) {
-    out.Line(level, {u"<", tag, u">"});
+    out.Tag(level, tag, false);
 }
 
 void CloseTag(XmlOutput& out, int level, QStringView tag) {
-    out.Line(level, {u"</", tag, u">"});
-}
-
-void ElementLine(XmlOutput& out, int level, QStringView tag, QStringView value) {
-    out.Line(level, {u"<", tag, u">", value, u"</", tag, u">"});
+    out.Tag(level, tag, true);
 }
 
 void Element(XmlOutput& out, int level, QStringView tag, const QString& value) {
-    ElementLine(out, level, tag, SingleLine(value));
+    out.Element(level, tag, value);
 }
 
-// "<Tag>n</Tag>" without a temporary text for the number (the race file is mostly numbers).
 void Number(XmlOutput& out, int level, QStringView tag, qint64 n) {
-    char digits[24];
-    const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
-    char16_t wide[24];
-    std::copy_n(digits, length, wide);
-    ElementLine(out, level, tag, QStringView(wide, length));
+    out.Number(level, tag, n);
 }
 
 void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
@@ -376,23 +499,25 @@ int TagDigit(QStringView tag, int nameLength, int max) {
 
 // ---- Notes pages on one line ----
 // A page's line breaks are stored as "|". So that a "|" typed into a note comes back as "|" rather than as a
-// line break, it is stored as "&#124;", and "&" as "&amp;" so that the two cannot be confused.
+// line break, it is stored as its reference "&#124;"; the page's other characters are written as typed, those
+// outside the code page as their references, like every value of the file.
 
+const QString NotesExtra = QStringLiteral("|");
+
+// The page in the file's form: references first (which takes every typed "|" out of the way), then each line
+// break (CR LF, a lone CR or LF) as "|".
 QString NotesPageToLine(const QString& page) {
+    const QString encoded = EncodeCharRefs(page, NotesExtra);
     QString s;
-    s.reserve(page.size() + 16);
-    for (int i = 0; i < page.size(); ++i) {
-        const QChar c = page.at(i);
+    s.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded.at(i);
         if (c == u'\r') {
             s += u'|';
-            if (i + 1 < page.size() && page.at(i + 1) == u'\n')
+            if (i + 1 < encoded.size() && encoded.at(i + 1) == u'\n')
                 ++i;
         } else if (c == u'\n') {
             s += u'|';
-        } else if (c == u'|') {
-            s += QLatin1String("&#124;");
-        } else if (c == u'&') {
-            s += QLatin1String("&amp;");
         } else {
             s += c;
         }
@@ -400,24 +525,17 @@ QString NotesPageToLine(const QString& page) {
     return s;
 }
 
-QString NotesLineToPage(const QString& line) {
+// Every "|" is a line break; then the references, "&#124;" among them, become their characters.
+QString NotesLineToPage(QStringView line) {
     QString s;
     s.reserve(line.size() + 16);
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'|') {
+    for (const QChar c : line) {
+        if (c == u'|')
             s += QLatin1String("\r\n");
-        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&#124;"))) {
-            s += u'|';
-            i += 5;
-        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&amp;"))) {
-            s += u'&';
-            i += 4;
-        } else {
+        else
             s += c;
-        }
     }
-    return s;
+    return DecodeCharRefs(s, NotesExtra);
 }
 
 // ---- Writer ----
@@ -634,7 +752,7 @@ void WriteRaceFile(XmlOutput& out) {
     Number(out, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
     for (int n = 1; n <= 5; ++n)
         if (!Race.Notes.Page[n].isEmpty())
-            Element(out, 1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
+            out.EncodedElement(1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
     CloseTag(out, 0, QStringLiteral("Notes"));
     CloseTag(out, 0, QStringLiteral("GondrelRace"));
 }
@@ -642,23 +760,31 @@ void WriteRaceFile(XmlOutput& out) {
 } // namespace
 
 void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
-    XmlOutput out(lines);
+    XmlOutput out(lines, XmlOutput::Values::References);
     WriteCompetitor(out, comp, Hidden);
 }
 
 QStringList RaceFileLines() {
     QStringList lines;
     lines.reserve(1000 + 40 * (Race.NumComps + Race.NumHiddenComps) + TimingLogCount);
-    XmlOutput out(lines);
+    XmlOutput out(lines, XmlOutput::Values::References);
     WriteRaceFile(out);
     return lines;
 }
 
 QByteArray RaceFileBytes() {
+    // Room for the whole file at once, from the number of competitors and runs; the writer grows it if needed.
+    qsizetype runs = 0;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        runs += Race.Comp[i].Times.size();
+    for (int i = 1; i <= Race.NumHiddenComps; ++i)
+        runs += Race.HiddenComp[i].Times.size();
     QByteArray bytes;
-    bytes.reserve(16384 + 1024 * (Race.NumComps + Race.NumHiddenComps) + 64 * TimingLogCount);
-    XmlOutput out(bytes);
-    WriteRaceFile(out);
+    bytes.reserve(16384 + 320 * qsizetype(Race.NumComps + Race.NumHiddenComps) + 400 * runs + 80 * TimingLogCount);
+    {
+        XmlOutput out(bytes);
+        WriteRaceFile(out);
+    }
     return bytes;
 }
 
@@ -812,7 +938,8 @@ private:
         SplitXmlLineView(XmlFile.ReadLine(), tag, value, number);
         return true;
     }
-    QString Text() const { return value.toString(); }
+    // The value as the race keeps it, its character references read back.
+    QString Text() const { return value.contains(u'&') ? DecodeCharRefs(value) : value.toString(); }
     // Reads the lines of a block up to its closing tag; false when the file ended first.
     template <typename F> bool Block(const QString& closing, F&& element) {
         while (Next()) {
@@ -1118,7 +1245,10 @@ bool RaceFileReader::ReadComp() {
             comp.FirstName = Text();
             break;
         case CompTag::Initial:
-            comp.Initial = value.isEmpty() ? QChar() : value.front();
+            if (const QString initial = Text(); !initial.isEmpty())
+                comp.Initial = initial.front();
+            else
+                comp.Initial = QChar();
             break;
         case CompTag::Address:
             comp.AddressData.Address = Text();
@@ -1289,7 +1419,7 @@ bool RaceFileReader::ReadNotes() {
                 Race.Notes.CurrentPage = n32;
         } else if (tag.startsWith(QLatin1String("Page"))) {
             if (const int n = TagDigit(tag, 4, 5))
-                Race.Notes.Page[n] = NotesLineToPage(Text());
+                Race.Notes.Page[n] = NotesLineToPage(value);
         }
     });
 }
@@ -1436,9 +1566,28 @@ void SetDateFormatForTest(const QString& shortDateFormat, QChar separator) {
     TestDateSeparator = separator;
 }
 
+namespace {
+// The short date format with a two-digit year field written as its four-digit form: desktops whose dates run
+// month/day/year mostly show the year in two digits ("M/d/yy"), and a date read under either form is the same.
+QString WithFourDigitYear(const QString& format) {
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == format.at(i))
+            ++run;
+        if (format.at(i) == u'y' && run == 2)
+            out += QLatin1String("yyyy");
+        else
+            out += format.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+} // namespace
+
 void FixLegacyRaceDate(const QString& Text) {
     RaceHeaderType& h = RaceHeader;
-    if (SystemShortDateFormat() != QLatin1String("M/d/yyyy")) {
+    if (WithFourDigitYear(SystemShortDateFormat()) != QLatin1String("M/d/yyyy")) {
         h.RaceDatePicker = ClockNow().date();
         MessageDlg(
             QStringLiteral("Date: ") + Text + QStringLiteral("\r\r") +
