@@ -25,7 +25,9 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <typeinfo>
+#include <unistd.h>
 
 XmlFileType XmlFile;
 bool XmlFromMemory = false;
@@ -437,6 +439,26 @@ std::function<void(const QString& line)> AddTimerRawDataHook;
 
 bool LastLoadFailed = false;
 QString LastFailedRaceFile;
+QString ReadOnlyRaceFile;
+
+bool RaceFileIsReadOnly(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    // The file's own read-only mark counts for every user (the program never clears it on a file it opened);
+    // beyond it, the file must be writable and its folder must take the temporary file of the safe save.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    return !(st.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0 ||
+           ::access(folder.constData(), W_OK | X_OK) != 0;
+}
+
+QString ReadOnlyRaceFileMessage(const QString& fileName) {
+    return fileName + QStringLiteral("\r\r") +
+           QStringLiteral("This race file is read-only, so the race cannot be saved there.\r"
+                          "It has been opened, and it will not be saved over while it stays read-only.\r"
+                          "Use 'Save As' to keep your work under another name or in another folder.");
+}
 
 namespace {
 
@@ -806,6 +828,14 @@ bool SaveRaceFile(const QString& Folder) {
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
                       QStringLiteral("SaveRaceFile: not written over a file that failed to load: ") + target);
         return false;
+    }
+    if (!ReadOnlyRaceFile.isEmpty() && SamePath(target, ReadOnlyRaceFile)) {
+        if (RaceFileIsReadOnly(target)) {
+            WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
+                          QStringLiteral("SaveRaceFile: not written over a read-only race file: ") + target);
+            return false;
+        }
+        ReadOnlyRaceFile.clear(); // made writable since: saved as usual
     }
     if (!EnsureWritable(target)) {
         SaveDefaults();
@@ -1437,6 +1467,7 @@ bool RaceFileReader::ReadRawData() {
 bool LoadRaceFile(const QString& FileName) {
     LastLoadFailed = false;
     LastFailedRaceFile.clear();
+    ReadOnlyRaceFile.clear();
     RaceHeaderType& h = RaceHeader;
 
     if (FileNamePart(FileName) == QLatin1String("Defaults.xml")) {
@@ -1529,8 +1560,13 @@ bool LoadRaceFile(const QString& FileName) {
                    mtWarning, mbOK);
         whole = false;
     }
-    if (!whole)
+    if (!whole) {
         MarkLoadFailed(FileName);
+    } else if (RaceFileIsReadOnly(FileName)) {
+        // Read whole, but no save can go there: said once now, rather than by every automatic save.
+        ReadOnlyRaceFile = FileName;
+        MessageDlg(ReadOnlyRaceFileMessage(FileName), mtWarning, mbOK);
+    }
 
     if (ShowNotesHook)
         ShowNotesHook(Race.Notes);

@@ -12,12 +12,16 @@
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
+#include "support/ScratchMount.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,6 +223,8 @@ private slots:
     void LegacyDate();
     void RefusedFilesAreKept_data();
     void RefusedFilesAreKept();
+    void ReadOnlyRaceFileOpens_data();
+    void ReadOnlyRaceFileOpens();
     void DefaultsFileRefused();
     void MissingFileFallsBackToDefault();
     void SaveIntoAnotherFolderMovesTheRace();
@@ -407,8 +413,10 @@ void TestRaceFile::NotePagesAsTyped_data() {
                                           << QByteArray("  <Page1>one|two &#124; three|</Page1>") << "";
     QTest::newRow("typed &#124; keeps its text") << "x &#124; y" << QByteArray("  <Page1>x &#38;#124; y</Page1>") << "";
     QTest::newRow("bare line feed") << "a\nb" << QByteArray("  <Page1>a|b</Page1>") << "a\r\nb";
-    QTest::newRow("outside the code page")
-        << "\u0141\u00f3d\u017a" << QByteArray("  <Page1>&#321;\xF3" "d&#378;</Page1>") << "";
+    QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a"
+                                           << QByteArray("  <Page1>&#321;\xF3"
+                                                         "d&#378;</Page1>")
+                                           << "";
 }
 
 void TestRaceFile::NotePagesAsTyped() {
@@ -614,6 +622,98 @@ void TestRaceFile::RefusedFilesAreKept() {
     QVERIFY(QFile::exists(DataFolder + "/Rescued.xml"));
     if (content.isEmpty())
         QDir(DataFolder).rmdir("Bad.xml");
+}
+
+void TestRaceFile::ReadOnlyRaceFileOpens_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("locked"); // another program holds the file
+    QTest::newRow("file marked read-only") << "mode" << false;
+    QTest::newRow("read-only medium") << "medium" << false;
+    QTest::newRow("folder cannot be written") << "folder" << false;
+    QTest::newRow("in use by another program") << "" << true;
+    QTest::newRow("read-only and in use") << "mode" << true;
+}
+
+void TestRaceFile::ReadOnlyRaceFileOpens() {
+    QFETCH(QString, how);
+    QFETCH(bool, locked);
+    const QString folder = DataFolder + "/ro";
+    QDir().mkpath(folder);
+    ScratchMount disk;
+    if (how == "medium" && !disk.Mount(folder, 256))
+        QSKIP("no file system can be mounted here (needs root)");
+    if (how == "folder" && ::geteuid() == 0)
+        QSKIP("root writes into any folder");
+    const QString name = folder + "/Race.xml";
+    RaceHeader.FileNameLabel = name;
+    Race.Comp[1].Bib = "7";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(folder));
+    const QByteArray bytes = ReadBytes(name);
+
+    if (how == "mode")
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    else if (how == "medium")
+        QVERIFY(disk.RemountReadOnly());
+    else if (how == "folder")
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Restore {
+        QString name, folder;
+        int lockFd = -1;
+        ~Restore() {
+            if (lockFd >= 0)
+                ::close(lockFd);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    } restore{name, folder};
+    if (locked) {
+        // Another program's lock on the file.
+        restore.lockFd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        QVERIFY(restore.lockFd >= 0 && ::flock(restore.lockFd, LOCK_EX) == 0);
+    }
+
+    ClearRace(Race);
+    DialogScript script;
+    script.Answer(mrOk, locked ? "Race File is locked by another application!"
+                               : "This race file is read-only, so the race cannot be saved there.");
+    int openDialogs = 0;
+    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
+    const bool loaded = LoadRaceFile(name);
+    OpenRaceDialogHook = nullptr;
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+    QCOMPARE(loaded, !locked);
+    QCOMPARE(Race.NumComps, locked ? 0 : 1);
+    QCOMPARE(openDialogs, locked ? 1 : 0); // only a locked file is followed by the open dialog
+    if (!locked) {
+        QVERIFY(script.Seen().first().text.startsWith(name + "\r\r"));
+        QVERIFY(script.Seen().first().text.contains("Use 'Save As' to keep your work"));
+        QCOMPARE(script.Seen().first().type, mtWarning);
+        QCOMPARE(ReadOnlyRaceFile, name);
+    }
+
+    // The automatic save does not write over the file, and says nothing more.
+    Race.Comp[1].LastName = "changed";
+    QVERIFY(!SaveRaceFile(folder));
+    QCOMPARE(script.Seen().size(), 1);
+    QCOMPARE(ReadBytes(name), bytes);
+
+    if (how == "mode" && !locked) {
+        // Made writable again, the file is saved as usual.
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(SaveRaceFile(folder));
+        QVERIFY(ReadBytes(name).contains("<LastName>changed</LastName>"));
+        QVERIFY(ReadOnlyRaceFile.isEmpty());
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
+    }
+
+    // Save As keeps the work.
+    RaceHeader.FileNameLabel = DataFolder + "/Kept.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    if (!locked)
+        QVERIFY(ReadBytes(DataFolder + "/Kept.xml").contains("<Bib>7</Bib>"));
+    QCOMPARE(script.Seen().size(), 1);
 }
 
 void TestRaceFile::DefaultsFileRefused() {
