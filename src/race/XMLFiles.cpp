@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <initializer_list>
 #include <limits>
@@ -28,6 +29,8 @@
 #include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 XmlFileType XmlFile;
 bool XmlFromMemory = false;
@@ -245,7 +248,7 @@ public:
         }
     }
     // "<tag>" or, closing, "</tag>".
-    void Tag(int level, QStringView tag, bool closing) {
+    void Tag(int level, QLatin1StringView tag, bool closing) {
         if (Bytes) {
             char* d = Blanks(Room(2 * level + tag.size() + 5), level);
             *d++ = '<';
@@ -255,45 +258,53 @@ public:
             *d++ = '>';
             End(d);
         } else {
-            Line(level, {closing ? QStringView(u"</") : QStringView(u"<"), tag, u">"});
+            const QString wide = tag;
+            Line(level, {closing ? QStringView(u"</") : QStringView(u"<"), wide, u">"});
         }
     }
     // "<tag>value</tag>"; a line break inside the value becomes a blank, so one element stays one line.
-    void Element(int level, QStringView tag, const QString& value) {
+    void Element(int level, QLatin1StringView tag, const QString& value) {
         if (Bytes) {
             char* d = OpenElement(level, tag, 8 * value.size());
             d = PutValue(value, d);
             CloseElement(tag, d);
         } else {
+            const QString wide = tag;
             const QString single = SingleLine(value);
             if (References)
-                Line(level, {u"<", tag, u">", EncodeCharRefs(single), u"</", tag, u">"});
+                Line(level, {u"<", wide, u">", EncodeCharRefs(single), u"</", wide, u">"});
             else
-                Line(level, {u"<", tag, u">", single, u"</", tag, u">"});
+                Line(level, {u"<", wide, u">", single, u"</", wide, u">"});
         }
     }
     // An element whose value is already in the file's form (one line, every character in the code page).
-    void EncodedElement(int level, QStringView tag, QStringView value) {
+    void EncodedElement(int level, QLatin1StringView tag, QStringView value) {
         if (Bytes) {
             char* d = OpenElement(level, tag, value.size());
             d = PutCp1252(value, d);
             CloseElement(tag, d);
         } else {
-            Line(level, {u"<", tag, u">", value, u"</", tag, u">"});
+            const QString wide = tag;
+            Line(level, {u"<", wide, u">", value, u"</", wide, u">"});
         }
     }
     // "<tag>n</tag>" without a temporary text for the number (the race file is mostly numbers).
-    void Number(int level, QStringView tag, qint64 n) {
+    void Number(int level, QLatin1StringView tag, qint64 n) {
         if (Bytes) {
             char* d = OpenElement(level, tag, 20);
-            d = std::to_chars(d, d + 20, n).ptr;
+            // Nearly every number is a time of day or a small count: the 32-bit conversion is the quicker one.
+            if (n >= 0 && n <= std::numeric_limits<quint32>::max())
+                d = std::to_chars(d, d + 20, quint32(n)).ptr;
+            else
+                d = std::to_chars(d, d + 20, n).ptr;
             CloseElement(tag, d);
         } else {
             char digits[24];
             const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
             char16_t wide[24];
             std::copy_n(digits, length, wide);
-            Line(level, {u"<", tag, u">", QStringView(wide, length), u"</", tag, u">"});
+            const QString wideTag = tag;
+            Line(level, {u"<", wideTag, u">", QStringView(wide, length), u"</", wideTag, u">"});
         }
     }
 
@@ -311,8 +322,9 @@ private:
         Lines->append(std::move(line));
     }
 
-    // Room for n more bytes; where they go.
+    // Room for n more bytes (and a few to spare); where they go.
     char* Room(qsizetype n) {
+        n += 16; // the few bytes the short copies may write past the line
         if (Used + n > Bytes->size()) {
             Bytes->resize(std::max(2 * Bytes->size(), Used + n + 65536));
             Base = Bytes->data();
@@ -325,28 +337,38 @@ private:
         d[1] = '\n';
         Used = d + 2 - Base;
     }
+    // The line's room always holds these few bytes more than are kept, so the short copies below may write
+    // whole words past what they keep; the next piece writes over it.
     static char* Blanks(char* d, int level) {
-        for (int i = 0; i < level; ++i) {
-            d[0] = ' ';
-            d[1] = ' ';
-            d += 2;
+        if (level <= 2) {
+            std::memcpy(d, "    ", 4);
+            return d + 2 * level;
         }
-        return d;
+        return std::fill_n(d, 2 * level, ' ');
     }
-    // Tags are plain ASCII.
-    static char* Ascii(QStringView text, char* d) {
-        for (const QChar c : text)
-            *d++ = char(c.unicode());
-        return d;
+    // Tags are plain ASCII, held as such; most are 4 to 16 characters, copied as two overlapping words.
+    static char* Ascii(QLatin1StringView text, char* d) {
+        const char* s = text.data();
+        const size_t n = size_t(text.size());
+        if (n >= 8 && n <= 16) {
+            std::memcpy(d, s, 8);
+            std::memcpy(d + n - 8, s + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(d, s, 4);
+            std::memcpy(d + n - 4, s + n - 4, 4);
+        } else {
+            std::memcpy(d, s, n);
+        }
+        return d + n;
     }
-    char* OpenElement(int level, QStringView tag, qsizetype valueRoom) {
+    char* OpenElement(int level, QLatin1StringView tag, qsizetype valueRoom) {
         char* d = Blanks(Room(2 * level + 2 * tag.size() + valueRoom + 7), level);
         *d++ = '<';
         d = Ascii(tag, d);
         *d++ = '>';
         return d;
     }
-    void CloseElement(QStringView tag, char* d) {
+    void CloseElement(QLatin1StringView tag, char* d) {
         *d++ = '<';
         *d++ = '/';
         d = Ascii(tag, d);
@@ -385,25 +407,38 @@ void XmlLine(XmlOutput& out, int level, QStringView text) {
     out.Text(level, text);
 }
 
-void OpenTag(XmlOutput& out, int level, QStringView tag) {
+void OpenTag(XmlOutput& out, int level, QLatin1StringView tag) {
     out.Tag(level, tag, false);
 }
 
-void CloseTag(XmlOutput& out, int level, QStringView tag) {
+void CloseTag(XmlOutput& out, int level, QLatin1StringView tag) {
     out.Tag(level, tag, true);
 }
 
-void Element(XmlOutput& out, int level, QStringView tag, const QString& value) {
+void Element(XmlOutput& out, int level, QLatin1StringView tag, const QString& value) {
     out.Element(level, tag, value);
 }
 
-void Number(XmlOutput& out, int level, QStringView tag, qint64 n) {
+void Element(XmlOutput& out, int level, const QByteArray& tag, const QString& value) {
+    out.Element(level, QLatin1StringView(tag), value);
+}
+
+void Number(XmlOutput& out, int level, QLatin1StringView tag, qint64 n) {
     out.Number(level, tag, n);
+}
+
+void Number(XmlOutput& out, int level, const QByteArray& tag, qint64 n) {
+    out.Number(level, QLatin1StringView(tag), n);
+}
+
+// A tag with a number in it: "Custom%1Used" with 3 gives "Custom3Used".
+QByteArray NumberedTag(const char* pattern, int n) {
+    return QByteArray(pattern).replace("%1", QByteArray::number(n));
 }
 
 void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
     XmlOutput out(lines);
-    Number(out, Level, Tag, n);
+    Number(out, Level, Tag.toLatin1(), n);
 }
 
 } // namespace
@@ -415,17 +450,19 @@ void WriteXmlLine(QStringList& lines, int Level, const QString& Text) {
 
 void WriteOpenTag(QStringList& lines, int Level, const QString& Tag) {
     XmlOutput out(lines);
-    OpenTag(out, Level, Tag);
+    const QByteArray tag = Tag.toLatin1();
+    OpenTag(out, Level, QLatin1StringView(tag));
 }
 
 void WriteCloseTag(QStringList& lines, int Level, const QString& Tag) {
     XmlOutput out(lines);
-    CloseTag(out, Level, Tag);
+    const QByteArray tag = Tag.toLatin1();
+    CloseTag(out, Level, QLatin1StringView(tag));
 }
 
 void WriteElement(QStringList& lines, int Level, const QString& Tag, const QString& Value) {
     XmlOutput out(lines);
-    Element(out, Level, Tag, Value);
+    Element(out, Level, Tag.toLatin1(), Value);
 }
 
 // ---- Hooks ----
@@ -566,10 +603,10 @@ QString NotesLineToPage(QStringView line) {
 struct NumberedTags {
     NumberedTags(const char* name, int count) {
         for (int n = 1; n <= count; ++n)
-            tags.append(QString::fromLatin1(name) + QString::number(n));
+            tags.append(QByteArray(name) + QByteArray::number(n));
     }
-    const QString& operator[](int n) const { return tags.at(n - 1); }
-    QStringList tags;
+    QLatin1StringView operator[](int n) const { return QLatin1StringView(tags.at(n - 1)); }
+    QList<QByteArray> tags;
 };
 
 const NumberedTags IntTags("Int", 10);
@@ -583,120 +620,120 @@ const NumberedTags PointTags("P", 200);
 void WriteHeader(XmlOutput& out) {
     const RaceHeaderType& h = RaceHeader;
     const auto yn = [](bool b) { return BoolToYN(b); };
-    OpenTag(out, 0, QStringLiteral("Header"));
-    Element(out, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
-    Number(out, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
-    Number(out, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
-    Element(out, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
-    Element(out, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
-    Element(out, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
-    Element(out, 1, QStringLiteral("Course1Name"), h.Course1Edit);
-    Element(out, 1, QStringLiteral("Course2Name"), h.Course2Edit);
-    Number(out, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
-    Element(out, 1, QStringLiteral("Header1"), h.HeaderLine1);
-    Element(out, 1, QStringLiteral("Header2"), h.HeaderLine2);
-    Element(out, 1, QStringLiteral("Header3"), h.HeaderLine3);
-    Element(out, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
-    Element(out, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
-    Element(out, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
-    Element(out, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
-    Element(out, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
-    Element(out, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
-    Element(out, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
-    Element(out, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
-    Element(out, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
-    Element(out, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
-    Element(out, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
-    Element(out, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
-    Element(out, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
+    OpenTag(out, 0, "Header"_L1);
+    Element(out, 1, "SoftwareVersion"_L1, GondrelVersion);
+    Number(out, 1, "DateI"_L1, h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
+    Number(out, 1, "RaceType"_L1, h.RaceTypeRadio);
+    Element(out, 1, "CanoeSL"_L1, yn(h.CanoeSlalomCheckBox));
+    Element(out, 1, "RollingDR"_L1, yn(h.RollingDragRaceCheckBox));
+    Element(out, 1, "USCSA"_L1, yn(h.USCSACheckBox));
+    Element(out, 1, "Course1Name"_L1, h.Course1Edit);
+    Element(out, 1, "Course2Name"_L1, h.Course2Edit);
+    Number(out, 1, "SingleOption"_L1, h.SingleCourseOptionsRadio);
+    Number(out, 1, "DualOption"_L1, h.DualCourseOptionsRadio);
+    Number(out, 1, "XCOption"_L1, h.XCCourseOptionsRadio);
+    Number(out, 1, "RankByClass"_L1, h.RankByClassRadio);
+    Element(out, 1, "Header1"_L1, h.HeaderLine1);
+    Element(out, 1, "Header2"_L1, h.HeaderLine2);
+    Element(out, 1, "Header3"_L1, h.HeaderLine3);
+    Element(out, 1, "ClassUsed"_L1, yn(h.ClassUsed));
+    Element(out, 1, "TeamUsed"_L1, yn(h.TeamUsed));
+    Element(out, 1, "GenderUsed"_L1, yn(h.GenderUsed));
+    Element(out, 1, "DistanceUsed"_L1, yn(h.DistanceUsed));
+    Element(out, 1, "MemberUsed"_L1, yn(h.MemberUsed));
+    Element(out, 1, "BirthdateUsed"_L1, yn(h.BirthdateUsed));
+    Element(out, 1, "AddressUsed"_L1, yn(h.AddressUsed));
+    Element(out, 1, "CityUsed"_L1, yn(h.CityUsed));
+    Element(out, 1, "StateUsed"_L1, yn(h.StateUsed));
+    Element(out, 1, "ZipUsed"_L1, yn(h.ZipUsed));
+    Element(out, 1, "CountryUsed"_L1, yn(h.CountryUsed));
+    Element(out, 1, "EMailUsed"_L1, yn(h.EMailUsed));
+    Element(out, 1, "AgeUsed"_L1, yn(h.AgeUsed));
     for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
+        Element(out, 1, NumberedTag("Custom%1Used", n), yn(h.CustomUsed(n)));
     for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
+        Element(out, 1, NumberedTag("Custom%1", n), h.CustomEdit(n));
     const int xcItems = int(IntermediatesComboItems().size());
-    Number(out, 1, QStringLiteral("XCNumIntermediates"),
+    Number(out, 1, "XCNumIntermediates"_L1,
            h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
-    Number(out, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
-    Number(out, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
-    Element(out, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
-    Number(out, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
-    Element(out, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
-    Element(out, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
-    Element(out, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
+    Number(out, 1, "NameFormat"_L1, h.NameFormatRadio);
+    Number(out, 1, "RanksByRun"_L1, h.RanksByRunRadio);
+    Element(out, 1, "TeamScoring"_L1, yn(h.TeamScoringCheckBox));
+    Number(out, 1, "TeamScoringMethod"_L1, TeamScoringMethodIndex());
+    Element(out, 1, "TeamTotal"_L1, h.TeamScoreTotalAverageCombo);
+    Element(out, 1, "TeamBest"_L1, h.TeamScoreNumCompsCombo);
+    Element(out, 1, "TeamInclude1"_L1, yn(h.TeamScoreIncludeCheckBox));
+    Element(out, 1, "TeamInclude1Num"_L1, h.TeamScoreAtLeastCompsCombo);
+    Element(out, 1, "TeamInclude1Option"_L1, h.TeamScoreClassOptionCombo);
+    Element(out, 1, "TeamInclude1Match"_L1, h.TeamScoreMatchEdit);
+    Element(out, 1, "TeamInclude2"_L1, yn(h.TeamScoreInclude2CheckBox));
+    Element(out, 1, "TeamInclude2Num"_L1, h.TeamScoreAtLeastComps2Combo);
+    Element(out, 1, "TeamInclude2Option"_L1, h.TeamScoreClassOption2Combo);
+    Element(out, 1, "TeamInclude2Match"_L1, h.TeamScoreMatch2Edit);
     if (!Race.USCSARaceCode.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
+        Element(out, 1, "USCSARaceCode"_L1, Race.USCSARaceCode);
     if (!Race.USCSARaceType.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
-    Element(out, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
-    Number(out, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
-    Element(out, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
-    Element(out, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
-    Element(out, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
-    Element(out, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
-    Element(out, 1, QStringLiteral("RTState"), h.RTStateCombo);
-    Element(out, 1, QStringLiteral("RTResort"), h.BVResortEdit);
-    Number(out, 1, QStringLiteral("RTTime"), StartTimeSeconds());
-    Element(out, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
-    Element(out, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
-    Element(out, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
-    Element(out, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
+        Element(out, 1, "USCSARaceType"_L1, Race.USCSARaceType);
+    Element(out, 1, "RTSendRace"_L1, yn(Race.RTSendRace));
+    Number(out, 1, "RTRaceID"_L1, Race.RTRaceID);
+    Element(out, 1, "RTSuspendSending"_L1, yn(h.BVSuspendSending));
+    Element(out, 1, "RTRaceIDtwo"_L1, Race.RTRaceIDtwo);
+    Element(out, 1, "BVRaceSent"_L1, Race.BVRaceSent);
+    Element(out, 1, "RTCountry"_L1, h.RTCountryCombo);
+    Element(out, 1, "RTState"_L1, h.RTStateCombo);
+    Element(out, 1, "RTResort"_L1, h.BVResortEdit);
+    Number(out, 1, "RTTime"_L1, StartTimeSeconds());
+    Element(out, 1, "RTLLogo"_L1, h.BVLeftLogoCombo);
+    Element(out, 1, "RTRLogo"_L1, h.BVRightLogoCombo);
+    Element(out, 1, "RTTeamColumn"_L1, h.BVTeamColumnCombo);
+    Element(out, 1, "RTClassColumn"_L1, h.BVClassColumnCombo);
 
-    OpenTag(out, 1, QStringLiteral("GondrelPoints"));
+    OpenTag(out, 1, "GondrelPoints"_L1);
     for (int i = 1; i <= PointsPlaces; ++i)
         Element(out, 2, PointTags[i], PointsText(i));
-    CloseTag(out, 1, QStringLiteral("GondrelPoints"));
+    CloseTag(out, 1, "GondrelPoints"_L1);
 
     const IntermediatesDataType& in = Race.Intermediates;
-    OpenTag(out, 1, QStringLiteral("Intermediates"));
+    OpenTag(out, 1, "Intermediates"_L1);
     if (in.NumIntermediates > 0)
-        Number(out, 2, QStringLiteral("NumIntermediates"), in.NumIntermediates);
+        Number(out, 2, "NumIntermediates"_L1, in.NumIntermediates);
     for (int n = 1; n <= 10; ++n)
         if (in.IntermediateMinTime[n] != 0)
-            Number(out, 2, QStringLiteral("IntermediateMinTime%1").arg(n), in.IntermediateMinTime[n]);
+            Number(out, 2, NumberedTag("IntermediateMinTime%1", n), in.IntermediateMinTime[n]);
     if (in.NumST > 0)
-        Number(out, 2, QStringLiteral("NumST"), in.NumST);
+        Number(out, 2, "NumST"_L1, in.NumST);
     if (in.STDistanceUnits > 0)
-        Number(out, 2, QStringLiteral("STDistanceUnits"), in.STDistanceUnits);
+        Number(out, 2, "STDistanceUnits"_L1, in.STDistanceUnits);
     if (in.STSpeedUnits > 0)
-        Number(out, 2, QStringLiteral("STSpeedUnits"), in.STSpeedUnits);
+        Number(out, 2, "STSpeedUnits"_L1, in.STSpeedUnits);
     for (int n = 1; n <= 3; ++n) {
         if (in.STLength[n] > 0)
-            Number(out, 2, QStringLiteral("STLength%1").arg(n), in.STLength[n]);
+            Number(out, 2, NumberedTag("STLength%1", n), in.STLength[n]);
         if (!in.STDescription[n].isEmpty())
-            Element(out, 2, QStringLiteral("STDescription%1").arg(n), in.STDescription[n]);
+            Element(out, 2, NumberedTag("STDescription%1", n), in.STDescription[n]);
         if (in.STMinTime[n] != 0)
-            Number(out, 2, QStringLiteral("STMinTime%1").arg(n), in.STMinTime[n]);
+            Number(out, 2, NumberedTag("STMinTime%1", n), in.STMinTime[n]);
         if (in.STMinSpeed[n] != 0)
-            Number(out, 2, QStringLiteral("STMinSpeed%1").arg(n), in.STMinSpeed[n]);
+            Number(out, 2, NumberedTag("STMinSpeed%1", n), in.STMinSpeed[n]);
         if (in.STMaxSpeed[n] != 0)
-            Number(out, 2, QStringLiteral("STMaxSpeed%1").arg(n), in.STMaxSpeed[n]);
+            Number(out, 2, NumberedTag("STMaxSpeed%1", n), in.STMaxSpeed[n]);
     }
-    CloseTag(out, 1, QStringLiteral("Intermediates"));
-    CloseTag(out, 0, QStringLiteral("Header"));
+    CloseTag(out, 1, "Intermediates"_L1);
+    CloseTag(out, 0, "Header"_L1);
 }
 
 void WriteRun(XmlOutput& out, const TimeType& t) {
-    OpenTag(out, 1, QStringLiteral("Time"));
-    Number(out, 2, QStringLiteral("Course"), t.Course);
-    Element(out, 2, QStringLiteral("Result"), TrimText(TimeEntryText(t)));
-    Number(out, 2, QStringLiteral("Status"), t.Status);
+    OpenTag(out, 1, "Time"_L1);
+    Number(out, 2, "Course"_L1, t.Course);
+    Element(out, 2, "Result"_L1, TrimText(TimeEntryText(t)));
+    Number(out, 2, "Status"_L1, t.Status);
     if (t.AssignedStart != 0)
-        Number(out, 2, QStringLiteral("AssignedStart"), t.AssignedStart);
+        Number(out, 2, "AssignedStart"_L1, t.AssignedStart);
     if (t.Start != 0)
-        Number(out, 2, QStringLiteral("Start"), t.Start);
+        Number(out, 2, "Start"_L1, t.Start);
     if (t.Finish != 0)
-        Number(out, 2, QStringLiteral("Finish"), t.Finish);
-    Number(out, 2, QStringLiteral("SystemStart"), t.SystemStart);
+        Number(out, 2, "Finish"_L1, t.Finish);
+    Number(out, 2, "SystemStart"_L1, t.SystemStart);
     for (int n = 1; n <= 10; ++n)
         if (t.Int[n] != 0)
             Number(out, 2, IntTags[n], t.Int[n]);
@@ -711,72 +748,72 @@ void WriteRun(XmlOutput& out, const TimeType& t) {
             Number(out, 2, MicroEndOfSpeedTags[n], t.MicroEndOfSpeed[n]);
     }
     if (t.Penalty != 0)
-        Number(out, 2, QStringLiteral("Penalty"), t.Penalty);
-    CloseTag(out, 1, QStringLiteral("Time"));
+        Number(out, 2, "Penalty"_L1, t.Penalty);
+    CloseTag(out, 1, "Time"_L1);
 }
 
 void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
-    const auto text = [&out](const QString& tag, const QString& value) {
+    const auto text = [&out](QLatin1StringView tag, const QString& value) {
         if (!value.isEmpty())
             Element(out, 1, tag, value);
     };
-    OpenTag(out, 0, QStringLiteral("Comp"));
-    text(QStringLiteral("Bib"), comp.Bib);
-    text(QStringLiteral("LastName"), comp.LastName);
-    text(QStringLiteral("FirstName"), comp.FirstName);
+    OpenTag(out, 0, "Comp"_L1);
+    text("Bib"_L1, comp.Bib);
+    text("LastName"_L1, comp.LastName);
+    text("FirstName"_L1, comp.FirstName);
     if (!comp.Initial.isNull())
-        Element(out, 1, QStringLiteral("Initial"), QString(comp.Initial));
-    text(QStringLiteral("Address"), comp.AddressData.Address);
-    text(QStringLiteral("Zip"), comp.AddressData.Zip);
-    text(QStringLiteral("City"), comp.AddressData.City);
-    text(QStringLiteral("State"), comp.AddressData.State);
-    text(QStringLiteral("Country"), comp.AddressData.Country);
-    text(QStringLiteral("EMail"), comp.AddressData.EMail);
+        Element(out, 1, "Initial"_L1, QString(comp.Initial));
+    text("Address"_L1, comp.AddressData.Address);
+    text("Zip"_L1, comp.AddressData.Zip);
+    text("City"_L1, comp.AddressData.City);
+    text("State"_L1, comp.AddressData.State);
+    text("Country"_L1, comp.AddressData.Country);
+    text("EMail"_L1, comp.AddressData.EMail);
     if (comp.Age != 0)
-        Number(out, 1, QStringLiteral("Age"), comp.Age);
-    text(QStringLiteral("Class"), comp.Class);
-    text(QStringLiteral("Team"), comp.Team);
-    text(QStringLiteral("Gender"), comp.Gender);
-    text(QStringLiteral("Distance"), comp.Distance);
-    text(QStringLiteral("Member"), comp.Member);
-    text(QStringLiteral("Birthdate"), comp.Birthdate);
+        Number(out, 1, "Age"_L1, comp.Age);
+    text("Class"_L1, comp.Class);
+    text("Team"_L1, comp.Team);
+    text("Gender"_L1, comp.Gender);
+    text("Distance"_L1, comp.Distance);
+    text("Member"_L1, comp.Member);
+    text("Birthdate"_L1, comp.Birthdate);
     for (int n = 1; n <= 6; ++n)
         text(CustomTags[n], comp.Custom[n]);
     if (comp.NumIntermediates != 0)
-        Number(out, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
-    Element(out, 1, QStringLiteral("BVSent"), comp.BVSent);
-    Element(out, 1, QStringLiteral("BVRSent"), comp.BVRSent);
-    Element(out, 1, QStringLiteral("BVID"), comp.BVID);
-    text(QStringLiteral("BVLoginName"), comp.BVLoginName);
+        Number(out, 1, "NumIntermediates"_L1, comp.NumIntermediates);
+    Element(out, 1, "BVSent"_L1, comp.BVSent);
+    Element(out, 1, "BVRSent"_L1, comp.BVRSent);
+    Element(out, 1, "BVID"_L1, comp.BVID);
+    text("BVLoginName"_L1, comp.BVLoginName);
     if (comp.BVLoginID != 0)
-        Number(out, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
+        Number(out, 1, "BVLoginID"_L1, comp.BVLoginID);
     for (const TimeType& run : comp.Times)
         if (!TimeEntryIsEmpty(run))
             WriteRun(out, run);
     if (hidden)
-        Element(out, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
-    CloseTag(out, 0, QStringLiteral("Comp"));
+        Element(out, 1, "Hidden"_L1, QStringLiteral("Y"));
+    CloseTag(out, 0, "Comp"_L1);
 }
 
 void WriteRaceFile(XmlOutput& out) {
     XmlLine(out, 0, XmlDeclaration);
-    OpenTag(out, 0, QStringLiteral("GondrelRace"));
+    OpenTag(out, 0, "GondrelRace"_L1);
     WriteHeader(out);
     for (int i = 1; i <= Race.NumComps; ++i)
         WriteCompetitor(out, Race.Comp[i], false);
     for (int i = 1; i <= Race.NumHiddenComps; ++i)
         WriteCompetitor(out, Race.HiddenComp[i], true);
-    OpenTag(out, 0, QStringLiteral("TimingLog"));
+    OpenTag(out, 0, "TimingLog"_L1);
     for (int i = 1; i <= TimingLogCount && i <= TimingLogLines.size(); ++i)
-        Element(out, 1, QStringLiteral("L"), TrimText(TimingLogLines[i - 1]));
-    CloseTag(out, 0, QStringLiteral("TimingLog"));
-    OpenTag(out, 0, QStringLiteral("Notes"));
-    Number(out, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
+        Element(out, 1, "L"_L1, TrimText(TimingLogLines[i - 1]));
+    CloseTag(out, 0, "TimingLog"_L1);
+    OpenTag(out, 0, "Notes"_L1);
+    Number(out, 1, "CurrentPage"_L1, Race.Notes.CurrentPage);
     for (int n = 1; n <= 5; ++n)
         if (!Race.Notes.Page[n].isEmpty())
-            out.EncodedElement(1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
-    CloseTag(out, 0, QStringLiteral("Notes"));
-    CloseTag(out, 0, QStringLiteral("GondrelRace"));
+            out.EncodedElement(1, QLatin1StringView(NumberedTag("Page%1", n)), NotesPageToLine(Race.Notes.Page[n]));
+    CloseTag(out, 0, "Notes"_L1);
+    CloseTag(out, 0, "GondrelRace"_L1);
 }
 
 } // namespace
