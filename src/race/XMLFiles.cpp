@@ -860,19 +860,22 @@ bool SaveRaceFile(const QString& Folder) {
         return false;
     }
     const QString target = folder + fileName;
-    if (LastLoadFailed && SamePath(target, LastFailedRaceFile) && QFileInfo::exists(target)) {
-        // The race in memory is not what that file holds: writing it would replace the file's race.
-        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
-                      QStringLiteral("SaveRaceFile: not written over a file that failed to load: ") + target);
-        return false;
-    }
-    if (!ReadOnlyRaceFile.isEmpty() && SamePath(target, ReadOnlyRaceFile)) {
+    if (!ReadOnlyRaceFile.isEmpty() && SamePath(target, ReadOnlyRaceFile) && QFileInfo::exists(target)) {
         if (RaceFileIsReadOnly(target)) {
             WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
                           QStringLiteral("SaveRaceFile: not written over a read-only race file: ") + target);
             return false;
         }
-        ReadOnlyRaceFile.clear(); // made writable since: saved as usual
+        // Made writable since it was opened: it is saved as usual.
+        ReadOnlyRaceFile.clear();
+        if (LastLoadFailed && SamePath(target, LastFailedRaceFile))
+            LastLoadFailed = false;
+    }
+    if (LastLoadFailed && SamePath(target, LastFailedRaceFile) && QFileInfo::exists(target)) {
+        // The race in memory is not what that file holds: writing it would replace the file's race.
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
+                      QStringLiteral("SaveRaceFile: not written over a file that failed to load: ") + target);
+        return false;
     }
     if (!EnsureWritable(target)) {
         SaveDefaults();
@@ -1600,7 +1603,10 @@ bool LoadRaceFile(const QString& FileName) {
     if (!whole) {
         MarkLoadFailed(FileName);
     } else if (RaceFileIsReadOnly(FileName)) {
-        // Read whole, but no save can go there: said once now, rather than by every automatic save.
+        // Read whole, but no save can go there: said once now, rather than by every automatic save. It is kept
+        // from saves as a file whose load failed is (the windows keep their automatic save and backup away from
+        // such a file and offer 'Save As' before another race replaces it); ReadOnlyRaceFile tells the reason.
+        MarkLoadFailed(FileName);
         ReadOnlyRaceFile = FileName;
         MessageDlg(ReadOnlyRaceFileMessage(FileName), mtWarning, mbOK);
     }

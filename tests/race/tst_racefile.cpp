@@ -248,6 +248,7 @@ void TestRaceFile::init() {
     ClearRace(Race);
     LastLoadFailed = false;
     LastFailedRaceFile.clear();
+    ReadOnlyRaceFile.clear();
     SetDateFormatForTest("M/d/yyyy", u'/');
     for (const QString& f : QDir(DataFolder).entryList(QDir::Files))
         QFile::remove(DataFolder + u'/' + f);
@@ -692,6 +693,9 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
         QCOMPARE(script.Seen().first().type, mtWarning);
         QCOMPARE(ReadOnlyRaceFile, name);
     }
+    // Kept from saves as a file whose load failed is, so the windows keep the automatic save away.
+    QVERIFY(LastLoadFailed);
+    QCOMPARE(LastFailedRaceFile, name);
 
     // The automatic save does not write over the file, and says nothing more.
     Race.Comp[1].LastName = "changed";
@@ -705,6 +709,7 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
         QVERIFY(SaveRaceFile(folder));
         QVERIFY(ReadBytes(name).contains("<LastName>changed</LastName>"));
         QVERIFY(ReadOnlyRaceFile.isEmpty());
+        QVERIFY(!LastLoadFailed);
         QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
     }
 
