@@ -3,6 +3,7 @@
 #include "mainwindow/Program.h"
 #include "platform/Clock.h"
 #include "platform/GuiDialogs.h"
+#include "platform/Http.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     if (code < 0)
         code = app.exec();
     DestroyStartUpForms();
+    // Requests still running (the error-log post at close) are waited for, within a bound, also when the
+    // program ends before its message loop.
+    HttpShutdown(HttpShutdownWaitMS);
     return code;
 }

@@ -43,15 +43,23 @@ void ReadSettingsLine(SettingsFile& file, QString& tag, QString& value, qint32& 
 // ---- The export ----
 
 QString FormatExportTime(qint32 ms, int width, int decimals, qint32 timesFormat) {
-    return timesFormat == 0 ? MSToTimeText(ms, width, decimals) : SecondsTimeText(ms, width, decimals);
+    if (timesFormat == 0)
+        return MSToTimeTextWide(ms, width, decimals);
+    const QString whole = SecondsTimeText(ms, 0, decimals);
+    return whole.size() > width ? whole : SecondsTimeText(ms, width, decimals);
 }
 
 QString ExportDelimiter(qint32 delimiter) {
     return delimiter == 0 ? QStringLiteral(",") : QStringLiteral("\t");
 }
 
-QString QuoteExportText(const QString& text, bool quoted) {
-    return quoted ? u'"' + text + u'"' : text;
+QString QuoteExportText(const QString& text, bool quoted, const QString& delimiter) {
+    const bool needed = text.contains(delimiter) || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
+    if (!quoted && !needed)
+        return text;
+    QString doubled = text;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
 }
 
 QString ExportCountText(int n) {
@@ -210,8 +218,8 @@ public:
     QString Line() const { return line.mid(1); }
 
 private:
-    void Field(const QString& value) { line += delimiter + value; }
-    void Text(const QString& value) { Field(QuoteExportText(value, layout.Quoted)); }
+    void Field(const QString& value) { line += delimiter + QuoteExportText(value, false, delimiter); }
+    void Text(const QString& value) { line += delimiter + QuoteExportText(value, layout.Quoted, delimiter); }
     void Rank(int rank) { Field(rank == 0 ? QString() : QString::number(rank)); }
     QString Time(qint32 ms, int width, int decimals) const {
         return TrimText(FormatExportTime(ms, width, decimals, layout.TimesFormat));
@@ -305,7 +313,7 @@ void LineBuilder::Column(const QString& name) {
         const qint32 tod = name == u"Assigned Start" ? run.AssignedStart
                            : name == u"Start TOD"    ? run.Start
                                                      : run.Finish;
-        Field(TrimText(MSToTimeText(tod, 12, 3)));
+        Field(TrimText(MSToTimeTextWide(tod, 12, 3)));
     } else if (name == u"Team Score")
         Field(TrimText(CompetitorTeamScoreText(comp)));
     else if (name == u"Team Total")
@@ -369,7 +377,7 @@ QString ExportHeaderLine(const ExportLayout& layout) {
     QString line;
     const QString delimiter = ExportDelimiter(layout.Delimiter);
     for (const QString& column : layout.Columns)
-        line += delimiter + QuoteExportText(column, layout.Quoted);
+        line += delimiter + QuoteExportText(column, layout.Quoted, delimiter);
     return line.mid(1);
 }
 

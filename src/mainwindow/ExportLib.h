@@ -45,12 +45,15 @@ inline const QString ExportSettingsFolderName = QStringLiteral("Export Settings"
 inline const QString DefaultExportSettingsName = QStringLiteral("DOS tmg format.GondrelExport");
 inline const QString ExportSettingsExtension = QStringLiteral("GondrelExport");
 
-// MSToTimeText for time format 0, SecondsTimeText otherwise.
+// MSToTimeText for time format 0, SecondsTimeText otherwise; a time longer than width is given whole, never
+// without its leading digits.
 QString FormatExportTime(qint32 ms, int width, int decimals, qint32 timesFormat);
 // "," for delimiter 0, a tab otherwise.
 QString ExportDelimiter(qint32 delimiter);
-// The text inside double quotes when quoted; no escaping.
-QString QuoteExportText(const QString& text, bool quoted);
+// A value as a data or header line holds it: inside double quotes with each double quote doubled when quoted
+// is asked for (a text field with "Text fields quoted" on) or when the value holds the delimiter, a double
+// quote or a line break, so that a reader splitting outside quotes gets it back whole; otherwise unchanged.
+QString QuoteExportText(const QString& text, bool quoted, const QString& delimiter);
 // n + " Competitor", with "s" unless n is 1.
 QString ExportCountText(int n);
 

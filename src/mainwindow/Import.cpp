@@ -239,11 +239,21 @@ void TImportForm::FormShow() {
         Guarded(Unit, __LINE__, [this] { RunImport(1); });
 }
 
-QStringList TImportForm::ReadRecords() const {
-    QStringList lines;
-    if (!ReadImportDataFile(FileName, lines))
+bool TImportForm::ReadRecords(QStringList& records) {
+    records.clear();
+    QString text;
+    const ImportFileStatus status = ReadImportDataFile(FileName, text);
+    if (status == ImportFileStatus::Unreadable)
         throw std::runtime_error("the import file cannot be read");
-    return ImportRecordLines(lines, StrToIntSafe(LinesToIgnore->text()));
+    if (status == ImportFileStatus::NotText) {
+        // A picture or a spreadsheet picked by mistake: nothing of it is shown or imported.
+        MessageDlg(ImportNotTextMessage(FileName), mtError, mbOK);
+        RequestClose();
+        return false;
+    }
+    records =
+        ImportRecordLines(text, StrToIntSafe(LinesToIgnore->text()), ImportSeparator(SeparatorRadioGroup->ItemIndex()));
+    return true;
 }
 
 void TImportForm::AddFieldDefineRow(int n, const QString& use) {
@@ -268,7 +278,9 @@ void TImportForm::AddFieldDefineRow(int n, const QString& use) {
 }
 
 void TImportForm::ReadImportFile() {
-    const QStringList records = ReadRecords();
+    QStringList records;
+    if (!ReadRecords(records))
+        return;
     NumColumns = ImportColumnCount(records, ImportSeparator(SeparatorRadioGroup->ItemIndex()));
     if (NumColumns == 0) {
         MessageDlg(QStringLiteral("File is empty or doesn't contain any data"), mtError, mbOK);
@@ -295,7 +307,9 @@ QStringList TImportForm::PreviewUses() const {
 }
 
 bool TImportForm::RunImport(int mode) {
-    const QStringList records = ReadRecords();
+    QStringList records;
+    if (!ReadRecords(records))
+        return true;
     const QChar separator = ImportSeparator(SeparatorRadioGroup->ItemIndex());
     if (mode == 1) {
         for (int row = 2; row < 2 + PreviewDataRows; ++row)

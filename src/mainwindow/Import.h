@@ -91,8 +91,9 @@ private:
     void RequestClose();
     // The uses of the preview's columns (row 1, trimmed).
     QStringList PreviewUses() const;
-    // The records of the data file after the lines to ignore.
-    QStringList ReadRecords() const;
+    // The records of the data file after the lines to ignore; false (with the message shown and the window
+    // closing) when the file is not delimited text.
+    bool ReadRecords(QStringList& records);
     bool filling = false;
 };
 

@@ -11,37 +11,138 @@
 #include "race/SetDataPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 QChar ImportSeparator(int delimiter) {
     return delimiter == 0 ? QChar(',') : QChar('\t');
 }
 
+namespace {
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// The character after the line end at pos (CR LF counts as one line end).
+qsizetype AfterLineEnd(const QString& text, qsizetype pos) {
+    if (pos < text.size() && text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n')
+        return pos + 2;
+    return pos + 1;
+}
+
+// Control bytes a text file may hold: tab, line feed, vertical tab, form feed, carriage return and the old
+// end-of-file mark (Ctrl+Z).
+bool TextControlByte(uchar b) {
+    return b == 0x09 || b == 0x0A || b == 0x0B || b == 0x0C || b == 0x0D || b == 0x1A;
+}
+} // namespace
+
 QStringList SplitImportLine(const QString& line, QChar separator) {
     QStringList fields;
     QString rest = line;
     while (fields.size() < MaxImportFields && !TrimText(rest).isEmpty()) {
-        if (!rest.contains(separator))
-            rest += separator;
-        const qsizetype at = rest.indexOf(separator);
-        QString field = rest.left(at);
-        field.remove(QChar('"'));
+        QString field;
+        bool inQuotes = false;
+        bool fieldStart = true; // nothing but blanks so far
+        qsizetype i = 0;
+        for (; i < rest.size(); ++i) {
+            const QChar c = rest[i];
+            if (inQuotes) {
+                if (c != u'"') {
+                    field += c;
+                } else if (i + 1 < rest.size() && rest[i + 1] == u'"') {
+                    field += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (c == separator) {
+                break;
+            } else if (c == u'"') {
+                inQuotes = fieldStart;
+                fieldStart = false;
+            } else {
+                field += c;
+                if (!IsBlank(c))
+                    fieldStart = false;
+            }
+        }
         fields.append(field);
-        rest = rest.mid(at + 1).left(MaxImportLineRest);
+        rest = rest.mid(i + 1).left(MaxImportLineRest);
     }
     return fields;
 }
 
-bool ReadImportDataFile(const QString& fileName, QStringList& lines) {
-    return ReadCp1252File(fileName, lines);
+ImportFileStatus ReadImportDataFile(const QString& fileName, QString& text) {
+    text.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImportFileStatus::Unreadable;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return ImportFileStatus::Unreadable;
+    for (const char b : bytes)
+        if (uchar(b) < 0x20 && !TextControlByte(uchar(b)))
+            return ImportFileStatus::NotText;
+    // The decoder drops a leading byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    text = !utf8.hasError() || bytes.startsWith("\xEF\xBB\xBF") ? decoded : FromCp1252(bytes);
+    return ImportFileStatus::Ok;
 }
 
-QStringList ImportRecordLines(const QStringList& fileLines, int linesToIgnore) {
+QString ImportNotTextMessage(const QString& fileName) {
+    return fileName + QStringLiteral("\r\rThis file is not a comma or tab separated text file and cannot be "
+                                     "imported.\r\rA spreadsheet can be saved as a CSV file and that file imported.");
+}
+
+QStringList ImportRecordLines(const QString& text, int linesToIgnore, QChar separator) {
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (int skipped = 0; skipped < linesToIgnore && pos < n; ++skipped) {
+        while (pos < n && text[pos] != u'\r' && text[pos] != u'\n')
+            ++pos;
+        pos = AfterLineEnd(text, pos);
+    }
     QStringList records;
-    for (qsizetype i = qMax(0, linesToIgnore); i < fileLines.size(); ++i)
-        if (!TrimText(fileLines[i]).isEmpty())
-            records.append(fileLines[i]);
+    while (pos < n) {
+        // The same quote rules as SplitImportLine: only a quote at the start of a field opens a quoted part.
+        bool inQuotes = false;
+        bool fieldStart = true;
+        qsizetype end = pos;
+        for (; end < n; ++end) {
+            const QChar c = text[end];
+            if (inQuotes) {
+                if (c == u'"') {
+                    if (end + 1 < n && text[end + 1] == u'"')
+                        ++end;
+                    else
+                        inQuotes = false;
+                }
+            } else if (c == u'\r' || c == u'\n') {
+                break;
+            } else if (c == separator) {
+                fieldStart = true;
+            } else if (c == u'"') {
+                inQuotes = fieldStart;
+                fieldStart = false;
+            } else if (!IsBlank(c)) {
+                fieldStart = false;
+            }
+        }
+        if (inQuotes) {
+            // A quote that is never closed opens nothing: the record is its first line alone.
+            end = pos;
+            while (end < n && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+        }
+        const QString record = text.mid(pos, end - pos);
+        if (!TrimText(record).isEmpty())
+            records.append(record);
+        pos = AfterLineEnd(text, end);
+    }
     return records;
 }
 
@@ -279,16 +380,23 @@ ImportResult ImportRecords(const QStringList& records, QChar separator, int over
             ApplyImportColumns(comp, uses, fields);
             continue;
         }
-        if (Race.NumComps >= MaxRacers) {
-            MessageDlg(QStringLiteral("Import not completed\r\rCan't have more than ") + QString::number(MaxRacers) +
-                           QStringLiteral("Competitors!"),
-                       mtError, mbOK);
+        // A forerunner's bib takes a forerunner slot, as everywhere else, so the lookup finds it next time.
+        const bool forerunner = bibColumn > 0 && IsForerunnerBib(bib);
+        if (forerunner)
+            slot = FreeForerunnerSlot();
+        if (forerunner ? slot == 0 : Race.NumComps >= MaxRacers) {
+            const QString limit =
+                forerunner ? QStringLiteral("Maximum number of forerunners exceeded (%1)").arg(MaxForerunners)
+                           : QStringLiteral("Can't have more than ") + QString::number(MaxRacers) +
+                                 QStringLiteral("Competitors!");
+            MessageDlg(QStringLiteral("Import not completed\r\r") + limit, mtError, mbOK);
             result.LimitReached = true;
             return result;
         }
         ++result.NewRecords;
-        ++Race.NumComps;
-        CompType& comp = Race.Comp[Race.NumComps];
+        if (!forerunner)
+            slot = ++Race.NumComps;
+        CompType& comp = Race.Comp[slot];
         BlankCompetitor(comp);
         if (bibColumn > 0)
             comp.Bib = bib;

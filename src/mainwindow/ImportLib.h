@@ -4,8 +4,8 @@
 // rule, and the import settings files (".GondrelImport") in the "Import Settings" folder of the data folder.
 // No widgets: the "Import" window shows what these routines compute.
 
-#include "race/ImportExportTypes.h"
 #include "race/GeneralLib.h"
+#include "race/ImportExportTypes.h"
 
 #include <QChar>
 #include <QString>
@@ -22,15 +22,28 @@ constexpr int ImportReplace = 2;
 // The separator of ImportType.Delimiter / SeparatorRadioGroup: 0 comma, any other value tab.
 QChar ImportSeparator(int delimiter);
 
-// Cuts a line into at most 500 fields. Every double quote is removed from a field; a separator inside quotes
-// still separates; fields keep their blanks; a trailing separator adds no field unless more follow it.
+// Cuts a record into at most 500 fields. A double quote at the start of a field (after any blanks) opens a
+// quoted part that ends at the next lone double quote: inside it the separator and line breaks belong to the
+// value and a doubled quote stands for one quote. Any other double quote is dropped. Fields keep their
+// blanks; a trailing separator adds no field unless more follow it.
 QStringList SplitImportLine(const QString& line, QChar separator);
 
-// The lines of the data file (Windows-1252; CR LF, LF or CR line ends); false when it cannot be read.
-bool ReadImportDataFile(const QString& fileName, QStringList& lines);
-// The data lines after the lines to ignore (fewer are skipped when the file is shorter). A line that is blank
-// (nothing but blanks and control characters) is no record and is left out.
-QStringList ImportRecordLines(const QStringList& fileLines, int linesToIgnore);
+// What reading the data file found.
+enum class ImportFileStatus {
+    Ok,
+    Unreadable, // the file cannot be opened or read
+    NotText,    // no delimited text: a NUL byte or a control byte that no text file holds (a picture, a spreadsheet)
+};
+// The whole text of the data file: UTF-8 when it begins with the UTF-8 byte-order mark or is valid UTF-8
+// throughout, Windows-1252 otherwise. The text is empty unless the status is Ok.
+ImportFileStatus ReadImportDataFile(const QString& fileName, QString& text);
+// The error shown for a file that is not delimited text.
+QString ImportNotTextMessage(const QString& fileName);
+// The records of the text after the lines to ignore (fewer are skipped when the text is shorter). A record
+// ends at a line end outside quotes (CR LF, LF or CR); a quoted part left open at the end of the file opens
+// nothing, and its lines are records of their own. A record that is blank (nothing but blanks and control
+// characters) is left out.
+QStringList ImportRecordLines(const QString& text, int linesToIgnore, QChar separator);
 // The largest field count of the records.
 int ImportColumnCount(const QStringList& records, QChar separator);
 
@@ -57,13 +70,14 @@ int ImportBibColumn(const QStringList& uses);
 
 struct ImportResult {
     bool Completed = false;    // false: stopped at the "Bib" question (nothing imported)
-    bool LimitReached = false; // stopped at the competitor limit (no summary)
+    bool LimitReached = false; // stopped at the competitor or forerunner limit (no summary)
     int NewRecords = 0;
     int Duplicates = 0;
 };
 
-// Imports the records into Race under the duplicates rule, with the columns' uses. Asks about a missing "Bib"
-// column and reports the competitor limit through the message dialogs; holds a list operation while it works.
+// Imports the records into Race under the duplicates rule, with the columns' uses. A new record whose bib
+// begins with "F" takes a forerunner slot. Asks about a missing "Bib" column and reports the competitor and
+// forerunner limits through the message dialogs; holds a list operation while it works.
 ImportResult ImportRecords(const QStringList& records, QChar separator, int overwrite, const QStringList& uses);
 // The summary shown after a completed import.
 QString ImportSummaryText(int overwrite, int newRecords, int duplicates);

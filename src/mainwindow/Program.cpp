@@ -8,6 +8,7 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
 #include "mainwindow/Import.h"
+#include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
@@ -78,6 +79,7 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
+    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -105,6 +107,7 @@ void DestroyStartUpForms() {
     Free(EditTODIntermediatesForm);
     Free(BibboForm);
     Free(SoftwareUpdateForm);
+    Free(SoftwareUpdatesForm);
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

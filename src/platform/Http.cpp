@@ -3,21 +3,73 @@
 #include "platform/NetSettings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 #include <atomic>
 #include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 std::atomic<int> inFlight{0};
+// Set while the program closes and a request outlived the wait: running transfers stop at their next progress
+// call (libcurl makes one at least about once a second).
+std::atomic<bool> cancelRunning{false};
+
+// Waits up to boundMS for the pool's requests; then cancels those still running and waits up to
+// HttpCancelWaitMS more. True when every request ended.
+bool WaitForRequests(QThreadPool* pool, int boundMS) {
+    if (pool->waitForDone(qMax(0, boundMS)))
+        return true;
+    // The bound has passed: the requests still running are cancelled and end within about a second.
+    cancelRunning = true;
+    const bool stopped = pool->waitForDone(HttpCancelWaitMS);
+    cancelRunning = false;
+    return stopped;
+}
+
+// The workers of every started request, owned by this layer. A pool left with requests that did not stop is
+// not destroyed at exit (its destructor would wait for them without a bound); the process end takes them.
+class RequestPool {
+public:
+    RequestPool() {
+        pool = new QThreadPool;
+        pool->setMaxThreadCount(8);
+    }
+    ~RequestPool() {
+        if (WaitForRequests(pool, HttpShutdownWaitMS))
+            delete pool;
+    }
+    QThreadPool* Pool() { return pool; }
+
+private:
+    QThreadPool* pool = nullptr;
+};
+
+RequestPool& Requests() {
+    static RequestPool requests;
+    return requests;
+}
+
+int AbortWhenClosing(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return cancelRunning.load() ? 1 : 0;
+}
+
+// The program's close waits for the requests still running (the error-log post at close among them).
+void HookApplicationQuit(QCoreApplication* app) {
+    static QPointer<QCoreApplication> hooked;
+    if (hooked == app)
+        return;
+    hooked = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { HttpShutdown(HttpShutdownWaitMS); });
+}
 
 void EnsureCurlInitialised() {
     static std::once_flag once;
@@ -120,7 +172,9 @@ HttpRequest FtpPutRequest(const QString& host, const QString& remotePath, const 
     return request;
 }
 
-HttpResult HttpPerform(const HttpRequest& request) {
+namespace {
+// Runs a request whose time-outs are already resolved (0 = none); reads no setting, so it may run on a worker.
+HttpResult PerformResolved(const HttpRequest& request) {
     HttpResult result;
     const bool ftp = request.method == HttpRequest::FtpPut;
     result.error = CheckUrl(request.url, ftp);
@@ -146,8 +200,10 @@ HttpResult HttpPerform(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Gondrel/6.05");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(Timeout(request.connectTimeoutMS, Net().ConnectTimeoutMS)));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(Timeout(request.totalTimeoutMS, Net().TotalTimeoutMS)));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(0, request.connectTimeoutMS)));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(0, request.totalTimeoutMS)));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &AbortWhenClosing);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CollectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
 
@@ -216,6 +272,20 @@ HttpResult HttpPerform(const HttpRequest& request) {
     return result;
 }
 
+// The request with its time-outs taken from the settings where it leaves them to them; read on the caller's
+// thread.
+HttpRequest WithTimeouts(const HttpRequest& request) {
+    HttpRequest job = request;
+    job.connectTimeoutMS = Timeout(request.connectTimeoutMS, Net().ConnectTimeoutMS);
+    job.totalTimeoutMS = Timeout(request.totalTimeoutMS, Net().TotalTimeoutMS);
+    return job;
+}
+} // namespace
+
+HttpResult HttpPerform(const HttpRequest& request) {
+    return PerformResolved(WithTimeouts(request));
+}
+
 void HttpStart(const HttpRequest& request, QObject* context, std::function<void(const HttpResult&)> done) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
@@ -232,12 +302,11 @@ void HttpStart(const HttpRequest& request, QObject* context, std::function<void(
     QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     // The settings are read here, on the caller's thread, not by the worker.
-    HttpRequest job = request;
-    job.connectTimeoutMS = Timeout(job.connectTimeoutMS, Net().ConnectTimeoutMS);
-    job.totalTimeoutMS = Timeout(job.totalTimeoutMS, Net().TotalTimeoutMS);
+    HttpRequest job = WithTimeouts(request);
+    HookApplicationQuit(app);
     ++inFlight;
-    std::thread([request = std::move(job), relay, guard, hadContext, done = std::move(done)]() mutable {
-        auto result = std::make_shared<HttpResult>(HttpPerform(request));
+    Requests().Pool()->start([request = std::move(job), relay, guard, hadContext, done = std::move(done)]() mutable {
+        auto result = std::make_shared<HttpResult>(PerformResolved(request));
         QMetaObject::invokeMethod(
             relay,
             [relay, guard, hadContext, done = std::move(done), result]() {
@@ -247,7 +316,11 @@ void HttpStart(const HttpRequest& request, QObject* context, std::function<void(
                     done(*result);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
+}
+
+bool HttpShutdown(int boundMS) {
+    return WaitForRequests(Requests().Pool(), boundMS);
 }
 
 HttpResult HttpRunAndWait(const HttpRequest& request) {

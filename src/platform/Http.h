@@ -1,7 +1,8 @@
 #pragma once
-// HTTP requests (and the passive FTP upload) on libcurl. A request is blocking; HttpStart() runs it on a worker thread
-// and queues its completion to the thread of a context object (the UI thread), HttpRunAndWait() runs it on a worker
-// thread while the caller keeps processing events (an event loop, never a busy wait). Every request has a connect and a
+// HTTP requests (and the passive FTP upload) on libcurl. A request is blocking; HttpStart() runs it on one of the
+// workers of a pool this layer owns and queues its completion to the thread of a context object (the UI thread),
+// HttpRunAndWait() runs it there while the caller keeps processing events (an event loop, never a busy wait). The
+// program's close waits a bounded time for the requests still running (HttpShutdown). Every request has a connect and a
 // total time-out. An empty URL or one without a host sends nothing and fails with an error text. A failure (no
 // connection, time-out, HTTP status 400 or above) is never reported as success; its reason is in HttpResult::error.
 
@@ -62,6 +63,14 @@ HttpResult HttpRunAndWait(const HttpRequest& request);
 QByteArray FormEncode(const QString& value);
 // Percent-encoding after RFC 3986: everything but letters, digits, "-", "_", ".", "~".
 QByteArray PercentEncode(const QString& value);
+
+// Waits up to boundMS for the requests running on the workers (and those waiting for one) to end; the ones
+// still running then are cancelled and waited for up to HttpCancelWaitMS more. True when every request ended.
+// Called when the program closes (the application's aboutToQuit, and the exit path of main()); the workers stay
+// usable afterwards. Completions are still queued to their context objects.
+bool HttpShutdown(int boundMS);
+constexpr int HttpShutdownWaitMS = 5000;
+constexpr int HttpCancelWaitMS = 2000;
 
 // Requests started and not yet completed (tests wait for zero).
 int HttpRequestsInFlight();

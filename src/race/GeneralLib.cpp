@@ -19,8 +19,6 @@ std::function<void(const NotesType&)> ShowNotesHook;
 
 namespace {
 
-bool IsForerunnerBib(const QString& upperBib) { return !upperBib.isEmpty() && upperBib.at(0) == QLatin1Char('F'); }
-
 // Copies whole records one slot down over slots from..to-1 (slot k takes slot k+1).
 void MoveDown(CompListType& list, int from, int to) {
     for (int k = from; k < to; ++k)
@@ -30,6 +28,18 @@ void MoveDown(CompListType& list, int from, int to) {
 } // namespace
 
 // ---- Finding and adding ----
+
+bool IsForerunnerBib(const QString& bib) {
+    return !bib.isEmpty() && (bib.at(0) == QLatin1Char('F') || bib.at(0) == QLatin1Char('f'));
+}
+
+int FreeForerunnerSlot() {
+    // The forerunners fill the top slots from 5050 downwards without gaps.
+    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot)
+        if (Race.Comp[slot].Bib.isEmpty())
+            return slot;
+    return 0;
+}
 
 bool FindCompetitor(const QString& bib, int& index) {
     index = 0;
@@ -66,14 +76,8 @@ void FindOrAddCompetitor(const QString& bib, int& index) {
     if (FindCompetitor(bib, index))
         return;
     int slot = 0;
-    if (IsForerunnerBib(UpperCaseAscii(bib))) {
-        // Forerunners fill the top slots from 5050 downwards without gaps.
-        for (int s = MaxCompSlots; s >= FirstForerunnerSlot; --s) {
-            if (Race.Comp[s].Bib.isEmpty()) {
-                slot = s;
-                break;
-            }
-        }
+    if (IsForerunnerBib(bib)) {
+        slot = FreeForerunnerSlot();
         if (slot == 0) {
             MessageBeep();
             MessageDlg(QStringLiteral("Maximum number of forerunners exceeded (%1)").arg(MaxForerunners), mtError,

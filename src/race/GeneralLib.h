@@ -149,6 +149,10 @@ extern qint64 LastChangeStamp;
 bool FindCompetitor(const QString& bib, int& index);
 // The slot of the found or newly added competitor; index 0 when nothing was added.
 void FindOrAddCompetitor(const QString& bib, int& index);
+// True when the bib is a forerunner's (its first character "F" or "f").
+bool IsForerunnerBib(const QString& bib);
+// The slot a new forerunner takes (the first empty one from 5050 downwards); 0 when all 50 are taken.
+int FreeForerunnerSlot();
 QString CompetitorName(const CompType& comp);
 QString ShortCompetitorName(const CompType& comp, int maxLength);
 QString CityStateText(const AddressType& address);

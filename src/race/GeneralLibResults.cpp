@@ -901,7 +901,8 @@ QString TeamTotalText(const CompType& comp) {
         return QString();
     const qint32 total = comp.TeamScore.TeamTotal;
     const int method = TeamScoringMethodIndex();
-    auto timeText = [](qint32 ms) { return TrimText(MSToTimeText(ms, 8, 2)); };
+    // A total of an hour or more is longer than the field: it widens rather than losing its hours.
+    auto timeText = [](qint32 ms) { return TrimText(MSToTimeTextWide(ms, 8, 2)); };
     if (method == 1 || method == 2 || method == 6)
         return FixedPointText(total / 100, 0, 1);
     if (method == USCSAMethod)

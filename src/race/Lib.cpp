@@ -339,6 +339,12 @@ QString MSToTimeText(qint32 ms, int width, int decimals) {
     return text.right(qMax(width, 0));
 }
 
+QString MSToTimeTextWide(qint32 ms, int width, int decimals) {
+    // The longest time text is "-596:31:23.647".
+    const QString whole = TrimText(MSToTimeText(ms, 16, decimals));
+    return whole.size() > width ? whole : MSToTimeText(ms, width, decimals);
+}
+
 QString SecondsTimeText(qint32 ms, int width, int decimals) {
     if (ms == 0)
         return Spaces(width);
@@ -366,6 +372,12 @@ qint32 NowMS() {
 
 // ---------------------------------------------------------------------------------------------------------
 // Text to times
+
+namespace {
+QString TooLongTimeMessage(const QString& text) {
+    return QStringLiteral("Invalid time '") + text + u'\'' + u'\r' + QStringLiteral("Must be less than 100 hours");
+}
+} // namespace
 
 bool TimeTextToMS(QString& text, qint32& ms, bool showMessages) {
     ms = 0;
@@ -422,6 +434,11 @@ bool TimeTextToMS(QString& text, qint32& ms, bool showMessages) {
         LogOverflow(__LINE__, QStringLiteral("Time"), text);
         return false;
     }
+    if (total >= TimeTextLimitMS) {
+        if (showMessages)
+            MessageDlg(TooLongTimeMessage(text), mtWarning, mbOK);
+        return false;
+    }
     ms = qint32(total);
     text = ms >= 1 ? TrimText(MSToTimeText(ms, 12, 3)) : QString();
     return true;
@@ -471,6 +488,10 @@ bool USSATimeTextToMS(QString& text, qint64& us) {
     fits = fits && AddScaled(total, StrToInt64Safe(t), 1000000LL);
     if (!fits) {
         LogOverflow(__LINE__, QStringLiteral("Time"), text);
+        return false;
+    }
+    if (total >= TimeTextLimitMS * 1000) {
+        MessageDlg(TooLongTimeMessage(text), mtWarning, mbOK);
         return false;
     }
     us = total;

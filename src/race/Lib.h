@@ -49,10 +49,17 @@ QString BoolToYN(bool flag);
 
 // Time of day (or duration) in ms as h:mm:ss.fff text, decimals 0..3 (cut, never rounded).
 QString MSToTimeText(qint32 ms, int width, int decimals);
+// MSToTimeText, except that a time whose text is longer than width is given whole (trimmed) rather than
+// losing its leading digits: for fields that widen to their value (exports, team totals).
+QString MSToTimeTextWide(qint32 ms, int width, int decimals);
 // Seconds only: s.fff, decimals 0..3 (cut, never rounded).
 QString SecondsTimeText(qint32 ms, int width, int decimals);
 // Time text with six decimals; empty for us <= 0 or us >= 2147483647000.
 QString MicrosecondsToTimeText(int width, qint64 us);
+// The time texts hold at most 99 hours: a read time of 100 hours or more is refused (with the warning
+// "Invalid time '...'\rMust be less than 100 hours" where messages are shown), since its normalised text would
+// lose its leading digit and read back as another time.
+constexpr qint64 TimeTextLimitMS = 100LL * 3600000;
 // Reads a typed time (hh:mm:ss.fff, hhmmsshh or a subset); the text is trimmed and, on success, replaced by
 // its normalised form. The warnings are shown only when showMessages is true.
 bool TimeTextToMS(QString& text, qint32& ms, bool showMessages);

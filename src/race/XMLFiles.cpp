@@ -1841,3 +1841,36 @@ bool LoadCustomReport(const QString& FileName) {
     XmlFile.Close();
     return true;
 }
+
+// ---- Looking at a file before it replaces the open race ----
+
+bool CheckRaceFileBeforeOpen(const QString& FileName) {
+    if (QFileInfo(FileName).fileName() == QLatin1String("Defaults.xml")) {
+        MessageDlg(FileName + QStringLiteral("\r\r") +
+                       QStringLiteral("Cannot open the defaults file as a Gondrel race!"),
+                   mtError, mbOK);
+        return false;
+    }
+    if (!QFileInfo::exists(FileName)) {
+        MessageDlg(FileName + QStringLiteral("\r\r") + QStringLiteral("File not found!"), mtWarning, mbOK);
+        return false;
+    }
+    // The lines are read by the rules of the race-file reader, which takes the race from the "GondrelRace"
+    // element on; a file without one holds no race.
+    XmlFileType file;
+    if (!file.OpenRead(FileName)) {
+        MessageDlg(QStringLiteral("Unable to Read Race File\r\r") + FileName, mtError, mbOK);
+        return false;
+    }
+    QString tag;
+    QString value;
+    qint64 number = 0;
+    while (!file.Eof()) {
+        SplitXmlLine(file.ReadLine(), tag, value, number);
+        if (tag == QLatin1String("GondrelRace"))
+            return true;
+    }
+    MessageDlg(FileName + QStringLiteral("\r\r") + QStringLiteral("No Gondrel data found in this file!"), mtError,
+               mbOK);
+    return false;
+}

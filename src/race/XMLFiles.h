@@ -132,3 +132,10 @@ bool SaveCustomReport(const QString& Folder, const QString& ReportName);
 bool LoadCustomReport(const QString& FileName);
 // Appends one section: "<P>NumLines", then each line whose trimmed text is not empty.
 void WriteReportSection(QStringList& lines, const QString& Prefix, const CustomReportLinesType& Section);
+
+// ---- Looking at a file before it replaces the open race ----
+
+// True when FileName may hold a race: it is not "Defaults.xml", it exists, it can be read and a "GondrelRace"
+// element opens in it. Otherwise the user is told why, as LoadRaceFile would, and nothing changes: File > Open and
+// the recent races call it before the open race is put away, so a file picked by mistake leaves it in the window.
+bool CheckRaceFileBeforeOpen(const QString& FileName);

@@ -19,6 +19,10 @@ private slots:
     void readSettingsLine_data();
     void readSettingsLine();
     void readerStopsAtTheEnd();
+    void quoteExportText_data();
+    void quoteExportText();
+    void longTimesWiden_data();
+    void longTimesWiden();
     void lines_data();
     void lines();
     void headerLine_data();
@@ -211,10 +215,13 @@ void TestExport::lines_data() {
     QTest::newRow("quoted: bib, age and results stay bare")
         << 0 << "Bib|Class|Age|Run 1 Result|Overall Rank Run 1" << 0 << true << 0
         << QStringList{"1,\"F1\",0,1:23.45,1", "2,\"M1\",0,,", "3,\"\",0,1:30.00,2"};
-    QTest::newRow("no escaping of delimiter or quotes")
-        << 0 << "Team|Bib" << 0 << true << 0 << QStringList{"\"Red, \"Hot\"\",1", "\"\",2", "\"\",3"};
-    QTest::newRow("tab") << 0 << "Bib|Team|Run 2 Result" << 1 << false << 0
-                         << QStringList{"1\tRed, \"Hot\"\tDNF", "2\t\t", "3\t\t1:20.00"};
+    QTest::newRow("quotes doubled inside the quotes")
+        << 0 << "Team|Bib" << 0 << true << 0 << QStringList{"\"Red, \"\"Hot\"\"\",1", "\"\",2", "\"\",3"};
+    QTest::newRow("unquoted: a value with the delimiter or a quote is quoted")
+        << 0 << "Team|Bib" << 0 << false << 0 << QStringList{"\"Red, \"\"Hot\"\"\",1", ",2", ",3"};
+    QTest::newRow("tab: a quote asks for quotes, a comma does not")
+        << 0 << "Bib|Team|Run 2 Result" << 1 << false << 0
+        << QStringList{"1\t\"Red, \"\"Hot\"\"\"\tDNF", "2\t\t", "3\t\t1:20.00"};
     QTest::newRow("seconds only") << 0 << "Run 1 Result|Run 2 Result|Bib" << 0 << false << 1
                                   << QStringList{"83.45,DNF,1", ",,2", "90.00,80.00,3"};
     QTest::newRow("all results: no field without runs")
@@ -239,6 +246,53 @@ void TestExport::lines_data() {
                        ",10:00:00.000,10:01:30.000,,,3"};
     QTest::newRow("speed: empty when the run is missing")
         << 0 << "Bib|Run 2 Speed 1" << 0 << false << 0 << QStringList{"1,?", "2,", "3,?"};
+}
+
+void TestExport::quoteExportText_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("quoted");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain stays bare") << "Lee" << false << 0 << "Lee";
+    QTest::newRow("plain quoted") << "Lee" << true << 0 << "\"Lee\"";
+    QTest::newRow("empty quoted") << "" << true << 0 << "\"\"";
+    QTest::newRow("comma") << "Lee, Jr" << false << 0 << "\"Lee, Jr\"";
+    QTest::newRow("comma in a tab file") << "Lee, Jr" << false << 1 << "Lee, Jr";
+    QTest::newRow("tab in a tab file") << "a\tb" << false << 1 << "\"a\tb\"";
+    QTest::newRow("quote") << "O\"Brien" << false << 1 << "\"O\"\"Brien\"";
+    QTest::newRow("quote, quoted") << "\"Ace\"" << true << 0 << "\"\"\"Ace\"\"\"";
+    QTest::newRow("line feed") << "a\nb" << false << 0 << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb" << false << 0 << "\"a\rb\"";
+}
+
+void TestExport::quoteExportText() {
+    QFETCH(QString, value);
+    QFETCH(bool, quoted);
+    QFETCH(int, delimiter);
+    QTEST(QuoteExportText(value, quoted, ExportDelimiter(delimiter)), "expected");
+}
+
+void TestExport::longTimesWiden_data() {
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<qint32>("result");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("result of ten hours") << "Run 1 Result|Final Result" << 0 << 36300000 << "10:05:00.00,10:05:00.00";
+    QTest::newRow("result of 120 hours") << "Run 1 Result" << 0 << 432001500 << "120:00:01.50";
+    QTest::newRow("seconds only") << "Run 1 Result" << 1 << 36300000 << "36300.00";
+    QTest::newRow("finish of 110 hours") << "Finish TOD" << 0 << 360300000 << "110:05:00.000";
+    QTest::newRow("intermediate of 100 hours") << "Intermediate 1 TOD" << 0 << 1000 << "100:00:00.000";
+}
+
+void TestExport::longTimesWiden() {
+    QFETCH(QString, columns);
+    QFETCH(int, times);
+    QFETCH(qint32, result);
+    BuildRace(2);
+    CompType& a = Race.Comp[1];
+    a.Times = {FinishedRun(result)};
+    a.Times[0].Int[1] = 360000000;
+    QTEST(ExportCompetitorLine(MakeLayout(columns, 0, false, times), 1), "expected");
 }
 
 void TestExport::lines() {
@@ -520,8 +574,8 @@ void TestExport::settingsPath_data() {
     QTest::newRow("bare name gets the extension") << "mine" << true << "@/mine.GondrelExport";
     QTest::newRow("bare name with extension") << "mine.GondrelExport" << true << "@/mine.GondrelExport";
     QTest::newRow("path in the folder") << "@/a b.GondrelExport" << true << "@/a b.GondrelExport";
-    QTest::newRow("path elsewhere, the user's choice") << "/races/setup/mine" << true
-                                                        << "/races/setup/mine.GondrelExport";
+    QTest::newRow("path elsewhere, the user's choice")
+        << "/races/setup/mine" << true << "/races/setup/mine.GondrelExport";
     QTest::newRow("empty") << "" << false << "";
 }
 

@@ -1,6 +1,7 @@
 // The import's rules: cutting lines into fields, the effect of each column use, the duplicates rules, the
 // competitor limit, the summary and the import settings files in a temporary data folder.
 
+#include "mainwindow/ExportLib.h"
 #include "mainwindow/ImportLib.h"
 #include "mainwindow/ListOperation.h"
 #include "platform/CodePage.h"
@@ -23,6 +24,11 @@ int Add(const QString& bib, const QString& first, const QString& last) {
     return slot;
 }
 
+// The bytes of a literal, NUL bytes included.
+template <size_t N> QByteArray Bytes(const char (&literal)[N]) {
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
 QByteArray FileBytes(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -37,6 +43,10 @@ private slots:
     void splitLine();
     void moreThan500FieldsKeepsTheFirst500();
     void recordLinesSkipTopLinesAndBlankLines();
+    void recordsSplitOutsideQuotes_data();
+    void recordsSplitOutsideQuotes();
+    void dataFileEncodings_data();
+    void dataFileEncodings();
     void nameUses_data();
     void nameUses();
     void gender_data();
@@ -50,6 +60,10 @@ private slots:
     void withoutBibColumnEveryLineIsNew();
     void cancelAtBibQuestionImportsNothing();
     void the5001stRacerIsRefused();
+    void forerunnersTwice();
+    void the51stForerunnerIsRefused();
+    void exportImportRoundTrip_data();
+    void exportImportRoundTrip();
     void summary_data();
     void summary();
     void storageNames();
@@ -74,7 +88,17 @@ void TestImport::splitLine_data() {
     QTest::addColumn<bool>("tab");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("last, first") << "Smith, John" << false << QStringList{"Smith", " John"};
-    QTest::newRow("quoted") << "\"Smith, John\"" << false << QStringList{"Smith", " John"};
+    // Quotes: a separator inside them stays in the value; a doubled quote inside them is one quote; a quote
+    // that does not open a field is dropped, as before.
+    QTest::newRow("quoted separator") << "\"Smith, John\"" << false << QStringList{"Smith, John"};
+    QTest::newRow("quoted after blanks") << "1, \"Lee, Jr\",x" << false << QStringList{"1", " Lee, Jr", "x"};
+    QTest::newRow("doubled quotes") << "1,\"O\"\"Brien\",\"\"\"Ace\"\"\"" << false
+                                    << QStringList{"1", "O\"Brien", "\"Ace\""};
+    QTest::newRow("empty quoted field") << "a,\"\",b" << false << QStringList{"a", "", "b"};
+    QTest::newRow("stray quote inside a field") << "1,5'10\",x" << false << QStringList{"1", "5'10", "x"};
+    QTest::newRow("quoted line break") << "1,\"a\r\nb\",c" << false << QStringList{"1", "a\r\nb", "c"};
+    QTest::newRow("quoted tab") << "1\t\"a\tb\"\tc" << true << QStringList{"1", "a\tb", "c"};
+    QTest::newRow("quote never closed") << "1,\"a,b" << false << QStringList{"1", "a,b"};
     QTest::newRow("quotes inside a field") << "12,\"Ann\"e,x" << false << QStringList{"12", "Anne", "x"};
     QTest::newRow("one trailing comma") << "a,b," << false << QStringList{"a", "b"};
     QTest::newRow("two trailing commas") << "a,b,," << false << QStringList{"a", "b", ""};
@@ -102,11 +126,77 @@ void TestImport::moreThan500FieldsKeepsTheFirst500() {
 }
 
 void TestImport::recordLinesSkipTopLinesAndBlankLines() {
-    const QStringList file{"Title", "Bib,Name", "1,A", "", "  ", "2,B,extra"};
-    const QStringList records = ImportRecordLines(file, 2);
+    // The lines to ignore are lines of the file: a quote in them opens nothing.
+    const QString file = "Results of \"Spring\r\nBib,Name\r\n1,A\r\n\r\n  \n2,B,extra\r\n";
+    const QStringList records = ImportRecordLines(file, 2, QChar(','));
     QCOMPARE(records, (QStringList{"1,A", "2,B,extra"}));
     QCOMPARE(ImportColumnCount(records, QChar(',')), 3);
-    QVERIFY(ImportRecordLines(file, 10).isEmpty());
+    QVERIFY(ImportRecordLines(file, 10, QChar(',')).isEmpty());
+}
+
+void TestImport::recordsSplitOutsideQuotes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tab");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("line break inside quotes") << "1,\"two\r\nlines\",x\r\n2,b\r\n"
+                                              << false << QStringList{"1,\"two\r\nlines\",x", "2,b"};
+    QTest::newRow("lone line feed inside quotes") << "1,\"a\nb\"\n2,c" << false << QStringList{"1,\"a\nb\"", "2,c"};
+    QTest::newRow("doubled quote does not close")
+        << "1,\"x\"\"\r\ny\"\r\n2" << false << QStringList{"1,\"x\"\"\r\ny\"", "2"};
+    QTest::newRow("a stray quote opens nothing") << "1,5'10\",a\r\n2,b" << false << QStringList{"1,5'10\",a", "2,b"};
+    QTest::newRow("a quote never closed opens nothing")
+        << "1,\"a\r\n2,b\r\n3,c" << false << QStringList{"1,\"a", "2,b", "3,c"};
+    QTest::newRow("tab file") << "1\t\"a\r\nb\"\r\n2\tc" << true << QStringList{"1\t\"a\r\nb\"", "2\tc"};
+}
+
+void TestImport::recordsSplitOutsideQuotes() {
+    QFETCH(QString, text);
+    QFETCH(bool, tab);
+    QTEST(ImportRecordLines(text, 0, ImportSeparator(tab ? 1 : 0)), "records");
+}
+
+void TestImport::dataFileEncodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    const int ok = int(ImportFileStatus::Ok);
+    const int notText = int(ImportFileStatus::NotText);
+    const QString mueller = QString::fromUtf8("1,M\u00FCller,\u20AC5\r\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                              "1,M\xC3\xBCller,\xE2\x82\xAC"
+                                                              "5\r\n")
+                                                << ok << mueller;
+    QTest::newRow("UTF-8 without mark") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC"
+                                                      "5\r\n")
+                                        << ok << mueller;
+    QTest::newRow("Windows-1252") << QByteArray("1,M\xFCller,\x80"
+                                                "5\r\n")
+                                  << ok << mueller;
+    // A byte sequence that merely looks like UTF-8 in part is still Windows-1252 as a whole.
+    QTest::newRow("Windows-1252 with a UTF-8 look-alike")
+        << QByteArray("\xC3\xBC\xFC") << ok << QString::fromUtf8("\u00C3\u00BC\u00FC");
+    QTest::newRow("ASCII") << QByteArray("1,Lee\r\n") << ok << "1,Lee\r\n";
+    QTest::newRow("old end-of-file mark") << QByteArray("1,Lee\r\n\x1A") << ok << "1,Lee\r\n\x1A";
+    QTest::newRow("empty") << QByteArray() << ok << "";
+    QTest::newRow("picture") << Bytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0") << notText
+                             << "";
+    QTest::newRow("spreadsheet") << Bytes("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml") << notText << "";
+    QTest::newRow("NUL in a text") << Bytes("1,Lee\r\n2,K\0m\r\n") << notText << "";
+    QTest::newRow("control byte in a text") << QByteArray("1,Lee\x02\r\n") << notText << "";
+}
+
+void TestImport::dataFileEncodings() {
+    QFETCH(QByteArray, bytes);
+    const QString name = env.Home() + "/data.csv";
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    QFETCH(int, status);
+    QString text = "stale";
+    QCOMPARE(int(ReadImportDataFile(name, text)), status);
+    QTEST(text, "text");
+    QCOMPARE(int(ReadImportDataFile(env.Home() + "/no such file.csv", text)), int(ImportFileStatus::Unreadable));
 }
 
 void TestImport::nameUses_data() {
@@ -347,6 +437,101 @@ void TestImport::the5001stRacerIsRefused() {
     QVERIFY(!TListOperation::InProgress());
 }
 
+void TestImport::forerunnersTwice() {
+    Add("7", "Ann", "Old");
+    DialogScript dialogs;
+    const QStringList records{"F1,Fore", "8,Ben", "f2,Fay"};
+    const QStringList uses{"Bib", "First"};
+    ImportResult result = ImportRecords(records, QChar(','), ImportDontOverwrite, uses);
+    QCOMPARE(result.NewRecords, 3);
+    QCOMPARE(result.Duplicates, 0);
+    // The forerunners take the forerunner slots from the top down and are no racers.
+    QCOMPARE(Race.NumComps, 2);
+    QCOMPARE(Race.Comp[MaxCompSlots].Bib, QStringLiteral("F1"));
+    QCOMPARE(Race.Comp[MaxCompSlots].FirstName, QStringLiteral("Fore"));
+    QCOMPARE(Race.Comp[MaxCompSlots - 1].Bib, QStringLiteral("f2"));
+    int slot = 0;
+    QVERIFY(FindCompetitor("f1", slot));
+    QCOMPARE(slot, MaxCompSlots);
+
+    // Again: every record is found, so nothing is added.
+    result = ImportRecords({"f1,Fiona", "8,Ben", "F2,Fay"}, QChar(','), ImportUpdate, uses);
+    QCOMPARE(result.NewRecords, 0);
+    QCOMPARE(result.Duplicates, 3);
+    QCOMPARE(Race.NumComps, 2);
+    QCOMPARE(Race.Comp[MaxCompSlots].FirstName, QStringLiteral("Fiona"));
+    QVERIFY(Race.Comp[MaxCompSlots - 2].Bib.isEmpty());
+    QVERIFY(dialogs.Seen().isEmpty());
+}
+
+void TestImport::the51stForerunnerIsRefused() {
+    for (int k = 1; k <= MaxForerunners; ++k)
+        Race.Comp[MaxCompSlots + 1 - k].Bib = "F" + QString::number(k);
+    DialogScript dialogs;
+    dialogs.Answer(mrOk, "Import not completed\r\rMaximum number of forerunners exceeded (50)");
+    const ImportResult result =
+        ImportRecords({"F3,Known", "F51,New", "9,Not reached"}, QChar(','), ImportUpdate, {"Bib", "First"});
+    QVERIFY(result.LimitReached);
+    QCOMPARE(result.Duplicates, 1);
+    QCOMPARE(result.NewRecords, 0);
+    QCOMPARE(Race.NumComps, 0);
+    QCOMPARE(Race.Comp[MaxCompSlots - 2].FirstName, QStringLiteral("Known"));
+    QCOMPARE(dialogs.Pending(), 0);
+}
+
+void TestImport::exportImportRoundTrip_data() {
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<bool>("quoted");
+    QTest::newRow("comma") << 0 << false;
+    QTest::newRow("comma, quoted") << 0 << true;
+    QTest::newRow("tab") << 1 << false;
+    QTest::newRow("tab, quoted") << 1 << true;
+}
+
+void TestImport::exportImportRoundTrip() {
+    QFETCH(int, delimiter);
+    QFETCH(bool, quoted);
+    RaceHeader.TeamUsed = true;
+    RaceHeader.CityUsed = true;
+    const QStringList firsts{"Lee, Jr", "Ann \"Ace\"", "two\r\nlines", "tab\there", "\"", "Plain"};
+    for (int k = 0; k < firsts.size(); ++k) {
+        const int slot = Add(QString::number(k + 1), firsts[k], "Last " + QString::number(k + 1));
+        Race.Comp[slot].Team = k % 2 ? "A, B" : "";
+        Race.Comp[slot].AddressData.City = "line\nfeed";
+    }
+    ExportLayout layout;
+    layout.Columns = QStringList{"Bib", "First", "Team", "City", "Last"};
+    layout.Delimiter = delimiter;
+    layout.Quoted = quoted;
+    layout.Header = true;
+    const QString name = env.Home() + "/round trip.csv";
+    QString error;
+    QVERIFY2(WriteExportTextFile(name, ExportFileLines(layout, 1, Race.NumComps), error), qPrintable(error));
+    const int count = Race.NumComps;
+    QList<CompType> before;
+    for (int slot = 1; slot <= count; ++slot)
+        before << Race.Comp[slot];
+    ClearRace(Race);
+
+    QString text;
+    QCOMPARE(int(ReadImportDataFile(name, text)), int(ImportFileStatus::Ok));
+    const QChar separator = ImportSeparator(delimiter);
+    const QStringList records = ImportRecordLines(text, 1, separator);
+    QCOMPARE(int(records.size()), count);
+    QCOMPARE(ImportColumnCount(records, separator), 5);
+    DialogScript dialogs;
+    const ImportResult result =
+        ImportRecords(records, separator, ImportDontOverwrite, {"Bib", "First", "Team", "City", "Last"});
+    QCOMPARE(result.NewRecords, count);
+    for (int slot = 1; slot <= count; ++slot) {
+        QCOMPARE(Race.Comp[slot].Bib, before[slot - 1].Bib);
+        QCOMPARE(Race.Comp[slot].FirstName, before[slot - 1].FirstName);
+        QCOMPARE(Race.Comp[slot].Team, before[slot - 1].Team);
+        QCOMPARE(Race.Comp[slot].AddressData.City, before[slot - 1].AddressData.City);
+        QCOMPARE(Race.Comp[slot].LastName, before[slot - 1].LastName);
+    }
+}
+
 void TestImport::summary_data() {
     QTest::addColumn<int>("overwrite");
     QTest::addColumn<int>("n");
@@ -448,7 +633,7 @@ void TestImport::settingsFileName_data() {
     QTest::newRow("full name in the folder") << "<folder>/club.GondrelImport"
                                              << "<folder>/club.GondrelImport";
     QTest::newRow("full name elsewhere, the user's choice") << "/races/setup/club"
-                                                             << "/races/setup/club.GondrelImport";
+                                                            << "/races/setup/club.GondrelImport";
     QTest::newRow("empty") << ""
                            << "";
 }

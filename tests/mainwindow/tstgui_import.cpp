@@ -16,8 +16,8 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
-#include "support/gui/RunningProgram.h"
 #include "support/TestEnv.h"
+#include "support/gui/RunningProgram.h"
 
 #include <QAction>
 #include <QDir>
@@ -105,7 +105,9 @@ void TestImportWindow::initTestCase() {
     QVERIFY(MainForm->Import1->isEnabled());
 }
 
-void TestImportWindow::cleanupTestCase() { program.Stop(); }
+void TestImportWindow::cleanupTestCase() {
+    program.Stop();
+}
 
 void TestImportWindow::init() {
     ClearRace(Race);
@@ -186,6 +188,11 @@ void TestImportWindow::cancelledOrLockedOrEmptyFileClosesTheWindow_data() {
                            << "File is empty or doesn't contain any data" << int(mtError);
     QTest::newRow("only ignored lines") << "ignored"
                                         << "File is empty or doesn't contain any data" << int(mtError);
+    // A picture or a spreadsheet picked by mistake is refused before anything is read into the race.
+    QTest::newRow("picture") << "picture"
+                             << "\r\rThis file is not a comma or tab separated text file" << int(mtError);
+    QTest::newRow("spreadsheet") << "spreadsheet"
+                                 << "\r\rThis file is not a comma or tab separated text file" << int(mtError);
 }
 
 void TestImportWindow::cancelledOrLockedOrEmptyFileClosesTheWindow() {
@@ -200,6 +207,12 @@ void TestImportWindow::cancelledOrLockedOrEmptyFileClosesTheWindow() {
         QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
     } else if (kind == "empty") {
         file = DataFile("empty.csv", "\r\n  \r\n");
+    } else if (kind == "picture") {
+        const char png[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0,,\r\n";
+        file = DataFile("photo.png", QByteArray(png, sizeof png - 1));
+    } else if (kind == "spreadsheet") {
+        const char xlsx[] = "PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml,a,b\r\n";
+        file = DataFile("entries.xlsx", QByteArray(xlsx, sizeof xlsx - 1));
     } else if (kind == "ignored") {
         ImportOptions.LinesToIgnore = 2;
         file = DataFile("short.csv", "Title\r\nBib,Name\r\n");

@@ -58,6 +58,9 @@ void WriteText(const QString& fileName, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A race file that ends in its header, as a copy cut short leaves it.
+const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n";
+
 // A wall clock the test moves by hand.
 struct TestClock {
     QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0));
@@ -143,7 +146,9 @@ void TestMainWindow::StartUp(DialogScript& script, bool expectRegistryMessage, b
         script.Clear();
 }
 
-void TestMainWindow::ShutDown() { program.Stop(); }
+void TestMainWindow::ShutDown() {
+    program.Stop();
+}
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
@@ -346,12 +351,14 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     QCOMPARE(script.Texts().last(), first + "\r\rFile not found!");
     QCOMPARE(RaceHeader.FileNameLabel, second);
 
-    // The File menu in its order: separators before Import, Print and Exit, the recent races after Exit.
+    // The File menu in its order: separators before Import and Print, the recent races behind a separator of their
+    // own after "P&rinter Setup", then the fixed separator and Exit.
     QStringList menu;
     for (QAction* a : MainForm->FileRace1->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(menu, (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Copy Race", "-", "&Import", "&Export",
-                                "Email Race File", "-", "&Print", "P&rinter Setup", "-", "E&xit", "&1  " + first}));
+    QCOMPARE(menu,
+             (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Copy Race", "-", "&Import", "&Export",
+                          "Email Race File", "-", "&Print", "P&rinter Setup", "-", "&1  " + first, "-", "E&xit"}));
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -528,9 +535,9 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     DialogScript script;
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
-    const QByteArray text = "these are not race data\r\n";
+    const QByteArray text = CutShortRace;
     WriteText(notARace, text);
-    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
 
@@ -542,9 +549,9 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
 
     // File > Save says it did not save, rather than reporting a save that never happened.
-    script.Answer(mrOk, "not written over");
+    script.Answer(mrNo, "could not be read whole when it was opened");
     MainForm->Save2Click();
-    QCOMPARE(script.Seen().last().type, mtError);
+    QCOMPARE(script.Seen().last().type, mtWarning);
     QCOMPARE(ReadAll(notARace), text);
 
     // A new race is saved automatically again.
@@ -563,11 +570,12 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     DialogScript script;
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
-    const QByteArray text = "these are not race data\r\n";
+    const QByteArray text = CutShortRace;
     WriteText(notARace, text);
-    script.AnswerFile(notARace).Answer(mrOk, "No Gondrel data found in this file!");
+    script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
+    QCOMPARE(Race.NumComps, 0);
 
     // An empty race holds nothing to lose: it closes and is replaced without a question.
     // One that now holds competitors asks first; Cancel keeps the program open.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,7 +41,39 @@ private slots:
     void postAndWaitFailure();
     void ftpPassiveUpload();
     void settingsFile();
+    void closeWaitsForRunningRequest();
+    void closeCancelsRequestPastItsBound();
 };
+
+namespace {
+// A loopback server on a thread of its own, so that it answers while the test's thread waits in the close.
+class ServerThread : public QThread {
+public:
+    explicit ServerThread(const CannedReply& reply) : reply(reply) {
+        start();
+        ready.acquire();
+    }
+    ~ServerThread() override {
+        quit();
+        wait();
+    }
+    QString BaseUrl() const { return base; }
+
+protected:
+    void run() override {
+        LoopbackHttpServer server;
+        server.SetReply("/slow", reply);
+        base = server.BaseUrl();
+        ready.release();
+        exec();
+    }
+
+private:
+    CannedReply reply;
+    QString base;
+    QSemaphore ready;
+};
+} // namespace
 
 void TestHttp::init() {
     ResetNetSettings();
@@ -338,6 +371,53 @@ void TestHttp::settingsFile() {
     QCOMPARE(Net().UpdateCheckTimeoutMS, 2500);
     QCOMPARE(Net().TotalTimeoutMS, NetSettings().TotalTimeoutMS); // a bad value keeps the default
     QCOMPARE(LiveResultsUrl("SoftwareGondrel2020.php"), QString());
+}
+
+void TestHttp::closeWaitsForRunningRequest() {
+    ServerThread server({200, "late", 500});
+    QObject context;
+    HttpResult seen;
+    bool done = false;
+    HttpStart(HttpGetRequest(server.BaseUrl() + "slow"), &context, [&](const HttpResult& r) {
+        seen = r;
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(HttpShutdown(5000));
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= 400 && waited < 5000, qPrintable(QString::number(waited)));
+    // The request ended during the wait: its completion is already queued.
+    QCoreApplication::processEvents();
+    QVERIFY(done);
+    QVERIFY2(seen.ok, qPrintable(seen.error));
+    QCOMPARE(seen.Text(), QString("late"));
+    QCOMPARE(HttpRequestsInFlight(), 0);
+}
+
+void TestHttp::closeCancelsRequestPastItsBound() {
+    ServerThread server({200, "never", 0, true});
+    QObject context;
+    HttpResult seen;
+    bool done = false;
+    HttpStart(HttpGetRequest(server.BaseUrl() + "slow", 60000), &context, [&](const HttpResult& r) {
+        seen = r;
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    // The request outlives the bound: it is cancelled, not waited for until its own time-out.
+    QVERIFY(HttpShutdown(300));
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= 300 && waited < 300 + HttpCancelWaitMS, qPrintable(QString::number(waited)));
+    QCoreApplication::processEvents();
+    QVERIFY(done);
+    QVERIFY(!seen.ok);
+    QVERIFY(!seen.error.isEmpty());
+    // The workers still serve requests afterwards.
+    LoopbackHttpServer again;
+    again.SetReply("/a", {200, "A"});
+    QVERIFY(HttpRunAndWait(HttpGetRequest(again.BaseUrl() + "a")).ok);
 }
 
 QTEST_GUILESS_MAIN(TestHttp)

@@ -3,10 +3,10 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "support/DialogScript.h"
-#include "platform/Registry.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -333,6 +333,10 @@ void TestLib::timeTextToMS_data() {
     QTest::newRow("three colons") << "1:2:3:4" << false << 0 << "1:2:3:4";
     QTest::newRow("letters") << " ab " << false << 0 << "ab";
     QTest::newRow("hours overflow") << "999999:00:00" << false << 0 << "999999:00:00";
+    // 100 hours would be normalised to a text without its leading digit, which reads back as 0.
+    QTest::newRow("99 hours") << "99:59:59.999" << true << 359999999 << "99:59:59.999";
+    QTest::newRow("100 hours refused") << "100:00:00" << false << 0 << "100:00:00";
+    QTest::newRow("100 hours as hhmmsshh refused") << "100000000" << false << 0 << "100000000";
     QTest::newRow("hhmmsshh overflow") << "123456789012" << false << 0 << "123456789012";
 }
 
@@ -356,6 +360,8 @@ void TestLib::timeTextToMSMessages_data() {
                                 << "Invalid characters in Time\r'1:2x'";
     QTest::newRow("format") << "1:2:3:4"
                             << "Invalid format for time '1:2:3:4'\rMust be either hh:mm:ss.hh or hhmmsshh or a subset";
+    QTest::newRow("100 hours") << "100:00:00.5"
+                               << "Invalid time '100:00:00.5'\rMust be less than 100 hours";
 }
 
 void TestLib::timeTextToMSMessages() {
@@ -411,6 +417,10 @@ void TestLib::ussaTimeText_data() {
         << "Invalid format for time '1:2:3:4'\rMust be hh:mm:ss.xxxxxx or a subset including punctuation";
     QTest::newRow("characters") << "1;2" << false << qint64(0) << "1;2"
                                 << "Invalid characters in Time\r'1;2'";
+    QTest::newRow("99 hours") << "99:59:59.999999" << true << qint64(359999999999LL) << "99:59:59.999999"
+                              << "";
+    QTest::newRow("100 hours") << "100:00:00" << false << qint64(0) << "100:00:00"
+                               << "Invalid time '100:00:00'\rMust be less than 100 hours";
 }
 
 void TestLib::ussaTimeText() {

@@ -706,6 +706,13 @@ void TestResults::TeamScoringTexts_data() {
     QTest::newRow("USCSA full team") << 4 << ""
                                      << "2" << 0 << 3 << 125000 << ""
                                      << "2:05.00";
+    // A total beyond the field's 8 characters widens to the whole time instead of losing its hours.
+    QTest::newRow("USCSA total over an hour") << 4 << ""
+                                              << "2" << 0 << 3 << 3723450 << ""
+                                              << "1:02:03.45";
+    QTest::newRow("total time over ten hours") << 3 << "Total Time"
+                                               << "2" << 0 << 0 << 36300000 << ""
+                                               << "10:05:00.00";
     QTest::newRow("Michigan") << 1 << ""
                               << "2" << 12345 << 0 << 45678 << "12.3"
                               << "45.6";
