@@ -215,7 +215,7 @@ bool IsTempNameOf(const QString& name, const QString& target) {
            name.endsWith(ext) && digits.match(name.mid(stem.size(), 4)).hasMatch();
 }
 
-void RemoveLeftoverTempFile(const QString& target) {
+void RemoveLeftoverTempFileOf(const QString& target) {
     const QString note = SavingNoteFor(target);
     QFile file(note);
     if (!file.open(QIODevice::ReadOnly))
@@ -443,7 +443,7 @@ bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, Q
     try {
         // Saving through a symbolic link replaces the file it points to, in that file's folder.
         const QString target = ResolveLinks(fileName);
-        RemoveLeftoverTempFile(target);
+        RemoveLeftoverTempFileOf(target);
         const QString tempName = SafeSaveTempName(target);
         saved = WriteAndReplace(bytes, tempName, target, permissions, true, error);
         // After a failed rename the note stays with the temporary file, so the next save removes both.
@@ -458,6 +458,10 @@ bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, Q
     if (guarded)
         SaveGuards[kind] = false;
     return saved;
+}
+
+void RemoveUnfinishedSave(const QString& fileName) {
+    Guarded(Unit, __LINE__, [&] { RemoveLeftoverTempFileOf(ResolveLinks(fileName)); });
 }
 
 // ---- File-error reports ----

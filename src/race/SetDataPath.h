@@ -66,6 +66,9 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
 // The same safe save for bytes that are already the file's content.
 bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind,
                    QFileDevice::Permissions permissions = {});
+// Removes the temporary file that an unfinished safe save of this target left (the one its note names), as the
+// next save of it would; the start-up does it for the race it opens.
+void RemoveUnfinishedSave(const QString& fileName);
 // Why the last safe save failed; empty after a successful one.
 extern QString SafeSaveLastError;
 // The temporary name for a target: file name without extension + n in 4 digits + extension,

@@ -1542,6 +1542,8 @@ bool LoadRaceFile(const QString& FileName) {
         Call(OpenRaceDialogHook);
         return false;
     }
+    // What a save of this file that was cut short (a kill, a failed rename) left beside it goes now.
+    RemoveUnfinishedSave(FileName);
     XmlFromMemory = false;
     if (!XmlFile.OpenRead(FileName)) {
         MessageDlg(QStringLiteral("Unable to Read Race File\r\r") + FileName, mtError, mbOK);

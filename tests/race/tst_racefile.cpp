@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -225,6 +226,7 @@ private slots:
     void RefusedFilesAreKept();
     void ReadOnlyRaceFileOpens_data();
     void ReadOnlyRaceFileOpens();
+    void OpeningARaceRemovesWhatAKilledSaveLeft();
     void DefaultsFileRefused();
     void MissingFileFallsBackToDefault();
     void SaveIntoAnotherFolderMovesTheRace();
@@ -719,6 +721,27 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
     if (!locked)
         QVERIFY(ReadBytes(DataFolder + "/Kept.xml").contains("<Bib>7</Bib>"));
     QCOMPARE(script.Seen().size(), 1);
+}
+
+void TestRaceFile::OpeningARaceRemovesWhatAKilledSaveLeft() {
+    // A save killed while writing left its temporary file and the note that names it.
+    RaceHeader.FileNameLabel = DataFolder + "/Left.xml";
+    Race.Comp[1].Bib = "3";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(DataFolder));
+    WriteBytes(DataFolder + "/Left0001.xml", "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Comp>\r\n  <Bi");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(DataFolder + "/Left0001.xml").constData(), &st), 0);
+    WriteBytes(DataFolder + "/.Left.xml.saving", "Left0001.xml\n" + QByteArray::number(qulonglong(st.st_dev)) + "\n" +
+                                                     QByteArray::number(qulonglong(st.st_ino)) + "\n");
+    WriteBytes(DataFolder + "/Left0002.xml", "a race of its own");
+
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(DataFolder + "/Left.xml"));
+    QCOMPARE(Race.Comp[1].Bib, QString("3"));
+    QVERIFY(!QFile::exists(DataFolder + "/Left0001.xml"));
+    QVERIFY(!QFile::exists(DataFolder + "/.Left.xml.saving"));
+    QVERIFY(QFile::exists(DataFolder + "/Left0002.xml"));
 }
 
 void TestRaceFile::DefaultsFileRefused() {
