@@ -10,8 +10,8 @@
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "race/XMLFiles.h"
 #include "race/TimingLogData.h"
+#include "race/XMLFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,8 +98,8 @@ bool RawWrite(const QByteArray& bytes, const QString& target) {
         p += n;
         left -= n;
     }
-    const bool ok = ::fsync(fd) == 0 && ::close(fd) == 0 &&
-                    ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    const bool ok =
+        ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
     const int dfd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
