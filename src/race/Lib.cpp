@@ -932,14 +932,14 @@ bool FileInUse(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
     int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        // A file that may only be read (its mode, a read-only medium) is not held by anyone: its locks are
-        // asked through a descriptor for reading. Any other failure (a folder of that name, a file that
-        // cannot even be read) counts as held, as before.
+        // Refused for its permissions or a read-only medium, the file is not held by anyone: its locks are asked
+        // through a descriptor for reading, and a file that cannot even be read is left to the reader to report.
+        // Any other failure (a folder of that name) counts as held, as before.
         if (errno != EACCES && errno != EPERM && errno != EROFS)
             return true;
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return true;
+            return false;
     }
     // Another open file holding an flock() lock (this process or another), or another process holding a
     // POSIX record lock, means the file is in use. F_GETLK only asks, so no lock of ours is taken or lost.

@@ -633,6 +633,7 @@ void TestRaceFile::ReadOnlyRaceFileOpens_data() {
     QTest::newRow("file marked read-only") << "mode" << false;
     QTest::newRow("read-only medium") << "medium" << false;
     QTest::newRow("folder cannot be written") << "folder" << false;
+    QTest::newRow("unreadable: not locked, cannot be read") << "unreadable" << false;
     QTest::newRow("in use by another program") << "" << true;
     QTest::newRow("read-only and in use") << "mode" << true;
 }
@@ -645,8 +646,8 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
     ScratchMount disk;
     if (how == "medium" && !disk.Mount(folder, 256))
         QSKIP("no file system can be mounted here (needs root)");
-    if (how == "folder" && ::geteuid() == 0)
-        QSKIP("root writes into any folder");
+    if ((how == "folder" || how == "unreadable") && ::geteuid() == 0)
+        QSKIP("root writes into any folder and reads any file");
     const QString name = folder + "/Race.xml";
     RaceHeader.FileNameLabel = name;
     Race.Comp[1].Bib = "7";
@@ -660,6 +661,8 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
         QVERIFY(disk.RemountReadOnly());
     else if (how == "folder")
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    else if (how == "unreadable")
+        QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
     struct Restore {
         QString name, folder;
         int lockFd = -1;
@@ -678,18 +681,20 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
 
     ClearRace(Race);
     DialogScript script;
-    script.Answer(mrOk, locked ? "Race File is locked by another application!"
-                               : "This race file is read-only, so the race cannot be saved there.");
+    const bool unreadable = how == "unreadable";
+    script.Answer(mrOk, locked       ? "Race File is locked by another application!"
+                        : unreadable ? "Unable to Read Race File\r\r" + name
+                                     : "This race file is read-only, so the race cannot be saved there.");
     int openDialogs = 0;
     OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
     const bool loaded = LoadRaceFile(name);
     OpenRaceDialogHook = nullptr;
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
-    QCOMPARE(loaded, !locked);
-    QCOMPARE(Race.NumComps, locked ? 0 : 1);
+    QCOMPARE(loaded, !locked && !unreadable);
+    QCOMPARE(Race.NumComps, locked || unreadable ? 0 : 1);
     QCOMPARE(openDialogs, locked ? 1 : 0); // only a locked file is followed by the open dialog
-    if (!locked) {
+    if (!locked && !unreadable) {
         QVERIFY(script.Seen().first().text.startsWith(name + "\r\r"));
         QVERIFY(script.Seen().first().text.contains("Use 'Save As' to keep your work"));
         QCOMPARE(script.Seen().first().type, mtWarning);
@@ -703,6 +708,8 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
     Race.Comp[1].LastName = "changed";
     QVERIFY(!SaveRaceFile(folder));
     QCOMPARE(script.Seen().size(), 1);
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
     QCOMPARE(ReadBytes(name), bytes);
 
     if (how == "mode" && !locked) {
@@ -718,7 +725,7 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
     // Save As keeps the work.
     RaceHeader.FileNameLabel = DataFolder + "/Kept.xml";
     QVERIFY(SaveRaceFile(DataFolder));
-    if (!locked)
+    if (!locked && !unreadable)
         QVERIFY(ReadBytes(DataFolder + "/Kept.xml").contains("<Bib>7</Bib>"));
     QCOMPARE(script.Seen().size(), 1);
 }
