@@ -208,8 +208,8 @@ QString SavingNoteFor(const QString& target) {
 bool IsTempNameOf(const QString& name, const QString& target) {
     const QString fileName = QFileInfo(target).fileName();
     const qsizetype dot = fileName.lastIndexOf('.');
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString ext = dot > 0 ? fileName.mid(dot) : QString();
+    const QString stem = dot >= 0 ? fileName.left(dot) : fileName; // as SafeSaveTempName splits it
+    const QString ext = dot >= 0 ? fileName.mid(dot) : QString();
     static const QRegularExpression digits(QStringLiteral("^\\d{4}$"));
     return !name.contains('/') && name.size() == stem.size() + 4 + ext.size() && name.startsWith(stem) &&
            name.endsWith(ext) && digits.match(name.mid(stem.size(), 4)).hasMatch();
