@@ -531,9 +531,16 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     bool swallow = false;
     Guarded(Unit, __LINE__, [&] {
-        if (event->type() == QEvent::KeyPress)
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (event->type() == QEvent::KeyPress) {
+            if (enter)
+                enterPressedIn = field;
             swallow = FilterKeyPress(field, key);
-        else if (!key->isAutoRepeat() || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)
+            return;
+        }
+        // An Enter released here that was pressed elsewhere (in a message box) does nothing.
+        const bool strayEnter = enter && enterPressedIn != field;
+        if (!strayEnter && (!key->isAutoRepeat() || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown))
             KeyRelease(field, key);
     });
     return swallow || QDialog::eventFilter(watched, event);
@@ -604,6 +611,7 @@ void TEditCompForm::KeyRelease(QWidget* field, QKeyEvent* key) {
         return;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        enterPressedIn = nullptr;
         const QList<QWidget*> order = TabFields();
         const int at = int(order.indexOf(field));
         if (at >= 0 && at + 1 < order.size()) {

@@ -167,8 +167,9 @@ template <typename F> void TMainForm::Handle(int line, F&& body) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    setMinimumSize(1100, 740);
-    resize(1100, 740);
+    // With its title bar, menu and status bar the window fits a 1366 x 768 screen that also shows a task bar.
+    setMinimumSize(1100, 600);
+    resize(1100, 660);
     BuildMenus();
     new TMenuBarKeys(this);
 

@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/Dialogs.h"
@@ -79,6 +80,7 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
+    InstallTimingTest(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -108,6 +110,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallTimingTest();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

@@ -472,10 +472,15 @@ int RankWithinTeam(const CompType& comp, int slot, int run) {
     return place;
 }
 
-QVector<int> CompetitorRanks(int run) {
-    const ResultOptions o = CurrentOptions();
+namespace {
+
+// The places of every racer from one sort per field (gender, distance, class): own(comp) is the racer's own
+// result (0: no place), compete(comp, push) pushes the non-zero results the racer brings into its field. A
+// place is then 1 + the number of the field's results strictly below the racer's own, found by binary search.
+// Element i - 1 is slot i, i = 1..NumComps.
+template <typename Own, typename Compete>
+QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete) {
     const int n = Race.NumComps;
-    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
     auto fieldKey = [&o](const CompType& comp) {
         QString key;
         if (o.GenderUsed)
@@ -488,23 +493,18 @@ QVector<int> CompetitorRanks(int run) {
             key += comp.Class;
         return key;
     };
-    // The competing non-zero results of each field (gender, distance, class), sorted once; a place is then
-    // 1 + the number of results below the racer's own, found by binary search.
     std::map<QString, std::vector<qint32>> fields;
     QVector<qint32> results(n);
-    QVector<QString> keys(n);
+    QVector<std::vector<qint32>*> fieldOf(n);
     for (int i = 1; i <= n; ++i) {
         const CompType& comp = Race.Comp[i];
-        keys[i - 1] = fieldKey(comp);
-        results[i - 1] = Result(comp, run, o);
-        std::vector<qint32>& values = fields[keys[i - 1]];
-        if (acrossRuns) {
-            for (const TimeType& entry : comp.Times)
-                if (const qint32 v = EntryResult(entry, o))
-                    values.push_back(v);
-        } else if (results[i - 1] != 0) {
-            values.push_back(results[i - 1]);
-        }
+        std::vector<qint32>& values = fields[fieldKey(comp)];
+        fieldOf[i - 1] = &values;
+        results[i - 1] = own(comp);
+        compete(comp, results[i - 1], [&values](qint32 v) {
+            if (v != 0)
+                values.push_back(v);
+        });
     }
     for (auto& field : fields)
         std::sort(field.second.begin(), field.second.end());
@@ -512,10 +512,57 @@ QVector<int> CompetitorRanks(int run) {
     for (int i = 0; i < n; ++i) {
         if (results[i] == 0)
             continue;
-        const std::vector<qint32>& values = fields[keys[i]];
+        const std::vector<qint32>& values = *fieldOf[i];
         places[i] = 1 + int(std::lower_bound(values.begin(), values.end(), results[i]) - values.begin());
     }
     return places;
+}
+
+} // namespace
+
+QVector<int> CompetitorRanks(int run) {
+    const ResultOptions o = CurrentOptions();
+    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    return PlacesFromOneSort(
+        o, [&](const CompType& comp) { return Result(comp, run, o); },
+        [&](const CompType& comp, qint32 own, const auto& push) {
+            if (!acrossRuns) {
+                push(own);
+                return;
+            }
+            for (const TimeType& entry : comp.Times)
+                push(EntryResult(entry, o));
+        });
+}
+
+QVector<int> CourseRunRanks(int course, int k) {
+    const ResultOptions o = CurrentOptions();
+    return PlacesFromOneSort(
+        o, [&](const CompType& comp) { return CourseResult(comp, course, k, o); },
+        [&](const CompType& comp, qint32 own, const auto& push) {
+            if (o.RanksByRun != 1) {
+                push(own);
+                return;
+            }
+            for (const TimeType& entry : comp.Times)
+                if (entry.Course == course - 1)
+                    push(EntryResult(entry, o));
+        });
+}
+
+QVector<int> BestCourseRunRanks(int course) {
+    const ResultOptions o = CurrentOptions();
+    return PlacesFromOneSort(
+        o,
+        [&](const CompType& comp) {
+            return HasFinishedRunOnCourse(comp, course)
+                       ? CourseResult(comp, course, BestRunOnCourse(comp, course, o), o)
+                       : 0;
+        },
+        [&](const CompType& comp, qint32, const auto& push) {
+            // As the single place counts them: another racer's best on the course, finished or not.
+            push(CourseResult(comp, course, BestRunOnCourse(comp, course, o), o));
+        });
 }
 
 int HighestRank(const CompListType& list, int run) {
@@ -826,24 +873,29 @@ QString BestCourseRunResultText(const CompType& comp, int course) {
 }
 
 QString ResultWithRankText(const CompType& comp, int slot, int run) {
-    const QString text = ResultTimeText(comp, run);
-    if (ResultTime(comp, run) == 0)
-        return text;
-    return text + ResultMark(comp, run) + "(" + QString::number(CompetitorRank(comp, slot, run)) + ")";
+    return ResultWithPlaceText(comp, run, [&] { return CompetitorRank(comp, slot, run); });
 }
 
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k) {
-    const QString text = CourseRunResultText(comp, course, k);
-    if (CourseRunResultTime(comp, course, k) == 0)
-        return text;
-    return text + ResultMark(comp, course) + "(" + QString::number(CourseRunRank(comp, slot, course, k)) + ")";
+    return CourseRunResultWithPlaceText(comp, course, k, [&] { return CourseRunRank(comp, slot, course, k); });
 }
 
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k) {
+    return CourseRunResultWithPlaceText(comp, course, k, [&] { return BestCourseRunRank(comp, slot, course); });
+}
+
+QString ResultWithPlaceText(const CompType& comp, int run, const std::function<int()>& place) {
+    const QString text = ResultTimeText(comp, run);
+    if (ResultTime(comp, run) == 0)
+        return text;
+    return text + ResultMark(comp, run) + "(" + QString::number(place()) + ")";
+}
+
+QString CourseRunResultWithPlaceText(const CompType& comp, int course, int k, const std::function<int()>& place) {
     const QString text = CourseRunResultText(comp, course, k);
     if (CourseRunResultTime(comp, course, k) == 0)
         return text;
-    return text + ResultMark(comp, course) + "(" + QString::number(BestCourseRunRank(comp, slot, course)) + ")";
+    return text + ResultMark(comp, course) + "(" + QString::number(place()) + ")";
 }
 
 // ---- Speed texts ----

@@ -12,12 +12,12 @@
 
 struct RaceHeaderType {
     // ---- File and live-results identity ----
-    QString FileNameLabel;    // full path of the race file
-    QString RTCountryCombo;   // "Country*", at most 15 characters
-    QString RTStateCombo;     // "State/Province*", at most 30 characters
-    QString BVResortEdit;     // "Ski Area Name*", at most 60 characters
+    QString FileNameLabel;                       // full path of the race file
+    QString RTCountryCombo;                      // "Country*", at most 15 characters
+    QString RTStateCombo;                        // "State/Province*", at most 30 characters
+    QString BVResortEdit;                        // "Ski Area Name*", at most 60 characters
     QDate RaceDatePicker = QDate::currentDate(); // "Race Date*" (today until a race sets it)
-    double StartTimePicker = 0.5; // "Start Time*": fraction of a day (0.5 = 12:00:00)
+    double StartTimePicker = 0.5;                // "Start Time*": fraction of a day (0.5 = 12:00:00)
 
     // ---- Header lines ----
     QString HeaderLine1; // race name, at most 80 characters
@@ -107,6 +107,7 @@ struct RaceHeaderType {
     bool CustomUsed(int n) const;
     QString& CustomEdit(int n);
     const QString& CustomEdit(int n) const;
+    bool operator==(const RaceHeaderType&) const = default;
 };
 
 extern RaceHeaderType RaceHeader;
@@ -139,7 +140,7 @@ const QStringList& NameFormatItems();
 const QStringList& IntermediatesComboItems(); // "No Intermediates", "1 Intermediate" .. "10 Intermediates"
 const QStringList& TeamScoringMethodItems();
 const QStringList& TeamScoreTotalAverageItems();
-const QStringList& TeamScoreNumCompsItems();   // "2".."30", "ALL"
+const QStringList& TeamScoreNumCompsItems();     // "2".."30", "ALL"
 const QStringList& TeamScoreAtLeastCompsItems(); // "1".."30"
 const QStringList& TeamScoreClassOptionItems();
 // Position of the team-scoring method's text in its list, -1 when it is not there.

@@ -69,6 +69,7 @@ private slots:
     void bibCheck_data();
     void bibCheck();
     void checksRunWhenTheEditorIsClosed();
+    void bibWarningKeepsTheFocusOnTheBib();
     void emailCheck_data();
     void emailCheck();
     void zipFillsCityAndState_data();
@@ -154,6 +155,31 @@ void TestEditComp::bibCheck() {
     QCOMPARE(f->BibEdit->text(), after);
     QCOMPARE(MessageBeepCount() - beeps, refused ? 1 : 0);
     QCOMPARE(dialogs.Pending(), 0);
+}
+
+void TestEditComp::bibWarningKeepsTheFocusOnTheBib() {
+    Add("13");
+    DialogScript dialogs;
+    // A new competitor's bib is taken; the field is left with Tab, then with Enter.
+    for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        f->BibEdit->setFocus();
+        QTest::keyClicks(f->BibEdit, "13");
+        dialogs.Answer(mrOk, "13\r\rThis Bib already exists");
+        QTest::keyClick(f->BibEdit, leave);
+        QTRY_COMPARE(dialogs.Pending(), 0);
+        QVERIFY(f->BibEdit->hasFocus());
+        QCOMPARE(f->BibEdit->text(), QString());
+        // The Enter that closed the warning is released over the editor: the focus stays on the bib.
+        QTest::keyRelease(f->BibEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(f->BibEdit->hasFocus());
+    }
+    // Enter typed in the field still moves on.
+    QTest::keyClicks(f->BibEdit, "14");
+    QTest::keyClick(f->BibEdit, Qt::Key_Return);
+    QVERIFY(f->LastNameEdit->hasFocus());
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.Seen().size(), 2);
 }
 
 void TestEditComp::checksRunWhenTheEditorIsClosed() {

@@ -3,6 +3,7 @@
 // and the header and intermediates pages writing through to the race.
 
 #include "mainwindow/About.h"
+#include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -11,6 +12,7 @@
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
+#include "platform/StringGrid.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Options.h"
@@ -35,6 +37,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -104,6 +108,7 @@ private slots:
     void clearTimesListsTheSelection_data();
     void clearTimesListsTheSelection();
     void resizeRule();
+    void fitsASmallScreen();
     void entriesOpeningOtherWindows();
     void closeSavesAndPostsErrorLog();
     void screenshots();
@@ -882,11 +887,57 @@ void TestMainWindow::resizeRule() {
     QVERIFY(large);
 }
 
+void TestMainWindow::fitsASmallScreen() {
+    DialogScript script;
+    StartUp(script);
+    // A 1366 x 768 screen: room for the window's title bar and a task bar beside the window's own size.
+    QVERIFY(MainForm->width() <= 1366);
+    QVERIFY(MainForm->height() <= 768 - 100);
+    QVERIFY(MainForm->minimumHeight() <= MainForm->height());
+    // At its smallest the status bar is still in the window, below the competitor grid.
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    for (int i = 1; i <= 100; ++i) {
+        int slot = 0;
+        FindOrAddCompetitor(QString::number(i), slot);
+        Race.Comp[slot].LastName = QStringLiteral("Racer");
+    }
+    TStringGrid* grid = CompetitorGrid->CompGrid;
+    for (int tick = 0; tick < 20; ++tick)
+        CompetitorGrid->Timer2Timer();
+    QCOMPARE(grid->RowCount(), 101);
+    MainForm->resize(MainForm->minimumSize());
+    QCoreApplication::processEvents();
+    QVERIFY(MainForm->statusBar()->isVisible());
+    QVERIFY(MainForm->statusBar()->geometry().bottom() < MainForm->height());
+    QVERIFY(grid->mapTo(MainForm, QPoint(0, grid->height())).y() <= MainForm->statusBar()->geometry().top());
+    // 1366 wide with "Larger Text": the horizontal scroll bar reaches every column whole, the last one up to the
+    // vertical scroll bar.
+    MainForm->resize(1366, MainForm->minimumHeight());
+    MainForm->LargeTextCheckBox->click();
+    QCoreApplication::processEvents();
+    QVERIFY(MainForm->LargeTextCheckBox->isEnabled() && MainForm->LargeTextCheckBox->isChecked());
+    QCOMPARE(grid->font().pointSize(), 10);
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QVERIFY(grid->horizontalScrollBar()->isVisible());
+    const int view = grid->viewport()->width();
+    for (int col = 0; col < grid->ColCount(); ++col) {
+        QVERIFY(grid->columnWidth(col) <= view);
+        grid->scrollTo(grid->model()->index(0, col));
+        QCoreApplication::processEvents();
+        const int left = grid->columnViewportPosition(col);
+        QVERIFY2(left >= 0 && left + grid->columnWidth(col) <= view, qPrintable(QString::number(col)));
+    }
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    const int last = grid->ColCount() - 1;
+    QCOMPARE(grid->columnViewportPosition(last) + grid->columnWidth(last), view);
+    MainForm->LargeTextCheckBox->click();
+}
+
 void TestMainWindow::entriesOpeningOtherWindows() {
     DialogScript script;
     StartUp(script);
-    // Entries whose windows are not there yet stay disabled.
-    QVERIFY(!MainForm->SetupTest1->isEnabled());
+    // Entries whose windows are not there yet stay disabled; the timer set-up window is there.
+    QVERIFY(MainForm->SetupTest1->isEnabled());
     QVERIFY(!MainForm->Clear1->isEnabled());
     QVERIFY(MainForm->Options1->isEnabled());
     QVERIFY(MainForm->About1->isEnabled());
