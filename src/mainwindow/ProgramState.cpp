@@ -75,6 +75,7 @@ void ResetProgramState() {
     RaceLoadedAt = QDateTime();
     LastLoadFailed = false;
     LastFailedRaceFile.clear();
+    ReadOnlyRaceFile.clear();
 
     // The timing log, the points table as the points window starts it, the undo lists.
     ClearLog();
