@@ -22,6 +22,8 @@
 #include "race/Notes.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/ReportsInstall.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -76,6 +78,8 @@ void CreateStartUpForms() {
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
+    InstallReports(MainForm);
+    MainHooks.ShowPrinterSetup = PrinterSetup1Click;
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     SoftwareUpdateForm = new TSoftwareUpdateForm;

@@ -832,6 +832,13 @@ QString ResultWithRankText(const CompType& comp, int slot, int run) {
     return text + ResultMark(comp, run) + "(" + QString::number(CompetitorRank(comp, slot, run)) + ")";
 }
 
+QString ResultWithGivenRankText(const CompType& comp, int run, int rank) {
+    const QString text = ResultTimeText(comp, run);
+    if (ResultTime(comp, run) == 0)
+        return text;
+    return text + ResultMark(comp, run) + "(" + QString::number(rank) + ")";
+}
+
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k) {
     const QString text = CourseRunResultText(comp, course, k);
     if (CourseRunResultTime(comp, course, k) == 0)

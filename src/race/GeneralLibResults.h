@@ -84,6 +84,8 @@ QString CourseRunResultText(const CompType& comp, int course, int k);
 QString CourseRunResultTextWhole(const CompType& comp, int course, int k);
 QString BestCourseRunResultText(const CompType& comp, int course);
 QString ResultWithRankText(const CompType& comp, int slot, int run);
+// ResultWithRankText with a place the caller already has (from CompetitorRanks, for whole result lists).
+QString ResultWithGivenRankText(const CompType& comp, int run, int rank);
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k);
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k);
 
