@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 const QString PageBreakMarker = RepeatChar(QLatin1Char('~'), 35) + " NEW PAGE " + RepeatChar(QLatin1Char('~'), 35);
 const QString NoGroupText = QStringLiteral("&%^^%%^^*^%^*%");
@@ -26,7 +27,10 @@ QString ReportDateText(const QDate& date) {
 }
 
 QString ReportDateTimeText(const QDateTime& stamp) {
-    return ReportDateText(stamp.date()) + " " + QLocale().toString(stamp.time(), QLocale::LongFormat);
+    // The locale's long time format without its time-zone name, as desktop clocks show the time.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return ReportDateText(stamp.date()) + " " + QLocale().toString(stamp.time(), format.trimmed());
 }
 
 void TextReport::Begin(int reportType) {
