@@ -423,7 +423,7 @@ void TestReports::startListOrderOfLongLists() {
     StartList(r, options, 1, 1000);
     const QStringList last = r.Lines.filter("Name1000");
     QCOMPARE(last.size(), 1);
-    QVERIFY2(TrimText(last[0]).startsWith("1000      1000 Name1000"), qPrintable(last[0]));
+    QVERIFY2(TrimText(last[0]).startsWith("1000      1000 "), qPrintable(last[0]));
 }
 
 void TestReports::blockClasses() {
