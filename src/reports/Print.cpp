@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -37,8 +36,12 @@ QPrinter& ReportPrinter() {
 
 void PrinterSetup1Click() {
     Guarded(Unit, __LINE__, [] {
-        QPageSetupDialog dialog(&ReportPrinter(), PrintForm ? PrintForm->parentWidget() : nullptr);
+        // The print dialog chooses the printer and, under its properties, the paper; it works for every
+        // printer, also printing to a PDF file, where the page set-up dialog needs a system printer.
+        QPrintDialog dialog(&ReportPrinter(), PrintForm ? PrintForm->parentWidget() : nullptr);
         dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
         ShowModalForm(dialog);
     });
 }

@@ -50,5 +50,5 @@ extern TPrintForm* PrintForm;
 
 // The program's printer: File > Printer Setup chooses it and its paper; the print preview prints on it.
 QPrinter& ReportPrinter();
-// File > "P&rinter Setup": the page set-up dialog of the report printer.
+// File > "P&rinter Setup": the printer and its paper, chosen in the print dialog of the report printer.
 void PrinterSetup1Click();
