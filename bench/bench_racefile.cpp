@@ -6,8 +6,8 @@
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "race/XMLFiles.h"
 #include "race/TimingLogData.h"
+#include "race/XMLFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

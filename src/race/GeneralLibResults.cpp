@@ -472,30 +472,48 @@ int RankWithinTeam(const CompType& comp, int slot, int run) {
     return place;
 }
 
+namespace {
+// The field a racer competes in under the gender, distance and class splits, as one key.
+QString FieldKey(const CompType& comp, const ResultOptions& o) {
+    QString key;
+    if (o.GenderUsed)
+        key += comp.Gender;
+    key += QChar(0x1f);
+    if (o.DistanceUsed)
+        key += comp.Distance;
+    key += QChar(0x1f);
+    if (o.RankByClass == 1)
+        key += comp.Class;
+    return key;
+}
+
+// Places from the racers' own results and the competing results of each field: the field's values are sorted
+// once, and a place is 1 + the number of values below the racer's own, found by binary search.
+QVector<int> PlacesInFields(const QVector<qint32>& results, const QVector<QString>& keys,
+                            std::map<QString, std::vector<qint32>>& fields) {
+    for (auto& field : fields)
+        std::sort(field.second.begin(), field.second.end());
+    QVector<int> places(results.size(), 0);
+    for (int i = 0; i < results.size(); ++i) {
+        if (results[i] == 0)
+            continue;
+        const std::vector<qint32>& values = fields[keys[i]];
+        places[i] = 1 + int(std::lower_bound(values.begin(), values.end(), results[i]) - values.begin());
+    }
+    return places;
+}
+} // namespace
+
 QVector<int> CompetitorRanks(int run) {
     const ResultOptions o = CurrentOptions();
     const int n = Race.NumComps;
     const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
-    auto fieldKey = [&o](const CompType& comp) {
-        QString key;
-        if (o.GenderUsed)
-            key += comp.Gender;
-        key += QChar(0x1f);
-        if (o.DistanceUsed)
-            key += comp.Distance;
-        key += QChar(0x1f);
-        if (o.RankByClass == 1)
-            key += comp.Class;
-        return key;
-    };
-    // The competing non-zero results of each field (gender, distance, class), sorted once; a place is then
-    // 1 + the number of results below the racer's own, found by binary search.
     std::map<QString, std::vector<qint32>> fields;
     QVector<qint32> results(n);
     QVector<QString> keys(n);
     for (int i = 1; i <= n; ++i) {
         const CompType& comp = Race.Comp[i];
-        keys[i - 1] = fieldKey(comp);
+        keys[i - 1] = FieldKey(comp, o);
         results[i - 1] = Result(comp, run, o);
         std::vector<qint32>& values = fields[keys[i - 1]];
         if (acrossRuns) {
@@ -506,16 +524,25 @@ QVector<int> CompetitorRanks(int run) {
             values.push_back(results[i - 1]);
         }
     }
-    for (auto& field : fields)
-        std::sort(field.second.begin(), field.second.end());
-    QVector<int> places(n, 0);
-    for (int i = 0; i < n; ++i) {
-        if (results[i] == 0)
-            continue;
-        const std::vector<qint32>& values = fields[keys[i]];
-        places[i] = 1 + int(std::lower_bound(values.begin(), values.end(), results[i]) - values.begin());
+    return PlacesInFields(results, keys, fields);
+}
+
+QVector<int> BestCourseRunRanks(int course) {
+    const ResultOptions o = CurrentOptions();
+    const int n = Race.NumComps;
+    std::map<QString, std::vector<qint32>> fields;
+    QVector<qint32> results(n);
+    QVector<QString> keys(n);
+    for (int i = 1; i <= n; ++i) {
+        const CompType& comp = Race.Comp[i];
+        keys[i - 1] = FieldKey(comp, o);
+        const qint32 best = CourseResult(comp, course, BestRunOnCourse(comp, course, o), o);
+        std::vector<qint32>& values = fields[keys[i - 1]];
+        if (best != 0)
+            values.push_back(best);
+        results[i - 1] = HasFinishedRunOnCourse(comp, course) ? best : 0;
     }
-    return places;
+    return PlacesInFields(results, keys, fields);
 }
 
 int HighestRank(const CompListType& list, int run) {
@@ -844,6 +871,13 @@ QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, 
     if (CourseRunResultTime(comp, course, k) == 0)
         return text;
     return text + ResultMark(comp, course) + "(" + QString::number(CourseRunRank(comp, slot, course, k)) + ")";
+}
+
+QString BestCourseRunWithGivenRankText(const CompType& comp, int course, int k, int rank) {
+    const QString text = CourseRunResultText(comp, course, k);
+    if (CourseRunResultTime(comp, course, k) == 0)
+        return text;
+    return text + ResultMark(comp, course) + "(" + QString::number(rank) + ")";
 }
 
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k) {

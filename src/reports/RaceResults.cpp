@@ -34,9 +34,19 @@ public:
             return ResultTimeText(comp, run);
         return ResultWithGivenRankText(comp, run, Rank(slot, run));
     }
+    // BestCourseRunWithRankText with the cached place.
+    QString BestCourseWithRank(const CompType& comp, int slot, int course) {
+        QVector<int>& places = course == 1 ? best1 : best2;
+        if (places.isEmpty())
+            places = BestCourseRunRanks(course);
+        const int rank = slot >= 1 && slot <= places.size() ? places[slot - 1] : 0;
+        return BestCourseRunWithGivenRankText(comp, course, BestCourseRun(comp, course), rank);
+    }
 
 private:
     QHash<int, QVector<int>> ranks;
+    QVector<int> best1;
+    QVector<int> best2;
 };
 
 bool Included(const CompType& comp, bool twoRunReport) {
@@ -108,7 +118,7 @@ void RaceResults(TextReport& report, int first, int last, bool byClass) {
                 QString line = NameColumns(QString::number(place), comp);
                 if (IsDualCourse()) {
                     for (int course = 1; course <= 2; ++course)
-                        line += PadRight(BestCourseRunWithRankText(comp, i, course, BestCourseRun(comp, course)), 14);
+                        line += PadRight(ranks.BestCourseWithRank(comp, i, course), 14);
                 } else {
                     line += PadRight(ranks.WithRank(comp, i, 1), 14) + PadRight(ranks.WithRank(comp, i, 2), 14);
                 }

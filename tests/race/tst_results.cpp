@@ -387,6 +387,9 @@ void TestResults::CourseRunPlaces() {
     QCOMPARE(BestCourseRunRank(a, 1, 1), 2);
     QCOMPARE(BestCourseRunRank(b, 2, 1), 1);
     QCOMPARE(BestCourseRunRank(c, 3, 1), 0);
+    QCOMPARE(BestCourseRunRanks(1), PlaceList({2, 1, 0}));
+    QCOMPARE(BestCourseRunRanks(2), PlaceList({2, 1, 3}));
+    QCOMPARE(BestCourseRunRank(c, 3, 2), 3);
     // Across all runs: every run on the course counts, whatever the race type.
     RaceHeader.RanksByRunRadio = 1;
     QCOMPARE(CourseRunRank(a, 1, 1, 1), 2);
