@@ -2,6 +2,7 @@
 //   results            the two-run race results (type 1), every line with its three places, into pages
 //   results by class   the same grouped by class (the list sorted by class first)
 //   unlimited          one line per run (type 4)
+//   ... dual           the same in a dual course race (places by course)
 //   start list         the start list with class and team, widths measured over the whole list
 //   text, rich text    the saved ".txt" and ".doc" files of the results
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
@@ -104,6 +105,22 @@ void BM_RaceResultsUnlimitedPages(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_RaceResultsUnlimitedPages)->Unit(benchmark::kMillisecond);
+
+void BM_RaceResultsUnlimitedDualPages(benchmark::State& state) {
+    FillRace();
+    RaceHeader.RaceTypeRadio = 1;
+    for (int i = 1; i <= Racers; ++i)
+        Race.Comp[i].Times[1].Course = 1;
+    int pages = 0;
+    for (auto _ : state) {
+        TextReport report;
+        RaceResultsUnlimited(report, 1, Racers, false);
+        report.ClosePage();
+        pages = PreviewPageCount(report.Lines);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_RaceResultsUnlimitedDualPages)->Unit(benchmark::kMillisecond);
 
 void BM_StartListPages(benchmark::State& state) {
     FillRace();

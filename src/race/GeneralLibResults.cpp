@@ -527,6 +527,29 @@ QVector<int> CompetitorRanks(int run) {
     return PlacesInFields(results, keys, fields);
 }
 
+QVector<int> CourseRunRanks(int course, int k) {
+    const ResultOptions o = CurrentOptions();
+    const int n = Race.NumComps;
+    std::map<QString, std::vector<qint32>> fields;
+    QVector<qint32> results(n);
+    QVector<QString> keys(n);
+    for (int i = 1; i <= n; ++i) {
+        const CompType& comp = Race.Comp[i];
+        keys[i - 1] = FieldKey(comp, o);
+        results[i - 1] = CourseResult(comp, course, k, o);
+        std::vector<qint32>& values = fields[keys[i - 1]];
+        if (o.RanksByRun == 1) {
+            for (const TimeType& entry : comp.Times)
+                if (entry.Course == course - 1)
+                    if (const qint32 v = EntryResult(entry, o))
+                        values.push_back(v);
+        } else if (results[i - 1] != 0) {
+            values.push_back(results[i - 1]);
+        }
+    }
+    return PlacesInFields(results, keys, fields);
+}
+
 QVector<int> BestCourseRunRanks(int course) {
     const ResultOptions o = CurrentOptions();
     const int n = Race.NumComps;
@@ -871,6 +894,13 @@ QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, 
     if (CourseRunResultTime(comp, course, k) == 0)
         return text;
     return text + ResultMark(comp, course) + "(" + QString::number(CourseRunRank(comp, slot, course, k)) + ")";
+}
+
+QString CourseRunResultWithGivenRankText(const CompType& comp, int course, int k, int rank) {
+    const QString text = CourseRunResultText(comp, course, k);
+    if (CourseRunResultTime(comp, course, k) == 0)
+        return text;
+    return text + ResultMark(comp, course) + "(" + QString::number(rank) + ")";
 }
 
 QString BestCourseRunWithGivenRankText(const CompType& comp, int course, int k, int rank) {

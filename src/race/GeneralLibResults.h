@@ -47,6 +47,8 @@ int TeamScoringPlace(const CompType& comp, int slot);
 // CompetitorRank of every racer at once (element i - 1 for slot i, i = 1..NumComps), from one sort of the
 // results instead of one pass over the list per racer: the same places, for whole result lists.
 QVector<int> CompetitorRanks(int run);
+// CourseRunRank of every racer at once for the k-th run on the course (k a run number, not LatestCourseRun).
+QVector<int> CourseRunRanks(int course, int k);
 // BestCourseRunRank of every racer at once, the same way.
 QVector<int> BestCourseRunRanks(int course);
 
@@ -90,6 +92,8 @@ QString ResultWithRankText(const CompType& comp, int slot, int run);
 QString ResultWithGivenRankText(const CompType& comp, int run, int rank);
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k);
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k);
+// CourseRunResultWithRankText with a place the caller already has (from CourseRunRanks).
+QString CourseRunResultWithGivenRankText(const CompType& comp, int course, int k, int rank);
 // BestCourseRunWithRankText with a place the caller already has (from BestCourseRunRanks).
 QString BestCourseRunWithGivenRankText(const CompType& comp, int course, int k, int rank);
 

@@ -43,8 +43,19 @@ public:
         return BestCourseRunWithGivenRankText(comp, course, BestCourseRun(comp, course), rank);
     }
 
+    // CourseRunResultWithRankText with the cached place.
+    QString CourseWithRank(const CompType& comp, int slot, int course, int k) {
+        const int key = course * 100000 + k;
+        auto it = courseRanks.find(key);
+        if (it == courseRanks.end())
+            it = courseRanks.insert(key, CourseRunRanks(course, k));
+        const int rank = slot >= 1 && slot <= it->size() ? (*it)[slot - 1] : 0;
+        return CourseRunResultWithGivenRankText(comp, course, k, rank);
+    }
+
 private:
     QHash<int, QVector<int>> ranks;
+    QHash<int, QVector<int>> courseRanks;
     QVector<int> best1;
     QVector<int> best2;
 };
@@ -153,7 +164,7 @@ void RaceResultsUnlimited(TextReport& report, int first, int last, bool byClass)
                         const TimeType& run = comp.Times[n - 1];
                         const int course = run.Course + 1;
                         line += PadRight(course == 1 ? RaceHeader.Course1Edit : RaceHeader.Course2Edit, 6) +
-                                PadRight(CourseRunResultWithRankText(comp, i, course, EntryRunNumber(comp, n - 1)), 14);
+                                PadRight(ranks.CourseWithRank(comp, i, course, EntryRunNumber(comp, n - 1)), 14);
                     } else {
                         line += PadRight("Run " + QString::number(n), 6) + PadRight(ranks.WithRank(comp, i, n), 14);
                     }

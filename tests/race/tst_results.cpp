@@ -395,6 +395,11 @@ void TestResults::CourseRunPlaces() {
     QCOMPARE(CourseRunRank(a, 1, 1, 1), 2);
     QCOMPARE(CourseRunRank(b, 2, 1, 1), 3);
     QCOMPARE(CourseRunRank(b, 2, 1, 2), 1);
+    QCOMPARE(CourseRunRanks(1, 1), PlaceList({2, 3, 0}));
+    QCOMPARE(CourseRunRanks(1, 2), PlaceList({0, 1, 0}));
+    RaceHeader.RanksByRunRadio = 0;
+    QCOMPARE(CourseRunRanks(1, 1), PlaceList({1, 2, 0}));
+    QCOMPARE(CourseRunRanks(2, 1), PlaceList({2, 1, 3}));
 }
 
 void TestResults::TeamPlacesAndHighestRank() {
