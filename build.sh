@@ -9,13 +9,20 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(qt6-base-dev qt6-serialport-dev cmake ninja-build g++ pkg-config libcurl4-openssl-dev libbenchmark-dev)
 TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib)
 
+say() {
+    echo "==> $*"
+}
+
 install_missing() {
     local wanted=("$@") missing=()
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "The packages needed are installed."
+        return 0
+    fi
+    say "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update
@@ -23,8 +30,10 @@ install_missing() {
 }
 
 build() {
+    say "Configuring and building in build/ ..."
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build --parallel "$(nproc)"
+    say "Built build/gondrel."
 }
 
 case "${1:-}" in
@@ -32,13 +41,17 @@ run)
     install_missing "${BUILD_PACKAGES[@]}" xvfb xauth
     build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        say "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set):"
+        say "starting build/gondrel under a virtual display (xvfb-run); its window is not seen on any screen."
         exec xvfb-run -a ./build/gondrel
     fi
+    say "Starting build/gondrel ..."
     exec ./build/gondrel
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
+    say "Running the tests ..."
     cd build
     ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;

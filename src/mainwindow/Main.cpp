@@ -3,12 +3,13 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/FocusHooks.h"
-#include "race/ImportExportTypes.h"
+#include "mainwindow/Improvements.h"
+#include "mainwindow/MenuBarKeys.h"
 #include "mainwindow/RadioGroup.h"
+#include "mainwindow/ResizeHooks.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/ZipCodes.h"
 #include "online/MyHTTPPostThreaded.h"
-#include "race/RandomIds.h"
 #include "online/UploadQueue.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -22,8 +23,10 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
+#include "race/ImportExportTypes.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 
@@ -164,9 +167,11 @@ template <typename F> void TMainForm::Handle(int line, F&& body) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    setMinimumSize(1100, 740);
-    resize(1100, 740);
+    // With its title bar, menu and status bar the window fits a 1366 x 768 screen that also shows a task bar.
+    setMinimumSize(1100, 600);
+    resize(1100, 660);
     BuildMenus();
+    new TMenuBarKeys(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -333,10 +338,8 @@ void TMainForm::BuildMenus() {
     Help1 = bar->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = item(Help1, "About1", "&About Gondrel Quorvale!", [this] { Handle(__LINE__, [this] { About1Click(); }); });
-    ListofImprovements1 = item(Help1, "ListofImprovements1", "List of &Improvements", [] {
-        if (MainHooks.ShowListOfImprovements)
-            MainHooks.ShowListOfImprovements();
-    });
+    ListofImprovements1 =
+        item(Help1, "ListofImprovements1", "List of &Improvements", [this] { ShowListOfImprovements(this); });
     CaptureDiagnostics1 = item(Help1, "CaptureDiagnostics1", "&Capture Diagnostics",
                                [this] { Handle(__LINE__, [this] { CaptureDiagnostics1Click(); }); });
 
@@ -403,11 +406,12 @@ void TMainForm::BuildCompetitorPage() {
     strip->addWidget(HiddenLabel);
     strip->addWidget(ExposeButton);
     strip->addStretch(1);
-    strip->addWidget(USCSAGhostLabel);
     strip->addWidget(LargeTextCheckBox);
     strip->addWidget(TODFixButton);
     strip->addWidget(OtherButton);
+    strip->addWidget(USCSAGhostLabel);
     layout->addLayout(strip);
+    OnResize(CompetitorPage, [this] { PlaceUSCSAGhostLabel(); });
 }
 
 void TMainForm::BuildHeaderPage() {
@@ -478,8 +482,12 @@ void TMainForm::BuildHeaderPage() {
     RaceTypeRadio = new TRadioGroup(QStringLiteral("Race Type"), RaceTypeItems(), page);
     RaceTypeRadio->setObjectName(QStringLiteral("RaceTypeRadio"));
     typeRow->addWidget(RaceTypeRadio, 0, Qt::AlignTop);
-    auto* optionsColumn = new QVBoxLayout;
-    typeRow->addLayout(optionsColumn, 1);
+    // The options groups of the race types, and right below the one shown the labels that go with it.
+    auto* optionsPanel = new QWidget(page);
+    auto* optionsColumn = new QVBoxLayout(optionsPanel);
+    optionsColumn->setContentsMargins(0, 0, 0, 0);
+    optionsColumn->setSpacing(0);
+    typeRow->addWidget(optionsPanel, 1);
     SingleCourseOptionsRadio = new TRadioGroup(QStringLiteral("Final Result is "), SingleCourseOptionsItems(), page);
     SingleCourseOptionsRadio->setObjectName(QStringLiteral("SingleCourseOptionsRadio"));
     DualCourseOptionsRadio = new TRadioGroup(QStringLiteral("Final Result is "), DualCourseOptionsItems(), page);
@@ -499,10 +507,13 @@ void TMainForm::BuildHeaderPage() {
         if (MainHooks.BVDisplayLabelClick)
             MainHooks.BVDisplayLabelClick();
     });
-    auto* bvRow = new QHBoxLayout;
+    auto* bvLabels = new QWidget(optionsPanel);
+    bvLabels->setObjectName(QStringLiteral("BVDisplayLabels"));
+    auto* bvRow = new QHBoxLayout(bvLabels);
+    bvRow->setContentsMargins(0, 0, 0, 0);
     bvRow->addWidget(BVDisplayLabel1);
     bvRow->addWidget(BVDisplayLabel2, 1);
-    optionsColumn->addLayout(bvRow);
+    optionsColumn->addWidget(bvLabels);
     optionsColumn->addStretch(1);
 
     auto* rankRow = new QHBoxLayout;
@@ -1059,6 +1070,16 @@ void TMainForm::ApplyHeaderView() {
     const bool bvLabels = v.BVDisplayLabels != BVLabelPlace::Hidden;
     BVDisplayLabel1->setVisible(bvLabels);
     BVDisplayLabel2->setVisible(bvLabels);
+    // Their top is the bottom of the options group they explain.
+    QWidget* explained =
+        v.BVDisplayLabels == BVLabelPlace::BelowDualCourseOptions ? DualCourseOptionsRadio : SingleCourseOptionsRadio;
+    if (auto* column = qobject_cast<QBoxLayout*>(explained->parentWidget()->layout())) {
+        QWidget* labels = BVDisplayLabel1->parentWidget();
+        if (column->indexOf(labels) != column->indexOf(explained) + 1) {
+            column->removeWidget(labels);
+            column->insertWidget(column->indexOf(explained) + 1, labels);
+        }
+    }
 
     PublishedStartTimes1->setVisible(v.XCControlsVisible);
     CopyPublishedtoActualStartTime1->setVisible(v.XCControlsVisible);
@@ -1374,6 +1395,15 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
     Handle(__LINE__, [this] { FormResize(); });
 }
 
+// The ghost time stands at the window's width - 150: the last item of the strip below the grid, as wide as the room
+// from there to the strip's end. Also run when the competitors page gets its size, which a hidden page gets only
+// when it is shown.
+void TMainForm::PlaceUSCSAGhostLabel() {
+    const int left = CompetitorPage->mapFrom(this, QPoint(width() - 150, 0)).x();
+    const int stripEnd = CompetitorPage->width() - CompetitorPage->layout()->contentsMargins().right();
+    USCSAGhostLabel->setFixedWidth(std::max(0, stripEnd - left));
+}
+
 void TMainForm::FormResize() {
     const int extra = width() - 800;
     QList<int> widths = GridHooks.BaseColumnWidths ? GridHooks.BaseColumnWidths() : QList<int>();
@@ -1382,6 +1412,7 @@ void TMainForm::FormResize() {
         for (int i = 0; i < extra; ++i)
             ++widths[i % widths.size()];
     StatusPanel[0]->setFixedWidth(std::max(0, extra + 500));
+    PlaceUSCSAGhostLabel();
     LargeTextCheckBox->setEnabled(width() > 1200);
     const bool largeText = LargeTextCheckBox->isEnabled() && LargeTextCheckBox->isChecked();
     if (GridHooks.ApplyColumns)
@@ -1403,8 +1434,9 @@ void TMainForm::Timer1Timer() {
         const QString clock = QLocale().toString(now, QStringLiteral("MMM d, yyyy  hh:mm:ss"));
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
-            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreenShowing(TimingScreenKind::XC) && MainHooks.XCStatusText)
+            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == RaceTypeXC);
+            if (RaceHeader.RaceTypeRadio == RaceTypeXC && TimingScreenShowing(TimingScreenKind::XC) &&
+                MainHooks.XCStatusText)
                 MainHooks.XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
@@ -1563,7 +1595,6 @@ void TMainForm::UpdateWindowEntries() {
     Display1->setEnabled(bool(h.ToggleTODDisplay));
     Hide1->setEnabled(bool(h.ToggleTODDisplay));
     EditTextonDisplay1->setEnabled(bool(h.ShowTODEdit));
-    ListofImprovements1->setEnabled(bool(h.ShowListOfImprovements));
     CaptureDiagnostics1->setEnabled(bool(h.ShowCaptureDiagnostics));
     MappingButton->setEnabled(bool(h.ShowInputMapping));
     TODFixButton->setEnabled(bool(h.ShowTODFix));
@@ -1615,7 +1646,9 @@ bool TMainForm::OfferSaveAsForUnreadableRace() {
 
 void TMainForm::OpenRaceFile(const QString& fileName) {
     ClearRace(Race);
-    LoadRaceFile(fileName);
+    // A file that failed to open is not one of the races used last.
+    if (!LoadRaceFile(fileName))
+        return;
     AddRecentRace(Defaults, fileName);
     BuildRecentRaceMenu();
 }
@@ -1678,6 +1711,9 @@ void TMainForm::Open1Click(bool fromMenu) {
     if (!OpenFileDialog(QStringLiteral("Open Gondrel Race File"), DefaultFolder,
                         QStringLiteral("Gondrel Race File (*.xml)"), chosen))
         return;
+    // A file that is not a race file is found out while the open race is still in the window.
+    if (!CheckRaceFileBeforeOpen(chosen))
+        return;
     if (fromMenu && !SaveBeforeReplacing())
         return;
     OpenRaceFile(chosen);
@@ -1698,6 +1734,8 @@ void TMainForm::Reopen1Click(QAction* item) {
         MessageDlg(entry + "\r\r" + "File not found!", mtWarning, mbOK);
         return;
     }
+    if (!CheckRaceFileBeforeOpen(entry))
+        return;
     if (!SaveBeforeReplacing())
         return;
     OpenRaceFile(entry);
@@ -1709,7 +1747,14 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
         a->deleteLater();
     }
     recentItems.clear();
-    // The races used last follow Exit, as the last items of the menu.
+    delete recentLeadSeparator;
+    // The races used last stand after "P&rinter Setup" behind a separator of their own, before the fixed separator
+    // and "E&xit".
+    if (!captions.isEmpty()) {
+        recentLeadSeparator = new QAction(FileRace1);
+        recentLeadSeparator->setSeparator(true);
+        FileRace1->insertAction(RecentSeparator, recentLeadSeparator);
+    }
     for (const QString& caption : captions) {
         // The path may hold "&": doubled so that only the number is the access key.
         QString shown = caption;
@@ -1718,7 +1763,7 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
             shown = shown.left(blanks + 2) + shown.mid(blanks + 2).replace(QStringLiteral("&"), QStringLiteral("&&"));
         auto* action = new QAction(shown, FileRace1);
         action->setObjectName(QStringLiteral("RecentRace%1").arg(recentItems.size() + 1));
-        FileRace1->addAction(action);
+        FileRace1->insertAction(RecentSeparator, action);
         connect(action, &QAction::triggered, this,
                 [this, action] { Handle(__LINE__, [this, action] { Reopen1Click(action); }); });
         recentItems.append(action);
@@ -1727,12 +1772,16 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
 
 void TMainForm::Save2Click() {
     if (!SaveRaceFile(FolderOf(RaceHeader.FileNameLabel))) {
-        // Refused without a message of its own: the file could not be read when it was opened.
-        if (RaceFileLoadFailed())
+        // Refused without a message of its own: the file could not be read whole when it was opened, so the race
+        // here is not all of that file's race. Writing it there would lose the rest; Save As keeps both.
+        if (RaceFileLoadFailed() &&
             MessageDlg("The race was not saved to " + RaceHeader.FileNameLabel + "\r\r" +
-                           "That file could not be read when it was opened, so it is not written over." + "\r" +
-                           "Use 'Save As' to save this race under a different name.",
-                       mtError, mbOK);
+                           "That file could not be read whole when it was opened, so the race here is only what" +
+                           "\r" +
+                           "could be read of it, and saving it there would replace the rest of that file's race." +
+                           "\r\r" + "Save this race under a different name now (Save As)?",
+                       mtWarning, mbYesNo) == mrYes)
+            SaveAs1Click();
         return;
     }
     MessageDlg("Race Saved as : " + RaceHeader.FileNameLabel + "\r\r" +
@@ -1804,7 +1853,15 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() { ShowOptionsDialog(this); }
+void TMainForm::Options1Click() {
+    const QString before = DataFolder;
+    ShowOptionsDialog(this);
+    // A confirmed new data folder: File > Open and Save As start in it from now on.
+    if (DataFolder != before) {
+        OpenDialogFolder = DataFolder;
+        SaveDialogFolder = DataFolder;
+    }
+}
 
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).
@@ -1842,7 +1899,8 @@ void TMainForm::ClearTimes1Click() {
 }
 
 void TMainForm::OtherButtonClick() {
-    OtherMenu->popup(OtherButton->mapToGlobal(QPoint(8, OtherButton->height())));
+    // At the window's left + the button's left + 8 and the window's top + the button's top + 96 (screen pixels).
+    OtherMenu->popup(pos() + OtherButton->pos() + QPoint(8, 96));
 }
 
 void TMainForm::OtherMenuPopup() {

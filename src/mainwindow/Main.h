@@ -63,7 +63,6 @@ struct MainWindowHooks {
     std::function<void()> ShowLogSerialOutput;
     std::function<void()> ToggleTODDisplay;
     std::function<void()> ShowTODEdit;
-    std::function<void()> ShowListOfImprovements;
     std::function<void()> ShowEmailRaceFile;
     std::function<void()> ShowPrinterSetup;
     std::function<void(int who)> ShowTODFix;
@@ -365,6 +364,7 @@ private:
     void BuildTimers();
     void ConnectHeaderControls();
     void ApplyHeaderView();
+    void PlaceUSCSAGhostLabel();
     void OpenTimingScreen(TimingScreenKind kind);
     // Writes the open race into its own folder (the folder of the race file).
     bool SaveRaceInItsFolder();
@@ -387,6 +387,7 @@ private:
     std::array<TimingScreenEntry, TimingScreenCount> timingScreens;
     HeaderView headerView;
     QList<QAction*> recentItems;
+    QPointer<QAction> recentLeadSeparator; // before the recent races, while there are any
     QPointer<QWidget> competitorGrid;
     bool refreshingControls = false;
     bool closeConfirmed = false;

@@ -8,10 +8,12 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
 #include "mainwindow/Import.h"
+#include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/Dialogs.h"
@@ -82,6 +84,8 @@ void CreateStartUpForms() {
     MainHooks.ShowPrinterSetup = PrinterSetup1Click;
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
+    InstallTimingTest(MainForm);
+    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -109,6 +113,8 @@ void DestroyStartUpForms() {
     Free(EditTODIntermediatesForm);
     Free(BibboForm);
     Free(SoftwareUpdateForm);
+    Free(SoftwareUpdatesForm);
+    UninstallTimingTest();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

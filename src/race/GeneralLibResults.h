@@ -47,9 +47,9 @@ int TeamScoringPlace(const CompType& comp, int slot);
 // CompetitorRank of every racer at once (element i - 1 for slot i, i = 1..NumComps), from one sort of the
 // results instead of one pass over the list per racer: the same places, for whole result lists.
 QVector<int> CompetitorRanks(int run);
-// CourseRunRank of every racer at once for the k-th run on the course (k a run number, not LatestCourseRun).
+// CourseRunRank (for one k >= 1, the same for every racer) and BestCourseRunRank of every racer at once,
+// from one sort in the same way.
 QVector<int> CourseRunRanks(int course, int k);
-// BestCourseRunRank of every racer at once, the same way.
 QVector<int> BestCourseRunRanks(int course);
 
 // ---- Intermediate splits ----
@@ -88,14 +88,13 @@ QString CourseRunResultText(const CompType& comp, int course, int k);
 QString CourseRunResultTextWhole(const CompType& comp, int course, int k);
 QString BestCourseRunResultText(const CompType& comp, int course);
 QString ResultWithRankText(const CompType& comp, int slot, int run);
-// ResultWithRankText with a place the caller already has (from CompetitorRanks, for whole result lists).
-QString ResultWithGivenRankText(const CompType& comp, int run, int rank);
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k);
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k);
-// CourseRunResultWithRankText with a place the caller already has (from CourseRunRanks).
-QString CourseRunResultWithGivenRankText(const CompType& comp, int course, int k, int rank);
-// BestCourseRunWithRankText with a place the caller already has (from BestCourseRunRanks).
-QString BestCourseRunWithGivenRankText(const CompType& comp, int course, int k, int rank);
+// The same texts with the place given by the caller, asked only when there is a result to place (a list
+// shown whole takes its places from the routines above). The best run's text is the course-run text of
+// that run with its BestCourseRunRank.
+QString ResultWithPlaceText(const CompType& comp, int run, const std::function<int()>& place);
+QString CourseRunResultWithPlaceText(const CompType& comp, int course, int k, const std::function<int()>& place);
 
 // ---- Speed texts ----
 QString SpeedTrapSpeedText(const TimeType& run, int trap);

@@ -18,8 +18,8 @@ bool IsDualCourse() {
     return RaceHeader.RaceTypeRadio == 1;
 }
 
-// Places of whole runs, computed once per run for the report (one CompetitorRank per line would pass over the
-// whole list each time).
+// Places of whole runs and course runs, computed once for the report from one sort each (one CompetitorRank per
+// line would pass over the whole list each time).
 class RankCache {
 public:
     int Rank(int slot, int run) {
@@ -30,9 +30,7 @@ public:
     }
     // ResultWithRankText with the cached place.
     QString WithRank(const CompType& comp, int slot, int run) {
-        if (ResultTime(comp, run) == 0)
-            return ResultTimeText(comp, run);
-        return ResultWithGivenRankText(comp, run, Rank(slot, run));
+        return ResultWithPlaceText(comp, run, [&] { return Rank(slot, run); });
     }
     // BestCourseRunWithRankText with the cached place.
     QString BestCourseWithRank(const CompType& comp, int slot, int course) {
@@ -40,7 +38,7 @@ public:
         if (places.isEmpty())
             places = BestCourseRunRanks(course);
         const int rank = slot >= 1 && slot <= places.size() ? places[slot - 1] : 0;
-        return BestCourseRunWithGivenRankText(comp, course, BestCourseRun(comp, course), rank);
+        return CourseRunResultWithPlaceText(comp, course, BestCourseRun(comp, course), [rank] { return rank; });
     }
 
     // CourseRunResultWithRankText with the cached place.
@@ -50,7 +48,7 @@ public:
         if (it == courseRanks.end())
             it = courseRanks.insert(key, CourseRunRanks(course, k));
         const int rank = slot >= 1 && slot <= it->size() ? (*it)[slot - 1] : 0;
-        return CourseRunResultWithGivenRankText(comp, course, k, rank);
+        return CourseRunResultWithPlaceText(comp, course, k, [rank] { return rank; });
     }
 
 private:

@@ -3,7 +3,6 @@
 // buttons, and the printed pages read back from a PDF with pdftotext (each page's first and last line, on A4
 // and Letter paper, all pages or a page range).
 
-#include "../mainwindow/ModalScript.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/Main.h"
 #include "platform/Clock.h"
@@ -21,6 +20,7 @@
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QAction>
 #include <QCheckBox>
