@@ -102,6 +102,62 @@ QString TextReport::Title() const {
     }
 }
 
+QString StripParenRemark(const QString& text) {
+    const int paren = int(text.indexOf(QLatin1Char('(')));
+    if (paren < 0)
+        return text;
+    const int blank = int(text.lastIndexOf(QLatin1Char(' '), paren));
+    return blank < 0 ? text.left(paren) : text.left(blank);
+}
+
+QStringList TextReport::TeamRulesLines() const {
+    const RaceHeaderType& h = RaceHeader;
+    switch (TeamScoringMethodIndex()) {
+    case 1:
+    case 2:
+    case 8:
+        return {"Current Class : " + CurrentSex};
+    case 3:
+        return {QStringLiteral("The team's Total Time is the sum of best three times from each course.")};
+    case 4:
+        return {QStringLiteral("Best three 'A' team member's combined times make up a team's total time."),
+                "If needed ghost times of " + TrimText(MSToTimeText(USCSAGhostTime, 8, 2)) + " will be used."};
+    case 5:
+        return {QStringLiteral("The team's score is the total of all members of each team")};
+    case 6:
+        return {QStringLiteral("The team's score is the total of the best 4 scores.")};
+    case 7:
+        return {QStringLiteral("The team's score is the total of the best 3 scores.")};
+    case 9:
+        return {};
+    case 10:
+        return {(USSAFormatItem == 0 ? QStringLiteral("Participation Based Format, ")
+                                     : QStringLiteral("Performance Based Format, ")) +
+                    "Best " + QString::number(USSABasedOnItem + 3) + " Competitors",
+                QString()};
+    default:
+        break;
+    }
+    QStringList lines;
+    const QString scoredBy = StripParenRemark(h.TeamScoreTotalAverageCombo);
+    if (h.TeamScoreNumCompsCombo == QLatin1String("ALL"))
+        lines << "All team members count and team is scored by " + scoredBy;
+    else
+        lines << "Each team must have " + h.TeamScoreNumCompsCombo +
+                     Pluralize(QStringLiteral(" member"), StrToIntSafe(h.TeamScoreNumCompsCombo)) +
+                     " and is scored by " + scoredBy;
+    if (h.TeamScoreIncludeCheckBox) {
+        lines << "Each team must include at least " + h.TeamScoreAtLeastCompsCombo +
+                     Pluralize(QStringLiteral(" member"), StrToIntSafe(h.TeamScoreAtLeastCompsCombo)) +
+                     " whose Class " + h.TeamScoreClassOptionCombo + " " + h.TeamScoreMatchEdit;
+        if (h.TeamScoreInclude2CheckBox)
+            lines << "Each team must also include at least " + h.TeamScoreAtLeastComps2Combo +
+                         Pluralize(QStringLiteral(" member"), StrToIntSafe(h.TeamScoreAtLeastComps2Combo)) +
+                         " whose Class " + h.TeamScoreClassOption2Combo + " " + h.TeamScoreMatch2Edit;
+    }
+    return lines;
+}
+
 void TextReport::PrintPreviewHeader(int page) {
     const QString title = Title() + "  " + ReportDateText(RaceHeader.RaceDatePicker);
     PrintPreviewAddLine(CenterText(title, 80).left(70) + PadLeft("Page " + QString::number(page), 10));
@@ -110,7 +166,11 @@ void TextReport::PrintPreviewHeader(int page) {
         if (!TrimText(*line).isEmpty())
             PrintPreviewAddLine(CenterText(*line, 80));
     PrintPreviewAddLine(QString());
-    if (GroupHeading)
+    const int method = TeamScoringMethodIndex();
+    if (ReportType == 2)
+        for (const QString& line : TeamRulesLines())
+            PrintPreviewAddLine(CenterText(line, 80));
+    if (GroupHeading && !(ReportType == 2 && (method == 9 || method == 10)))
         GroupHeading(*this);
 }
 

@@ -35,6 +35,11 @@ struct TextReport {
     QString CurrentSex;
     qint32 TeamTotal = 0;
     qint32 TeamRank = 0;
+    // What the team reports' rules lines name: the collegiate ghost time (ms) and the U.S. Ski & Snowboard
+    // format (item 0 participation based, else performance based) and "based on" choice (item k: best k + 3).
+    qint32 USCSAGhostTime = 0;
+    int USSAFormatItem = 0;
+    int USSABasedOnItem = 0;
     // The preview's text, one element per line.
     QStringList Lines;
     // The group heading written at the end of every page header (set by the report routine; empty for
@@ -54,10 +59,15 @@ struct TextReport {
     void ClosePage();
     // The page title of the report type.
     QString Title() const;
+    // The team-scoring rules lines under the header of a team report (type 2).
+    QStringList TeamRulesLines() const;
 };
 
 // The report the print preview shows.
 extern TextReport PrintReport;
+
+// T up to the blank before its first "(" ("Total Points  (see below)" gives "Total Points "); T without a "(".
+QString StripParenRemark(const QString& text);
 
 // The footer's product line: "Gondrel Software from " and the maker's web address.
 QString ProductLine();

@@ -131,6 +131,8 @@ private slots:
     void closingTheLastPage();
     void pageHeaderLeavesOutEmptyHeaderLines();
     void pageSplitAndTextFile();
+    void teamRulesLines_data();
+    void teamRulesLines();
 
     void raceResultsGolden_data();
     void raceResultsGolden();
@@ -252,6 +254,66 @@ void TestReports::pageSplitAndTextFile() {
     QCOMPARE(pages[2], QStringList({"tail"}));
     QCOMPARE(PreviewTextFile(lines), QByteArray("one\r\nZo\xEB\r\n") + PageBreakMarker.toLatin1() + "\r\ntwo\r\n" +
                                          PageBreakMarker.toLatin1() + "\r\ntail\r\n");
+}
+
+void TestReports::teamRulesLines_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("numComps");
+    QTest::addColumn<bool>("include");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("user defined, 3 members")
+        << "User Defined Team Scoring"
+        << "3" << false << "SINGLE COURSE - TEAM RACE"
+        << QStringList{"Each team must have 3 members and is scored by Total Points "};
+    QTest::newRow("user defined, all, with a class rule")
+        << "User Defined Team Scoring"
+        << "ALL" << true << "SINGLE COURSE - TEAM RACE"
+        << QStringList{"All team members count and team is scored by Total Points ",
+                       "Each team must include at least 1 member whose Class begins with U1",
+                       "Each team must also include at least 1 member whose Class begins with "};
+    QTest::newRow("Michigan") << "Michigan Team Scoring"
+                              << "3" << false << "MI Team Scoring" << QStringList{"Current Class : F"};
+    QTest::newRow("USCSA ghost time") << "USCSA Team Scoring"
+                                      << "3" << false << "USCSA Team Scoring"
+                                      << QStringList{"Best three 'A' team member's combined times make up a team's "
+                                                     "total time.",
+                                                     "If needed ghost times of 1:30.00 will be used."};
+    QTest::newRow("MN #2: no rules, no group heading") << "MN Team Scoring #2"
+                                                       << "3" << false << "MN Team Scoring" << QStringList{};
+    QTest::newRow("U.S. Ski & Snowboard") << "U.S. Ski & Snowboard Team Scoring"
+                                          << "3" << false << "U.S. Ski and Snowboard Team Scoring"
+                                          << QStringList{"Performance Based Format, Best 4 Competitors", ""};
+}
+
+void TestReports::teamRulesLines() {
+    QFETCH(QString, method);
+    QFETCH(QString, numComps);
+    QFETCH(bool, include);
+    QFETCH(QString, title);
+    QFETCH(QStringList, lines);
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.TeamScoringMethodCombo = method;
+    RaceHeader.TeamScoreNumCompsCombo = numComps;
+    RaceHeader.TeamScoreTotalAverageCombo = QStringLiteral("Total Points  (see below)");
+    RaceHeader.TeamScoreIncludeCheckBox = include;
+    RaceHeader.TeamScoreInclude2CheckBox = true; // only with the first box
+    RaceHeader.TeamScoreMatchEdit = QStringLiteral("U1");
+    TextReport r;
+    r.Begin(2);
+    r.CurrentSex = QStringLiteral("F");
+    r.USCSAGhostTime = 90000;
+    r.USSAFormatItem = 1;
+    r.USSABasedOnItem = 1;
+    int headings = 0;
+    r.GroupHeading = [&headings](TextReport&) { ++headings; };
+    r.PrintPreviewHeader(1);
+    QVERIFY(r.Lines[0].startsWith(CenterText(title + "  2/14/26", 80).left(70)));
+    QStringList expected;
+    for (const QString& line : lines)
+        expected << CenterText(line, 80);
+    QCOMPARE(r.Lines.mid(3), expected);
+    QCOMPARE(headings, method.startsWith("MN Team Scoring #2") || method.startsWith("U.S.") ? 0 : 1);
 }
 
 void TestReports::raceResultsGolden_data() {
