@@ -175,7 +175,8 @@ void TextReport::PrintPreviewHeader(int page) {
 }
 
 void TextReport::ClosePage() {
-    if (LineCount == 0)
+    // A page closed already (the window shown a second time with the same report) is not closed again.
+    if (LineCount == 0 || (!Lines.isEmpty() && Lines.last() == PageBreakMarker))
         return;
     while (LineCount < CountedLinesPerPage - 1)
         PrintPreviewAddLine(QString());

@@ -223,6 +223,8 @@ void TestReports::closingTheLastPage() {
     QCOMPARE(r.Lines.size(), 60); // one uncounted empty line and the footer, no further page
     QCOMPARE(r.Lines[54], QString());
     QCOMPARE(r.LineCount, 54);
+    r.ClosePage(); // shown again: the page stays closed
+    QCOMPARE(r.Lines.size(), 60);
 
     // A producer that wrote its own lines and set LineCount to 0: nothing is added.
     TextReport own;
