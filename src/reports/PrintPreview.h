@@ -54,8 +54,8 @@ struct TextReport {
     void PrintPreviewHeader(int page);
     void PrintPreviewFooter();
     // The window's show step: fills the last page to 54 counted lines and closes it with one uncounted empty
-    // line and the footer; nothing when LineCount is 0 (a full page just closed, or a producer that wrote its
-    // own lines).
+    // line and the footer; nothing when LineCount is 0 (a producer that wrote its own lines) or the last page is
+    // closed already.
     void ClosePage();
     // The page title of the report type.
     QString Title() const;
