@@ -30,8 +30,10 @@ const QString WordFilter = QStringLiteral("Word file (*.doc)");
 } // namespace
 
 QPrinter& ReportPrinter() {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    // Made once and kept to the end of the process: a printer destroyed after the application object could
+    // reach a print system that is gone already.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }
 
 void PrinterSetup1Click() {
