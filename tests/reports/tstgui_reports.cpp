@@ -55,6 +55,38 @@ QStringList PdfPageLines(const QString& pdf, int page) {
     return lines;
 }
 
+// The rightmost and lowest word edges of page n against the page's size (pdftotext -bbox), in points: every word
+// of a page that fits its sheet lies inside it.
+bool WordsInsidePage(const QString& pdf, int page, QString& why) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const auto size = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+    if (!size.hasMatch()) {
+        why = "no page";
+        return false;
+    }
+    const double width = size.captured(1).toDouble();
+    const double height = size.captured(2).toDouble();
+    double right = 0, bottom = 0;
+    int words = 0;
+    auto it = QRegularExpression(QStringLiteral("xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\"")).globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        right = qMax(right, m.captured(1).toDouble());
+        bottom = qMax(bottom, m.captured(2).toDouble());
+        ++words;
+    }
+    why = QStringLiteral("%1 words, right %2 of %3, bottom %4 of %5")
+              .arg(words)
+              .arg(right)
+              .arg(width)
+              .arg(bottom)
+              .arg(height);
+    return words > 0 && right <= width && bottom <= height;
+}
+
 QString PdfInfo(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -378,6 +410,8 @@ void TestReportsGui::printedPages() {
     for (int n = first; n <= last; ++n) {
         const QStringList lines = PdfPageLines(pdf, n - first + 1);
         QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
+        QString why;
+        QVERIFY2(WordsInsidePage(pdf, n - first + 1, why), qPrintable(why));
         QVERIFY2(lines.first().startsWith("START LIST") && lines.first().endsWith("Page " + QString::number(n)),
                  qPrintable(lines.first()));
         QVERIFY2(lines.last().startsWith("Gondrel Software from www.example.com") &&
