@@ -26,6 +26,8 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/ReportsInstall.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -80,6 +82,8 @@ void CreateStartUpForms() {
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
+    InstallReports(MainForm);
+    MainHooks.ShowPrinterSetup = PrinterSetup1Click;
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);

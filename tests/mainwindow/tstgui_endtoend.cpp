@@ -17,13 +17,18 @@
 #include "mainwindow/TimeOptions.h"
 #include "platform/Clock.h"
 #include "platform/NetSettings.h"
+#include "platform/Registry.h"
 #include "platform/StringGrid.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/PrintOptions.h"
+#include "reports/StartListOptions.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
@@ -31,10 +36,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -211,6 +221,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void raceBuiltThroughTheWindowsComesBackWhole();
+    void startListAndResultsPrintedAndSaved();
 
 private:
     void StartUp(DialogScript& script, bool firstStart);
@@ -466,6 +477,67 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
     QCOMPARE(forms.Pending(), 0);
     QCOMPARE(Race.Comp[row].Times, before);
     QCOMPARE(script.Unexpected(), 0);
+}
+
+// The evening's reports: from the competitor page's Print button and from File > Print, the start list and the
+// race results of a timed race are shown in the print preview, saved as a file and printed (into a PDF).
+void TestEndToEnd::startListAndResultsPrintedAndSaved() {
+    DialogScript script;
+    // Run after the test above, the program starts again on its race: that is put aside for a small timed one.
+    StartUp(script, !QFile::exists(RegistryFileName()));
+    ClearRace(Race);
+    AddTimedRace();
+    const QString folder = env->MakeFolder("reports");
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    auto* printButton = MainForm->CompetitorPage->findChild<QPushButton*>("PrintButton");
+    QVERIFY(printButton && printButton->isEnabled());
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    QMenu* printMenu = MainForm->PrintMenu;
+    QTRY_VERIFY(printMenu->isVisible());
+    QAction* startList = printMenu->findChild<QAction*>("StartList2");
+    QVERIFY(startList && startList->isEnabled());
+
+    ModalScript forms;
+    forms.Then<TStartListOptionsForm>([](TStartListOptionsForm& f) { f.OKButton->click(); })
+        .Then<TPrintForm>([](TPrintForm& f) {
+            QVERIFY(f.PrintPreviewEdit->toPlainText().contains("Gus Gray"));
+            f.SaveToFileButton->click();
+            f.BitBtn2->click();
+        })
+        .Then<QFileDialog>([folder](QFileDialog& d) {
+            d.selectNameFilter(QStringLiteral("Text files (*.txt)"));
+            d.selectFile(folder + "/start list");
+            d.setResult(QDialog::Accepted);
+        });
+    printMenu->hide();
+    startList->trigger();
+    QCOMPARE(forms.Pending(), 0);
+    QVERIFY(ReadBytes(folder + "/start list.txt").contains("START LIST"));
+
+    const QString pdf = folder + "/results.pdf";
+    forms.Then<TPrintOptionsForm>([](TPrintOptionsForm& f) { f.OKButton->click(); })
+        .Then<TPrintForm>([](TPrintForm& f) {
+            QVERIFY(f.PrintPreviewEdit->toPlainText().contains("2:06.06 (1)"));
+            f.PrintButton->click();
+            f.SaveToFileButton->click();
+            f.BitBtn2->click();
+        })
+        .Then<QPrintDialog>([pdf](QPrintDialog& d) {
+            d.printer()->setOutputFormat(QPrinter::PdfFormat);
+            d.printer()->setOutputFileName(pdf);
+            d.setResult(QDialog::Accepted);
+        })
+        .Then<QFileDialog>([folder](QFileDialog& d) {
+            d.selectNameFilter(QStringLiteral("Word file (*.doc)"));
+            d.selectFile(folder + "/results.doc");
+            d.setResult(QDialog::Accepted);
+        });
+    MainForm->Print1->findChild<QAction*>("RaceResults1")->trigger();
+    QCOMPARE(forms.Pending(), 0);
+    QVERIFY(ReadBytes(pdf).startsWith("%PDF"));
+    QVERIFY(ReadBytes(folder + "/results.doc").contains("2:06.06 (1)"));
+    QCOMPARE(script.Unexpected(), 0);
+    ReportPrinter().setOutputFileName(QString());
 }
 
 QTEST_MAIN(TestEndToEnd)
