@@ -154,8 +154,6 @@ void TestReportsGui::initTestCase() {
 void TestReportsGui::cleanupTestCase() {
     delete MainForm;
     MainForm = nullptr;
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 void TestReportsGui::init() {
