@@ -9,6 +9,7 @@
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Lib.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 
 #include <QCheckBox>
@@ -56,6 +57,13 @@ void SBTypeChanged(TTimingTestForm* form) {
     if ((type == 17 || type == 18) && form->IsShowing() && form->SBBaud->findText("1200") >= 0)
         form->SBBaud->setCurrentText(QStringLiteral("1200"));
     ShowTypeControls(form);
+    // 7 data bits for Electronumerics; the port is opened again when its settings change.
+    SerialLink& port = TimerLink().SBSerial;
+    const QSerialPort::DataBits bits = type == 12 ? QSerialPort::Data7 : QSerialPort::Data8;
+    if (port.DataBits != bits) {
+        port.DataBits = bits;
+        port.Close();
+    }
     form->TimerPortChange(TTimingTestForm::PortBox::Scoreboard);
     ShowTypeControls(form);
 }
