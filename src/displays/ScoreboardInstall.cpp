@@ -3,6 +3,7 @@
 #include "displays/Microgate.h"
 #include "displays/MicrographText.h"
 #include "displays/Scoreboard.h"
+#include "displays/TAG980.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -35,6 +36,7 @@ struct ScoreboardPageControls {
     QLabel* SBLabel[4] = {nullptr, nullptr, nullptr, nullptr};
     QPushButton* MicrotabButton = nullptr;
     QPushButton* MicrographButton = nullptr;
+    QPushButton* TAG980Button = nullptr;
     QLabel* MicrotabSpeedLabel = nullptr;
     QLabel* MicrogateBoardsLabel = nullptr;
 };
@@ -44,6 +46,7 @@ ScoreboardPageControls Page;
 void ShowTypeControls(TTimingTestForm* form) {
     const int type = form->TimingData.SBIndex;
     form->ALGEradio->setVisible(type == 2);
+    Page.TAG980Button->setVisible(type == 16 || type == 26);
     const bool microtab = Scoreboards().MicroTabScoreboard();
     for (QWidget* w : std::initializer_list<QWidget*>{Page.MicrotabButton, form->MicrotabSBNumericOnlyCheckBox,
                                                       form->MicrotabSBScrollSpeedCombo, Page.MicrotabSpeedLabel,
@@ -87,6 +90,11 @@ void StopTestButtonClick(TTimingTestForm* form) {
     Page.SBDisplayingPanel->setVisible(false);
     form->OKButton->setEnabled(true);
     Scoreboards().StopTest();
+}
+
+void TAG980ButtonClick(TTimingTestForm* form) {
+    TTAG980Form dialog(form->TimingData, form);
+    ShowModalForm(dialog);
 }
 
 void MicrotabButtonClick() {
@@ -144,6 +152,8 @@ void InstallScoreboards(TTimingTestForm* form) {
     Page.SBDisplayingPanel->setVisible(false);
     Page.MicrotabButton = new QPushButton(QStringLiteral("Send Message to Microtab"), page);
     Page.MicrographButton = new QPushButton(QStringLiteral("Send Message to Micrograph"), page);
+    Page.TAG980Button = new QPushButton(QStringLiteral("TAG HL 980 Options"), page);
+    Page.TAG980Button->setObjectName("TAG980Button");
     Page.MicrotabSpeedLabel = new QLabel(QStringLiteral("Hundredths to pause when scrolling"), page);
     Page.MicrogateBoardsLabel = new QLabel(QStringLiteral("How many boards wide?"), page);
     Page.TestSB->setObjectName("TestSB");
@@ -159,6 +169,7 @@ void InstallScoreboards(TTimingTestForm* form) {
         grid->addWidget(Page.MicrogateBoardsLabel, 16, 2);
         grid->addWidget(Page.MicrotabButton, 17, 0);
         grid->addWidget(Page.MicrographButton, 17, 1);
+        grid->addWidget(Page.TAG980Button, 17, 2);
     }
 
     // The Microgate display's choices: picked from their lists only, kept in the settings file.
@@ -218,6 +229,8 @@ void InstallScoreboards(TTimingTestForm* form) {
                      [form] { Guarded(Unit, __LINE__, [form] { TestSBClick(form); }); });
     QObject::connect(Page.StopTestButton, &QPushButton::clicked, form,
                      [form] { Guarded(Unit, __LINE__, [form] { StopTestButtonClick(form); }); });
+    QObject::connect(Page.TAG980Button, &QPushButton::clicked, form,
+                     [form] { Guarded(Unit, __LINE__, [form] { TAG980ButtonClick(form); }); });
     QObject::connect(Page.MicrotabButton, &QPushButton::clicked, form,
                      [] { Guarded(Unit, __LINE__, [] { MicrotabButtonClick(); }); });
     QObject::connect(Page.MicrographButton, &QPushButton::clicked, form,

@@ -1,9 +1,11 @@
 // The Scoreboard page of the timer set-up window in the running program: the type's own controls, the options
 // into the working settings, the test pattern on the window's tick and a result reaching a pty board.
 
+#include "displays/Microgate.h"
 #include "displays/Scoreboard.h"
 #include "mainwindow/Main.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
@@ -115,7 +117,27 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
         QCOMPARE(w.MicrotabSBScrollSpeedCombo->count(), 22);
         Choose(w.MicrotabSBScrollSpeedCombo, "15");
         QCOMPARE(DefaultsControls.MicrotabSBScrollSpeedCombo, QString("15"));
+        // The message button scrolls a text on the display.
+        script.AnswerText("Hello", "Message to send");
+        Child<QPushButton>(w, "MicrotabButton")->click();
+        const QByteArray frames = ToCp1252(MicrotabScroll("Hello", "1", "15"));
+        QCOMPARE(board.Receive(frames.size()), frames);
+
+        Choose(w.SBType, "TAG HL 980 (Alpha Numeric)");
+        auto* tag = Child<QPushButton>(w, "TAG980Button");
+        QVERIFY(tag->isVisibleTo(&w));
+        const ShowModalHandler outer = SetShowModalHandler([](QDialog& dialog) {
+            auto* brightness = dialog.findChildren<QComboBox*>().value(1);
+            brightness->setCurrentIndex(2);
+            emit brightness->activated(2);
+            return int(mrOk);
+        });
+        tag->click();
+        SetShowModalHandler(outer);
+        QCOMPARE(w.TimingData.TAG980intensity, 2);
+
         Choose(w.SBType, "Infomaster (1 line of 8 characters)");
+        QVERIFY(!tag->isVisibleTo(&w));
         QVERIFY(!w.MicrotabSBScrollSpeedCombo->isVisibleTo(&w));
         w.UpDown1->setValue(12);
         QCOMPARE(w.TimingData.SBDT, quint16(12));
