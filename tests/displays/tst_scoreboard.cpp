@@ -112,6 +112,9 @@ private slots:
     void cleanup();
 
     void microgateFrames();
+    void resultExamples_data();
+    void resultExamples();
+    void tagHeuerAt1200BaudShowsNoRunningTime();
     void goldenOnPty_data() { GoldenTable(); }
     void goldenOnPty();
     void goldenInUdpDatagrams_data() { GoldenTable(); }
@@ -209,6 +212,61 @@ void TestScoreboard::microgateFrames() {
                           "15"
                           "Hi   "));
     QCOMPARE(MicrotabWidthCode("7"), QString("09"));
+}
+
+// The results as the boards' own examples give them, with the screens that change them.
+void TestScoreboard::resultExamples_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("dualShowing");
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("timeMs");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("1 bib 7") << 1 << false << "7" << 2 << 5370 << 0 << B(R"(\xFF??70???537  2\r)");
+    QTest::newRow("3 bib 12") << 3 << false << "12" << 3 << 62340 << 0 << QByteArray(" 12 310234");
+    QTest::newRow("5 bib 0") << 5 << false << "0" << 1 << 83450 << 0 << B(R"(\0S1~6;  1~6; 1023.45~2;\n\0)");
+    QTest::newRow("15") << 15 << false << "7" << 1 << 83450 << 0 << B(R"(\x80054321\r\n)");
+    QTest::newRow("2 dual course Red") << 2 << true << "5" << 1 << 9876 << 1 << B(R"(\r  5~5;  :r : 9.876 1\r)");
+    QTest::newRow("2 dual course Blue") << 2 << true << "5" << 1 << 9876 << 2 << B(R"(\r  5~5;  :b : 9.876 1\r)");
+    QTest::newRow("7 dual course Red") << 7 << true << "5" << 1 << 9876 << 1 << B(R"(A  5~8;\x0B : 9.876 1\r)");
+    QTest::newRow("13 dual course 2") << 13 << true << "5" << 1 << 9876 << 2 << B(R"(\2L0\tA  52  987\t\r\n)");
+}
+
+void TestScoreboard::resultExamples() {
+    QFETCH(int, type);
+    QFETCH(bool, dualShowing);
+    QFETCH(QString, bib);
+    QFETCH(int, place);
+    QFETCH(int, timeMs);
+    QFETCH(int, course);
+    QFETCH(QByteArray, expected);
+    ScoreboardContext ctx;
+    ctx.Type = type;
+    ctx.DualCourseShowing = dualShowing;
+    ctx.Course1Edit = ctx.Course1Name = "Red";
+    ctx.Course2Edit = ctx.Course2Name = "Blue";
+    QCOMPARE(ToCp1252(ResultText(ctx, 1, bib, place, timeMs, course, false).Queued), expected);
+    // The self-counting boards' frame: bit 7 set on "T" to "S".
+    QByteArray counted = "T1 0H 01M 23.000S";
+    for (char& c : counted)
+        c = char(uchar(c) | 0x80);
+    QCOMPARE(ToCp1252(CountFromText(1, 83000)), QByteArray(1, 0) + counted + QByteArray("\n") + QByteArray(1, 0));
+}
+
+void TestScoreboard::tagHeuerAt1200BaudShowsNoRunningTime() {
+    SetType(1);
+    Recorder().TimingData.SBBaud = 1200;
+    RecordingSink sink;
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    sb.ScoreboardCountFrom(1, "7", tod0 - 5000);
+    for (qint64 t = mono0 + 100; t <= mono0 + 5000; t += 100)
+        Tick(t);
+    QVERIFY(sink.writes.isEmpty());
+    sb.ResultToScoreboard(1, "7", 2, 5370, 0, false);
+    Tick(mono0 + 5100);
+    QCOMPARE(sink.writes, QList<QByteArray>{B(R"(\xFF??70???537  2\r)")});
 }
 
 // Bib 7 (Anna Smith, USA, U16), place 2, 1:05.37 on a single course; then the blank once the display time is
