@@ -15,7 +15,9 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
+#include "online/Diagnostics.h"
 #include "online/MyHTTPPostThreaded.h"
+#include "online/OnlineInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -72,6 +74,28 @@ bool TakeSingleInstance(SingleInstance& lock) {
     return false;
 }
 
+namespace {
+// The live-results page on the main window, the e-mail and diagnostics windows, and the menu entries and close
+// steps they serve.
+void InstallOnlineWindows() {
+    LiveResultsPageHost host;
+    host.page = MainForm->BrisvanePage;
+    host.BVTimer = MainForm->BVTimer;
+    host.BVTimer2 = MainForm->BVTimer2;
+    host.BVTimer3 = MainForm->BVTimer3;
+    host.RTCountryCombo = MainForm->RTCountryCombo;
+    host.RTStateCombo = MainForm->RTStateCombo;
+    host.BVResortEdit = MainForm->BVResortEdit;
+    InstallOnline(host, MainForm);
+    MainHooks.ShowEmailRaceFile = ShowEmailRaceFile;
+    MainHooks.ShowCaptureDiagnostics = ShowCaptureDiagnostics;
+    MainHooks.CaptureOn = DiagnosticsCaptureOn;
+    MainHooks.SaveInitialDiagnostics = SaveInitialDiagnostics;
+    MainHooks.ClearDiagnostics = ClearDiagnostics;
+    MainHooks.SendDiagnosticsAtClose = SendDiagnosticsAtClose;
+}
+} // namespace
+
 // In the order of the program's start-up list; the windows of parts not built yet join it as they land.
 void CreateStartUpForms() {
     MainForm = new TMainForm;
@@ -90,6 +114,7 @@ void CreateStartUpForms() {
     TODHelpForm = new TTODHelpForm;
     NotesForm = new TNotesForm;
     EditTODForm = new TEditTODForm;
+    InstallOnlineWindows();
     MainForm->UpdateWindowEntries();
 }
 
@@ -111,6 +136,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallTimingTest();
+    UninstallOnline();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

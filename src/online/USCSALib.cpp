@@ -13,7 +13,9 @@ USCSAMatchesType& USCSAMatches = *new USCSAMatchesType;
 
 namespace {
 // The entries in use, never more than the list holds.
-int MembersInUse() { return qBound(0, int(USCSACount), USCSAMaxMembers); }
+int MembersInUse() {
+    return qBound(0, int(USCSACount), USCSAMaxMembers);
+}
 } // namespace
 
 void ClearUSCSAList() {
@@ -61,8 +63,7 @@ qint32 SearchUSCSAByLastName(const QString& text) {
     return count;
 }
 
-bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school,
-                      QString& memberNumber) {
+bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school, QString& memberNumber) {
     if (lastName.isEmpty() || firstName.isEmpty() || school.isEmpty())
         return false;
     const QString last = UpperCaseAscii(lastName);

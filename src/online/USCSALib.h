@@ -41,5 +41,4 @@ qint32 SearchUSCSAByLastName(const QString& text);
 // False, the member number unchanged, when a text is empty or nothing matches; otherwise true with the ID of the
 // first entry whose last and first names in capitals equal the first two and whose abbreviation equals the
 // third in capitals.
-bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school,
-                      QString& memberNumber);
+bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school, QString& memberNumber);
