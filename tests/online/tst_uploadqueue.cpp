@@ -17,7 +17,9 @@ private slots:
     void fullQueueRefusesAndLogsWithoutLosingEntries();
 };
 
-void TestUploadQueue::init() { ClearUploadQueue(); }
+void TestUploadQueue::init() {
+    ClearUploadQueue();
+}
 
 void TestUploadQueue::cleanup() {
     DebugLogOn = false;

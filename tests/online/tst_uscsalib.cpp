@@ -1,8 +1,8 @@
 // The collegiate member list look-ups and the random live-results keys.
 
-#include "race/RandomIds.h"
 #include "online/USCSALib.h"
 #include "platform/Clock.h"
+#include "race/RandomIds.h"
 
 #include <QTest>
 
@@ -81,11 +81,21 @@ void TestUSCSALib::matchMember_data() {
     QTest::addColumn<QString>("school");
     QTest::addColumn<bool>("matched");
     QTest::addColumn<QString>("number");
-    QTest::newRow("any case") << "LEE" << "ann" << "unr" << true << "100";
-    QTest::newRow("other school") << "Lee" << "Ann" << "MSU" << false << "keep";
-    QTest::newRow("second Lee") << "lee" << "AMY" << "msu" << true << "300";
-    QTest::newRow("empty first name") << "Lee" << "" << "UNR" << false << "keep";
-    QTest::newRow("empty school") << "Lee" << "Ann" << "" << false << "keep";
+    QTest::newRow("any case") << "LEE"
+                              << "ann"
+                              << "unr" << true << "100";
+    QTest::newRow("other school") << "Lee"
+                                  << "Ann"
+                                  << "MSU" << false << "keep";
+    QTest::newRow("second Lee") << "lee"
+                                << "AMY"
+                                << "msu" << true << "300";
+    QTest::newRow("empty first name") << "Lee"
+                                      << ""
+                                      << "UNR" << false << "keep";
+    QTest::newRow("empty school") << "Lee"
+                                  << "Ann"
+                                  << "" << false << "keep";
 }
 
 void TestUSCSALib::matchMember() {
