@@ -160,6 +160,8 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVTeamColumnCombo->addItems(BVColumnItems());
     BVClassColumnCombo->addItems(BVColumnItems());
     BVColumnUseButton = Button("BVColumnUseButton", QStringLiteral("?"), page);
+    BVColumnUseButton->setFixedWidth(32);
+    BVPasswordHelpButton->setFixedWidth(32);
     BVLeftLogoCombo = PickCombo("BVLeftLogoCombo", page);
     BVRightLogoCombo = PickCombo("BVRightLogoCombo", page);
     for (QComboBox* combo : {BVTeamColumnCombo, BVClassColumnCombo, BVLeftLogoCombo, BVRightLogoCombo})
