@@ -12,6 +12,10 @@
 namespace {
 bool timersOn = false;
 BVCriteriaState lastState;
+// The race identity the request in flight was sent for: a reply to it counts only while the race is still that one
+// (not another race opened meanwhile, nor the same race removed from the service).
+qint32 sentRaceId = 0;
+QString sentRaceIdTwo;
 } // namespace
 
 LiveResultsNotifier& LiveResultsEvents() {
@@ -60,6 +64,8 @@ void SendUploadText(const QString& Text) {
     if (url.isEmpty())
         return; // no host set: nothing is sent
     UploadNonce = RandomInt(99) + 1;
+    sentRaceId = Race.RTRaceID;
+    sentRaceIdTwo = Race.RTRaceIDtwo;
     QString body =
         QStringLiteral("r=") + QString::number(UploadNonce) + QStringLiteral("&id=") + QString::number(Race.RTRaceID);
     if (Race.RTRaceID == 0 && !Race.RTRaceIDtwo.isEmpty())
@@ -151,6 +157,8 @@ void HTTP2025CallCompleted(const QString& Result, const QString& Error) {
     if (!Error.isEmpty() || Result.isEmpty() || Result.startsWith(QLatin1String("Error")) || !Result.contains(u'~'))
         return;
     if (!LiveResultsReplyMatches(Result, UploadNonce, u'~'))
+        return;
+    if (Race.RTRaceID != sentRaceId || Race.RTRaceIDtwo != sentRaceIdTwo)
         return;
     if (Race.RTRaceID == 0)
         Race.RTRaceID = StrToIntSafe(Result.mid(Result.indexOf(u'~') + 1, 99));

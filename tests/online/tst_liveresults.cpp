@@ -84,6 +84,7 @@ private slots:
     void wrongAndErrorRepliesAcknowledgeNothing_data();
     void wrongAndErrorRepliesAcknowledgeNothing();
     void busyFlagPreventsOverlap();
+    void replyForAnotherRaceIsIgnored();
     void standInThatNeverAnswers();
     void noHostSendsNothing();
     void suspendedAndUnwanted();
@@ -444,6 +445,19 @@ void TestLiveResults::busyFlagPreventsOverlap() {
     QTRY_VERIFY(!HTTPPost2025Busy());
     QCOMPARE(server->Requests().size(), 1);
     QCOMPARE(Race.RTRaceID, 5);
+}
+
+void TestLiveResults::replyForAnotherRaceIsIgnored() {
+    HideAndShowBVCriteria();
+    server->SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) { return Acknowledge(r, "5", 300); });
+    BVTimerTimer();
+    QVERIFY(HTTPPost2025Busy());
+    // Another race is opened while the registration is in flight: the reply must not register it.
+    ClearRace(Race);
+    AddRacers(1);
+    QTRY_VERIFY(!HTTPPost2025Busy());
+    QCOMPARE(Race.RTRaceID, 0);
+    QVERIFY(Race.BVRaceSent.isEmpty());
 }
 
 void TestLiveResults::standInThatNeverAnswers() {
