@@ -21,7 +21,7 @@ TCaptureDiagnosticsSendForm* CaptureDiagnosticsSendForm = nullptr;
 TCaptureDiagnosticsForm::TCaptureDiagnosticsForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CaptureDiagnosticsForm"));
     setWindowTitle(QStringLiteral("Capture Diagnostics"));
-    Diagnostics.clear();
+    DiagnosticsBuffer.clear();
     auto* column = new QVBoxLayout(this);
     CaptureCheckBox = new QCheckBox(QStringLiteral("Capture Diagnostics"), this);
     CaptureCheckBox->setObjectName(QStringLiteral("CaptureCheckBox"));
@@ -72,7 +72,7 @@ void TCaptureDiagnosticsForm::SendDiagnostics(const QString& Software) {
     for (QLineEdit* edit : {form.NameEdit, form.EmailEdit, form.CommentsEdit})
         edit->setText(DiagnosticsFieldText(edit->text()));
     const QByteArray body = DiagnosticsBody(Software, form.NameEdit->text(), form.EmailEdit->text(),
-                                            form.CommentsEdit->text(), Diagnostics);
+                                            form.CommentsEdit->text(), DiagnosticsBuffer);
     MessageDlg(PostDiagnostics(body), mtInformation, mbOK);
 }
 

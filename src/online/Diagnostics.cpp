@@ -9,11 +9,11 @@
 #include <QFile>
 #include <sys/sysinfo.h>
 
-QString Diagnostics;
+QString DiagnosticsBuffer;
 
 void AddToDiagnostics(const QString& Line) {
     if (DefaultsControls.CaptureCheckBox)
-        Diagnostics += Line + u'\r';
+        DiagnosticsBuffer += Line + u'\r';
 }
 
 void PhysicalMemory(quint64& total, quint64& available) {
@@ -27,7 +27,7 @@ void PhysicalMemory(quint64& total, quint64& available) {
 }
 
 void SaveInitialDiagnostics() {
-    if (!DefaultsControls.CaptureCheckBox || !Diagnostics.isEmpty())
+    if (!DefaultsControls.CaptureCheckBox || !DiagnosticsBuffer.isEmpty())
         return;
     quint64 total = 0;
     quint64 available = 0;

@@ -5,9 +5,10 @@
 #include <QString>
 
 // The buffer, lines each ended by a CR.
-extern QString Diagnostics;
+// The capture window's Diagnostics buffer.
+extern QString DiagnosticsBuffer;
 
-// While capture is on (the settings' CaptureCheckBox): Diagnostics += Line + CR.
+// While capture is on (the settings' CaptureCheckBox): DiagnosticsBuffer += Line + CR.
 void AddToDiagnostics(const QString& Line);
 // Only with capture on and an empty buffer: the version, the three header lines and the memory figures.
 void SaveInitialDiagnostics();

@@ -8,6 +8,7 @@
 #include "platform/WebPage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
@@ -434,19 +435,14 @@ void InstallLiveResultsPage(const LiveResultsPageHost& host) {
         return;
     LiveResultsPage = new TLiveResultsPage(host);
     // The page lives on the main window's page: it goes when the window goes.
-    QObject::connect(LiveResultsPage, &QObject::destroyed, [] {
-        LiveResultsPage = nullptr;
-        HideAndShowBVHook = nullptr;
-    });
-    HideAndShowBVHook = [] {
-        if (LiveResultsPage)
-            LiveResultsPage->HideAndShowBV();
-    };
+    QObject::connect(LiveResultsPage, &QObject::destroyed, [] { LiveResultsPage = nullptr; });
+    // Start-up, a race read or emptied: the page follows the race's registration.
+    QObject::connect(&Events(), &RaceEvents::LiveResultsChanged, LiveResultsPage,
+                     [] { Guarded(Unit, __LINE__, [] { LiveResultsPage->HideAndShowBV(); }); });
     LiveResultsPage->HideAndShowBV();
 }
 
 void UninstallLiveResultsPage() {
-    HideAndShowBVHook = nullptr;
     delete LiveResultsPage;
     LiveResultsPage = nullptr;
 }

@@ -47,14 +47,18 @@ bool DiagnosticsCaptureOn() {
     return DefaultsControls.CaptureCheckBox;
 }
 
+void SaveOnlineInitialDiagnostics() {
+    Guarded(Unit, __LINE__, [] { SaveInitialDiagnostics(); });
+}
+
 void ClearDiagnostics() {
-    Diagnostics.clear();
+    DiagnosticsBuffer.clear();
 }
 
 void SendDiagnosticsAtClose() {
     Guarded(Unit, __LINE__, [] {
-        if (DefaultsControls.CaptureCheckBox && !Diagnostics.isEmpty() && CaptureDiagnosticsForm)
+        if (DefaultsControls.CaptureCheckBox && !DiagnosticsBuffer.isEmpty() && CaptureDiagnosticsForm)
             CaptureDiagnosticsForm->SendDiagnostics(QStringLiteral("Gondrel"));
     });
-    Diagnostics.clear();
+    DiagnosticsBuffer.clear();
 }

@@ -14,6 +14,8 @@ void ShowEmailRaceFile();
 // "&Capture Diagnostics": the switch window.
 void ShowCaptureDiagnostics();
 bool DiagnosticsCaptureOn();
+// The opening lines of the buffer (start-up, and after the capture window when capture is on).
+void SaveOnlineInitialDiagnostics();
 void ClearDiagnostics();
 // At close: with capture on and something collected, asks and sends, then empties the buffer.
 void SendDiagnosticsAtClose();

@@ -45,7 +45,7 @@ private:
 void TestEmailDiagnostics::init() {
     ResetNetSettings();
     ClearHTTPPostBusy();
-    Diagnostics.clear();
+    DiagnosticsBuffer.clear();
     DefaultsControls.CaptureCheckBox = false;
 }
 
@@ -162,21 +162,21 @@ void TestEmailDiagnostics::emailBodyKeepsEveryField() {
 void TestEmailDiagnostics::initialDiagnostics() {
     RaceHeader.HeaderLine1 = "Cup";
     SaveInitialDiagnostics();
-    QVERIFY(Diagnostics.isEmpty()); // capture off
+    QVERIFY(DiagnosticsBuffer.isEmpty()); // capture off
     AddToDiagnostics("line");
-    QVERIFY(Diagnostics.isEmpty());
+    QVERIFY(DiagnosticsBuffer.isEmpty());
     DefaultsControls.CaptureCheckBox = true;
     SaveInitialDiagnostics();
-    const QStringList lines = Diagnostics.split('\r');
+    const QStringList lines = DiagnosticsBuffer.split('\r');
     QCOMPARE(lines.value(0), QString("Ver 6.05  Rev 5  Sub Rev 2"));
     QCOMPARE(lines.value(1), QString("Header 1: Cup"));
     QVERIFY(lines.value(4).startsWith("Total memory: ") && lines.value(4).endsWith(" Bytes"));
     QVERIFY(lines.value(5).startsWith("Available memory: "));
     QCOMPARE(lines.size(), 7); // six lines, each ended by CR
     // A second call with a buffer that holds something adds nothing.
-    const QString before = Diagnostics;
+    const QString before = DiagnosticsBuffer;
     SaveInitialDiagnostics();
-    QCOMPARE(Diagnostics, before);
+    QCOMPARE(DiagnosticsBuffer, before);
 }
 
 void TestEmailDiagnostics::diagnosticsFieldsCannotForgeFields() {

@@ -123,8 +123,8 @@ void TestEmailDiagnosticsWindows::diagnosticsSendAndDontSend() {
     server->SetReply("/PexlundDiagnosticsCapture.php", {200, "Thank you"});
     DefaultsControls.CaptureCheckBox = true;
     TCaptureDiagnosticsForm form;
-    QVERIFY(Diagnostics.isEmpty()); // emptied when the window is made
-    Diagnostics = "TimerInString :a&b\r";
+    QVERIFY(DiagnosticsBuffer.isEmpty()); // emptied when the window is made
+    DiagnosticsBuffer = "TimerInString :a&b\r";
     ModalScript forms;
     forms.Then<TCaptureDiagnosticsSendForm>([](TCaptureDiagnosticsSendForm& f) { f.reject(); });
     form.SendDiagnostics("Gondrel");

@@ -1,6 +1,7 @@
 // The live results in the running program: the page sits on the main window, and a race registered there is sent
 // record by record to a loopback stand-in of the service by the main window's own timers.
 
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
 #include "online/LiveResultsPage.h"
 #include "online/LiveResultsSender.h"
@@ -57,21 +58,21 @@ void TestLiveResultsProgram::raceIsSentRecordByRecord() {
         const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
         return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
     });
-    ResetNetSettings();
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
     DialogScript script;
     program.Start(script);
+    // The start-up puts the settings back to their defaults: the stand-in's address is set afterwards.
+    Net().LiveResultsBaseUrl = server.BaseUrl();
+    Net().LiveResultsReplyMultiplier = Multiplier;
     QVERIFY(LiveResultsPage);
     QVERIFY(MainForm->BrisvanePage->isAncestorOf(LiveResultsPage->BVSendDataCheckbox));
     // A fresh race sends nothing until registration is asked for and its criteria hold.
     QTest::qWait(1200);
     QVERIFY(server.Requests().isEmpty());
 
-    MainForm->RTCountryCombo->setEditText("USA");
-    MainForm->RTStateCombo->setEditText("Vermont");
-    MainForm->BVResortEdit->setText("Pine Hill");
-    MainForm->HeaderLine1->setText("Club Race");
+    MainForm->HeaderPage->RTCountryCombo->setEditText("USA");
+    MainForm->HeaderPage->RTStateCombo->setEditText("Vermont");
+    MainForm->HeaderPage->BVResortEdit->setText("Pine Hill");
+    MainForm->HeaderPage->HeaderLine1->setText("Club Race");
     AddRacers(2);
     TimeType run;
     run.Status = 1;
