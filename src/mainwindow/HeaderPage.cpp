@@ -339,6 +339,7 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
 void THeaderPage::ConnectControls() {
     auto apply = [this] { emit OptionsChanged(); };
     auto text = [this](QLineEdit* edit, QString RaceHeaderType::*field, std::function<void()> after = {}) {
+        boundTexts.emplace_back(edit, field);
         connect(edit, &QLineEdit::textChanged, this, [this, field, after](const QString& value) {
             if (refreshingControls)
                 return;
@@ -348,12 +349,14 @@ void THeaderPage::ConnectControls() {
         });
     };
     auto combo = [this](QComboBox* box, QString RaceHeaderType::*field) {
+        boundCombos.emplace_back(box, field);
         connect(box, &QComboBox::currentTextChanged, this, [this, field](const QString& value) {
             if (!refreshingControls)
                 RaceHeader.*field = value;
         });
     };
     auto check = [this](QCheckBox* box, bool RaceHeaderType::*field, std::function<void()> after = {}) {
+        boundChecks.emplace_back(box, field);
         connect(box, &QCheckBox::toggled, this, [this, field, after](bool value) {
             if (refreshingControls)
                 return;
@@ -363,6 +366,7 @@ void THeaderPage::ConnectControls() {
         });
     };
     auto radio = [this](TRadioGroup* group, int RaceHeaderType::*field, std::function<void()> after = {}) {
+        boundRadios.emplace_back(group, field);
         connect(group, &TRadioGroup::Changed, this, [this, field, after](int index) {
             if (refreshingControls)
                 return;
@@ -451,53 +455,25 @@ void THeaderPage::ConnectControls() {
 
 void THeaderPage::HeaderToControls() {
     const RaceHeaderType& h = RaceHeader;
-    {
-        BusyGuard refreshing(refreshingControls);
-        SetText(FileNameLabel, h.FileNameLabel);
-        SetComboText(RTCountryCombo, h.RTCountryCombo);
-        SetComboText(RTStateCombo, h.RTStateCombo);
-        SetText(BVResortEdit, h.BVResortEdit);
-        if (h.RaceDatePicker.isValid())
-            RaceDatePicker->setDate(h.RaceDatePicker);
-        StartTimePicker->setTime(QTime(0, 0).addSecs(StartTimeSeconds()));
-        SetText(HeaderLine1, h.HeaderLine1);
-        SetText(HeaderLine2, h.HeaderLine2);
-        SetText(HeaderLine3, h.HeaderLine3);
-        RaceTypeRadio->SetItemIndex(h.RaceTypeRadio);
-        SingleCourseOptionsRadio->SetItemIndex(h.SingleCourseOptionsRadio);
-        DualCourseOptionsRadio->SetItemIndex(h.DualCourseOptionsRadio);
-        XCCourseOptionsRadio->SetItemIndex(h.XCCourseOptionsRadio);
-        RanksByRunRadio->SetItemIndex(h.RanksByRunRadio);
-        RankByClassRadio->SetItemIndex(h.RankByClassRadio);
-        NameFormatRadio->SetItemIndex(h.NameFormatRadio);
-        SetText(Course1Edit, h.Course1Edit);
-        SetText(Course2Edit, h.Course2Edit);
-        ClassUsed->setChecked(h.ClassUsed);
-        TeamUsed->setChecked(h.TeamUsed);
-        AddressUsed->setChecked(h.AddressUsed);
-        CityUsed->setChecked(h.CityUsed);
-        StateUsed->setChecked(h.StateUsed);
-        ZipUsed->setChecked(h.ZipUsed);
-        CountryUsed->setChecked(h.CountryUsed);
-        EMailUsed->setChecked(h.EMailUsed);
-        AgeUsed->setChecked(h.AgeUsed);
-        GenderUsed->setChecked(h.GenderUsed);
-        DistanceUsed->setChecked(h.DistanceUsed);
-        BirthdateUsed->setChecked(h.BirthdateUsed);
-        MemberUsed->setChecked(h.MemberUsed);
-        for (int n = 1; n <= 6; ++n) {
-            CustomUsed[std::size_t(n - 1)]->setChecked(h.CustomUsed(n));
-            SetText(CustomEdit[std::size_t(n - 1)], h.CustomEdit(n));
-        }
-        AutoPrintCheckBox->setChecked(h.AutoPrintCheckBox);
-        AutoAssignBibButton->setChecked(h.AutoAssignBibButton);
-        USCSACheckBox->setChecked(h.USCSACheckBox);
-        USCSAShowNumCheckBox->setChecked(h.USCSAShowNumCheckBox);
-        CanoeSlalomCheckBox->setChecked(h.CanoeSlalomCheckBox);
-        RollingDragRaceCheckBox->setChecked(h.RollingDragRaceCheckBox);
-        if (h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < IntermediatesComboBox->count())
-            IntermediatesComboBox->setCurrentIndex(h.IntermediatesComboBox);
+    BusyGuard refreshing(refreshingControls);
+    SetText(FileNameLabel, h.FileNameLabel);
+    for (const auto& [edit, field] : boundTexts)
+        SetText(edit, h.*field);
+    for (const auto& [box, field] : boundCombos)
+        SetComboText(box, h.*field);
+    for (const auto& [box, field] : boundChecks)
+        box->setChecked(h.*field);
+    for (const auto& [group, field] : boundRadios)
+        group->SetItemIndex(h.*field);
+    if (h.RaceDatePicker.isValid())
+        RaceDatePicker->setDate(h.RaceDatePicker);
+    StartTimePicker->setTime(QTime(0, 0).addSecs(StartTimeSeconds()));
+    for (int n = 1; n <= 6; ++n) {
+        CustomUsed[std::size_t(n - 1)]->setChecked(h.CustomUsed(n));
+        SetText(CustomEdit[std::size_t(n - 1)], h.CustomEdit(n));
     }
+    if (h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < IntermediatesComboBox->count())
+        IntermediatesComboBox->setCurrentIndex(h.IntermediatesComboBox);
 }
 
 void THeaderPage::ApplyHeaderView(const HeaderView& v) {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -109,6 +111,13 @@ signals:
 private:
     void ConnectControls();
     bool refreshingControls = false;
+    // The controls bound to a plain field of the header: ConnectControls writes each change into its field,
+    // HeaderToControls shows every field again from the same lists.
+    template <typename Control, typename Field> using Bound = std::vector<std::pair<Control*, Field RaceHeaderType::*>>;
+    Bound<QLineEdit, QString> boundTexts;
+    Bound<QComboBox, QString> boundCombos;
+    Bound<QCheckBox, bool> boundChecks;
+    Bound<TRadioGroup, int> boundRadios;
 };
 
 // Swallows the keys of a pick list, so it can only be changed with the mouse (Tab and Shift+Tab still move on).
