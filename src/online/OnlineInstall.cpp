@@ -48,7 +48,7 @@ bool DiagnosticsCaptureOn() {
 }
 
 void SaveOnlineInitialDiagnostics() {
-    Guarded(Unit, __LINE__, [] { SaveInitialDiagnostics(); });
+    Guarded("About", __LINE__, [] { SaveInitialDiagnostics(); });
 }
 
 void ClearDiagnostics() {
