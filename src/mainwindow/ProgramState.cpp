@@ -5,6 +5,8 @@
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/ZipCodes.h"
 #include "displays/Scoreboard.h"
+#include "online/Diagnostics.h"
+#include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/USCSALib.h"
 #include "online/UploadQueue.h"
@@ -101,6 +103,8 @@ void ResetProgramState() {
     ClearUploadQueue();
     ClearHTTPPostBusy();
     HTTPPostErrorText.clear();
+    ResetLiveResultsSender();
+    DiagnosticsBuffer.clear();
     USCSACount = 0;
 
     DebugLog.clear();
