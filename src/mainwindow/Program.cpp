@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/Dialogs.h"
@@ -80,6 +81,7 @@ void CreateStartUpForms() {
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
+    InstallTimingTest(MainForm);
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -109,6 +111,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     Free(AboutBox);
+    UninstallTimingTest();
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page

@@ -885,8 +885,8 @@ void TestMainWindow::resizeRule() {
 void TestMainWindow::entriesOpeningOtherWindows() {
     DialogScript script;
     StartUp(script);
-    // Entries whose windows are not there yet stay disabled.
-    QVERIFY(!MainForm->SetupTest1->isEnabled());
+    // Entries whose windows are not there yet stay disabled; the timer set-up window is there.
+    QVERIFY(MainForm->SetupTest1->isEnabled());
     QVERIFY(!MainForm->Clear1->isEnabled());
     QVERIFY(MainForm->Options1->isEnabled());
     QVERIFY(MainForm->About1->isEnabled());

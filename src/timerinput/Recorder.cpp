@@ -1,0 +1,285 @@
+#include "timerinput/Recorder.h"
+
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "timerinput/TimingScreen.h"
+
+#include <QTime>
+
+namespace {
+
+const QString ElevenBlanks = QString(11, u' ');
+
+QString PCTimeText() {
+    return QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("hh:mm:ss"));
+}
+
+QStringList EmptyRow(int columns) {
+    return QStringList(columns, QString());
+}
+
+// The screens that take set-1 inputs, and those that take set-2 inputs.
+bool Set1ScreenShowing() {
+    return TimingScreens::Showing(TimingScreenKind::SingleCourse) || TimingScreens::Showing(TimingScreenKind::XC);
+}
+
+bool Set2ScreenShowing() {
+    return TimingScreens::Showing(TimingScreenKind::DualCourse) ||
+           TimingScreens::Showing(TimingScreenKind::DualDragCourse) ||
+           TimingScreens::Showing(TimingScreenKind::Differential);
+}
+
+} // namespace
+
+TimerRecorder::TimerRecorder() {
+    InitTimerSettings(TimingData);
+    Reset();
+}
+
+void TimerRecorder::Reset() {
+    LastTimeReceived.fill(0);
+    TimeSequence = 0;
+    testRows = {EmptyRow(TestCol::Count)};
+    speedRows = {EmptyRow(SpeedColCount)};
+    emit RowsReset();
+}
+
+int TimerRecorder::AddTestRow() {
+    if (testRows.size() == 1 && testRows[0][TestCol::Seq].isEmpty())
+        return 1;
+    testRows.append(EmptyRow(TestCol::Count));
+    return int(testRows.size());
+}
+
+void TimerRecorder::TimeFromChannel(int Channel, qint32 TimeMs, const QString& Bib, qint64 MicroTime) {
+    if (Channel < 1 || Channel > 16) {
+        // A line the parser read a channel from that no mapping can hold: shown, never looked up.
+        emit RawDataLine(
+            QStringLiteral("[channel %1 is outside the timer's channels 1..16: no impulse]\r\n").arg(Channel));
+        return;
+    }
+    TimeFromTimer(TimingData.Map[1][Channel], TimingData.Map[2][Channel], Channel, TimeMs, Bib, MicroTime);
+}
+
+void TimerRecorder::NetTimeFromTimer(int Bib, qint32 TimeMs, qint64 MicroTime) {
+    if (Bib < 1)
+        return;
+    TimeFromTimer(1000 + Bib, 1000 + Bib, 0, TimeMs, QString(), MicroTime);
+}
+
+void TimerRecorder::TimeFromTimer(int Input1, int Input2, int Channel, qint32 TimeMs, const QString& Bib,
+                                  qint64 MicroTime) {
+    if (!(TimingScreens::Showing(TimingScreenKind::SingleCourse) && (Input1 == 1 || Input1 == 2)))
+        CheckTimeForSpeedTrap(Channel, TimeMs, MicroTime);
+
+    const bool netTimes = IsNetTimeTimer();
+    if (Set1ScreenShowing() && !netTimes) {
+        TimeQueueAdd(Input1, TimeMs, Bib, MicroTime);
+        return;
+    }
+    if (Set2ScreenShowing() && !netTimes) {
+        TimeQueueAdd(Input2, TimeMs, Bib, MicroTime);
+        return;
+    }
+
+    if (Input1 == 0 && Input2 == 0)
+        return;
+    const int row = AddTestRow();
+    QStringList& cells = testRows[row - 1];
+    ++TimeSequence;
+    cells[TestCol::Seq] = QString::number(TimeSequence);
+    cells[TestCol::Input] = Input1 < 1000 ? QString::number(Input1) + QStringLiteral(" / ") + QString::number(Input2)
+                                          : QStringLiteral("E") + QString::number(Input1 - 1000);
+    cells[TestCol::FromTimer] =
+        Input1 > 1000 && TimeMs == -1 ? QStringLiteral("DNF") : MSToTimeText(TimeMs, 12, 3).trimmed();
+    QString part1 = ElevenBlanks;
+    if (Input1 == 1 || Input1 == 2) {
+        if (InsideLockout(LastTimeReceived[Input1], TimingData.Delay[1][Input1], TimeMs))
+            part1 = QStringLiteral("Ignored");
+        else
+            LastTimeReceived[Input1] = TimeMs;
+    }
+    QString part2;
+    if (Input2 >= 1 && Input2 <= 4) {
+        if (InsideLockout(LastTimeReceived[Input2 + 2], LockoutFor(TimingData.Delay, Input2), TimeMs))
+            part2 = QStringLiteral("Ignored");
+        else
+            LastTimeReceived[Input2 + 2] = TimeMs;
+    }
+    cells[TestCol::Action] = part1 + u'/' + part2;
+    cells[TestCol::SystemTime] = PCTimeText();
+    cells[TestCol::Bib] = Bib;
+    emit TestRowChanged(row, true);
+}
+
+void TimerRecorder::AddSpeedRow(int Channel, qint32 TimeMs, const QString& label) {
+    int row = 1;
+    if (!(speedRows.size() == 1 && speedRows[0][0].isEmpty())) {
+        speedRows.append(EmptyRow(SpeedColCount));
+        row = int(speedRows.size());
+    }
+    speedRows[row - 1] = QStringList{QString::number(row), QString::number(Channel),
+                                     MSToTimeText(TimeMs, 15, 3).trimmed(), label, PCTimeText()};
+    emit SpeedRowChanged(row, true);
+}
+
+void TimerRecorder::CheckTimeForSpeedTrap(int Channel, qint32 TimeMs, qint64 MicroTime) {
+    const int numST = Race.Intermediates.NumST;
+    const int raceType = RaceHeader.RaceTypeRadio;
+    if (raceType == 0 || raceType == 2) {
+        TimingScreen* screen = TimingScreens::Get(TimingScreenKind::SingleCourse);
+        const bool showing = screen && screen->IsShowing();
+        for (int n = 1; n <= 3; ++n) {
+            if (TimingData.STStart[n] == Channel) {
+                AddSpeedRow(Channel, TimeMs, QStringLiteral("Speed %1 Start").arg(n));
+                if (showing && n <= numST)
+                    screen->SpeedTrapStartReceived(n, TimeMs);
+            }
+            if (TimingData.STEnd[n] == Channel) {
+                AddSpeedRow(Channel, TimeMs, QStringLiteral("Speed %1 End").arg(n));
+                if (showing && n <= numST)
+                    screen->SpeedTrapEndReceived(n, TimeMs);
+            }
+        }
+        return;
+    }
+    TimingScreen* screen = TimingScreens::Get(TimingScreenKind::DualDragCourse);
+    const bool showing = screen && screen->IsShowing();
+    for (int n = 1; n <= 3; ++n) {
+        if (TimingData.DSTLSt[n] == Channel) {
+            AddSpeedRow(Channel, TimeMs, QStringLiteral("LSpeed %1 Start").arg(n));
+            if (showing && n <= numST)
+                screen->LeftSpeedTrapStartReceived(n, MicroTime);
+        }
+        if (TimingData.DSTLFini[n] == Channel) {
+            AddSpeedRow(Channel, TimeMs, QStringLiteral("LSpeed %1 End").arg(n));
+            if (showing && n <= numST)
+                screen->LeftSpeedTrapEndReceived(n, MicroTime);
+        }
+        if (TimingData.DSTRSt[n] == Channel) {
+            AddSpeedRow(Channel, TimeMs, QStringLiteral("RSpeed %1 Start").arg(n));
+            if (showing && n <= numST)
+                screen->RightSpeedTrapStartReceived(n, MicroTime);
+        }
+        if (TimingData.DSTRFini[n] == Channel) {
+            AddSpeedRow(Channel, TimeMs, QStringLiteral("RSpeed %1 End").arg(n));
+            if (showing && n <= numST)
+                screen->RightSpeedTrapEndReceived(n, MicroTime);
+        }
+    }
+}
+
+TimeQueueResult TimerRecorder::TimeQueueAdd(int Input, qint32 TimeMs, const QString& Bib, qint64 MicroTime) {
+    return ::TimeQueueAdd(TimingData.Delay, Input, TimeMs, Bib, MicroTime);
+}
+
+bool TimerRecorder::IsNetTimeTimer() const {
+    if (TimingData.SerialLAN == 0)
+        return TimingData.Index == 12 || TimingData.Index == 22 || TimingData.Index == 25;
+    if (TimingData.SerialLAN == 1)
+        return TimingData.LANTimerIndex == 2;
+    return false;
+}
+
+bool TimerRecorder::TimerSet() const {
+    switch (TimingData.SerialLAN) {
+    case 0:
+        return TimingData.Port != 0 && TimingData.Index != 0 && TimerConnectionOpen;
+    case 1:
+        return TimingData.LANTimerIndex != 0;
+    case 2:
+        return TimingData.USBTimerIndex != 0;
+    }
+    return false;
+}
+
+bool TimerRecorder::TIMY() const {
+    if (TimingData.SerialLAN == 0)
+        return TimingData.Port != 0 && (TimingData.Index == 15 || TimingData.Index == 21);
+    return TimingData.SerialLAN == 2 && TimingData.USBTimerIndex == 1;
+}
+
+bool TimerRecorder::REI2() const {
+    return TimingData.SerialLAN == 0 && TimingData.Port != 0 && TimingData.Index == 18;
+}
+
+bool TimerRecorder::CP540() const {
+    if (TimingData.SerialLAN == 0)
+        return TimingData.Index == 24 || TimingData.Index == 25;
+    return TimingData.SerialLAN == 1 && (TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+}
+
+QString TimerRecorder::ActionPartUsed(const QString& action, int courseMode) {
+    const qsizetype slash = action.indexOf(u'/');
+    if (courseMode == 1)
+        return slash < 0 ? QString() : action.left(slash).trimmed();
+    return (slash < 0 ? action : action.mid(slash + 1, 99)).trimmed();
+}
+
+bool TimerRecorder::TimeAvailable(int CourseMode, qint32& LastSeq, qint32& Input, qint32& TimeMs, qint32& PCTimeMs,
+                                  QString& Bib, qint64& MicroTime) {
+    if (!IsNetTimeTimer()) {
+        if (!TimeQueueNotEmpty())
+            return false;
+        TimeQueueGet(Input, TimeMs, PCTimeMs, Bib, MicroTime);
+        LastSeq = -1;
+        return true;
+    }
+    if (LastSeq >= TimeSequence)
+        return false;
+    const int last = int(testRows.size());
+    const auto seqOf = [this](int row) { return StrToIntSafe(testRows[row - 1][TestCol::Seq]); };
+    int row = last;
+    while (row > 1 && seqOf(row) > LastSeq + 1)
+        --row;
+    LastSeq = seqOf(row);
+    while (row != last && testRows[row - 1][TestCol::Action].trimmed() != QStringLiteral("/")) {
+        ++row;
+        LastSeq = seqOf(row);
+    }
+    QStringList& cells = testRows[row - 1];
+    if (!ActionPartUsed(cells[TestCol::Action], CourseMode).isEmpty())
+        return false;
+
+    const QString inputText = cells[TestCol::Input];
+    if (inputText.contains(u'E')) {
+        Input = StrToIntSafe(inputText.mid(1)) + 1000;
+    } else {
+        const qsizetype slash = inputText.indexOf(u'/');
+        Input = StrToIntSafe((CourseMode == 1 ? inputText.left(slash) : inputText.mid(slash + 1)).trimmed());
+    }
+    if (Input > 1000 && cells[TestCol::FromTimer] == QStringLiteral("DNF"))
+        TimeMs = -1;
+    else
+        TimeMs = StrToIntSafe(NormalizeResultText(cells[TestCol::FromTimer]));
+    PCTimeMs = StrToIntSafe(NormalizeResultText(cells[TestCol::SystemTime]));
+    cells[TestCol::Action] = QStringLiteral("used");
+    emit TestRowChanged(row, false);
+    return true;
+}
+
+void TimerRecorder::SetTimeAction(qint32 Seq, const QString& Text) {
+    if (Seq == -1)
+        return;
+    for (int row = int(testRows.size()); row >= 1; --row) {
+        if (StrToIntSafe(testRows[row - 1][TestCol::Seq]) == Seq && !testRows[row - 1][TestCol::Seq].isEmpty()) {
+            testRows[row - 1][TestCol::Action] = Text;
+            emit TestRowChanged(row, false);
+            return;
+        }
+    }
+}
+
+TimerRecorder& Recorder() {
+    static TimerRecorder recorder;
+    return recorder;
+}
+
+void ResetRecorder() {
+    TimerRecorder& r = Recorder();
+    InitTimerSettings(r.TimingData);
+    r.TimerConnectionOpen = false;
+    r.Reset();
+    TimeQueueClear();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the transports need of a timer model's line parser: bytes go in one at a time, impulses come out.
+// A parser knows no port; the serial line, the network client, the USB timer and the printer-timer box feed the
+// same object. The recorder maps each impulse's channel through the input mappings.
+
+#include "race/TimingData.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct ParsedImpulse {
+    int Channel = 0;      // the timer's own channel as it sent it (a net time: 0)
+    qint32 TimeMs = 0;    // time of day in ms, or the net time (-1 = DNF)
+    QString Bib;          // the bib the timer sent, or empty
+    qint64 MicroTime = 0; // the time in microseconds
+    int NetTimeBib = 0;   // above 0: a net time for this bib
+};
+
+class TimerByteParser {
+public:
+    virtual ~TimerByteParser();
+    // One received byte; the impulses it completes are appended.
+    virtual void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) = 0;
+    // One message of the printer-timer box (at most 32 characters): by default its bytes and a CR.
+    virtual void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses);
+};
+
+// The parser for the chosen timer model (serial model, or network or USB model by the connection kind).
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing);

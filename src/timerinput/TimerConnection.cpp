@@ -1,0 +1,359 @@
+#include "timerinput/TimerConnection.h"
+
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/PortCatalog.h"
+#include "timerinput/PrinterTimerBox.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerModels.h"
+
+bool PortsConfigured = false;
+
+namespace {
+const char* Unit = "TimingTest";
+
+QSerialPort::Parity ParityOf(QChar parity) {
+    if (parity == u'E')
+        return QSerialPort::EvenParity;
+    if (parity == u'O')
+        return QSerialPort::OddParity;
+    return QSerialPort::NoParity;
+}
+} // namespace
+
+QString EscapeTimerChar(unsigned char c) {
+    if (c == ' ' || c == '.' || c == ':' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return QString(QChar(c));
+    if (c == '\r')
+        return QStringLiteral("\r\n");
+    if (c == 255)
+        return QString();
+    return u'(' + QString::number(c) + u')';
+}
+
+QString PTBOptionsCaption(int model) {
+    switch (model) {
+    case TimerModel::CP520:
+    case TimerModel::PTB605:
+    case TimerModel::PrinterTimerBox:
+        return QStringLiteral("605/520/705 &Options");
+    case TimerModel::S4:
+    case TimerModel::S4Modified:
+        return QStringLiteral("Change S4 Baud Rate");
+    case TimerModel::SRT1000:
+        return QStringLiteral("SRT 1000 &Options");
+    default:
+        return QString();
+    }
+}
+
+TimerConnection::TimerConnection() {
+    RenewParser();
+    connect(&TimerSerial, &SerialLink::RxChar, this,
+            [this] { Guarded(Unit, __LINE__, [this] { TimerSerialRxChar(); }); });
+    connect(&TimerSerial, &SerialLink::LinkLost, this, [this] { UpdateConnectionFlag(); });
+    connect(&Recorder(), &TimerRecorder::RawDataLine, this, &TimerConnection::AddRawData);
+}
+
+TimerConnection::~TimerConnection() = default;
+
+void TimerConnection::RenewParser() {
+    parser = MakeTimerByteParser(Recorder().TimingData);
+}
+
+void TimerConnection::UpdateConnectionFlag() {
+    const int model = Recorder().TimingData.Index;
+    const bool open = model == TimerModel::PrinterTimerBox ? PTBConnected : TimerSerial.Active();
+    if (open != Recorder().TimerConnectionOpen) {
+        Recorder().TimerConnectionOpen = open;
+        emit TimerConnectionChanged(open);
+    }
+}
+
+void TimerConnection::ApplyTimerLineSettings(int model) {
+    const ExternalTimerType& row = ExternalTimers()[model];
+    const qint32 baud = TimerBaud(row);
+    const QSerialPort::Parity parity = ParityOf(row.Parity);
+    const auto bits = TimerDataBits(row) == 7 ? QSerialPort::Data7 : QSerialPort::Data8;
+    const auto stop = TimerStopBits(row) == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    const bool differs = TimerSerial.BaudRate != baud || TimerSerial.Parity != parity || TimerSerial.DataBits != bits ||
+                         TimerSerial.StopBits != stop;
+    // The line settings go in before the port opens: an open port with other settings is opened again.
+    if (differs && TimerSerial.Active())
+        TimerSerial.Close();
+    TimerSerial.BaudRate = baud;
+    TimerSerial.Parity = parity;
+    TimerSerial.DataBits = bits;
+    TimerSerial.StopBits = stop;
+}
+
+PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
+    BusyGuard busy(configuring);
+    TimingDataType& timing = Recorder().TimingData;
+    PortOutcome out;
+
+    if (choices.TimerPort == choices.SBPort && SBSerial.Active())
+        SBSerial.Close();
+    timing.Port = qint8(choices.TimerPort);
+
+    if (choices.Model != timing.Index) {
+        out.ModelChanged = true;
+        timing.Index = qint8(choices.Model);
+        if (PTBConnected && choices.Model != TimerModel::PrinterTimerBox)
+            ClosePrinterTimerBox();
+        else if ((choices.Model == TimerModel::PrinterTimerBox || choices.Model == TimerModel::SRT1000) &&
+                 TimerSerial.Active())
+            TimerSerial.Close();
+        timing.Map = ExternalTimers()[choices.Model].Map;
+        RenewParser();
+    }
+
+    timing.SBPort = qint8(choices.SBPort);
+    timing.SBBaud = quint16(choices.SBBaud);
+    timing.SBWC = choices.SBWC;
+    timing.SBOnly2nd = choices.SBOnly2nd;
+    timing.SBDT = quint16(choices.SBDT);
+
+    ApplyTimerLineSettings(timing.Index);
+
+    timerReopen = ReopenState();
+    if (timing.Port == 0) {
+        // "none" closes whatever the timer was reached through, the printer-timer box included.
+        TimerSerial.Close();
+        TimerSerial.PortNum = 0;
+        ClosePrinterTimerBox();
+    } else {
+        if (TimerSerial.PortNum != timing.Port) {
+            TimerSerial.Close();
+            TimerSerial.PortNum = timing.Port;
+        }
+        const bool absent = choices.KeepAbsentTimerPort && !Ports().PortPresent(timing.Port);
+        if (absent) {
+            out.TimerAbsentKept = true;
+            WaitForTimerPort();
+        } else if (timing.Index == TimerModel::PrinterTimerBox) {
+            // A box open on another port is closed, so that the port change takes effect.
+            if (PTBConnected && PTBPort != timing.Port)
+                ClosePrinterTimerBox();
+            if (!PTBConnected)
+                OpenPrinterTimerBox(timing.Port);
+        } else if (timing.Index == TimerModel::SRT1000) {
+            out.SummitModel = true;
+        } else if (!TimerSerial.Active()) {
+            TimerSerial.Open();
+        }
+        const bool failed = !absent && ((timing.Index == TimerModel::PrinterTimerBox && PTBHandle == 0) ||
+                                        (timing.Index != TimerModel::PrinterTimerBox &&
+                                         timing.Index != TimerModel::SRT1000 && !TimerSerial.Active()));
+        if (failed) {
+            MessageBeep();
+            MessageDlg(QStringLiteral("Serial Port %1 for Timer cannot be found").arg(timing.Port), mtError, mbOK);
+            // The port box shows "none", and the settings say so: no timing screen takes this for a timer.
+            out.TimerRefused = true;
+            timing.Port = 0;
+            TimerSerial.PortNum = 0;
+        }
+    }
+
+    if (choices.SBPort == 0 || choices.SBPort == choices.TimerPort) {
+        SBSerial.Close();
+    } else {
+        const QSerialPort::Parity parity = choices.SBEvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+        if (SBSerial.Active() &&
+            (SBSerial.PortNum != choices.SBPort || SBSerial.BaudRate != choices.SBBaud || SBSerial.Parity != parity))
+            SBSerial.Close();
+        SBSerial.PortNum = choices.SBPort;
+        SBSerial.BaudRate = choices.SBBaud;
+        SBSerial.Parity = parity;
+        if (!SBSerial.Active())
+            OpenScoreboardPort();
+        if (!SBSerial.Active()) {
+            MessageBeep();
+            MessageDlg(QStringLiteral("Serial Port %1 for Scoreboard cannot be found").arg(choices.SBPort), mtError,
+                       mbOK);
+            out.SBRefused = true;
+            timing.SBPort = 0;
+        }
+    }
+    sbReopen = ReopenState();
+
+    UpdateConnectionFlag();
+    out.TimerOpen = (timing.Index == TimerModel::PrinterTimerBox && PTBConnected) || TimerSerial.Active();
+    out.SBOpen = SBSerial.Active();
+    PortsConfigured = true;
+    return out;
+}
+
+bool TimerConnection::OpenTimerPort() {
+    const TimingDataType& timing = Recorder().TimingData;
+    if (TimerSerial.PortNum != 0) {
+        if (timing.Index == TimerModel::PrinterTimerBox) {
+            if (!PTBConnected)
+                OpenPrinterTimerBox(TimerSerial.PortNum);
+        } else if (timing.Index != TimerModel::SRT1000 && !TimerSerial.Active()) {
+            TimerSerial.Open();
+        }
+    }
+    UpdateConnectionFlag();
+    return Recorder().TimerConnectionOpen;
+}
+
+bool TimerConnection::OpenScoreboardPort() {
+    return SBSerial.Open();
+}
+
+void TimerConnection::AddRawData(const QString& text) {
+    if (text.isEmpty())
+        return;
+    RawDataText += text;
+    emit RawDataAppended(text);
+}
+
+void TimerConnection::ClearRawData() {
+    RawDataText.clear();
+    emit RawDataCleared();
+}
+
+namespace {
+void Deliver(const QList<ParsedImpulse>& impulses) {
+    for (const ParsedImpulse& impulse : impulses) {
+        if (impulse.NetTimeBib > 0)
+            Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
+        else
+            Recorder().TimeFromChannel(impulse.Channel, impulse.TimeMs, impulse.Bib, impulse.MicroTime);
+    }
+}
+} // namespace
+
+void TimerConnection::TimerSerialRxChar() {
+    QString raw;
+    QList<ParsedImpulse> impulses;
+    char c = 0;
+    while (TimerSerial.ReadChar(c)) {
+        raw += EscapeTimerChar(static_cast<unsigned char>(c));
+        parser->ProcessTimerChar(c, impulses);
+        if (!impulses.isEmpty()) {
+            // The line's characters show before what became of it.
+            AddRawData(raw);
+            raw.clear();
+            Deliver(impulses);
+            impulses.clear();
+        }
+    }
+    AddRawData(raw);
+}
+
+bool TimerConnection::PollBox() {
+    if (Recorder().TimingData.Index != TimerModel::PrinterTimerBox || PTBHandle == 0)
+        return true;
+    QList<QByteArray> messages;
+    const bool ok = PollPrinterTimerBox(messages);
+    for (const QByteArray& message : messages) {
+        QString raw;
+        for (char c : message)
+            raw += EscapeTimerChar(static_cast<unsigned char>(c));
+        AddRawData(raw + QStringLiteral("\r\n"));
+        QList<ParsedImpulse> impulses;
+        parser->ProcessBoxMessage(message, impulses);
+        Deliver(impulses);
+    }
+    return ok;
+}
+
+void TimerConnection::ForgetReopenState() {
+    timerReopen = ReopenState();
+    sbReopen = ReopenState();
+}
+
+void TimerConnection::WaitForTimerPort() {
+    timerReopen = ReopenState();
+    timerReopen.declined = true;
+    timerReopen.seenMissing = true;
+}
+
+bool TimerConnection::ShouldAsk(ReopenState& state, int port) {
+    if (!state.declined)
+        return true;
+    // After No the question waits for the port to go and come back; presence is looked at once a second.
+    if (++state.ticks % 10 != 0)
+        return false;
+    if (!Ports().PortPresent(port)) {
+        state.seenMissing = true;
+        return false;
+    }
+    if (!state.seenMissing)
+        return false;
+    state = ReopenState();
+    return true;
+}
+
+void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
+    if (asking || configuring || !PortsConfigured)
+        return;
+    const int model = Recorder().TimingData.Index;
+    if (shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000 &&
+        !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
+        BusyGuard busy(asking);
+        const int answer =
+            MessageDlg(QStringLiteral("Serial Port for Timer (%1) could not be opened.").arg(shownTimerPort) +
+                           QStringLiteral("\r\r") + QStringLiteral("Try again?"),
+                       mtConfirmation, mbYesNo);
+        if (answer == mrYes) {
+            if (TimerSerial.Active())
+                WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("TimerSerial already open."));
+            else
+                OpenTimerPort();
+        }
+        if (!TimerSerial.Active()) {
+            timerReopen.declined = true;
+            timerReopen.seenMissing = !Ports().PortPresent(shownTimerPort);
+        }
+    }
+    if (shownSBPort != 0 && shownSBPort != shownTimerPort && !SBSerial.Active() && ShouldAsk(sbReopen, shownSBPort)) {
+        BusyGuard busy(asking);
+        const int answer =
+            MessageDlg(QStringLiteral("Serial Port for Scoreboard (%1) could not be opened.").arg(shownSBPort) +
+                           QStringLiteral("\r\r") + QStringLiteral("Try again?"),
+                       mtConfirmation, mbYesNo);
+        if (answer == mrYes) {
+            if (SBSerial.Active())
+                WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("SBSerial already open."));
+            else
+                OpenScoreboardPort();
+        }
+        if (!SBSerial.Active()) {
+            sbReopen.declined = true;
+            sbReopen.seenMissing = !Ports().PortPresent(shownSBPort);
+        }
+    }
+}
+
+TimerConnection& TimerLink() {
+    static TimerConnection link;
+    return link;
+}
+
+void ResetTimerLink() {
+    TimerConnection& link = TimerLink();
+    link.TimerSerial.Close();
+    link.TimerSerial.PortNum = 0;
+    link.SBSerial.Close();
+    link.SBSerial.PortNum = 0;
+    ClosePrinterTimerBox();
+    link.RawDataText.clear();
+    link.ForgetReopenState();
+    PortsConfigured = false;
+    link.RenewParser();
+}
+
+PortWatchChanges ComparePorts(const QList<int>& before, const QList<int>& now) {
+    PortWatchChanges changes;
+    for (int port : before)
+        if (!now.contains(port))
+            changes.Removed << port;
+    for (int port : now)
+        if (!before.contains(port))
+            changes.Added << port;
+    return changes;
+}

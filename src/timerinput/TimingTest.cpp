@@ -1,0 +1,1030 @@
+#include "timerinput/TimingTest.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/PortCatalog.h"
+#include "platform/ShowModal.h"
+#include "platform/StringGrid.h"
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "timerinput/PrinterTimerBox.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerConnection.h"
+#include "timerinput/TimerModels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TTimingTestForm* TimingTestForm = nullptr;
+
+namespace {
+const char* Unit = "TimingTest";
+
+// The scoreboard types in the order of the type box, with the baud rates each offers.
+struct ScoreboardTypeRow {
+    const char* name;
+    QList<int> bauds;
+};
+const QList<ScoreboardTypeRow>& ScoreboardTypes() {
+    static const QList<ScoreboardTypeRow> rows{
+        {"none", {}},
+        {"TAG Heuer 502/503/505", {1200, 2400, 9600}},
+        {"ALGE", {2400, 9600}},
+        {"Tarnwick", {1200, 2400, 9600}},
+        {"Two x Tarnwick", {1200, 2400, 9600}},
+        {"Southern Cross", {1200, 2400}},
+        {"2 x Southern Cross", {1200, 2400}},
+        {"TAG Heuer CP705's Alge Output", {1200, 2400, 9600}},
+        {"TAG HL 990 (mode 801)", {9600}},
+        {"Dual ALGE (chan. 2/4)", {2400, 9600}},
+        {"Phoenix A", {2400, 9600}},
+        {"--option not used--", {9600}},
+        {"Electronumerics", {1200}},
+        {"TAG Heuer mode \"000\"", {9600}},
+        {"Phoenix C", {1200, 2400}},
+        {"RaceAmerica / Chronomix", {9600}},
+        {"TAG HL 980 (Alpha Numeric)", {9600}},
+        {"Microgate Brisvane Display", {1200, 2400, 4800, 9600}},
+        {"Microgate Brisvane Display2", {1200, 2400, 4800, 9600}},
+        {"Text Output 1 (ALGE RTNM)", {2400, 9600}},
+        {"Text Output 2 (ALGE RTNM)", {2400, 9600}},
+        {"Infomaster (1 line of 8 characters)", {9600}},
+        {"Infomaster (3 lines of 8 characters)", {9600}},
+        {"Microgate Micrograph 2 High 2 Wide", {1200, 2400, 4800, 9600}},
+        {"Microgate Micrograph 2 Boards", {1200, 2400, 4800, 9600}},
+        {"Microgate Micrograph Single Board", {1200, 2400, 4800, 9600}},
+        {"Dual TAG HL 980 (Alpha Numeric)", {9600}},
+    };
+    return rows;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
+
+QStringList DefaultPortItems() {
+    QStringList items{QStringLiteral("none")};
+    for (int n = 1; n <= 9; ++n)
+        items << QString::number(n);
+    return items;
+}
+
+// Replaces a box's items; the text it showed stays shown (added when the new list lacks it).
+void ReplaceItems(QComboBox* box, const QStringList& items, const QString& keep) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    if (!keep.isEmpty() && box->findText(keep) < 0)
+        box->addItem(keep);
+    box->setCurrentIndex(std::max(0, box->findText(keep)));
+}
+} // namespace
+
+template <typename F> void TTimingTestForm::Handle(int line, F&& body) {
+    Guarded(Unit, line, std::forward<F>(body));
+}
+
+TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(Recorder().TimingData) {
+    setObjectName("TimingTestForm");
+    setWindowTitle(QStringLiteral("Setup and Test Timing"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto* note = new QLabel(QStringLiteral("<b>NOTE:</b>  If your timer isn't communicating with the software, don't "
+                                           "leave this screen until it works here!"),
+                            this);
+    top->addWidget(note, 1);
+    DeviceManagerButton = new QPushButton(QStringLiteral("Device Manager"), this);
+    DeviceManagerButton->setToolTip(QStringLiteral("Open Window's Device Manager"));
+    top->addWidget(DeviceManagerButton);
+    layout->addLayout(top);
+
+    PageControl1 = new QTabWidget(this);
+    TimerPage = new QWidget;
+    ScoreboardPage = new QWidget;
+    CustomScoreboardPage = new QWidget;
+    PageControl1->addTab(TimerPage, QStringLiteral("Timer"));
+    PageControl1->addTab(ScoreboardPage, QStringLiteral("Scoreboard"));
+    PageControl1->addTab(CustomScoreboardPage, QStringLiteral("Custom Scoreboard"));
+    layout->addWidget(PageControl1, 1);
+    BuildTimerPage();
+    BuildScoreboardPage();
+    BuildCustomScoreboardPage();
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(OKButton);
+    bottom->addStretch();
+    layout->addLayout(bottom);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(DeviceManagerButton, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { DeviceManagerButtonClick(); }); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    PortManagerTimer = new QTimer(this);
+    PortManagerTimer->setInterval(1000);
+    connect(PortManagerTimer, &QTimer::timeout, this, [this] { PortManagerTimerTimer(); });
+    LANUSBTimer = new QTimer(this);
+    LANUSBTimer->setInterval(1000);
+
+    // FormCreate: the Timer page first, the speed grid over the test grid, no box open yet.
+    PageControl1->setCurrentWidget(TimerPage);
+    PTBConnected = false;
+
+    TimerRecorder& recorder = Recorder();
+    connect(&recorder, &TimerRecorder::TestRowChanged, this, &TTimingTestForm::ShowTestRow);
+    connect(&recorder, &TimerRecorder::SpeedRowChanged, this, &TTimingTestForm::ShowSpeedRow);
+    connect(&recorder, &TimerRecorder::RowsReset, this, &TTimingTestForm::ShowAllRows);
+    connect(&TimerLink(), &TimerConnection::RawDataAppended, this, &TTimingTestForm::AppendRawData);
+    connect(&TimerLink(), &TimerConnection::RawDataCleared, this, [this] {
+        RawData->clear();
+        rawShown = 0;
+    });
+    connect(&TimerLink(), &TimerConnection::TimerConnectionChanged, this, [this](bool) { ShowPortDevice(); });
+    ShowAllRows();
+    PortManagerTimer->start();
+    // A fixed-size window that follows what its pages show.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TTimingTestForm::~TTimingTestForm() {
+    if (TimingTestForm == this)
+        TimingTestForm = nullptr;
+}
+
+void TTimingTestForm::BuildTimerPage() {
+    auto* page = new QVBoxLayout(TimerPage);
+
+    // Connection kind and its panels.
+    auto* kinds = new QHBoxLayout;
+    TimerSerialRadio = new QRadioButton(QStringLiteral("Serial"), TimerPage);
+    TimerLANRadio = new QRadioButton(QStringLiteral("LAN"), TimerPage);
+    TimerUSBRadio = new QRadioButton(QStringLiteral("USB"), TimerPage);
+    TimerSerialRadio->setChecked(true);
+    kinds->addWidget(TimerSerialRadio);
+    kinds->addWidget(TimerLANRadio);
+    kinds->addWidget(TimerUSBRadio);
+    kinds->addStretch();
+    page->addLayout(kinds);
+    for (QRadioButton* radio : {TimerSerialRadio, TimerLANRadio, TimerUSBRadio})
+        connect(radio, &QRadioButton::clicked, this, [this] { Handle(__LINE__, [this] { TimerSerialRadioClick(); }); });
+
+    auto* upper = new QHBoxLayout;
+    page->addLayout(upper);
+    auto* left = new QVBoxLayout;
+    upper->addLayout(left, 3);
+
+    TimerSerialPanel = new QGroupBox(TimerPage);
+    auto* serial = new QGridLayout(TimerSerialPanel);
+    serial->addWidget(Caption(QStringLiteral("Serial Port"), TimerSerialPanel), 0, 0);
+    TimerPort = new QComboBox(TimerSerialPanel);
+    TimerPort->addItems(DefaultPortItems());
+    serial->addWidget(TimerPort, 0, 1);
+    TimerPortDeviceLabel = new QLabel(TimerSerialPanel);
+    serial->addWidget(TimerPortDeviceLabel, 0, 2, 1, 3);
+    serial->addWidget(Caption(QStringLiteral("Timer"), TimerSerialPanel), 1, 0);
+    TimerType = new QComboBox(TimerSerialPanel);
+    TimerType->addItems(ExternalTimerNames());
+    serial->addWidget(TimerType, 1, 1, 1, 4);
+    TimerBaudCaption = Caption(QStringLiteral("Baud Rate"), TimerSerialPanel);
+    TimerParityCaption = Caption(QStringLiteral("Parity"), TimerSerialPanel);
+    TimerBitsCaption = Caption(QStringLiteral("Bits"), TimerSerialPanel);
+    TimerStopBitsCaption = Caption(QStringLiteral("Stop Bits"), TimerSerialPanel);
+    TimerBaudLabel = new QLabel(TimerSerialPanel);
+    TimerParityLabel = new QLabel(TimerSerialPanel);
+    TimerBitsLabel = new QLabel(TimerSerialPanel);
+    TimerStopBitsLabel = new QLabel(TimerSerialPanel);
+    int col = 1;
+    for (auto [caption, value] : {std::pair{TimerBaudCaption, TimerBaudLabel},
+                                  {TimerParityCaption, TimerParityLabel},
+                                  {TimerBitsCaption, TimerBitsLabel},
+                                  {TimerStopBitsCaption, TimerStopBitsLabel}}) {
+        serial->addWidget(caption, 2, col);
+        serial->addWidget(value, 3, col);
+        ++col;
+    }
+    PTBOptionsButton = new QPushButton(QStringLiteral("605/520/705 &Options"), TimerSerialPanel);
+    PTBOptionsButton->setEnabled(false);
+    serial->addWidget(PTBOptionsButton, 4, 1, 1, 2);
+    RaceTime2CheckBox = new QCheckBox(QStringLiteral("Capture Bib Numbers"), TimerSerialPanel);
+    RaceTime2CheckBox->setVisible(false);
+    serial->addWidget(RaceTime2CheckBox, 4, 3, 1, 2);
+    left->addWidget(TimerSerialPanel);
+    connect(TimerPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
+    connect(TimerType, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
+    connect(RaceTime2CheckBox, &QCheckBox::clicked, this, [this] { RaceTime2CheckBoxClick(); });
+
+    TimerLANPanel = new QGroupBox(TimerPage);
+    auto* lan = new QGridLayout(TimerLANPanel);
+    lan->addWidget(Caption(QStringLiteral("Timer"), TimerLANPanel), 0, 0);
+    LANTimerType = new QComboBox(TimerLANPanel);
+    LANTimerType->addItems(LANTimerNames());
+    lan->addWidget(LANTimerType, 0, 1, 1, 2);
+    lan->addWidget(Caption(QStringLiteral("IP Address"), TimerLANPanel), 1, 0);
+    LANTimerIP = new QLabel(TimerLANPanel);
+    lan->addWidget(LANTimerIP, 1, 1);
+    LANConnectButton = new QPushButton(QStringLiteral("Connect"), TimerLANPanel);
+    lan->addWidget(LANConnectButton, 2, 0);
+    LANStatusLabel = new QLabel(QStringLiteral("Not Connected"), TimerLANPanel);
+    lan->addWidget(LANStatusLabel, 2, 1);
+    LANInfoButton = new QPushButton(QStringLiteral("Info"), TimerLANPanel);
+    LANInfoButton->setVisible(false);
+    lan->addWidget(LANInfoButton, 2, 2);
+    left->addWidget(TimerLANPanel);
+    TimerLANPanel->setVisible(false);
+    connect(LANConnectButton, &QPushButton::clicked, this, [this] { LANConnectButtonClick(); });
+    connect(LANTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { LANTimerTypeChange(); }); });
+
+    TimerUSBPanel = new QGroupBox(TimerPage);
+    auto* usb = new QVBoxLayout(TimerUSBPanel);
+    USBTimerType = new QComboBox(TimerUSBPanel);
+    USBTimerType->addItems(USBTimerNames());
+    usb->addWidget(USBTimerType);
+    auto* usbNote = new QLabel(QStringLiteral("NOTE: If you connect your timer via a USB to Serial adapter don't use "
+                                              "this USB option, use Serial."),
+                               TimerUSBPanel);
+    usbNote->setWordWrap(true);
+    usbNote->setStyleSheet("color: red;");
+    usb->addWidget(usbNote);
+    auto* usbHelp = new QLabel(QStringLiteral("If you are having trouble getting the timer to \"talk\" to the "
+                                              "software please read the document on this page:"),
+                               TimerUSBPanel);
+    usbHelp->setWordWrap(true);
+    usbHelp->setStyleSheet("color: red;");
+    usb->addWidget(usbHelp);
+    Label55 = new QLabel(QStringLiteral("<u>Click Here</u>"), TimerUSBPanel);
+    usb->addWidget(Label55);
+    left->addWidget(TimerUSBPanel);
+    TimerUSBPanel->setVisible(false);
+    connect(USBTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { USBTimerTypeChange(); }); });
+
+    auto* printer = new QHBoxLayout;
+    TimerPrinterLabel = new QLabel(QStringLiteral("Timer Printer:"), TimerPage);
+    TimerPrinterCheckBox = new QCheckBox(QStringLiteral("Enable Timer Printing"), TimerPage);
+    TimerPrinterCheckBox->setChecked(true);
+    TimerPrinterButton = new QPushButton(QStringLiteral("Test Message To Printer"), TimerPage);
+    printer->addWidget(TimerPrinterLabel);
+    printer->addWidget(TimerPrinterCheckBox);
+    printer->addWidget(TimerPrinterButton);
+    printer->addStretch();
+    left->addLayout(printer);
+    // Shown for timers with a printer once their printing is built.
+    for (QWidget* w : std::initializer_list<QWidget*>{TimerPrinterLabel, TimerPrinterCheckBox, TimerPrinterButton})
+        w->setVisible(false);
+    left->addStretch();
+
+    // Right column: lockouts, mapping, options.
+    auto* right = new QVBoxLayout;
+    upper->addLayout(right, 2);
+    TIMY3GuideButton = new QPushButton(QStringLiteral("Timy3 Quickstart Guide"), TimerPage);
+    TIMY3GuideButton->setVisible(false);
+    right->addWidget(TIMY3GuideButton);
+    auto* delays = new QGroupBox(QStringLiteral("Minimum time from 1 input to the next (delay)"), TimerPage);
+    auto* dl = new QGridLayout(delays);
+    dl->addWidget(new QLabel(QStringLiteral("minimum is 0.1, maximum is 59.9 seconds"), delays), 0, 0, 1, 3);
+    StartDelay = new QLineEdit(delays);
+    FinishDelay = new QLineEdit(delays);
+    int row = 1;
+    for (auto [caption, edit] : {std::pair{"Start", StartDelay}, {"Finish", FinishDelay}}) {
+        dl->addWidget(new QLabel(QString::fromLatin1(caption), delays), row, 0);
+        edit->setMaximumWidth(60);
+        // Digits and "." only, at most 4 typed (the program shows "59.90" in full).
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,4}")), edit));
+        dl->addWidget(edit, row, 1);
+        dl->addWidget(new QLabel(QStringLiteral("seconds"), delays), row, 2);
+        ++row;
+    }
+    right->addWidget(delays);
+    connect(StartDelay, &QLineEdit::editingFinished, this, [this] { StartDelayExit(); });
+    connect(FinishDelay, &QLineEdit::editingFinished, this, [this] { FinishDelayExit(); });
+
+    MappingButton = new QPushButton(QStringLiteral("&Input Mapping"), TimerPage);
+    MappingButton->setEnabled(false);
+    right->addWidget(MappingButton);
+    connect(MappingButton, &QPushButton::clicked, this, [this] { MappingButtonClick(); });
+    auto* common = new QHBoxLayout;
+    CommonStartCheckBox = new QCheckBox(QStringLiteral("Common Start (either start triggers both)"), TimerPage);
+    CommonStartInfoButton = new QPushButton(QStringLiteral("?"), TimerPage);
+    CommonStartInfoButton->setMaximumWidth(28);
+    common->addWidget(CommonStartCheckBox);
+    common->addWidget(CommonStartInfoButton);
+    right->addLayout(common);
+    connect(CommonStartInfoButton, &QPushButton::clicked, this, [this] { CommonStartInfoButtonClick(); });
+    ShowSpeedTrapDataCheckbox = new QCheckBox(QStringLiteral("Show Speed Trap Data"), TimerPage);
+    ShowSpeedTrapDataCheckbox->setVisible(false);
+    right->addWidget(ShowSpeedTrapDataCheckbox);
+    connect(ShowSpeedTrapDataCheckbox, &QCheckBox::clicked, this, [this] { ShowSpeedTrapDataCheckboxClick(); });
+    right->addStretch();
+
+    // The test view.
+    auto* lower = new QHBoxLayout;
+    page->addLayout(lower, 1);
+    auto* used = new QVBoxLayout;
+    used->addWidget(new QLabel(QStringLiteral("How the data will be used"), TimerPage));
+    TimesGrid = new TStringGrid(TimerPage);
+    TimesGrid->setObjectName("TimesGrid");
+    SpeedGrid = new TStringGrid(TimerPage);
+    SpeedGrid->setObjectName("SpeedGrid");
+    SpeedGrid->setVisible(false);
+    for (TStringGrid* grid : {TimesGrid, SpeedGrid}) {
+        grid->setMinimumSize(320, 220);
+        used->addWidget(grid, 1);
+    }
+    lower->addLayout(used, 3);
+    auto* rawBox = new QVBoxLayout;
+    rawBox->addWidget(new QLabel(QStringLiteral("Raw Data from Timer"), TimerPage));
+    RawData = new QPlainTextEdit(TimerPage);
+    RawData->setReadOnly(true);
+    RawData->setObjectName("RawData");
+    RawData->setMinimumWidth(220);
+    rawBox->addWidget(RawData, 1);
+    lower->addLayout(rawBox, 2);
+
+    page->addWidget(
+        new QLabel(QStringLiteral("Input 1= (L) Start,   2= (L) Finish,   3 = R Start,   4 = R Finish"), TimerPage));
+    page->addWidget(new QLabel(
+        QStringLiteral("If you see only numbers in brackets you probably have the wrong baud rate"), TimerPage));
+}
+
+void TTimingTestForm::BuildScoreboardPage() {
+    auto* grid = new QGridLayout(ScoreboardPage);
+    grid->addWidget(Caption(QStringLiteral("Serial Port"), ScoreboardPage), 0, 0);
+    SBPort = new QComboBox(ScoreboardPage);
+    SBPort->addItems(DefaultPortItems());
+    grid->addWidget(SBPort, 0, 1);
+    grid->addWidget(Caption(QStringLiteral("Scoreboard"), ScoreboardPage), 1, 0);
+    SBType = new QComboBox(ScoreboardPage);
+    for (const ScoreboardTypeRow& row : ScoreboardTypes())
+        SBType->addItem(QString::fromLatin1(row.name));
+    SBType->setEnabled(false);
+    grid->addWidget(SBType, 1, 1, 1, 3);
+    grid->addWidget(Caption(QStringLiteral("Baud Rate"), ScoreboardPage), 2, 0);
+    SBBaud = new QComboBox(ScoreboardPage);
+    grid->addWidget(SBBaud, 2, 1);
+    grid->addWidget(Caption(QStringLiteral("Parity"), ScoreboardPage), 3, 0);
+    SBParityLabel = new QLabel(QStringLiteral("N"), ScoreboardPage);
+    grid->addWidget(SBParityLabel, 3, 1);
+    grid->addWidget(Caption(QStringLiteral("Bits"), ScoreboardPage), 4, 0);
+    SBBitsLabel = new QLabel(QStringLiteral("8"), ScoreboardPage);
+    grid->addWidget(SBBitsLabel, 4, 1);
+    grid->addWidget(Caption(QStringLiteral("Stop Bits"), ScoreboardPage), 5, 0);
+    SBStopBitsLabel = new QLabel(QStringLiteral("1"), ScoreboardPage);
+    grid->addWidget(SBStopBitsLabel, 5, 1);
+    grid->addWidget(Caption(QStringLiteral("Seconds to Freeze on a finisher"), ScoreboardPage), 6, 0);
+    SBDelayEdit = new QLineEdit(QStringLiteral("10"), ScoreboardPage);
+    SBDelayEdit->setReadOnly(true);
+    SBDelayEdit->setMaximumWidth(50);
+    grid->addWidget(SBDelayEdit, 6, 1);
+    UpDown1 = new QSpinBox(ScoreboardPage);
+    UpDown1->setRange(3, 99);
+    UpDown1->setValue(10);
+    grid->addWidget(UpDown1, 6, 2);
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int v) { SBDelayEdit->setText(QString::number(v)); });
+    WorldCupCheckBox =
+        new QCheckBox(QStringLiteral("Include 1st run time when displaying 2nd run elapsed"), ScoreboardPage);
+    grid->addWidget(WorldCupCheckBox, 7, 0, 1, 4);
+    SBOnly2ndRunCheckBox =
+        new QCheckBox(QStringLiteral("Only send 2nd Run time instead of 2nd Run then Combined"), ScoreboardPage);
+    grid->addWidget(SBOnly2ndRunCheckBox, 8, 0, 1, 4);
+    ALGEradio = new QGroupBox(QStringLiteral("ALGE Scoreboard"), ScoreboardPage);
+    auto* alge = new QVBoxLayout(ALGEradio);
+    ALGEUsualRadio = new QRadioButton(QStringLiteral("Usual Data Format"), ALGEradio);
+    ALGEAlternateRadio = new QRadioButton(QStringLiteral("Alternate Format (older display)"), ALGEradio);
+    ALGEUsualRadio->setChecked(true);
+    alge->addWidget(ALGEUsualRadio);
+    alge->addWidget(ALGEAlternateRadio);
+    grid->addWidget(ALGEradio, 9, 0, 1, 2);
+    SBNotePanel = new QFrame(ScoreboardPage);
+    SBNotePanel->setFrameShape(QFrame::Box);
+    auto* noteLayout = new QVBoxLayout(SBNotePanel);
+    noteLayout->addWidget(new QLabel(QStringLiteral("Note:"), SBNotePanel));
+    auto* noteText = new QLabel(QStringLiteral("You have chosen the same port for timing and scoreboard. The baud rate "
+                                               "etc. will be used as per the Timer. If the scoreboard protocol doesn't "
+                                               "match the scoreboard probably won't work !"),
+                                SBNotePanel);
+    noteText->setWordWrap(true);
+    noteLayout->addWidget(noteText);
+    SBNotePanel->setVisible(false);
+    grid->addWidget(SBNotePanel, 10, 0, 1, 4);
+    TextOutputHelpButton = new QPushButton(QStringLiteral("Text Output Formats"), ScoreboardPage);
+    TextOutputHelpButton->setVisible(false);
+    grid->addWidget(TextOutputHelpButton, 11, 0);
+    MicrotabSBNumericOnlyCheckBox = new QCheckBox(QStringLiteral("Numeric Data Only"), ScoreboardPage);
+    grid->addWidget(MicrotabSBNumericOnlyCheckBox, 12, 0);
+    MicrotabSBScrollSpeedCombo = new QComboBox(ScoreboardPage);
+    grid->addWidget(MicrotabSBScrollSpeedCombo, 12, 1);
+    MicrotabSBBoardsWide = new QSpinBox(ScoreboardPage);
+    grid->addWidget(MicrotabSBBoardsWide, 12, 2);
+    grid->setRowStretch(13, 1);
+    grid->setColumnStretch(3, 1);
+    connect(SBPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
+    connect(SBBaud, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
+    connect(SBType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { SBTypeChange(); }); });
+    // The port, model and scoreboard boxes change only by choosing from their lists.
+    for (QComboBox* box : {TimerPort, TimerType, SBPort, SBType})
+        box->installEventFilter(this);
+}
+
+bool TTimingTestForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        (watched == TimerPort || watched == TimerType || watched == SBPort || watched == SBType))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TTimingTestForm::BuildCustomScoreboardPage() {
+    auto* grid = new QGridLayout(CustomScoreboardPage);
+    int row = 0;
+    const auto combo = [&](const QString& caption, const QStringList& items) {
+        grid->addWidget(Caption(caption, CustomScoreboardPage), row, 0);
+        auto* box = new QComboBox(CustomScoreboardPage);
+        box->addItems(items);
+        grid->addWidget(box, row++, 1);
+        return box;
+    };
+    const auto edit = [&](const QString& caption) {
+        grid->addWidget(Caption(caption, CustomScoreboardPage), row, 0);
+        auto* e = new QLineEdit(CustomScoreboardPage);
+        grid->addWidget(e, row++, 1, 1, 2);
+        return e;
+    };
+    CustomSBPortCombo = combo(QStringLiteral("Serial Port"), DefaultPortItems());
+    CustomSBBaudCombo = combo(QStringLiteral("Baud Rate"), {"2400", "4800", "9600"});
+    CustomSBBaudCombo->setCurrentText(QStringLiteral("9600"));
+    CustomSBBitsCombo = combo(QStringLiteral("Bits"), {"7", "8"});
+    CustomSBStopBitsCombo = combo(QStringLiteral("Stop Bits"), {"1", "2"});
+    CustomSBParityCombo = combo(QStringLiteral("Parity"), {"None", "Even", "Odd"});
+    CustomSBTimeEdit = edit(QStringLiteral("Result"));
+    CustomSBClearEdit = edit(QStringLiteral("Clear"));
+    CustomSBDisplayTimeEdit = edit(QStringLiteral("Display Time"));
+    CustomSBWorldCupCheckBox = new QCheckBox(QStringLiteral("World Cup Format"), CustomScoreboardPage);
+    grid->addWidget(CustomSBWorldCupCheckBox, row++, 0, 1, 2);
+    CustomSBLStartEdit = edit(QStringLiteral("Leader Board Start"));
+    CustomSBLDataEdit = edit(QStringLiteral("Leader Board Line"));
+    CustomSBLAltEdit = edit(QStringLiteral("Leader Board Alternate Line"));
+    CustomSBLEndEdit = edit(QStringLiteral("Leader Board End"));
+    grid->addWidget(Caption(QStringLiteral("Competitors per Page"), CustomScoreboardPage), row, 0);
+    UpDown3 = new QSpinBox(CustomScoreboardPage);
+    grid->addWidget(UpDown3, row++, 1);
+    grid->addWidget(Caption(QStringLiteral("Seconds per Page"), CustomScoreboardPage), row, 0);
+    UpDown4 = new QSpinBox(CustomScoreboardPage);
+    grid->addWidget(UpDown4, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Queries
+
+bool TTimingTestForm::TimerSet() const {
+    return Recorder().TimerSet();
+}
+
+bool TTimingTestForm::TIMY() const {
+    return Recorder().TIMY();
+}
+
+bool TTimingTestForm::REI2() const {
+    return Recorder().REI2();
+}
+
+bool TTimingTestForm::CP540() const {
+    return Recorder().CP540();
+}
+
+bool TTimingTestForm::IsShowing() const {
+    return isVisible() || showingModal;
+}
+
+int TTimingTestForm::PortNumber(const QComboBox* box) {
+    return StrToIntSafe(box->currentText());
+}
+
+void TTimingTestForm::ShowPort(QComboBox* box, int port) {
+    const QSignalBlocker block(box);
+    const QString text = port == 0 ? QStringLiteral("none") : QString::number(port);
+    if (box->findText(text) < 0)
+        box->addItem(text);
+    box->setCurrentIndex(box->findText(text));
+}
+
+void TTimingTestForm::ShowPortDevice() {
+    const int port = PortNumber(TimerPort);
+    if (port == 0) {
+        TimerPortDeviceLabel->clear();
+        return;
+    }
+    const QString device = Ports().DeviceFor(port);
+    if (device.isEmpty() || !Ports().PortPresent(port))
+        TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
+    else
+        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
+            PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));
+    TimerPortDeviceLabel->setToolTip(device);
+}
+
+void TTimingTestForm::SetSerialPortItems(const QStringList& items) {
+    QString timerKeep = TimerPort->currentText();
+    ReplaceItems(TimerPort, items, timerKeep);
+    ReplaceItems(SBPort, items, SBPort->currentText());
+    ReplaceItems(CustomSBPortCombo, items, CustomSBPortCombo->currentText());
+    watchedPorts.clear();
+    for (const QString& item : items)
+        if (const int n = StrToIntSafe(item); n > 0)
+            watchedPorts << n;
+    ShowPortDevice();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Start-up
+
+void TTimingTestForm::Initialize() {
+    Handle(__LINE__, [this] {
+        // A stored timer port that is not plugged in is kept: the adapter may come later, and the settings keep
+        // its number. It is listed, shown as not present, and opened once it appears.
+        keptAbsentTimerPort = 0;
+        if (TimingData.Port != 0 && TimerPort->findText(QString::number(TimingData.Port)) < 0) {
+            MessageDlg(QStringLiteral("Serial Port %1").arg(TimingData.Port) + QStringLiteral("\r\r") +
+                           QStringLiteral("Serial port for Timer not found. It is kept, and opened when it is "
+                                          "plugged in."),
+                       mtWarning, mbOK);
+            keptAbsentTimerPort = TimingData.Port;
+        }
+        ShowPort(TimerPort, TimingData.Port);
+        if (TimingData.Index < 0 || TimingData.Index >= ExternalTimerCount)
+            TimingData.Index = 0;
+        {
+            const QSignalBlocker block(TimerType);
+            TimerType->setCurrentIndex(TimingData.Index);
+        }
+
+        if (TimingData.SBPort != 0 && SBPort->findText(QString::number(TimingData.SBPort)) < 0) {
+            MessageDlg(QStringLiteral("Serial Port %1").arg(TimingData.SBPort) + QStringLiteral("\r\r") +
+                           QStringLiteral("Serial port for Scoreboard not found. It will be set to 'none'."),
+                       mtWarning, mbOK);
+            TimingData.SBPort = 0;
+            Defaults.TimingData.SBPort = 0;
+            SaveDefaults();
+        }
+        ShowPort(SBPort, TimingData.SBPort);
+        if (TimingData.SBIndex < 0 || TimingData.SBIndex >= SBType->count())
+            TimingData.SBIndex = 0;
+        {
+            const QSignalBlocker block(SBType);
+            SBType->setCurrentIndex(TimingData.SBIndex);
+        }
+
+        WorldCupCheckBox->setChecked(TimingData.SBWC);
+        SBOnly2ndRunCheckBox->setChecked(TimingData.SBOnly2nd);
+        if (TimingData.SBAlgeFormat < 2)
+            (TimingData.SBAlgeFormat == 1 ? ALGEAlternateRadio : ALGEUsualRadio)->setChecked(true);
+        if (TimingData.SBDT == 0)
+            TimingData.SBDT = 10;
+        UpDown1->setValue(TimingData.SBDT);
+
+        if (TimingData.Delay[1][1] == 0)
+            TimingData.Delay[1][1] = 2500;
+        if (TimingData.Delay[1][2] == 0)
+            TimingData.Delay[1][2] = 2500;
+        StartDelay->setText(MSToTimeText(TimingData.Delay[1][1], 11, 2).trimmed());
+        FinishDelay->setText(MSToTimeText(TimingData.Delay[1][2], 11, 2).trimmed());
+
+        Recorder().Reset();
+        TimesGrid->SetColCount(6);
+        for (int c = 0; c < 6; ++c)
+            TimesGrid->SetColWidth(c, QList<int>{35, 30, 70, 70, 65, 15}[c]);
+        SpeedGrid->SetColCount(5);
+        for (int c = 0; c < 5; ++c)
+            SpeedGrid->SetColWidth(c, QList<int>{35, 30, 75, 75, 65}[c]);
+        ShowAllRows();
+
+        TestingScoreboard = false;
+        SBTypeChange();
+
+        QRadioButton* kind = TimingData.SerialLAN == 2   ? TimerUSBRadio
+                             : TimingData.SerialLAN == 1 ? TimerLANRadio
+                                                         : TimerSerialRadio;
+        if (!kind->isChecked()) {
+            kind->setChecked(true);
+            TimerSerialRadioClick();
+        }
+        {
+            const QSignalBlocker a(LANTimerType), b(USBTimerType);
+            LANTimerType->setCurrentIndex(qBound(0, TimingData.LANTimerIndex, LANTimerCount - 1));
+            USBTimerType->setCurrentIndex(qBound(0, TimingData.USBTimerIndex, USBTimerCount - 1));
+        }
+        LANTimerIP->setText(TimingData.LANTimerIP);
+
+        TimerLink().RenewParser();
+        ConfigurePorts();
+
+        CustomSBPortCombo->setCurrentText(TimingData.CustomSBPort == 0 ? QStringLiteral("none")
+                                                                       : QString::number(TimingData.CustomSBPort));
+        CustomSBTimeEdit->setText(TimingData.CustomSBTime);
+        CustomSBClearEdit->setText(TimingData.CustomSBClear);
+        CustomSBDisplayTimeEdit->setText(QString::number(TimingData.CustomSBDisplayTime));
+        CustomSBWorldCupCheckBox->setChecked(TimingData.CustomSBWorldCupFormat);
+        CustomSBLStartEdit->setText(TimingData.CustomSBLStart);
+        CustomSBLDataEdit->setText(TimingData.CustomSBLData);
+        CustomSBLAltEdit->setText(TimingData.CustomSBLAlt);
+        CustomSBLEndEdit->setText(TimingData.CustomSBLEnd);
+        UpDown3->setValue(TimingData.CustomSBLNum);
+        UpDown4->setValue(TimingData.CustomSBLFreeze);
+
+        Timer1->start();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Ports
+
+void TTimingTestForm::ShowSerialValues(int model) {
+    const ExternalTimerType& row = ExternalTimers()[model];
+    TimerBaudLabel->setText(QString::number(TimerBaud(row)));
+    TimerParityLabel->setText(QString(row.Parity));
+    TimerBitsLabel->setText(QString::number(TimerDataBits(row)));
+    TimerStopBitsLabel->setText(QString::number(TimerStopBits(row)));
+}
+
+void TTimingTestForm::ConfigurePorts() {
+    Handle(__LINE__, [this] {
+        PortChoices c;
+        c.TimerPort = PortNumber(TimerPort);
+        c.Model = std::max(0, TimerType->currentIndex());
+        c.SBPort = PortNumber(SBPort);
+        if (SBBaud->currentText().trimmed().isEmpty() || StrToIntSafe(SBBaud->currentText()) == 0)
+            if (SBBaud->count() > 0)
+                SBBaud->setCurrentIndex(0);
+        c.SBBaud = StrToIntSafe(SBBaud->currentText());
+        c.SBEvenParity = SBParityLabel->text() == QStringLiteral("E");
+        c.SBWC = WorldCupCheckBox->isChecked();
+        c.SBOnly2nd = SBOnly2ndRunCheckBox->isChecked();
+        c.SBDT = UpDown1->value();
+        c.KeepAbsentTimerPort = keptAbsentTimerPort != 0 && c.TimerPort == keptAbsentTimerPort;
+        ShowSerialValues(c.Model);
+        ApplyOutcome(TimerLink().ConfigurePorts(c));
+    });
+}
+
+void TTimingTestForm::ApplyOutcome(const PortOutcome& out) {
+    const int model = TimingData.Index;
+    if (out.TimerRefused)
+        ShowPort(TimerPort, 0);
+    if (out.SBRefused)
+        ShowPort(SBPort, 0);
+    if (!out.TimerAbsentKept)
+        keptAbsentTimerPort = 0;
+    const bool reachable = model == TimerModel::PrinterTimerBox || model == TimerModel::SRT1000 || out.TimerOpen;
+    for (QWidget* w : std::initializer_list<QWidget*>{TimerType, TimerBaudLabel, TimerParityLabel, TimerBitsLabel,
+                                                      TimerStopBitsLabel, TimerBaudCaption, TimerParityCaption,
+                                                      TimerBitsCaption, TimerStopBitsCaption})
+        w->setEnabled(reachable);
+    MappingButton->setEnabled(true);
+    PTBOptionsButton->setEnabled(false);
+    const QString options = PTBOptionsCaption(model);
+    if (reachable && !options.isEmpty()) {
+        PTBOptionsButton->setText(options);
+        PTBOptionsButton->setEnabled(true);
+    }
+    TextOutputHelpButton->setVisible(TimingData.SBIndex == 19 || TimingData.SBIndex == 20);
+    const bool samePort =
+        SBPort->currentText() != QStringLiteral("none") && SBPort->currentText() == TimerPort->currentText();
+    SBNotePanel->setVisible(TimerSerialRadio->isChecked() && samePort);
+    SBType->setEnabled(out.SBOpen || (samePort && out.TimerOpen));
+    RaceTime2CheckBox->setVisible(model == TimerModel::RaceTime2_1200 || model == TimerModel::RaceTime2_2400 ||
+                                  model == TimerModel::RaceTime2_9600);
+    RaceTime2CheckBox->setChecked(TimingData.RaceTime2CaptureStarts);
+    TIMY3GuideButton->setVisible(TIMY());
+    ShowPortDevice();
+}
+
+void TTimingTestForm::TimerPortChange(PortBox which) {
+    if (!IsShowing())
+        return;
+    Handle(__LINE__, [this, which] {
+        TimerConnection& link = TimerLink();
+        // No re-open question while the port is being changed.
+        struct Configuring {
+            TimerConnection& link;
+            explicit Configuring(TimerConnection& l) : link(l) { link.SetConfiguring(true); }
+            ~Configuring() { link.SetConfiguring(false); }
+        } configuring(link);
+        QComboBox* box = which == PortBox::Timer ? TimerPort : SBPort;
+        if (which == PortBox::Timer)
+            link.TimerSerial.Close();
+        else
+            link.SBSerial.Close();
+        const int chosen = PortNumber(box);
+        if (chosen != 0 && chosen == Defaults.SerialPortForLog) {
+            MessageDlg(QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"),
+                       mtWarning, mbOK);
+            ShowPort(box, 0);
+            return;
+        }
+        if (TimingData.Index == TimerModel::SRT1000 && TimerType->currentText() != QStringLiteral("none")) {
+            TimingData.Port = 0;
+            TimingData.Index = 0;
+            ShowPort(TimerPort, 0);
+            MessageDlg(QStringLiteral("Because of the way the SRT1000 Timer interfaces\rwith the software you'll need "
+                                      "to restart the\rsoftware to change to a different timer.\rThe timer has "
+                                      "settings have been disabled for now..."),
+                       mtWarning, mbOK);
+            return;
+        }
+        ConfigurePorts();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Showing
+
+int TTimingTestForm::ShowModal() {
+    BusyGuard showing(showingModal);
+    FormShow();
+    PortManagerTimer->start();
+    const int result = ShowModalForm(*this);
+    PortManagerTimer->stop();
+    return result;
+}
+
+void TTimingTestForm::FormShow() {
+    Handle(__LINE__, [this] {
+        const int model = TimingData.Index;
+        if (TimerLink().TimerSerial.Active() && (model == TimerModel::CP520 || model == TimerModel::PTB605 ||
+                                                 model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
+            TimerLink().TimerSerial.WriteChar(char(17));
+        const bool speedTraps =
+            (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 1) && Race.Intermediates.NumST > 0;
+        ShowSpeedTrapDataCheckbox->setVisible(speedTraps);
+        if (speedTraps)
+            ShowSpeedTrapDataCheckboxClick();
+        // The memo gets what it does not hold yet; it is never filled anew.
+        AppendRawData(QString());
+        ShowPortDevice();
+    });
+}
+
+void TTimingTestForm::AppendRawData(const QString&) {
+    const QString& all = TimerLink().RawDataText;
+    if (rawShown > all.size()) {
+        RawData->clear();
+        rawShown = 0;
+    }
+    if (rawShown == all.size())
+        return;
+    QString piece = all.mid(rawShown);
+    rawShown = all.size();
+    piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor end(RawData->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+    RawData->verticalScrollBar()->setValue(RawData->verticalScrollBar()->maximum());
+}
+
+void TTimingTestForm::ShowTestRow(int row, bool current) {
+    const QVector<QStringList>& rows = Recorder().TestRows();
+    if (TimesGrid->RowCount() < int(rows.size()) + 1)
+        TimesGrid->SetRowCount(int(rows.size()) + 1);
+    TimesGrid->SetRowTexts(row, rows[row - 1]);
+    if (current)
+        TimesGrid->SetRow(row);
+}
+
+void TTimingTestForm::ShowSpeedRow(int row, bool current) {
+    const QVector<QStringList>& rows = Recorder().SpeedRows();
+    if (SpeedGrid->RowCount() < int(rows.size()) + 1)
+        SpeedGrid->SetRowCount(int(rows.size()) + 1);
+    SpeedGrid->SetRowTexts(row, rows[row - 1]);
+    if (current)
+        SpeedGrid->SetRow(row);
+}
+
+void TTimingTestForm::ShowAllRows() {
+    const QStringList headings{"Seq #", "Input", "From Timer", "Action", "System Time"};
+    TimesGrid->SetColCount(6);
+    TimesGrid->SetFixedRows(1);
+    TimesGrid->SetRowCount(int(Recorder().TestRows().size()) + 1);
+    TimesGrid->SetRowTexts(0, headings + QStringList{QString()});
+    for (int row = 1; row <= Recorder().TestRows().size(); ++row)
+        TimesGrid->SetRowTexts(row, Recorder().TestRows()[row - 1]);
+    SpeedGrid->SetColCount(5);
+    SpeedGrid->SetFixedRows(1);
+    SpeedGrid->SetRowCount(int(Recorder().SpeedRows().size()) + 1);
+    SpeedGrid->SetRowTexts(0, headings);
+    for (int row = 1; row <= Recorder().SpeedRows().size(); ++row)
+        SpeedGrid->SetRowTexts(row, Recorder().SpeedRows()[row - 1]);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Handlers
+
+void TTimingTestForm::TimerSerialRadioClick() {
+    TimerSerialPanel->setVisible(TimerSerialRadio->isChecked());
+    TimerLANPanel->setVisible(TimerLANRadio->isChecked());
+    TimerUSBPanel->setVisible(TimerUSBRadio->isChecked());
+    const auto portToNone = [this] {
+        if (TimerPort->currentText() != QStringLiteral("none")) {
+            ShowPort(TimerPort, 0);
+            TimerPortChange(PortBox::Timer);
+        }
+    };
+    if (TimerUSBRadio->isChecked()) {
+        if (LANStatusLabel->text() == QStringLiteral("Connected"))
+            LANStatusLabel->setText(QStringLiteral("Not Connected"));
+        TimingData.SerialLAN = 2;
+        LANUSBTimer->start();
+        portToNone();
+    } else if (TimerLANRadio->isChecked()) {
+        TimingData.SerialLAN = 1;
+        LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+        if (TimingData.LANTimerIndex != 0)
+            LANUSBTimer->start();
+        portToNone();
+    } else {
+        TimingData.SerialLAN = 0;
+        if (LANStatusLabel->text() == QStringLiteral("Connected"))
+            LANStatusLabel->setText(QStringLiteral("Not Connected"));
+        LANUSBTimer->stop();
+    }
+    MappingButton->setEnabled(true);
+    if (IsShowing()) {
+        if (TimingData.SerialLAN == 2)
+            TimingData.Map = USBTimers()[qBound(0, TimingData.USBTimerIndex, USBTimerCount - 1)].Map;
+        else if (TimingData.SerialLAN == 1)
+            TimingData.Map = LANTimers()[qBound(0, TimingData.LANTimerIndex, LANTimerCount - 1)].Map;
+        else
+            TimingData.Map = ExternalTimers()[qBound<int>(0, TimingData.Index, ExternalTimerCount - 1)].Map;
+    }
+    TimerLink().RenewParser();
+    TIMY3GuideButton->setVisible(TIMY());
+}
+
+void TTimingTestForm::DelayExit(QLineEdit* edit) {
+    Handle(__LINE__, [this, edit] {
+        const qint32 hundredths = TextToHundredths(edit->text());
+        if (hundredths >= 10 && hundredths <= 5990) {
+            edit->setText(MSToTimeText(hundredths * 10, 11, 2).trimmed());
+        } else {
+            MessageBeep();
+            const QString error = edit->text() + QStringLiteral(" is not a valid lockout");
+            edit->setText(QStringLiteral("2.50"));
+            MessageDlg(error + QStringLiteral("\r\r") + QStringLiteral("Must be withing the range 0.1 to 59.9 seconds"),
+                       mtError, mbOK);
+        }
+        TimingData.Delay[1][1] = 10 * TextToHundredths(StartDelay->text());
+        TimingData.Delay[1][2] = 10 * TextToHundredths(FinishDelay->text());
+    });
+}
+
+void TTimingTestForm::StartDelayExit() {
+    DelayExit(StartDelay);
+}
+
+void TTimingTestForm::FinishDelayExit() {
+    DelayExit(FinishDelay);
+}
+
+void TTimingTestForm::ShowSpeedTrapDataCheckboxClick() {
+    SpeedGrid->setVisible(ShowSpeedTrapDataCheckbox->isChecked());
+    TimesGrid->setVisible(!ShowSpeedTrapDataCheckbox->isChecked());
+}
+
+void TTimingTestForm::RaceTime2CheckBoxClick() {
+    TimingData.RaceTime2CaptureStarts = RaceTime2CheckBox->isChecked();
+}
+
+void TTimingTestForm::CommonStartInfoButtonClick() {
+    MessageDlg(QStringLiteral(
+                   "If this Common Start option is checked then any start input will\rresult in both left and right "
+                   "starts being triggered (at the same\rtime). This is useful if both competitors are supposed to "
+                   "start\rat the same time, to \"get by\" if only 1 start is available,\ror to still do a dual race "
+                   "with a timer with limited inputs (such\ras the Racetime 2). Obviously, this only applies to Dual "
+                   "Timing.\r\rNOTE: To avoid confusion this setting is NOT saved. So, if using\rthis you will need to "
+                   "set it again every time the software is\rrestarted!"),
+               mtInformation, mbOK);
+}
+
+void TTimingTestForm::DeviceManagerButtonClick() {
+    // This system has no device manager to start: the ports and their devices are listed here instead.
+    QString text = QStringLiteral("Serial ports on this computer:\r");
+    const QList<int> present = Ports().PresentPortNumbers();
+    for (int port : present)
+        text += QStringLiteral("\r  ") + Ports().PortListText(port);
+    if (present.isEmpty())
+        text += QStringLiteral("\r  (none)");
+    text += QStringLiteral("\r\rA port number can be kept for a device with a line such as\r  3=/dev/serial/by-id/...\r"
+                           "in the file ") +
+            Ports().SettingsFileName();
+    MessageDlg(text, mtInformation, mbOK);
+}
+
+void TTimingTestForm::MappingButtonClick() {
+    // The input-mapping dialog is installed with the mapping and key-pad windows.
+}
+
+void TTimingTestForm::LANConnectButtonClick() {
+    // The network timer's connection (connect in the background, read lines on LANUSBTimer) comes with the
+    // network and USB timers; until then the button changes nothing.
+}
+
+// A network or USB model chosen: its mapping sets replace the working copy's on every choice.
+void TTimingTestForm::LANTimerTypeChange() {
+    TimingData.LANTimerIndex = std::max(0, LANTimerType->currentIndex());
+    TimingData.Map = LANTimers()[TimingData.LANTimerIndex].Map;
+    LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+    TimerLink().RenewParser();
+}
+
+void TTimingTestForm::USBTimerTypeChange() {
+    TimingData.USBTimerIndex = std::max(0, USBTimerType->currentIndex());
+    TimingData.Map = USBTimers()[TimingData.USBTimerIndex].Map;
+    TIMY3GuideButton->setVisible(TIMY());
+    TimerLink().RenewParser();
+}
+
+void TTimingTestForm::SBTypeChange() {
+    const int type = std::max(0, SBType->currentIndex());
+    TimingData.SBIndex = qint8(type);
+    const QString keep = SBBaud->currentText().isEmpty() && TimingData.SBBaud != 0 ? QString::number(TimingData.SBBaud)
+                                                                                   : SBBaud->currentText();
+    QStringList bauds;
+    for (int baud : ScoreboardTypes()[type].bauds)
+        bauds << QString::number(baud);
+    {
+        const QSignalBlocker block(SBBaud);
+        SBBaud->clear();
+        SBBaud->addItems(bauds);
+        SBBaud->setCurrentIndex(std::max(0, SBBaud->findText(keep)));
+    }
+    SBBaud->setEnabled(type != 0);
+    SBParityLabel->setText(type == 11 || type == 12 ? QStringLiteral("E") : QStringLiteral("N"));
+    SBBitsLabel->setText(type == 12 ? QStringLiteral("7") : QStringLiteral("8"));
+    TextOutputHelpButton->setVisible(type == 19 || type == 20);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Timers
+
+void TTimingTestForm::Timer1Timer() {
+    Handle(__LINE__, [this] {
+        if (!TimerLink().PollBox())
+            return;
+        emit Timer1Ticked();
+        TimerLink().CheckReopen(PortNumber(TimerPort), PortNumber(SBPort));
+    });
+}
+
+void TTimingTestForm::PortManagerTimerTimer() {
+    if (!IsShowing())
+        return;
+    PortManagerTimer->stop();
+    Handle(__LINE__, [this] {
+        const QList<int> present = Ports().PresentPortNumbers();
+        const PortWatchChanges changes = ComparePorts(watchedPorts, present);
+        for (int port : changes.Removed) {
+            MessageDlg(QStringLiteral("Serial port %1 has been removed!").arg(port), mtInformation, mbOK);
+            if (PortNumber(TimerPort) == port) {
+                ShowPort(TimerPort, 0);
+                TimerPortChange(PortBox::Timer);
+            }
+            if (PortNumber(SBPort) == port) {
+                ShowPort(SBPort, 0);
+                TimerPortChange(PortBox::Scoreboard);
+            }
+            if (PortNumber(CustomSBPortCombo) == port)
+                ShowPort(CustomSBPortCombo, 0);
+        }
+        for (int port : changes.Added)
+            MessageDlg(QStringLiteral("Serial port %1 has been added!").arg(port), mtInformation, mbOK);
+        if (changes.Any()) {
+            QStringList items{QStringLiteral("none")};
+            for (int port : present)
+                items << QString::number(port);
+            SetSerialPortItems(items);
+        }
+    });
+    if (IsShowing())
+        PortManagerTimer->start();
+}

@@ -1,0 +1,364 @@
+// The timer set-up window in the running program: opened from the Timing menu, a model and a pty port chosen,
+// the timer's bytes in the raw data and its impulses in the test grid, the settings back in "Defaults.xml";
+// a stored port not plugged in at start-up; the lockout edits; the connection kinds; the port watch.
+
+#include "mainwindow/Main.h"
+#include "mainwindow/Program.h"
+#include "platform/NetSettings.h"
+#include "platform/PortCatalog.h"
+#include "platform/ShowModal.h"
+#include "platform/StringGrid.h"
+#include "race/Defaults.h"
+#include "race/SetDataPath.h"
+#include "support/DialogScript.h"
+#include "support/PtyPair.h"
+#include "support/TestEnv.h"
+#include "support/gui/RunningProgram.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerConnection.h"
+#include "timerinput/TimerModels.h"
+#include "timerinput/TimingTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+// Chooses an item of a box as a person does (the box's activated signal follows).
+void Choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the body while the window is "shown" modally, then presses OK.
+int WhileShown(const std::function<void(TTimingTestForm&)>& body) {
+    const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
+        auto& window = static_cast<TTimingTestForm&>(form);
+        window.show();
+        body(window);
+        window.OKButton->click();
+        window.hide();
+        return int(mrOk);
+    });
+    MainForm->SetupTest1->trigger();
+    SetShowModalHandler(previous);
+    return 0;
+}
+} // namespace
+
+class TestTimingTestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pickModelAndPortFromMainWindow();
+    void absentPortAtStartUpIsKept();
+    void lockoutEdits_data();
+    void lockoutEdits();
+    void connectionKinds();
+    void portWatch();
+    void timingLogPortRefused();
+    void screenshot();
+
+private:
+    QString DataFolder() const { return env->Documents() + "/Tarnwick/Gondrel"; }
+    void StartUp(DialogScript& script, bool firstStart = true);
+
+    std::unique_ptr<TestEnv> env;
+    RunningProgram program;
+};
+
+void TestTimingTestWindow::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestTimingTestWindow::init() {
+    env = std::make_unique<TestEnv>();
+    ResetNetSettings();
+    QDir().mkpath(DataFolder());
+}
+
+void TestTimingTestWindow::cleanup() {
+    program.Stop();
+    MainHooks = MainWindowHooks();
+    env.reset();
+}
+
+void TestTimingTestWindow::StartUp(DialogScript& script, bool firstStart) {
+    program.Start(script, firstStart);
+    QVERIFY(TimingTestForm);
+    TimingTestForm->Timer1->stop();
+    TimingTestForm->PortManagerTimer->stop();
+    script.Clear();
+}
+
+void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
+    PtyPair timer;
+    QVERIFY(timer.ListAs(DataFolder(), 3, "timer-adapter"));
+    DialogScript script;
+    StartUp(script);
+    QVERIFY(MainForm->SetupTest1->isEnabled());
+    QVERIFY(TimingTestForm->TimerPort->findText("3") >= 0);
+
+    WhileShown([&](TTimingTestForm& w) {
+        QCOMPARE(w.windowTitle(), QString("Setup and Test Timing"));
+        QCOMPARE(w.PageControl1->currentWidget(), w.TimerPage);
+        QCOMPARE(w.TimesGrid->Cell(0, 0), QString("Seq #"));
+        QCOMPARE(w.TimesGrid->Cell(4, 0), QString("System Time"));
+        QCOMPARE(w.StartDelay->text(), QString("2.50"));
+        // The model box waits for an open port.
+        QVERIFY(!w.TimerType->isEnabled());
+        Choose(w.TimerPort, "3");
+        QVERIFY(w.TimerType->isEnabled());
+        QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 2400); // model "none"
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        QVERIFY(TimerLink().TimerSerial.Active());
+        QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 9600);
+        QCOMPARE(w.TimerBaudLabel->text(), QString("9600"));
+        QVERIFY(w.TimerPortDeviceLabel->text().contains("timer-adapter"));
+        QVERIFY(w.TIMY3GuideButton->isVisibleTo(&w));
+        QVERIFY(w.MappingButton->isEnabled());
+        QVERIFY(Recorder().TimerSet());
+
+        // The timer's bytes reach the raw data, each piece appended.
+        QVERIFY(timer.Send(" 0001 c0  10:00:01.234 00\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().endsWith("00\n"), 3000);
+        QCOMPARE(w.RawData->toPlainText(), QString(" 0001 c0  10:00:01.234 00\n"));
+        QVERIFY(timer.Send("\x02"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().endsWith("(2)"), 3000);
+
+        // An impulse as the parser hands it on: a row of the test grid.
+        Recorder().TimeFromChannel(1, 36001234, "", 0);
+        QCOMPARE(w.TimesGrid->Cell(0, 1), QString("1"));
+        QCOMPARE(w.TimesGrid->Cell(1, 1), QString("1 / 1"));
+        QCOMPARE(w.TimesGrid->Cell(2, 1), QString("10:00:01.234"));
+        QCOMPARE(w.TimesGrid->Cell(3, 1), QString("           /"));
+        Recorder().TimeFromChannel(2, 36002000, "", 0);
+        QCOMPARE(w.TimesGrid->RowCount(), 3);
+        QCOMPARE(w.TimesGrid->Row(), 2);
+    });
+    // Closed: the working copy is in the settings and in "Defaults.xml".
+    QCOMPARE(Defaults.TimingData.Port, 3);
+    QCOMPARE(Defaults.TimingData.Index, TimerModel::TIMY);
+    const QByteArray file = ReadAll(DataFolder() + "/Defaults.xml");
+    QVERIFY(file.contains("<Port>3</Port>"));
+    QVERIFY(file.contains("<Index>15</Index>"));
+    // The port stays open while the window is hidden.
+    QVERIFY(TimerLink().TimerSerial.Active());
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::absentPortAtStartUpIsKept() {
+    {
+        DialogScript script;
+        StartUp(script);
+        Defaults.TimingData.Port = 7;
+        Defaults.TimingData.Index = TimerModel::TIMY;
+        QVERIFY(SaveDefaults());
+        program.Stop();
+    }
+    DialogScript script;
+    script.Answer(mrOk, "Serial Port 7\r\rSerial port for Timer not found.");
+    program.Start(script, false);
+    TimingTestForm->Timer1->stop();
+    QCOMPARE(script.Unexpected(), 0);
+    QCOMPARE(TimingTestForm->TimerPort->currentText(), QString("7"));
+    QVERIFY(TimingTestForm->TimerPortDeviceLabel->text().contains("not present"));
+    QCOMPARE(Recorder().TimingData.Port, 7);
+    QVERIFY(!Recorder().TimerSet());
+    QVERIFY(ReadAll(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
+    // No question while the adapter is away.
+    script.Clear();
+    for (int i = 0; i < 30; ++i)
+        TimingTestForm->Timer1Timer();
+    QCOMPARE(script.Seen().size(), 0);
+    // Opened and closed again, the window keeps the number.
+    WhileShown([](TTimingTestForm&) {});
+    QVERIFY(ReadAll(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
+
+    // Plugged in: asked, and opened.
+    PtyPair late;
+    QVERIFY(late.ListAs(DataFolder(), 7, "late"));
+    Ports().Reload();
+    script.Answer(mrYes, "Serial Port for Timer (7) could not be opened.");
+    for (int i = 0; i < 30 && !TimerLink().TimerSerial.Active(); ++i)
+        TimingTestForm->Timer1Timer();
+    QVERIFY(TimerLink().TimerSerial.Active());
+    QVERIFY(Recorder().TimerSet());
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::lockoutEdits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0.05 refused") << "0.05"
+                                  << "2.50" << 2500 << true;
+    QTest::newRow("60 refused") << "60"
+                                << "2.50" << 2500 << true;
+    QTest::newRow("0.1 accepted") << "0.1"
+                                  << "0.10" << 100 << false;
+    QTest::newRow("59.9 accepted") << "59.9"
+                                   << "59.90" << 59900 << false;
+    QTest::newRow("3 accepted") << "3"
+                                << "3.00" << 3000 << false;
+}
+
+void TestTimingTestWindow::lockoutEdits() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, ms);
+    QFETCH(bool, refused);
+    DialogScript script;
+    StartUp(script);
+    if (refused)
+        script.Answer(mrOk, "Must be withing the range 0.1 to 59.9 seconds");
+    TimingTestForm->FinishDelay->setText(typed);
+    TimingTestForm->FinishDelayExit();
+    QCOMPARE(TimingTestForm->FinishDelay->text(), shown);
+    QCOMPARE(Recorder().TimingData.Delay[1][2], ms);
+    QCOMPARE(Recorder().TimingData.Delay[1][1], 2500);
+    QCOMPARE(script.Unexpected(), 0);
+    // Letters cannot be typed.
+    QTest::keyClicks(TimingTestForm->StartDelay, "a1");
+    QVERIFY(!TimingTestForm->StartDelay->text().contains('a'));
+}
+
+void TestTimingTestWindow::connectionKinds() {
+    PtyPair timer;
+    QVERIFY(timer.ListAs(DataFolder(), 3, "timer"));
+    DialogScript script;
+    StartUp(script);
+    WhileShown([&](TTimingTestForm& w) {
+        Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::CP520].Name);
+        QVERIFY(TimerLink().TimerSerial.Active());
+        QCOMPARE(w.PTBOptionsButton->text(), QString("605/520/705 &Options"));
+        QVERIFY(w.PTBOptionsButton->isEnabled());
+        w.TimerUSBRadio->click();
+        QVERIFY(w.TimerUSBPanel->isVisibleTo(&w));
+        QVERIFY(!w.TimerSerialPanel->isVisibleTo(&w));
+        QCOMPARE(w.TimerPort->currentText(), QString("none"));
+        QVERIFY(!TimerLink().TimerSerial.Active());
+        QCOMPARE(Recorder().TimingData.SerialLAN, 2);
+        Choose(w.USBTimerType, "ALGE Timy");
+        QCOMPARE(Recorder().TimingData.USBTimerIndex, 1);
+        QCOMPARE(Recorder().TimingData.Map[2][5], 4); // the USB model's mapping set B
+        QVERIFY(Recorder().TimerSet());
+        QVERIFY(w.TIMY3GuideButton->isVisibleTo(&w));
+        w.TimerSerialRadio->click();
+        // Back on the serial kind, the serial model's mapping comes back.
+        QCOMPARE(Recorder().TimingData.Map[2][5], 0);
+        QCOMPARE(w.TimerPort->currentText(), QString("none"));
+        QCOMPARE(Recorder().TimingData.SerialLAN, 0);
+        QCOMPARE(Recorder().TimingData.Port, 0);
+    });
+    // Keys do not change the port and model boxes.
+    const QString before = TimingTestForm->TimerType->currentText();
+    QTest::keyClick(TimingTestForm->TimerType, Qt::Key_Down);
+    QTest::keyClick(TimingTestForm->TimerType, Qt::Key_End);
+    QCOMPARE(TimingTestForm->TimerType->currentText(), before);
+    // The tick goes on while the window is hidden; the scoreboard output follows it.
+    QSignalSpy ticked(TimingTestForm, &TTimingTestForm::Timer1Ticked);
+    TimingTestForm->Timer1Timer();
+    QCOMPARE(ticked.count(), 1);
+    // Shown again with the CP 520 on its port: DC1 goes to the timer.
+    WhileShown([&](TTimingTestForm& w) { Choose(w.TimerPort, "3"); });
+    WhileShown([&](TTimingTestForm&) {});
+    QCOMPARE(timer.Receive(1), QByteArray("\x11"));
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::portWatch() {
+    auto timer = std::make_unique<PtyPair>();
+    QVERIFY(timer->ListAs(DataFolder(), 3, "timer"));
+    PtyPair other; // made now, so that it does not take the vanished device's name
+    DialogScript script;
+    StartUp(script);
+    WhileShown([&](TTimingTestForm& w) {
+        Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        QVERIFY(TimerLink().TimerSerial.Active());
+        w.PortManagerTimerTimer();
+        QCOMPARE(script.Seen().size(), 0);
+
+        timer->Unplug(DataFolder(), "timer");
+        QTRY_VERIFY_WITH_TIMEOUT(!TimerLink().TimerSerial.Active(), 3000);
+        script.Answer(mrOk, "Serial port 3 has been removed!");
+        w.PortManagerTimerTimer();
+        QCOMPARE(w.TimerPort->currentText(), QString("none"));
+        QCOMPARE(w.TimerPort->findText("3"), -1);
+        QCOMPARE(Recorder().TimingData.Port, 0);
+
+        QVERIFY(other.ListAs(DataFolder(), 4, "other"));
+        Ports().Reload();
+        script.Answer(mrOk, "Serial port 4 has been added!");
+        w.PortManagerTimerTimer();
+        QVERIFY(w.TimerPort->findText("4") >= 0);
+        QVERIFY(w.SBPort->findText("4") >= 0);
+        QVERIFY(w.CustomSBPortCombo->findText("4") >= 0);
+        // Nothing changed since: nothing said.
+        w.PortManagerTimerTimer();
+    });
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::timingLogPortRefused() {
+    PtyPair board;
+    QVERIFY(board.ListAs(DataFolder(), 4, "board"));
+    DialogScript script;
+    StartUp(script);
+    Defaults.SerialPortForLog = 4;
+    WhileShown([&](TTimingTestForm& w) {
+        script.Answer(mrOk, "Sorry, that serial port is already\rassigned to the Timing Log output");
+        Choose(w.SBPort, "4");
+        QCOMPARE(w.SBPort->currentText(), QString("none"));
+        QVERIFY(!TimerLink().SBSerial.Active());
+    });
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+// A picture of the window for the documentation, written when GONDREL_SCREENSHOTS names a folder.
+void TestTimingTestWindow::screenshot() {
+    const QString folder = qEnvironmentVariable("GONDREL_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GONDREL_SCREENSHOTS not set");
+    PtyPair timer;
+    QVERIFY(timer.ListAs(DataFolder(), 3, "usb-Timer_Adapter-if00"));
+    DialogScript script;
+    StartUp(script);
+    WhileShown([&](TTimingTestForm& w) {
+        Choose(w.TimerPort, "3");
+        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        QVERIFY(timer.Send(" 0001 c0  10:00:01.234 00\r 0001 c1  10:00:58.871 00\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().count('\n') == 2, 3000);
+        Recorder().TimeFromChannel(1, 36001234, "", 0);
+        Recorder().TimeFromChannel(2, 36058871, "", 0);
+        Recorder().TimeFromChannel(2, 36059500, "", 0);
+        QTest::qWait(200);
+        QVERIFY(w.grab().save(folder + "/timing-setup.png"));
+    });
+}
+
+QTEST_MAIN(TestTimingTestWindow)
+#include "tstgui_timingtest.moc"
