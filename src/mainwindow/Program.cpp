@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/SingleCourseInstall.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
@@ -82,6 +83,7 @@ void CreateStartUpForms() {
     AboutBox = new TAboutBox;
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     InstallTimingTest(MainForm);
+    InstallSingleCourse(MainForm);
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -111,6 +113,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     Free(AboutBox);
+    UninstallSingleCourse();
     UninstallTimingTest();
     Free(EditCompForm);
     Free(MainForm);

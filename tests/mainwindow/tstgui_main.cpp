@@ -885,9 +885,10 @@ void TestMainWindow::resizeRule() {
 void TestMainWindow::entriesOpeningOtherWindows() {
     DialogScript script;
     StartUp(script);
-    // Entries whose windows are not there yet stay disabled; the timer set-up window is there.
+    // Entries whose windows are not there yet stay disabled; the timer set-up window and the timing log are there.
     QVERIFY(MainForm->SetupTest1->isEnabled());
-    QVERIFY(!MainForm->Clear1->isEnabled());
+    QVERIFY(MainForm->Clear1->isEnabled());
+    QVERIFY(MainForm->View2->isEnabled());
     QVERIFY(MainForm->Options1->isEnabled());
     QVERIFY(MainForm->About1->isEnabled());
 

@@ -93,6 +93,7 @@ private slots:
     void forerunnersOnClose();
     void fiftyFirstForerunnerIsRefused();
     void drawingNeverAddsACompetitor();
+    void editorWritesBackOnlyWhatChanged();
 
 private:
     // Puts one impulse into the queue as the timer would, at its PC time.
@@ -603,6 +604,28 @@ void TestSingleCourse::drawingNeverAddsACompetitor() {
     QCOMPARE(cells[0], QStringLiteral("77"));
     QCOMPARE(cells[4], QString());
     QCOMPARE(Race.NumComps, comps);
+}
+
+void TestSingleCourse::editorWritesBackOnlyWhatChanged() {
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 14");
+    int index = 0;
+    QVERIFY(FindCompetitor("14", index));
+    EditCompFields before;
+    CompetitorToEditor(Race.Comp[index], before);
+    EditCompFields after = before;
+    after.LastNameEdit = "Kessler";
+    after.TimeData[0].Penalty = 2000;
+    // The finish arrives while the editor is open.
+    FeedAndPoll("2 10:01:00.000 10:01:00.000");
+    CompetitorFromEditorChanges(Race.Comp[index], before, after);
+    QCOMPARE(Race.Comp[index].LastName, QStringLiteral("Kessler"));
+    QCOMPARE(RunsOf("14"), QStringLiteral("1/10:00:00.000/10:01:00.000"));
+    QCOMPARE(Race.Comp[index].Times[0].Penalty, 2000);
+    // A run the timing added meanwhile stays.
+    CompetitorToEditor(Race.Comp[index], before);
+    FeedAndPoll("1 10:02:00.000 10:02:00.000 14");
+    CompetitorFromEditorChanges(Race.Comp[index], before, before);
+    QCOMPARE(TimeEntryCount(Race.Comp[index]), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSingleCourse)
