@@ -54,7 +54,7 @@ test)
     build
     say "Running the tests ..."
     (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
-    say "Running the fuzz targets ..."
+    say "Fuzzing the timer line parsers ..."
     fuzz/run.sh
     ;;
 build)

@@ -118,17 +118,14 @@ TBlockEditForm::~TBlockEditForm() {
 void TBlockEditForm::ApplyHeader() {
     const HeaderView view = HeaderRulesFor(RaceHeader, false);
     auto row = [this](QWidget* w, bool visible) { form->setRowVisible(w, visible); };
-    row(ClassCombo, view.Visible(OptionalField::Class));
-    row(TeamCombo, view.Visible(OptionalField::Team));
+    // Class and team can always be set here, whatever the grid shows; the custom rows keep their own
+    // captions (only the competitor editor names them after the header's custom fields).
+    row(ClassCombo, true);
+    row(TeamCombo, true);
     const OptionalField custom[6] = {OptionalField::Custom1, OptionalField::Custom2, OptionalField::Custom3,
                                      OptionalField::Custom4, OptionalField::Custom5, OptionalField::Custom6};
-    for (int i = 0; i < 6; ++i) {
-        QLineEdit* e = CustomEdit[std::size_t(i)];
-        row(e, view.Visible(custom[i]));
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(e)))
-            label->setText(TrimText(RaceHeader.CustomEdit(i + 1)).isEmpty() ? "Custom " + QString::number(i + 1)
-                                                                            : RaceHeader.CustomEdit(i + 1));
-    }
+    for (int i = 0; i < 6; ++i)
+        row(CustomEdit[std::size_t(i)], view.Visible(custom[i]));
     row(ZipEdit, view.Visible(OptionalField::Zip));
     row(CityEdit, view.Visible(OptionalField::City));
     row(StateCombo, view.Visible(OptionalField::State));

@@ -14,6 +14,7 @@
 #include "race/XMLFiles.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,9 @@ void TCompetitorGrid::BuildControls() {
     CompGrid->SetRowSelect(true);
     CompGrid->SetRangeSelect(true);
     CompGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Scrolled by pixels, the columns can be brought into view whole, the last one up to the vertical scroll
+    // bar, whatever the font makes of their widths.
+    CompGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     CompPopUpMenu = new QMenu(this);
     CompPopUpMenu->setObjectName("CompPopUpMenu");
@@ -209,8 +213,10 @@ void TCompetitorGrid::BuildSortMenu() {
     connect(Intermediate1, &QAction::triggered, this, [this] {
         Guarded(Unit, __LINE__, [&] {
             QString code;
-            if (ShowIntermediateSort && ShowIntermediateSort(code))
+            if (ShowIntermediateSort && ShowIntermediateSort(code)) {
                 SortByIntermediate(StartOfBlock(), EndOfBlock(), code);
+                RefreshSoon();
+            }
         });
     });
     sortEntries << Intermediate1;
@@ -258,7 +264,10 @@ QAction* TCompetitorGrid::SortMenuEntry(const QString& handlerName) const {
 }
 
 void TCompetitorGrid::SortBlock(const std::function<void(int first, int last)>& ordering) {
-    Guarded(Unit, __LINE__, [&] { ordering(StartOfBlock(), EndOfBlock()); });
+    Guarded(Unit, __LINE__, [&] {
+        ordering(StartOfBlock(), EndOfBlock());
+        RefreshSoon();
+    });
 }
 
 void TCompetitorGrid::ApplyHeader(const HeaderView& view) {
@@ -303,11 +312,28 @@ void TCompetitorGrid::SortMenuPopup() {
 void TCompetitorGrid::ClearGrid() {
     CompGrid->SetRowCount(2);
     CompGrid->ClearRow(1);
+    shown.clear();
+    CompDisplayed = 0;
+    RefreshSoon();
+}
+
+void TCompetitorGrid::RefreshSoon() {
+    lastPassValid = false;
+    // Held at the end of the list while timing, the grid stays held: the new pass follows the hold.
+    if (!passRunning && CompDisplayed != 0)
+        return;
+    passRunning = false;
+    passPlaces.reset();
+    viewNext = viewFirst = 1;
+    viewLast = 0;
+    fillingPass = false;
     CompDisplayed = 0;
 }
 
 void TCompetitorGrid::SetUpCompGrid() {
     Guarded(Unit, __LINE__, [&] {
+        ++layoutGeneration;
+        RefreshSoon();
         const QVector<CompGridColumn> columns = CompGridColumns();
         SetUpCompGridWidths();
         CompGrid->SetColCount(int(columns.size()));
@@ -338,47 +364,141 @@ void TCompetitorGrid::ApplyColumns(const QList<int>& widths, bool largeText) {
 }
 
 void TCompetitorGrid::Timer2Timer() {
-    for (int i = 0; i < 5; ++i)
-        RefreshNextCompRow();
+    Guarded(Unit, __LINE__, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        for (int steps = 1; RefreshStep(); ++steps)
+            if (steps >= 5 && !InViewPhase() && clock.elapsed() >= RefreshBudgetMS)
+                break;
+    });
 }
 
 void TCompetitorGrid::RefreshNextCompRow() {
-    Guarded(Unit, __LINE__, [&] {
-        ++CompDisplayed;
-        if (CompDisplayed > Race.NumComps) {
-            // A pass is complete: hold at the end of the list while a timing screen shows.
-            if (TimingScreenShowing && TimingScreenShowing()) {
-                --CompDisplayed;
-                TimingSuspendedPanel->show();
-                if (!DoUpdatesCheckBox->isChecked())
-                    return;
-            } else {
-                TimingSuspendedPanel->hide();
-            }
-            CompDisplayed = 0;
-            if (MoveFormShowing && MoveFormShowing()) {
-                CompGrid->SetRowCount(Race.NumComps + 2);
-                CompGrid->ClearRow(Race.NumComps + 1);
-            } else if (CompGrid->RowCount() > Race.NumComps + 1) {
-                if (Race.NumComps == 0) {
-                    CompGrid->SetRowCount(2);
-                    CompGrid->ClearRow(1);
-                } else {
-                    CompGrid->SetRowCount(Race.NumComps + 1);
-                }
-            }
+    Guarded(Unit, __LINE__, [&] { RefreshStep(); });
+}
+
+TCompetitorGrid::PassKey TCompetitorGrid::CurrentPassKey() const {
+    return {LastChangeStamp, Race.NumComps, layoutGeneration, RaceHeader, Race.Intermediates};
+}
+
+bool TCompetitorGrid::ShownDiffers() const {
+    if (shown.size() != std::size_t(Race.NumComps) + 1)
+        return true;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (!(Race.Comp[i] == shown[std::size_t(i)]))
+            return true;
+    return false;
+}
+
+bool TCompetitorGrid::PassDue() {
+    if (!lastPassValid || !(CurrentPassKey() == lastPass))
+        return true;
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastContentCheckMS < 500)
+        return false;
+    lastContentCheckMS = now;
+    return ShownDiffers();
+}
+
+void TCompetitorGrid::StartPass() {
+    passRunning = true;
+    lastPass = CurrentPassKey();
+    lastPassValid = true;
+    lastContentCheckMS = ClockMonotonicMS();
+    passPlaces.reset();
+    CompDisplayed = 0;
+    // More than one new row: the list is being filled, and the view stays where it is.
+    fillingPass = Race.NumComps - (CompGrid->RowCount() - 1) > 1;
+    // The rows in view (also those the grid will only grow into), so that what the user sees is current first.
+    const int rowHeight = qMax(1, CompGrid->DefaultRowHeight());
+    const int inView = CompGrid->viewport()->height() / rowHeight + 1;
+    viewFirst = viewNext = qMax(1, CompGrid->TopRow());
+    viewLast = qMin(Race.NumComps, viewFirst + inView - 1);
+    shown.resize(std::size_t(Race.NumComps) + 1);
+}
+
+void TCompetitorGrid::EndOfPass() {
+    passRunning = false;
+    passPlaces.reset();
+    viewNext = viewFirst = 1;
+    viewLast = 0;
+    fillingPass = false;
+    // Hold at the end of the list while a timing screen shows.
+    if (TimingScreenShowing && TimingScreenShowing()) {
+        CompDisplayed = Race.NumComps;
+        TimingSuspendedPanel->show();
+        if (!DoUpdatesCheckBox->isChecked())
             return;
+    } else {
+        TimingSuspendedPanel->hide();
+    }
+    CompDisplayed = 0;
+    if (MoveFormShowing && MoveFormShowing()) {
+        if (CompGrid->RowCount() != Race.NumComps + 2) {
+            CompGrid->SetRowCount(Race.NumComps + 2);
+            CompGrid->ClearRow(Race.NumComps + 1);
         }
-        const int r = CompDisplayed;
-        if (CompGrid->RowCount() <= r) {
-            CompGrid->SetRowCount(r + 1);
-            if (!RaceLoadedAt.isValid() || RaceLoadedAt.msecsTo(ClockNow()) > 3000)
-                CompGrid->SetRow(r);
+    } else if (CompGrid->RowCount() > Race.NumComps + 1) {
+        if (Race.NumComps == 0) {
+            CompGrid->SetRowCount(2);
+            CompGrid->ClearRow(1);
+        } else {
+            CompGrid->SetRowCount(Race.NumComps + 1);
         }
-        const QStringList texts = CompGridRowTexts(r);
-        for (int c = 0; c < texts.size(); ++c)
-            CompGrid->SetCellIfChanged(c, r, texts[c]);
-    });
+    }
+}
+
+bool TCompetitorGrid::RefreshStep() {
+    if (CompDisplayed == 0 && !passRunning) {
+        // Between passes: nothing to write while the list is as the last pass found it.
+        if (!PassDue()) {
+            EndOfPass();
+            return false;
+        }
+        StartPass();
+    }
+    // Racers deleted since the pass began leave fewer rows in view to write.
+    if (InViewPhase() && viewNext <= Race.NumComps) {
+        WriteRow(viewNext++);
+        return true;
+    }
+    viewNext = qMax(viewNext, viewLast + 1);
+    ++CompDisplayed;
+    // The rows in view were written at the start of the pass.
+    if (CompDisplayed >= viewFirst && CompDisplayed < viewNext)
+        CompDisplayed = viewNext;
+    if (CompDisplayed <= Race.NumComps) {
+        WriteRow(CompDisplayed);
+        return true;
+    }
+    EndOfPass();
+    return false;
+}
+
+void TCompetitorGrid::WriteRow(int r) {
+    if (CompGrid->RowCount() <= r) {
+        CompGrid->SetRowCount(r + 1);
+        // A competitor added to the list becomes the current row, but not the rows of a list being filled.
+        if (!fillingPass && (!RaceLoadedAt.isValid() || RaceLoadedAt.msecsTo(ClockNow()) > 3000))
+            CompGrid->SetRow(r);
+    }
+    // The places are counted again when the list changed since they were (a result timed during the pass),
+    // so that a row never shows a new result with the place of the old one; held while timing, a row is
+    // written outside a pass and gets places of its own.
+    if (passPlaces && (placesStamp != LastChangeStamp || placesNumComps != Race.NumComps))
+        passPlaces.reset();
+    if (!passPlaces) {
+        passPlaces = std::make_unique<CompGridPlaces>();
+        placesStamp = LastChangeStamp;
+        placesNumComps = Race.NumComps;
+    }
+    const QStringList texts = CompGridRowTexts(r, *passPlaces);
+    for (int c = 0; c < texts.size(); ++c)
+        CompGrid->SetCellIfChanged(c, r, texts[c]);
+    if (shown.size() <= std::size_t(r))
+        shown.resize(std::size_t(r) + 1);
+    shown[std::size_t(r)] = Race.Comp[r];
+    ++RowsRefreshed;
 }
 
 // ---- The block ----
@@ -423,8 +543,10 @@ QString TCompetitorGrid::TrimmedHeading(int col) const {
 
 void TCompetitorGrid::CompGridClick() {
     Guarded(Unit, __LINE__, [&] {
-        if (MoveFormShowing && MoveFormShowing() && MoveTo)
+        if (MoveFormShowing && MoveFormShowing() && MoveTo) {
             MoveTo(CompGrid->Row());
+            RefreshSoon();
+        }
     });
 }
 
@@ -475,7 +597,8 @@ void TCompetitorGrid::CompGridClickCell(int col, int row) {
     Guarded(Unit, __LINE__, [&] {
         if (row != 0 || col < 0)
             return;
-        HeadingClickSort(TrimmedHeading(col), StartOfBlock(), EndOfBlock());
+        if (HeadingClickSort(TrimmedHeading(col), StartOfBlock(), EndOfBlock()))
+            RefreshSoon();
     });
 }
 

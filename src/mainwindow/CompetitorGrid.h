@@ -5,11 +5,15 @@
 // starts). The main window embeds it (InstallCompetitorGrid) and connects its own menu entries to the
 // public handlers. None of the commands refreshes the grid: its next pass shows what changed.
 
+#include "mainwindow/CompetitorList.h"
 #include "mainwindow/HeaderRules.h"
+#include "race/RaceHeader.h"
 
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -47,9 +51,17 @@ public:
 
     // ---- The grid ----
     void SetUpCompGrid();
+    // One refresh step: the next row of the pass, or the end-of-pass step. A pass starts only when something
+    // the grid shows may have changed since the last one began; it writes the rows in view first, then the
+    // others in list order.
     void RefreshNextCompRow();
-    // One Timer2 tick: five refresh steps.
+    // One Timer2 tick: the rows in view of a new pass, then refresh steps until RefreshBudgetMS is used, at
+    // least five of them; it ends early when there is nothing to write.
     void Timer2Timer();
+    static constexpr int RefreshBudgetMS = 8;
+    // Starts the refresh over with the rows in view, as soon as the next step (the grid's own sorts and list
+    // commands call it, so their result shows at once).
+    void RefreshSoon();
     // Heading row and one empty row, cursor 0.
     void ClearGrid();
     int StartOfBlock() const;
@@ -108,10 +120,51 @@ public:
     QAction* TODFix1; // "T&OD Fix" of the popup menu: runs TODFixClick when set
     std::function<void()> TODFixClick;
 
-    // The refresh cursor: the slot whose row was written last.
+    // The refresh cursor: the slot whose row was written last in list order.
     int CompDisplayed = 0;
+    // Rows whose texts a refresh computed, since the grid was made (for the tests and the benchmark).
+    qint64 RowsRefreshed = 0;
 
 private:
+    // What a pass depends on besides the racers themselves.
+    struct PassKey {
+        qint64 ChangeStamp = 0;
+        int NumComps = 0;
+        int Layout = 0;
+        RaceHeaderType Header;
+        IntermediatesDataType Intermediates;
+        bool operator==(const PassKey&) const = default;
+    };
+    PassKey CurrentPassKey() const;
+    // True when a pass is to start: the key differs from the last pass's, or (checked every half second, for
+    // changes made without a change mark) a racer differs from the one its row shows.
+    bool PassDue();
+    bool ShownDiffers() const;
+    void StartPass();
+    // The end-of-pass step (also run between passes): the hold while timing, the panel, the row count.
+    void EndOfPass();
+    // One refresh step; false when it wrote no row.
+    bool RefreshStep();
+    void WriteRow(int r);
+    bool InViewPhase() const { return viewNext <= viewLast; }
+
+    bool passRunning = false;
+    std::unique_ptr<CompGridPlaces> passPlaces;
+    qint64 placesStamp = 0; // LastChangeStamp and NumComps when passPlaces was made
+    int placesNumComps = 0;
+    // The rows in view at the start of the pass, written first; viewNext is the next of them to write.
+    int viewFirst = 1;
+    int viewLast = 0;
+    int viewNext = 1;
+    // The pass adds more than one row (a load, an import): its new rows do not become the current row.
+    bool fillingPass = false;
+    PassKey lastPass;
+    bool lastPassValid = false;
+    int layoutGeneration = 0;
+    qint64 lastContentCheckMS = 0;
+    // Each row's racer as the row was last written (index = slot).
+    std::vector<CompType> shown;
+
     void BuildControls();
     void BuildSortMenu();
     void SortBlock(const std::function<void(int first, int last)>& ordering);

@@ -3,6 +3,8 @@
 #include "mainwindow/Main.h"
 #include "platform/StringGrid.h"
 
+#include <QTimer>
+
 TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     auto* grid = new TCompetitorGrid;
     CompetitorGrid = grid;
@@ -20,7 +22,8 @@ TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
 
     GridHooks.ClearGrid = [grid] { grid->ClearGrid(); };
     GridHooks.SetUpCompGrid = [grid] { grid->SetUpCompGrid(); };
-    GridHooks.RefreshNextCompRow = [grid] { grid->RefreshNextCompRow(); };
+    // The grid takes the main window's Timer2 ticks itself: each tick writes rows for a time budget.
+    QObject::connect(form->Timer2, &QTimer::timeout, grid, [grid] { grid->Timer2Timer(); });
     GridHooks.Selection = [grid](int& top, int& bottom) { grid->Selection(top, bottom); };
     GridHooks.SetCurrentRow = [grid](int row) { grid->SetCurrentRow(row); };
     GridHooks.BaseColumnWidths = [grid] { return grid->BaseColumnWidths(); };

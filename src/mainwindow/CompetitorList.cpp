@@ -30,12 +30,13 @@ QString PointsHeading() {
 
 // Columns 7 and 8 of the single and dual course layouts.
 void ResultColumns(QString& h7, QString& t7, QString& h8, QString& t8) {
-    const bool dual = RaceHeader.RaceTypeRadio == 1;
-    if (!dual && RaceHeader.SingleCourseOptionsRadio == 10) {
+    const bool dual = RaceHeader.RaceTypeRadio == RaceTypeDualCourse;
+    if (!dual && RaceHeader.SingleCourseOptionsRadio == SingleFinalBestPairs) {
         h7 = " Best of runs 1&2";
         h8 = " Best of runs 3&4";
         t7 = t8 = QString();
-    } else if (dual && RaceHeader.DualCourseOptionsRadio >= 2 && RaceHeader.DualCourseOptionsRadio <= 5) {
+    } else if (dual && RaceHeader.DualCourseOptionsRadio >= DualFinalCombinedBestEach &&
+               RaceHeader.DualCourseOptionsRadio <= DualFinalCombinedBest2Either) {
         h7 = " Best on " + Course1Name();
         h8 = " Best on " + Course2Name();
         t7 = "Sort by Best on " + Course1Name();
@@ -98,7 +99,11 @@ int BetterOfRuns(const CompType& comp, int a, int b) {
     return a;
 }
 
-QString CourseColumnText(const CompType& comp, int slot, int course, bool best) {
+QString RunWithPlaceText(const CompType& comp, int slot, int run, CompGridPlaces& places) {
+    return ResultWithPlaceText(comp, run, [&] { return places.Run(slot, run); });
+}
+
+QString CourseColumnText(const CompType& comp, int slot, int course, bool best, CompGridPlaces& places) {
     if (best) {
         bool anyFinished = false;
         for (int k = 1; k <= RunEntryCount(comp, course); ++k) {
@@ -107,9 +112,10 @@ QString CourseColumnText(const CompType& comp, int slot, int course, bool best) 
                 anyFinished = true;
         }
         if (anyFinished)
-            return BestCourseRunWithRankText(comp, slot, course, BestCourseRun(comp, course));
+            return CourseRunResultWithPlaceText(comp, course, BestCourseRun(comp, course),
+                                                [&] { return places.BestCourseRun(slot, course); });
     }
-    return CourseRunResultWithRankText(comp, slot, course, 1);
+    return CourseRunResultWithPlaceText(comp, course, 1, [&] { return places.CourseRun(slot, course, 1); });
 }
 
 QString TrimmedCustom1() {
@@ -119,9 +125,9 @@ QString TrimmedCustom1() {
 } // namespace
 
 CompGridKind CurrentCompGridKind() {
-    if (RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeXC)
         return CompGridKind::XC;
-    if (RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox)
+    if (RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox)
         return CompGridKind::RollingDrag;
     return CompGridKind::SingleDual;
 }
@@ -180,7 +186,33 @@ QString RunsText(const CompType& comp) {
         .arg(TimeEntryCount(comp));
 }
 
+const QVector<int>& CompGridPlaces::Places(qint64 key, const std::function<QVector<int>()>& compute) {
+    auto it = places.find(key);
+    if (it == places.end())
+        it = places.insert(key, compute());
+    return *it;
+}
+
+int CompGridPlaces::Run(int slot, int run) {
+    return Places(run, [run] { return CompetitorRanks(run); }).value(slot - 1);
+}
+
+int CompGridPlaces::CourseRun(int slot, int course, int k) {
+    const qint64 key = (qint64(1) << 40) | (qint64(course) << 20) | k;
+    return Places(key, [course, k] { return CourseRunRanks(course, k); }).value(slot - 1);
+}
+
+int CompGridPlaces::BestCourseRun(int slot, int course) {
+    const qint64 key = (qint64(2) << 40) | course;
+    return Places(key, [course] { return BestCourseRunRanks(course); }).value(slot - 1);
+}
+
 QStringList CompGridRowTexts(int slot) {
+    CompGridPlaces places;
+    return CompGridRowTexts(slot, places);
+}
+
+QStringList CompGridRowTexts(int slot, CompGridPlaces& places) {
     const CompType& c = Race.Comp[slot];
     const RaceHeaderType& h = RaceHeader;
     const int runs = TimeEntryCount(c);
@@ -193,7 +225,7 @@ QStringList CompGridRowTexts(int slot) {
                 c.Team,
                 RunsText(c),
                 SpeedColumnText(c, 1),
-                runs == 0 ? QString() : ResultWithRankText(c, slot, runs),
+                runs == 0 ? QString() : RunWithPlaceText(c, slot, runs, places),
                 SpeedColumnText(c, 2)};
     case CompGridKind::XC:
         texts = {c.Bib,
@@ -205,21 +237,22 @@ QStringList CompGridRowTexts(int slot) {
                  HometownText(c),
                  runs == 0 ? QString() : MSToTimeText(c.Times[0].AssignedStart, 12, 1),
                  runs == 0 ? QString() : MSToTimeText(c.Times[0].Start, 12, 3),
-                 runs == 0 ? QString() : ResultWithRankText(c, slot, 1)};
+                 runs == 0 ? QString() : RunWithPlaceText(c, slot, 1, places)};
         break;
     case CompGridKind::SingleDual: {
-        const bool dual = h.RaceTypeRadio == 1;
+        const bool dual = h.RaceTypeRadio == RaceTypeDualCourse;
         QString col7, col8;
-        if (!dual && h.SingleCourseOptionsRadio == 10) {
-            col7 = ResultWithRankText(c, slot, BetterOfRuns(c, 1, 2));
-            col8 = ResultWithRankText(c, slot, runs >= 4 ? BetterOfRuns(c, 3, 4) : 3);
+        if (!dual && h.SingleCourseOptionsRadio == SingleFinalBestPairs) {
+            col7 = RunWithPlaceText(c, slot, BetterOfRuns(c, 1, 2), places);
+            col8 = RunWithPlaceText(c, slot, runs >= 4 ? BetterOfRuns(c, 3, 4) : 3, places);
         } else if (!dual) {
-            col7 = ResultWithRankText(c, slot, 1);
-            col8 = ResultWithRankText(c, slot, 2);
+            col7 = RunWithPlaceText(c, slot, 1, places);
+            col8 = RunWithPlaceText(c, slot, 2, places);
         } else {
-            const bool best = h.DualCourseOptionsRadio >= 2 && h.DualCourseOptionsRadio <= 5;
-            col7 = CourseColumnText(c, slot, 1, best);
-            col8 = CourseColumnText(c, slot, 2, best);
+            const bool best = h.DualCourseOptionsRadio >= DualFinalCombinedBestEach &&
+                              h.DualCourseOptionsRadio <= DualFinalCombinedBest2Either;
+            col7 = CourseColumnText(c, slot, 1, best, places);
+            col8 = CourseColumnText(c, slot, 2, best, places);
         }
         texts = {c.Bib,
                  h.ClassUsed ? c.Class : QString(),
@@ -230,7 +263,7 @@ QStringList CompGridRowTexts(int slot) {
                  dual ? RunsText(c) : IntToStrOrBlank(runs, 4),
                  col7,
                  col8,
-                 ResultWithRankText(c, slot, FinalRun)};
+                 RunWithPlaceText(c, slot, FinalRun, places)};
         break;
     }
     }

@@ -7,9 +7,11 @@
 #include "race/GeneralLib.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // ---- Grid layout ----
 
@@ -32,7 +34,24 @@ void SetUpCompGridWidths();
 
 // ---- Rows ----
 
+// The places a refresh pass shows: each kind of place (a run, a course run, the best run on a course) is
+// computed for the whole list at once, the first time a row asks for it, and then read by every row of the
+// pass. One object per pass: it keeps the places of the list as it was when they were first asked for.
+class CompGridPlaces {
+public:
+    int Run(int slot, int run);
+    int CourseRun(int slot, int course, int k);
+    int BestCourseRun(int slot, int course);
+    // How many whole-list computations were made.
+    int Computations() const { return int(places.size()); }
+
+private:
+    const QVector<int>& Places(qint64 key, const std::function<QVector<int>()>& compute);
+    QHash<qint64, QVector<int>> places;
+};
+
 // The texts of the row of the racer in slot (one per column of the current layout).
+QStringList CompGridRowTexts(int slot, CompGridPlaces& places);
 QStringList CompGridRowTexts(int slot);
 // " " + runs on course 1 + "+" + runs on course 2 + "=" + all runs.
 QString RunsText(const CompType& comp);

@@ -360,7 +360,7 @@ void TEditCompForm::ApplyHeader() {
         if (view.Visible(custom[i]))
             CustomLabel[i]->setText(RaceHeader.CustomEdit(i + 1));
     }
-    const bool xc = RaceHeader.RaceTypeRadio == 2;
+    const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
     IntermediatesLabel->setVisible(xc);
     IntermediatesComboBox->setVisible(xc);
     IntermediatesHelpButton->setVisible(xc);
@@ -508,7 +508,7 @@ void TEditCompForm::CompetitorFromEditor(CompType& comp) const {
 }
 
 int TEditCompForm::NumIntermediates() const {
-    if (RaceHeader.RaceTypeRadio == 2) {
+    if (RaceHeader.RaceTypeRadio == RaceTypeXC) {
         const int own = IntermediatesComboBox->currentIndex();
         if (own >= 1)
             return own;
@@ -531,9 +531,16 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     bool swallow = false;
     Guarded(Unit, __LINE__, [&] {
-        if (event->type() == QEvent::KeyPress)
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (event->type() == QEvent::KeyPress) {
+            if (enter)
+                enterPressedIn = field;
             swallow = FilterKeyPress(field, key);
-        else if (!key->isAutoRepeat() || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)
+            return;
+        }
+        // An Enter released here that was pressed elsewhere (in a message box) does nothing.
+        const bool strayEnter = enter && enterPressedIn != field;
+        if (!strayEnter && (!key->isAutoRepeat() || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown))
             KeyRelease(field, key);
     });
     return swallow || QDialog::eventFilter(watched, event);
@@ -604,6 +611,7 @@ void TEditCompForm::KeyRelease(QWidget* field, QKeyEvent* key) {
         return;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        enterPressedIn = nullptr;
         const QList<QWidget*> order = TabFields();
         const int at = int(order.indexOf(field));
         if (at >= 0 && at + 1 < order.size()) {
@@ -898,10 +906,10 @@ void TEditCompForm::FillResultGrid() {
         const int type = RaceHeader.RaceTypeRadio;
         QStringList headings;
         QList<int> widths;
-        if (type == 0) {
+        if (type == RaceTypeSingleCourse) {
             headings = {"Result#", "Result"};
             widths = {45, 220};
-        } else if (type == 1) {
+        } else if (type == RaceTypeDualCourse) {
             headings = {"Result#", "Course", "Result"};
             widths = {45, 40, 180};
         } else {
@@ -918,12 +926,12 @@ void TEditCompForm::FillResultGrid() {
         for (int i = 1; i <= TimeData.size(); ++i) {
             const TimeType& run = TimeData[i - 1];
             QString result = TimeEntryText(run);
-            if (type != 2 && Locked() && i == TimeData.size())
+            if (type != RaceTypeXC && Locked() && i == TimeData.size())
                 result = "On Course";
             QStringList cells;
-            if (type == 0)
+            if (type == RaceTypeSingleCourse)
                 cells = {QString::number(i), result};
-            else if (type == 1)
+            else if (type == RaceTypeDualCourse)
                 cells = {QString::number(i), run.Course == 1 ? RaceHeader.Course2Edit : RaceHeader.Course1Edit, result};
             else
                 cells = {QString::number(i), MSToTimeText(run.AssignedStart, 12, 1), MSToTimeText(run.Start, 12, 1),

@@ -156,6 +156,10 @@ private:
 
     FocusHooks* Hooks;
     bool inUSCSASearch = false;
+    // The field that saw the press of Enter: Enter moves on only on a release in the same field, so the
+    // release of the Enter that closed a message (the duplicate-bib warning) leaves the focus where the
+    // check put it.
+    QWidget* enterPressedIn = nullptr;
 };
 
 extern TEditCompForm* EditCompForm;

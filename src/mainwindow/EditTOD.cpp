@@ -117,11 +117,13 @@ void TEditTODForm::FormShow() {
         ElapsedEdit->setText(T.Status == StatusFinished ? ElapsedFieldText(T.Start, T.Finish) : QString());
         ElapsedSave = ElapsedEdit->text();
         StatusRadio->SetItemIndex(StatusToStatusItem(T.Status));
-        const bool xc = RaceHeader.RaceTypeRadio == 2;
+        const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
         XCAssignedStartLabel->setVisible(xc);
         AssignedStartEdit->setVisible(xc);
         PenaltyEdit->setText(IntToStrOrBlank(T.Penalty / 1000, 0));
         ShowMore();
+        // Every showing starts in the first time field, not where the last use left the focus.
+        (AssignedStartEdit->isHidden() ? StartEdit : AssignedStartEdit)->setFocus();
     });
 }
 
@@ -185,9 +187,13 @@ bool TEditTODForm::TimeOfDayEditExit(QLineEdit* edit) {
     return ok;
 }
 
-bool TEditTODForm::StartEditExit() { return TimeOfDayEditExit(StartEdit); }
+bool TEditTODForm::StartEditExit() {
+    return TimeOfDayEditExit(StartEdit);
+}
 
-bool TEditTODForm::FinishEditExit() { return TimeOfDayEditExit(FinishEdit); }
+bool TEditTODForm::FinishEditExit() {
+    return TimeOfDayEditExit(FinishEdit);
+}
 
 bool TEditTODForm::ElapsedEditExit() {
     bool ok = true;

@@ -72,11 +72,11 @@ bool MicroFieldTime(QString& text, qint64& us) {
 } // namespace
 
 bool TEditTODIntermediatesForm::RollingDrag() const {
-    return RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    return RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox;
 }
 
 void TEditTODIntermediatesForm::ShowMore() {
-    const bool xc = RaceHeader.RaceTypeRadio == 2;
+    const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
     if (EditCompForm)
         NumIntermediates = EditCompForm->NumIntermediates();
     NumSpeedTraps = xc ? 0 : Race.Intermediates.NumST;
@@ -110,7 +110,7 @@ void TEditTODIntermediatesForm::ShowMore() {
 
 void TEditTODIntermediatesForm::ComputeDisplays() {
     Guarded(UnitName, __LINE__, [&] {
-        const bool xc = RaceHeader.RaceTypeRadio == 2;
+        const bool xc = RaceHeader.RaceTypeRadio == RaceTypeXC;
         QStringList ints;
         for (int n = 1; n <= 10; ++n)
             ints << IntEdit[n]->text();

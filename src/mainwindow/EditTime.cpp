@@ -68,7 +68,7 @@ void TEditTimeForm::FormShow() {
     Guarded("EditTime", __LINE__, [&] {
         setResult(0);
         // The course matters only in a dual course race; elsewhere the elapsed field takes its place.
-        const bool dual = RaceHeader.RaceTypeRadio == 1;
+        const bool dual = RaceHeader.RaceTypeRadio == RaceTypeDualCourse;
         CourseRadio->SetItems({RaceHeader.Course1Edit, RaceHeader.Course2Edit});
         CourseRadio->setVisible(dual);
         ElapsedEdit->setText(TrimText(TimeEntryText(T)));

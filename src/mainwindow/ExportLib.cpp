@@ -6,6 +6,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
+#include "race/XMLFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,25 +20,12 @@ bool OpenSettingsFile(const QString& fileName, SettingsFile& file) {
 }
 
 void ReadSettingsLine(SettingsFile& file, QString& tag, QString& value, qint32& number) {
-    tag.clear();
-    value.clear();
-    number = 0;
-    QString line;
+    QStringView line;
     if (!file.Eof())
         line = file.Lines.at(file.Next++);
-    if (line.contains(u'?') || !line.contains(u'<'))
-        return;
-    line = TrimText(line);
-    const qsizetype close = line.indexOf(u'>');
-    // Without a ">" the tag stays empty and the rest is the whole line; a line that starts with ">" has an
-    // empty tag too.
-    if (close >= 1)
-        tag = line.mid(1, close - 1);
-    const QString rest = line.mid(close + 1, 999);
-    const qsizetype open = rest.lastIndexOf(u'<');
-    if (open >= 0)
-        value = rest.left(open);
-    number = StrToIntSafe(value);
+    qint64 n = 0;
+    SplitXmlLine(line, tag, value, n, XmlLineRule::SettingsFile);
+    number = qint32(n);
 }
 
 // ---- The export ----
@@ -68,7 +56,7 @@ QString ExportCountText(int n) {
 
 namespace {
 bool SingleCourse() {
-    return RaceHeader.RaceTypeRadio == 0;
+    return RaceHeader.RaceTypeRadio == RaceTypeSingleCourse;
 }
 
 const char* const Ordinals[] = {"1st", "2nd", "3rd"};
@@ -128,7 +116,7 @@ QStringList OfferedExportColumns() {
     }
     names << QStringLiteral("Final Result") << QStringLiteral("Overall Rank Final Result")
           << QStringLiteral("Class Rank Final Result");
-    if (h.RaceTypeRadio == 2) {
+    if (h.RaceTypeRadio == RaceTypeXC) {
         names << QStringLiteral("Assigned Start") << QStringLiteral("Start TOD") << QStringLiteral("Finish TOD");
         for (int k = 1; k <= 10; ++k)
             names << "Intermediate " + QString::number(k) + " TOD";
@@ -137,7 +125,7 @@ QStringList OfferedExportColumns() {
         names << QStringLiteral("Team Score") << QStringLiteral("Team Total") << QStringLiteral("Team Rank");
     if (SingleCourse())
         names << QStringLiteral("Best of runs 1 and 2") << QStringLiteral("Best of runs 3 and 4");
-    if (h.RaceTypeRadio == 1)
+    if (h.RaceTypeRadio == RaceTypeDualCourse)
         names << QStringLiteral("Best of Left Course") << QStringLiteral("Best of Right Course");
     if (SingleCourse() && (Race.Intermediates.NumIntermediates >= 1 || Race.Intermediates.NumST >= 1)) {
         for (int r = 1; r <= 2; ++r) {
@@ -435,12 +423,7 @@ bool ExportSettingsPath(const QString& chosen, QString& path) {
 
 QStringList ExportSettingsLines(const ExportType& options) {
     QStringList lines{QStringLiteral("<?xml version='1.0' ?>"), QStringLiteral("<ExportOptions>")};
-    lines << "  <Delimiter>" + QString::number(options.Delimiter) + "</Delimiter>";
-    lines << "  <TimesFormat>" + QString::number(options.TimesFormat) + "</TimesFormat>";
-    lines << "  <Quoted>" + BoolToTF(options.QuotedTextFields) + "</Quoted>";
-    lines << "  <Header>" + BoolToTF(options.IncludeHeaderLine) + "</Header>";
-    for (const QString& column : options.ExportColumn)
-        lines << "  <ExportColumn>" + column + "</ExportColumn>";
+    lines << ExportOptionLines(options, OptionsFile::Settings, QStringLiteral("  "));
     lines << QStringLiteral("</ExportOptions>");
     return lines;
 }
@@ -458,16 +441,7 @@ void ReadExportSettings(SettingsFile& file, ExportType& options) {
             ReadSettingsLine(file, tag, value, number);
             if (tag == u"/ExportOptions")
                 break;
-            if (tag == u"Delimiter")
-                options.Delimiter = number;
-            else if (tag == u"Quoted")
-                options.QuotedTextFields = value == u"T";
-            else if (tag == u"Header")
-                options.IncludeHeaderLine = value == u"T";
-            else if (tag == u"TimesFormat")
-                options.TimesFormat = number;
-            else if (tag == u"ExportColumn")
-                options.ExportColumn << TrimText(value);
+            ReadExportOption(options, OptionsFile::Settings, tag, value, number);
         }
     }
 }

@@ -21,8 +21,9 @@ struct SettingsFile {
 // Reads the whole file into file (Next at its first line); false when it cannot be read.
 bool OpenSettingsFile(const QString& fileName, SettingsFile& file);
 
-// Reads the next line of a settings file. tag and value become empty and number 0; at the end of the file
-// the line is empty. A line holding "?" anywhere (the XML declaration) or no "<" gives the empty tag.
+// Reads the next line of a settings file, split by the settings files' rule (XmlLineRule::SettingsFile of
+// the one line reader): tag and value become empty and number 0 for a line that holds none; at the end of the
+// file the line is empty. A line holding "?" anywhere (the XML declaration) or no "<" gives the empty tag.
 // Otherwise the trimmed line's tag runs from its second character up to the first ">", and the value is
 // what follows that ">" (at most 999 characters) up to its last "<" (empty when there is none);
 // number is StrToIntSafe(value).

@@ -4,10 +4,6 @@
 #include "race/Lib.h"
 
 namespace {
-constexpr int SingleCourse = 0;
-constexpr int DualCourse = 1;
-constexpr int XCRace = 2;
-
 void SetField(HeaderView& view, OptionalField field, bool visible) {
     view.FieldVisible[std::size_t(field)] = visible;
 }
@@ -16,7 +12,7 @@ void SetField(HeaderView& view, OptionalField field, bool visible) {
 HeaderView HeaderRulesFor(const RaceHeaderType& header, bool isPrintingTimer) {
     HeaderView view;
     const int raceType = header.RaceTypeRadio;
-    const bool runsRace = raceType == SingleCourse || raceType == XCRace;
+    const bool runsRace = raceType == RaceTypeSingleCourse || raceType == RaceTypeXC;
 
     // Course captions and which course timing is usable.
     if (runsRace) {
@@ -25,7 +21,7 @@ HeaderView HeaderRulesFor(const RaceHeaderType& header, bool isPrintingTimer) {
         view.SortByRun1Option = QStringLiteral("Run &1");
         view.SortByRun2Option = QStringLiteral("Run &2");
         view.CourseEditsVisible = false;
-        view.SingleCourseTiming1Enabled = raceType == SingleCourse;
+        view.SingleCourseTiming1Enabled = raceType == RaceTypeSingleCourse;
         view.DualCourseTiming1Enabled = false;
     } else {
         view.Course1Label = QStringLiteral("Left Course");
@@ -37,12 +33,12 @@ HeaderView HeaderRulesFor(const RaceHeaderType& header, bool isPrintingTimer) {
         view.DualCourseTiming1Enabled = !header.RollingDragRaceCheckBox;
     }
 
-    if (raceType == SingleCourse)
+    if (raceType == RaceTypeSingleCourse)
         view.BVDisplayLabels = BVLabelPlace::BelowSingleCourseOptions;
-    else if (raceType == DualCourse)
+    else if (raceType == RaceTypeDualCourse)
         view.BVDisplayLabels = BVLabelPlace::BelowDualCourseOptions;
 
-    const bool xc = raceType == XCRace;
+    const bool xc = raceType == RaceTypeXC;
     view.XCTiming1Enabled = xc;
     view.XCControlsVisible = xc;
 
@@ -75,17 +71,18 @@ HeaderView HeaderRulesFor(const RaceHeaderType& header, bool isPrintingTimer) {
 
     view.ReportsToTimerEnabled = isPrintingTimer;
 
-    view.CourseDescriptionsBoxVisible = raceType == DualCourse;
-    view.SingleCourseOptionsRadioVisible = raceType == SingleCourse;
-    view.DualCourseOptionsRadioVisible = raceType == DualCourse;
+    view.CourseDescriptionsBoxVisible = raceType == RaceTypeDualCourse;
+    view.SingleCourseOptionsRadioVisible = raceType == RaceTypeSingleCourse;
+    view.DualCourseOptionsRadioVisible = raceType == RaceTypeDualCourse;
     view.XCCourseOptionsRadioVisible = false;
     view.RanksByRunRadioVisible = !xc;
-    view.RanksByRunRadioCaption = raceType == SingleCourse ? QString() : QStringLiteral("Within each course... ");
+    view.RanksByRunRadioCaption =
+        raceType == RaceTypeSingleCourse ? QString() : QStringLiteral("Within each course... ");
 
     view.USCSAControlsVisible = header.USCSACheckBox;
     view.CanoeSlalomVisible = xc;
-    view.RollingDragRaceVisible = raceType == DualCourse;
-    view.DualrollingDragRaceTiming1Visible = raceType == DualCourse;
+    view.RollingDragRaceVisible = raceType == RaceTypeDualCourse;
+    view.DualrollingDragRaceTiming1Visible = raceType == RaceTypeDualCourse;
     return view;
 }
 

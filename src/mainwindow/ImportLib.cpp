@@ -194,7 +194,7 @@ QStringList FieldDefineGetPickList() {
     for (int k = 1; k <= 6; ++k)
         if (h.CustomUsed(k))
             uses << QStringLiteral("Custom %1 (").arg(k) + h.CustomEdit(k) + ")";
-    if (h.RaceTypeRadio == 0)
+    if (h.RaceTypeRadio == RaceTypeSingleCourse)
         uses << "Result";
     else
         uses << "Crs 1 Result (" + h.Course1Edit + ")"
@@ -438,11 +438,7 @@ ImportType DefaultImportSettings() {
 
 QStringList ImportSettingsLines(const ImportType& options) {
     QStringList lines{QStringLiteral("<?xml version='1.0' ?>"), QStringLiteral("<ImportOptions>")};
-    lines << "  <Delimiter>" + QString::number(options.Delimiter) + "</Delimiter>";
-    lines << "  <LinesToIgnore>" + QString::number(options.LinesToIgnore) + "</LinesToIgnore>";
-    lines << "  <Overwrite>" + QString::number(options.Overwrite) + "</Overwrite>";
-    for (const QString& use : options.ColumnUse)
-        lines << "  <ColumnUse>" + use + "</ColumnUse>";
+    lines << ImportOptionLines(options, OptionsFile::Settings, QStringLiteral("  "));
     lines << QStringLiteral("</ImportOptions>");
     return lines;
 }
@@ -475,14 +471,7 @@ bool ReadImportSettingsFile(const QString& fileName, ImportType& options) {
         ReadSettingsLine(file, tag, value, number);
         if (tag == QLatin1String("/ImportOptions"))
             break;
-        if (tag == QLatin1String("Delimiter"))
-            options.Delimiter = number;
-        else if (tag == QLatin1String("LinesToIgnore"))
-            options.LinesToIgnore = number;
-        else if (tag == QLatin1String("Overwrite"))
-            options.Overwrite = number;
-        else if (tag == QLatin1String("ColumnUse"))
-            options.ColumnUse.append(TrimText(value));
+        ReadImportOption(options, OptionsFile::Settings, tag, value, number);
     }
     return true;
 }

@@ -167,8 +167,9 @@ template <typename F> void TMainForm::Handle(int line, F&& body) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    setMinimumSize(1100, 740);
-    resize(1100, 740);
+    // With its title bar, menu and status bar the window fits a 1366 x 768 screen that also shows a task bar.
+    setMinimumSize(1100, 600);
+    resize(1100, 660);
     BuildMenus();
     new TMenuBarKeys(this);
 
@@ -1433,8 +1434,9 @@ void TMainForm::Timer1Timer() {
         const QString clock = QLocale().toString(now, QStringLiteral("MMM d, yyyy  hh:mm:ss"));
         if (clock != StatusPanel[2]->text()) {
             StatusPanel[2]->setText(clock);
-            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == 2);
-            if (RaceHeader.RaceTypeRadio == 2 && TimingScreenShowing(TimingScreenKind::XC) && MainHooks.XCStatusText)
+            const QString counts = CompetitorCountText(RaceHeader.RaceTypeRadio == RaceTypeXC);
+            if (RaceHeader.RaceTypeRadio == RaceTypeXC && TimingScreenShowing(TimingScreenKind::XC) &&
+                MainHooks.XCStatusText)
                 MainHooks.XCStatusText(counts);
             if (NumCompetitorsLabel->text() != counts)
                 NumCompetitorsLabel->setText(counts);
@@ -1851,7 +1853,15 @@ void TMainForm::Exit1Click() {
     close();
 }
 
-void TMainForm::Options1Click() { ShowOptionsDialog(this); }
+void TMainForm::Options1Click() {
+    const QString before = DataFolder;
+    ShowOptionsDialog(this);
+    // A confirmed new data folder: File > Open and Save As start in it from now on.
+    if (DataFolder != before) {
+        OpenDialogFolder = DataFolder;
+        SaveDialogFolder = DataFolder;
+    }
+}
 
 namespace {
 // The racer slots of the rows selected in the competitor grid, held to the list (which is not empty).

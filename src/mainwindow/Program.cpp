@@ -81,9 +81,9 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
-    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     InstallTimingTest(MainForm);
     InstallSingleCourse(MainForm);
+    SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
     EditTODIntermediatesForm = new TEditTODIntermediatesForm;
@@ -112,9 +112,9 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
-    Free(AboutBox);
     UninstallSingleCourse();
     UninstallTimingTest();
+    Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page

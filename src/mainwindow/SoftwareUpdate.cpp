@@ -2,6 +2,7 @@
 
 #include "mainwindow/UpdateCheck.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 #include "platform/Version.h"
 
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 
 TSoftwareUpdateForm* SoftwareUpdateForm = nullptr;
-std::function<int(TSoftwareUpdateForm&)> TSoftwareUpdateForm::ModalAnswerForTest;
 
 TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SoftwareUpdateForm"));
@@ -74,13 +74,7 @@ void TSoftwareUpdateForm::showEvent(QShowEvent* event) {
 }
 
 int TSoftwareUpdateForm::ShowModalForUpdate() {
-    if (ModalAnswerForTest) {
-        show();
-        const int answer = ModalAnswerForTest(*this);
-        hide();
-        return answer;
-    }
-    return exec() == mrYes ? mrYes : mrNo;
+    return ShowModalForm(*this) == mrYes ? mrYes : mrNo;
 }
 
 bool RunSoftwareUpdateCheck(const std::function<void(const QString&)>& addLogo) {

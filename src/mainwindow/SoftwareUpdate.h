@@ -16,10 +16,8 @@ public:
 
     // CurrentLabel := "Current Version: 6.05 rev 5" (also run on every show).
     void FormShow();
-    // Shows the window modally; mrYes or mrNo. With ModalAnswerForTest set, the window is shown
-    // modeless, the hook answers (and may look at the window), and it is hidden again.
+    // Shows the window modally (through ShowModalForm); mrYes, or mrNo however else it closes.
     int ShowModalForUpdate();
-    static std::function<int(TSoftwareUpdateForm&)> ModalAnswerForTest;
 
     QPlainTextEdit* Memo1;
     QLabel* CurrentLabel;

@@ -76,7 +76,7 @@ void TTimeEntryForm::ShowBeside(const QPoint& topLeft) {
 
 void TTimeEntryForm::FormShow() {
     Guarded(Unit, __LINE__, [&] {
-        const bool dual = RaceHeader.RaceTypeRadio == 1;
+        const bool dual = RaceHeader.RaceTypeRadio == RaceTypeDualCourse;
         Label4->setText("1=" + Course1Name() + "/2=" + Course2Name());
         Label4->setVisible(dual);
         CourseLabel->setVisible(dual);

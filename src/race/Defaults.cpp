@@ -295,14 +295,7 @@ void ReadImportOptions() {
         ReadNextTag(tag, value, number);
         if (tag == "/ImportOptions")
             return;
-        if (tag == "Delimiter")
-            TakeNumber(ImportOptions.Delimiter, number, tag);
-        else if (tag == "LinesToIgnore")
-            TakeNumber(ImportOptions.LinesToIgnore, number, tag);
-        else if (tag == "Overwrite")
-            TakeNumber(ImportOptions.Overwrite, number, tag);
-        else if (tag == "ColumnUse")
-            ImportOptions.ColumnUse.append(TrimText(value));
+        ReadImportOption(ImportOptions, OptionsFile::Defaults, tag, value, number);
     }
 }
 
@@ -317,14 +310,7 @@ void ReadExportOptions() {
         ReadNextTag(tag, value, number);
         if (tag == "/ExportOptions")
             return;
-        if (tag == "Delimiter")
-            TakeNumber(ExportOptions.Delimiter, number, tag);
-        else if (tag == "Quoted")
-            ExportOptions.QuotedTextFields = value == "T";
-        else if (tag == "Header")
-            ExportOptions.IncludeHeaderLine = value == "T";
-        else if (tag == "ExportColumn")
-            ExportOptions.ExportColumn.append(TrimText(value));
+        ReadExportOption(ExportOptions, OptionsFile::Defaults, tag, value, number);
     }
 }
 
@@ -465,19 +451,11 @@ QStringList DefaultsFileLines() {
     WriteTimingData(lines);
 
     lines << Indent2 + "<ImportOptions>";
-    lines << Line(Indent4, "Delimiter", ImportOptions.Delimiter)
-          << Line(Indent4, "LinesToIgnore", ImportOptions.LinesToIgnore)
-          << Line(Indent4, "Overwrite", ImportOptions.Overwrite);
-    for (const QString& use : ImportOptions.ColumnUse)
-        lines << Line(Indent4, "ColumnUse", use);
+    lines << ImportOptionLines(ImportOptions, OptionsFile::Defaults, Indent4);
     lines << Indent2 + "</ImportOptions>";
 
     lines << Indent2 + "<ExportOptions>";
-    lines << Line(Indent4, "Delimiter", ExportOptions.Delimiter)
-          << Line(Indent4, "Quoted", BoolToTF(ExportOptions.QuotedTextFields))
-          << Line(Indent4, "Header", BoolToTF(ExportOptions.IncludeHeaderLine));
-    for (const QString& column : ExportOptions.ExportColumn)
-        lines << Line(Indent4, "ExportColumn", column);
+    lines << ExportOptionLines(ExportOptions, OptionsFile::Defaults, Indent4);
     lines << Indent2 + "</ExportOptions>";
 
     WriteRTNMList(lines);

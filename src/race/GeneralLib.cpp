@@ -102,7 +102,7 @@ void FindOrAddCompetitor(const QString& bib, int& index) {
 
 QString CompetitorName(const CompType& comp) {
     const bool hasInitial = !comp.Initial.isNull();
-    if (RaceHeader.NameFormatRadio == 0) {
+    if (RaceHeader.NameFormatRadio == NameFormatFirstLast) {
         if (hasInitial)
             return comp.FirstName + " " + comp.Initial + " " + comp.LastName;
         return comp.FirstName + " " + comp.LastName;

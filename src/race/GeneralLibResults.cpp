@@ -54,7 +54,7 @@ ResultOptions CurrentOptions() {
     o.RanksByRun = RaceHeader.RanksByRunRadio;
     o.GenderUsed = RaceHeader.GenderUsed;
     o.DistanceUsed = RaceHeader.DistanceUsed;
-    o.RollingDrag = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    o.RollingDrag = RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox;
     o.CanoeSlalom = RaceHeader.CanoeSlalomCheckBox;
     return o;
 }
@@ -140,28 +140,28 @@ qint32 SingleCourseFinal(const CompType& comp, const ResultOptions& o) {
     qint64 sum = 0;
     qint32 a = 0, b = 0;
     switch (o.SingleOption) {
-    case 1:
+    case SingleFinalCombinedFirst2:
         if (n >= 2 && Finished(comp.Times[0]) && Finished(comp.Times[1]))
             return CheckedSum(qint64(EntryResult(comp.Times[0], o)) + EntryResult(comp.Times[1], o), __LINE__);
         return 0;
-    case 2:
+    case SingleFinalBestOfFirst2:
         if (n == 1)
             return Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
         return SmallerOfPair(comp, o, 1, 2, a) ? a : 0;
-    case 3:
+    case SingleFinalBestOfAll:
         return SmallestFinished(comp, o, 1, AnyCourse, sum) ? qint32(sum) : 0;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9: {
+    case SingleFinalCombinedBest2:
+    case SingleFinalAverageBest2:
+    case SingleFinalCombinedBest3:
+    case SingleFinalAverageBest3:
+    case SingleFinalCombinedBest4:
+    case SingleFinalAverageBest4: {
         const int m = o.SingleOption / 2; // 4,5 -> 2; 6,7 -> 3; 8,9 -> 4
         if (!SmallestFinished(comp, o, m, AnyCourse, sum))
             return 0;
         return CheckedSum(o.SingleOption % 2 == 0 ? sum : sum / m, __LINE__);
     }
-    case 10:
+    case SingleFinalBestPairs:
         if (n >= 3 && SmallerOfPair(comp, o, 1, 2, a) && SmallerOfPair(comp, o, 3, 4, b))
             return CheckedSum(qint64(a) + b, __LINE__);
         return 0;
@@ -176,21 +176,21 @@ qint32 DualCourseFinal(const CompType& comp, const ResultOptions& o) {
     auto onCourse = [](int course) { return [course](const TimeType& run) { return run.Course == course; }; };
     qint64 left = 0, right = 0;
     switch (o.DualOption) {
-    case 1: {
+    case DualFinalCombinedFirstEach: {
         const qint32 a = CourseResult(comp, 1, 1, o);
         const qint32 b = CourseResult(comp, 2, 1, o);
         return a >= 1 && b >= 1 ? CheckedSum(qint64(a) + b, __LINE__) : 0;
     }
-    case 2:
-    case 3: {
+    case DualFinalCombinedBestEach:
+    case DualFinalCombinedBest2Each: {
         const int m = o.DualOption - 1;
         if (SmallestFinished(comp, o, m, onCourse(0), left) && SmallestFinished(comp, o, m, onCourse(1), right))
             return CheckedSum(left + right, __LINE__);
         return 0;
     }
-    case 4:
+    case DualFinalBestEither:
         return SmallestFinished(comp, o, 1, AnyCourse, left) ? qint32(left) : 0;
-    case 5:
+    case DualFinalCombinedBest2Either:
         return SmallestFinished(comp, o, 2, AnyCourse, left) ? CheckedSum(left, __LINE__) : 0;
     default:
         return 0;
@@ -203,11 +203,11 @@ qint32 Result(const CompType& comp, int run, const ResultOptions& o) {
     if (run != FinalRun)
         return 0;
     switch (o.RaceType) {
-    case 0:
+    case RaceTypeSingleCourse:
         return SingleCourseFinal(comp, o);
-    case 1:
+    case RaceTypeDualCourse:
         return DualCourseFinal(comp, o);
-    case 2:
+    case RaceTypeXC:
         return !comp.Times.isEmpty() && Finished(comp.Times[0]) ? EntryResult(comp.Times[0], o) : 0;
     default:
         return 0;
@@ -272,7 +272,7 @@ bool SameField(const CompType& comp, const CompType& other, const ResultOptions&
         return false;
     if (o.DistanceUsed && other.Distance != comp.Distance)
         return false;
-    if (o.RankByClass == 1 && other.Class != comp.Class)
+    if (o.RankByClass == RankWithinClass && other.Class != comp.Class)
         return false;
     return true;
 }
@@ -281,7 +281,7 @@ int Rank(const CompType& comp, int slot, int run, const ResultOptions& o, int fi
     const qint32 r = Result(comp, run, o);
     if (r == 0)
         return 0;
-    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
+    const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
     int place = 1;
     for (int j = std::max(1, first); j <= last; ++j) {
         const CompType& other = Race.Comp[j];
@@ -316,7 +316,7 @@ int CourseRank(const CompType& comp, int slot, int course, int k, const ResultOp
         const CompType& other = Race.Comp[j];
         if (!SameField(comp, other, o))
             continue;
-        if (o.RanksByRun == 1) {
+        if (o.RanksByRun == RanksAcrossAllRuns) {
             for (int e = 1; e <= other.Times.size(); ++e) {
                 if (other.Times[e - 1].Course != course - 1 || (j == slot && e == ownEntry))
                     continue;
@@ -472,10 +472,15 @@ int RankWithinTeam(const CompType& comp, int slot, int run) {
     return place;
 }
 
-QVector<int> CompetitorRanks(int run) {
-    const ResultOptions o = CurrentOptions();
+namespace {
+
+// The places of every racer from one sort per field (gender, distance, class): own(comp) is the racer's own
+// result (0: no place), compete(comp, push) pushes the non-zero results the racer brings into its field. A
+// place is then 1 + the number of the field's results strictly below the racer's own, found by binary search.
+// Element i - 1 is slot i, i = 1..NumComps.
+template <typename Own, typename Compete>
+QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete) {
     const int n = Race.NumComps;
-    const bool acrossRuns = run != FinalRun && o.RaceType == 0 && o.RanksByRun == 1;
     auto fieldKey = [&o](const CompType& comp) {
         QString key;
         if (o.GenderUsed)
@@ -484,27 +489,22 @@ QVector<int> CompetitorRanks(int run) {
         if (o.DistanceUsed)
             key += comp.Distance;
         key += QChar(0x1f);
-        if (o.RankByClass == 1)
+        if (o.RankByClass == RankWithinClass)
             key += comp.Class;
         return key;
     };
-    // The competing non-zero results of each field (gender, distance, class), sorted once; a place is then
-    // 1 + the number of results below the racer's own, found by binary search.
     std::map<QString, std::vector<qint32>> fields;
     QVector<qint32> results(n);
-    QVector<QString> keys(n);
+    QVector<std::vector<qint32>*> fieldOf(n);
     for (int i = 1; i <= n; ++i) {
         const CompType& comp = Race.Comp[i];
-        keys[i - 1] = fieldKey(comp);
-        results[i - 1] = Result(comp, run, o);
-        std::vector<qint32>& values = fields[keys[i - 1]];
-        if (acrossRuns) {
-            for (const TimeType& entry : comp.Times)
-                if (const qint32 v = EntryResult(entry, o))
-                    values.push_back(v);
-        } else if (results[i - 1] != 0) {
-            values.push_back(results[i - 1]);
-        }
+        std::vector<qint32>& values = fields[fieldKey(comp)];
+        fieldOf[i - 1] = &values;
+        results[i - 1] = own(comp);
+        compete(comp, results[i - 1], [&values](qint32 v) {
+            if (v != 0)
+                values.push_back(v);
+        });
     }
     for (auto& field : fields)
         std::sort(field.second.begin(), field.second.end());
@@ -512,10 +512,57 @@ QVector<int> CompetitorRanks(int run) {
     for (int i = 0; i < n; ++i) {
         if (results[i] == 0)
             continue;
-        const std::vector<qint32>& values = fields[keys[i]];
+        const std::vector<qint32>& values = *fieldOf[i];
         places[i] = 1 + int(std::lower_bound(values.begin(), values.end(), results[i]) - values.begin());
     }
     return places;
+}
+
+} // namespace
+
+QVector<int> CompetitorRanks(int run) {
+    const ResultOptions o = CurrentOptions();
+    const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
+    return PlacesFromOneSort(
+        o, [&](const CompType& comp) { return Result(comp, run, o); },
+        [&](const CompType& comp, qint32 own, const auto& push) {
+            if (!acrossRuns) {
+                push(own);
+                return;
+            }
+            for (const TimeType& entry : comp.Times)
+                push(EntryResult(entry, o));
+        });
+}
+
+QVector<int> CourseRunRanks(int course, int k) {
+    const ResultOptions o = CurrentOptions();
+    return PlacesFromOneSort(
+        o, [&](const CompType& comp) { return CourseResult(comp, course, k, o); },
+        [&](const CompType& comp, qint32 own, const auto& push) {
+            if (o.RanksByRun != 1) {
+                push(own);
+                return;
+            }
+            for (const TimeType& entry : comp.Times)
+                if (entry.Course == course - 1)
+                    push(EntryResult(entry, o));
+        });
+}
+
+QVector<int> BestCourseRunRanks(int course) {
+    const ResultOptions o = CurrentOptions();
+    return PlacesFromOneSort(
+        o,
+        [&](const CompType& comp) {
+            return HasFinishedRunOnCourse(comp, course)
+                       ? CourseResult(comp, course, BestRunOnCourse(comp, course, o), o)
+                       : 0;
+        },
+        [&](const CompType& comp, qint32, const auto& push) {
+            // As the single place counts them: another racer's best on the course, finished or not.
+            push(CourseResult(comp, course, BestRunOnCourse(comp, course, o), o));
+        });
 }
 
 int HighestRank(const CompListType& list, int run) {
@@ -577,7 +624,7 @@ int IntermediateSplitRank(const CompType& comp, int slot, const QString& code) {
     const qint32 s = IntermediateSplit(comp, code);
     if (s == 0)
         return 0;
-    const bool byClass = RaceHeader.RankByClassRadio == 1;
+    const bool byClass = RaceHeader.RankByClassRadio == RankWithinClass;
     int place = 1;
     for (int j = 1; j <= Race.NumComps; ++j) {
         const CompType& other = Race.Comp[j];
@@ -721,7 +768,7 @@ double SpeedTrapSpeed(const TimeType& run, int trap) {
     const IntermediatesDataType& settings = Race.Intermediates;
     const bool trapInUse = trap <= settings.NumST;
     double seconds = 0;
-    const bool rolling = RaceHeader.RaceTypeRadio == 1 && RaceHeader.RollingDragRaceCheckBox;
+    const bool rolling = RaceHeader.RaceTypeRadio == RaceTypeDualCourse && RaceHeader.RollingDragRaceCheckBox;
     if (rolling && run.MicroStartOfSpeed[trap] > 0 && run.MicroEndOfSpeed[trap] > run.MicroStartOfSpeed[trap] &&
         trapInUse && TrapLength(trap) > 0) {
         seconds = double(run.MicroEndOfSpeed[trap] - run.MicroStartOfSpeed[trap]) * 0.000001;
@@ -826,24 +873,29 @@ QString BestCourseRunResultText(const CompType& comp, int course) {
 }
 
 QString ResultWithRankText(const CompType& comp, int slot, int run) {
-    const QString text = ResultTimeText(comp, run);
-    if (ResultTime(comp, run) == 0)
-        return text;
-    return text + ResultMark(comp, run) + "(" + QString::number(CompetitorRank(comp, slot, run)) + ")";
+    return ResultWithPlaceText(comp, run, [&] { return CompetitorRank(comp, slot, run); });
 }
 
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k) {
-    const QString text = CourseRunResultText(comp, course, k);
-    if (CourseRunResultTime(comp, course, k) == 0)
-        return text;
-    return text + ResultMark(comp, course) + "(" + QString::number(CourseRunRank(comp, slot, course, k)) + ")";
+    return CourseRunResultWithPlaceText(comp, course, k, [&] { return CourseRunRank(comp, slot, course, k); });
 }
 
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k) {
+    return CourseRunResultWithPlaceText(comp, course, k, [&] { return BestCourseRunRank(comp, slot, course); });
+}
+
+QString ResultWithPlaceText(const CompType& comp, int run, const std::function<int()>& place) {
+    const QString text = ResultTimeText(comp, run);
+    if (ResultTime(comp, run) == 0)
+        return text;
+    return text + ResultMark(comp, run) + "(" + QString::number(place()) + ")";
+}
+
+QString CourseRunResultWithPlaceText(const CompType& comp, int course, int k, const std::function<int()>& place) {
     const QString text = CourseRunResultText(comp, course, k);
     if (CourseRunResultTime(comp, course, k) == 0)
         return text;
-    return text + ResultMark(comp, course) + "(" + QString::number(BestCourseRunRank(comp, slot, course)) + ")";
+    return text + ResultMark(comp, course) + "(" + QString::number(place()) + ")";
 }
 
 // ---- Speed texts ----

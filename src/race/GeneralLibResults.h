@@ -47,6 +47,10 @@ int TeamScoringPlace(const CompType& comp, int slot);
 // CompetitorRank of every racer at once (element i - 1 for slot i, i = 1..NumComps), from one sort of the
 // results instead of one pass over the list per racer: the same places, for whole result lists.
 QVector<int> CompetitorRanks(int run);
+// CourseRunRank (for one k >= 1, the same for every racer) and BestCourseRunRank of every racer at once,
+// from one sort in the same way.
+QVector<int> CourseRunRanks(int course, int k);
+QVector<int> BestCourseRunRanks(int course);
 
 // ---- Intermediate splits ----
 // The code is run number + from-point + to-point + decimals ("1S12": run 1, start to intermediate 1, hundredths).
@@ -86,6 +90,11 @@ QString BestCourseRunResultText(const CompType& comp, int course);
 QString ResultWithRankText(const CompType& comp, int slot, int run);
 QString CourseRunResultWithRankText(const CompType& comp, int slot, int course, int k);
 QString BestCourseRunWithRankText(const CompType& comp, int slot, int course, int k);
+// The same texts with the place given by the caller, asked only when there is a result to place (a list
+// shown whole takes its places from the routines above). The best run's text is the course-run text of
+// that run with its BestCourseRunRank.
+QString ResultWithPlaceText(const CompType& comp, int run, const std::function<int()>& place);
+QString CourseRunResultWithPlaceText(const CompType& comp, int course, int k, const std::function<int()>& place);
 
 // ---- Speed texts ----
 QString SpeedTrapSpeedText(const TimeType& run, int trap);

@@ -35,7 +35,7 @@ void TeamScoringMethodChanged(HandlerMode mode) {
     RaceHeaderType& h = RaceHeader;
     const int method = TeamScoringMethodIndex();
     if ((method == MichiganMethod || method == MinnesotaMethod) && mode == HandlerMode::Interactive)
-        h.RankByClassRadio = 1;
+        h.RankByClassRadio = RankWithinClass;
     if (method == MaineMethod) {
         h.TeamScoreTotalAverageCombo = QStringLiteral("Total Points  (see below)");
         h.TeamScoreNumCompsCombo = QStringLiteral("4");
@@ -52,8 +52,8 @@ void TeamScoreTotalAverageChanged() {
 
 void TeamScoringCheckBoxChanged() {
     RaceHeaderType& h = RaceHeader;
-    if (h.TeamScoringCheckBox && TeamScoringMethodIndex() == USCSAMethod && h.RankByClassRadio == 1) {
-        h.RankByClassRadio = 0;
+    if (h.TeamScoringCheckBox && TeamScoringMethodIndex() == USCSAMethod && h.RankByClassRadio == RankWithinClass) {
+        h.RankByClassRadio = RankOverall;
         SetStuffBasedOnHeaderNow();
     }
     h.TeamScoreOptionsEnabled = h.TeamScoringCheckBox;
@@ -75,8 +75,8 @@ bool USCSACheckBoxChanged(HandlerMode mode) {
             USCSAWindowHook(false);
         return false;
     }
-    h.RaceTypeRadio = 0;
-    h.RankByClassRadio = 0;
+    h.RaceTypeRadio = RaceTypeSingleCourse;
+    h.RankByClassRadio = RankOverall;
     SetStuffBasedOnHeaderNow();
     h.MemberUsed = true;
     const bool teamScoringWasOn = h.TeamScoringCheckBox;

@@ -1,5 +1,6 @@
 #pragma once
-// The last import and export choices, remembered between uses and stored in "Defaults.xml".
+// The last import and export choices, remembered between uses and stored in "Defaults.xml", and the same
+// options as the import and export settings files store them.
 
 #include <QString>
 #include <QStringList>
@@ -23,3 +24,21 @@ struct ExportType {
 
 inline ImportType ImportOptions;
 inline ExportType ExportOptions;
+
+// ---- The options' elements ----
+// Both kinds of file hold the options as one element per line in the order of their tables below: numbers,
+// flags as "T" or "F", and one element per item of a list.
+
+enum class OptionsFile {
+    Defaults, // inside the ImportOptions or ExportOptions block of "Defaults.xml"
+    Settings, // an import or export settings file of its own
+};
+
+// The option elements' lines, each line the indent + "<Tag>value</Tag>".
+QStringList ImportOptionLines(const ImportType& options, OptionsFile file, const QString& indent);
+QStringList ExportOptionLines(const ExportType& options, OptionsFile file, const QString& indent);
+// Puts one element read from the file into its option: a number that fits (one that does not is left out and
+// logged), a flag ("T" is true), or the trimmed value appended to a list. False when the tag names no option
+// of that file.
+bool ReadImportOption(ImportType& options, OptionsFile file, QStringView tag, const QString& value, qint64 number);
+bool ReadExportOption(ExportType& options, OptionsFile file, QStringView tag, const QString& value, qint64 number);

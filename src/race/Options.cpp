@@ -1,6 +1,5 @@
 #include "race/Options.h"
 
-#include "mainwindow/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -217,11 +216,6 @@ void TOptionsForm::BitBtn1Click() {
         }
         DataFolder = folder;
         WriteDataFolder(CollapseMyDocuments(folder));
-        // File > Open and Save As start in the new data folder from now on.
-        if (MainForm) {
-            MainForm->OpenDialogFolder = DataFolder;
-            MainForm->SaveDialogFolder = DataFolder;
-        }
     }
     done(mrOk);
 }

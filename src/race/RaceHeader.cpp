@@ -8,28 +8,18 @@ std::function<void()> RaceHeaderChangedHook;
 
 namespace {
 
-template <typename Header, typename T> T& CustomUsedOf(Header& h, int n) {
-    switch (n) {
-    case 1: return h.Custom1Used;
-    case 2: return h.Custom2Used;
-    case 3: return h.Custom3Used;
-    case 4: return h.Custom4Used;
-    case 5: return h.Custom5Used;
-    case 6: return h.Custom6Used;
-    }
-    throw std::out_of_range("custom field " + std::to_string(n) + " outside 1..6");
-}
+// The six custom fields' boxes and captions, in order.
+constexpr bool RaceHeaderType::*CustomUsedFields[] = {&RaceHeaderType::Custom1Used, &RaceHeaderType::Custom2Used,
+                                                      &RaceHeaderType::Custom3Used, &RaceHeaderType::Custom4Used,
+                                                      &RaceHeaderType::Custom5Used, &RaceHeaderType::Custom6Used};
+constexpr QString RaceHeaderType::*CustomEditFields[] = {&RaceHeaderType::Custom1Edit, &RaceHeaderType::Custom2Edit,
+                                                         &RaceHeaderType::Custom3Edit, &RaceHeaderType::Custom4Edit,
+                                                         &RaceHeaderType::Custom5Edit, &RaceHeaderType::Custom6Edit};
 
-template <typename Header, typename T> T& CustomEditOf(Header& h, int n) {
-    switch (n) {
-    case 1: return h.Custom1Edit;
-    case 2: return h.Custom2Edit;
-    case 3: return h.Custom3Edit;
-    case 4: return h.Custom4Edit;
-    case 5: return h.Custom5Edit;
-    case 6: return h.Custom6Edit;
-    }
-    throw std::out_of_range("custom field " + std::to_string(n) + " outside 1..6");
+int CustomFieldIndex(int n) {
+    if (n < 1 || n > 6)
+        throw std::out_of_range("custom field " + std::to_string(n) + " outside 1..6");
+    return n - 1;
 }
 
 QStringList NumberItems(int first, int last) {
@@ -41,11 +31,17 @@ QStringList NumberItems(int first, int last) {
 
 } // namespace
 
-bool& RaceHeaderType::CustomUsed(int n) { return CustomUsedOf<RaceHeaderType, bool>(*this, n); }
-bool RaceHeaderType::CustomUsed(int n) const { return CustomUsedOf<const RaceHeaderType, const bool>(*this, n); }
-QString& RaceHeaderType::CustomEdit(int n) { return CustomEditOf<RaceHeaderType, QString>(*this, n); }
+bool& RaceHeaderType::CustomUsed(int n) {
+    return this->*CustomUsedFields[CustomFieldIndex(n)];
+}
+bool RaceHeaderType::CustomUsed(int n) const {
+    return this->*CustomUsedFields[CustomFieldIndex(n)];
+}
+QString& RaceHeaderType::CustomEdit(int n) {
+    return this->*CustomEditFields[CustomFieldIndex(n)];
+}
 const QString& RaceHeaderType::CustomEdit(int n) const {
-    return CustomEditOf<const RaceHeaderType, const QString>(*this, n);
+    return this->*CustomEditFields[CustomFieldIndex(n)];
 }
 
 void NotifyRaceHeaderChanged() {
@@ -56,11 +52,11 @@ void NotifyRaceHeaderChanged() {
 void ResetRaceHeader() {
     RaceHeaderType& h = RaceHeader;
     h.FileNameLabel.clear();
-    h.RaceTypeRadio = 1;
-    h.SingleCourseOptionsRadio = 1;
-    h.DualCourseOptionsRadio = 1;
-    h.XCCourseOptionsRadio = 0;
-    h.RanksByRunRadio = 0;
+    h.RaceTypeRadio = RaceTypeDualCourse;
+    h.SingleCourseOptionsRadio = SingleFinalCombinedFirst2;
+    h.DualCourseOptionsRadio = DualFinalCombinedFirstEach;
+    h.XCCourseOptionsRadio = XCFinalNone;
+    h.RanksByRunRadio = RanksWithinEachRun;
     h.USCSACheckBox = false;
     h.HeaderLine1.clear();
     h.HeaderLine2.clear();
@@ -97,13 +93,13 @@ void ResetRaceHeader() {
 }
 
 QString Course1Name() {
-    if (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeXC)
         return QStringLiteral("Run 1");
     return RaceHeader.Course1Edit;
 }
 
 QString Course2Name() {
-    if (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 2)
+    if (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeXC)
         return QStringLiteral("Run 2");
     return RaceHeader.Course2Edit;
 }

@@ -10,14 +10,52 @@
 #include <QStringList>
 #include <functional>
 
+// The item indices of the header's race type and result options (the radio groups' items listed below), as the
+// race file stores them.
+// RaceTypeRadio:
+constexpr int RaceTypeSingleCourse = 0;
+constexpr int RaceTypeDualCourse = 1;
+constexpr int RaceTypeXC = 2; // XC/MTB/Running
+// SingleCourseOptionsRadio: the final result of a single course race.
+constexpr int SingleFinalNone = 0;
+constexpr int SingleFinalCombinedFirst2 = 1; // combined of 2 runs (first 2 if more than 2)
+constexpr int SingleFinalBestOfFirst2 = 2;   // best of 2 runs (first 2)
+constexpr int SingleFinalBestOfAll = 3;      // best out of all runs
+constexpr int SingleFinalCombinedBest2 = 4;  // 4..9: combined (even) or average (odd) of the best 2, 3 or 4
+constexpr int SingleFinalAverageBest2 = 5;
+constexpr int SingleFinalCombinedBest3 = 6;
+constexpr int SingleFinalAverageBest3 = 7;
+constexpr int SingleFinalCombinedBest4 = 8;
+constexpr int SingleFinalAverageBest4 = 9;
+constexpr int SingleFinalBestPairs = 10; // best of runs 1 and 2 + best of runs 3 and 4
+// DualCourseOptionsRadio: the final result of a dual course race.
+constexpr int DualFinalNone = 0;
+constexpr int DualFinalCombinedFirstEach = 1;   // combined of the first run on each course
+constexpr int DualFinalCombinedBestEach = 2;    // combined of the best run on each course
+constexpr int DualFinalCombinedBest2Each = 3;   // combined of the best 2 on each course
+constexpr int DualFinalBestEither = 4;          // best result from either course
+constexpr int DualFinalCombinedBest2Either = 5; // combined of the best 2 on either course
+// XCCourseOptionsRadio: the final result of an XC/MTB/Running race.
+constexpr int XCFinalNone = 0;
+constexpr int XCFinalCombinedFirst2 = 1;
+constexpr int XCFinalBestOfFirst2 = 2;
+constexpr int XCFinalCombinedFirst3 = 3;
+// RanksByRunRadio, RankByClassRadio, NameFormatRadio.
+constexpr int RanksWithinEachRun = 0;
+constexpr int RanksAcrossAllRuns = 1;
+constexpr int RankOverall = 0;
+constexpr int RankWithinClass = 1;
+constexpr int NameFormatFirstLast = 0;
+constexpr int NameFormatLastFirst = 1;
+
 struct RaceHeaderType {
     // ---- File and live-results identity ----
-    QString FileNameLabel;    // full path of the race file
-    QString RTCountryCombo;   // "Country*", at most 15 characters
-    QString RTStateCombo;     // "State/Province*", at most 30 characters
-    QString BVResortEdit;     // "Ski Area Name*", at most 60 characters
+    QString FileNameLabel;                       // full path of the race file
+    QString RTCountryCombo;                      // "Country*", at most 15 characters
+    QString RTStateCombo;                        // "State/Province*", at most 30 characters
+    QString BVResortEdit;                        // "Ski Area Name*", at most 60 characters
     QDate RaceDatePicker = QDate::currentDate(); // "Race Date*" (today until a race sets it)
-    double StartTimePicker = 0.5; // "Start Time*": fraction of a day (0.5 = 12:00:00)
+    double StartTimePicker = 0.5;                // "Start Time*": fraction of a day (0.5 = 12:00:00)
 
     // ---- Header lines ----
     QString HeaderLine1; // race name, at most 80 characters
@@ -25,13 +63,13 @@ struct RaceHeaderType {
     QString HeaderLine3;
 
     // ---- Race type and result options (item indices) ----
-    int RaceTypeRadio = 1;            // 0 Single Course, 1 Dual Course, 2 XC/MTB/Running
-    int SingleCourseOptionsRadio = 1; // final result of a single course race, 0..10
-    int DualCourseOptionsRadio = 1;   // final result of a dual course race, 0..5
-    int XCCourseOptionsRadio = 0;     // final result of an XC/MTB/Running race, 0..3 (never shown)
-    int RanksByRunRadio = 0;          // 0 within each run, 1 across all runs
-    int RankByClassRadio = 0;         // 0 Overall Rank, 1 Rank by Class
-    int NameFormatRadio = 0;          // 0 "First Last", 1 "Last First"
+    int RaceTypeRadio = RaceTypeDualCourse;
+    int SingleCourseOptionsRadio = SingleFinalCombinedFirst2;
+    int DualCourseOptionsRadio = DualFinalCombinedFirstEach;
+    int XCCourseOptionsRadio = XCFinalNone; // never shown
+    int RanksByRunRadio = RanksWithinEachRun;
+    int RankByClassRadio = RankOverall;
+    int NameFormatRadio = NameFormatFirstLast; // "First Last" or "Last First"
     bool CanoeSlalomCheckBox = false;
     bool RollingDragRaceCheckBox = false;
     int IntermediatesComboBox = 0; // default intermediates of XC competitors: item 0..10, -1 = no item
@@ -107,6 +145,7 @@ struct RaceHeaderType {
     bool CustomUsed(int n) const;
     QString& CustomEdit(int n);
     const QString& CustomEdit(int n) const;
+    bool operator==(const RaceHeaderType&) const = default;
 };
 
 extern RaceHeaderType RaceHeader;
@@ -139,7 +178,7 @@ const QStringList& NameFormatItems();
 const QStringList& IntermediatesComboItems(); // "No Intermediates", "1 Intermediate" .. "10 Intermediates"
 const QStringList& TeamScoringMethodItems();
 const QStringList& TeamScoreTotalAverageItems();
-const QStringList& TeamScoreNumCompsItems();   // "2".."30", "ALL"
+const QStringList& TeamScoreNumCompsItems();     // "2".."30", "ALL"
 const QStringList& TeamScoreAtLeastCompsItems(); // "1".."30"
 const QStringList& TeamScoreClassOptionItems();
 // Position of the team-scoring method's text in its list, -1 when it is not there.

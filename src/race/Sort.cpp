@@ -288,9 +288,11 @@ void SortByIntermediate(int first, int last, const QString& code) {
 qint32 ResultKey(const CompType& comp, int run) {
     // The key is the result itself, with all its precision: a result of an hour or more is shown without
     // decimals, and a key read back from that text would put 1:00:00.56 level with 1:00:00.12.
-    if ((run == 1 || run == 2) && RaceHeader.RaceTypeRadio == 1) {
+    if ((run == 1 || run == 2) && RaceHeader.RaceTypeRadio == RaceTypeDualCourse) {
         const int option = RaceHeader.DualCourseOptionsRadio;
-        const int k = option >= 2 && option <= 5 ? BestCourseRun(comp, run) : 1;
+        const int k = option >= DualFinalCombinedBestEach && option <= DualFinalCombinedBest2Either
+                          ? BestCourseRun(comp, run)
+                          : 1;
         const int entry = CourseRunEntryIndex(comp, run, k);
         return entry >= 1 && entry <= comp.Times.size() ? EntryKey(comp, entry) : KeyNone;
     }

@@ -123,11 +123,32 @@ qint64 ValueNumber(QStringView value) {
     return negative ? -v : v;
 }
 
+// The settings files' rule (see XmlLineRule). Their values are capped at 999 characters, and a line without
+// a ">" after its first character gives no tag.
+void SplitSettingsLineView(QStringView line, QStringView& tag, QStringView& value) {
+    if (line.contains(u'?') || !line.contains(u'<'))
+        return;
+    const QStringView s = TrimLine(line);
+    const qsizetype close = s.indexOf(u'>');
+    if (close >= 1)
+        tag = s.mid(1, close - 1);
+    const QStringView rest = s.mid(close + 1, 999);
+    const qsizetype open = rest.lastIndexOf(u'<');
+    if (open >= 0)
+        value = rest.left(open);
+}
+
 // The split itself, over views of the line: tag, value (empty without a value) and number.
-void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qint64& number) {
+void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qint64& number,
+                      XmlLineRule rule = XmlLineRule::RaceFile) {
     tag = QStringView();
     value = QStringView();
     number = 0;
+    if (rule == XmlLineRule::SettingsFile) {
+        SplitSettingsLineView(line, tag, value);
+        number = StrToIntSafe(value.toString());
+        return;
+    }
     const QStringView s = TrimLine(line);
     const char16_t* d = s.utf16();
     const qsizetype n = s.size();
@@ -159,9 +180,9 @@ void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qi
 
 } // namespace
 
-void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number) {
+void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number, XmlLineRule Rule) {
     QStringView tag, value;
-    SplitXmlLineView(line, tag, value, Number);
+    SplitXmlLineView(line, tag, value, Number, Rule);
     Tag = tag.toString();
     Value = value.toString();
 }
@@ -437,79 +458,210 @@ const NumberedTags StartOfSpeedTags("StartOfSpeed", 3);
 const NumberedTags EndOfSpeedTags("EndOfSpeed", 3);
 const NumberedTags MicroStartOfSpeedTags("MicroStartOfSpeed", 3);
 const NumberedTags MicroEndOfSpeedTags("MicroEndOfSpeed", 3);
-const NumberedTags CustomTags("Custom", 6);
 const NumberedTags PointTags("P", 200);
 
-void WriteHeader(XmlOutput& out) {
+// ---- The header's elements ----
+// Every element of the Header block in file order. A plain element is one field of the header (or of the race
+// record) written and read the same way as every other of its kind; the special ones are written and read by
+// hand below (HeaderSpecial). The points and intermediates blocks follow the elements.
+
+enum class HeaderSpecial {
+    None,
+    SoftwareVersion,    // written only
+    DateI,              // the race date as a day number
+    LegacyDate,         // older files' Date, read only
+    RaceType,           // read: the header's dependent settings follow it
+    XCNumIntermediates, // an item of its list, or -1
+    TeamScoringMethod,  // stored as the index of the method's text
+    TeamTotal,          // read: its change handler runs
+    RTRaceID,           // read: a registered race is sent
+    RTTime,             // the start time as seconds
+};
+
+struct HeaderElementDef {
+    QStringView Tag;
+    HeaderSpecial Special = HeaderSpecial::None;
+    QString RaceHeaderType::*Text = nullptr;
+    bool RaceHeaderType::*Flag = nullptr;    // "Y" or "N"
+    int RaceHeaderType::*Index = nullptr;    // a radio group's item index
+    const QStringList& (*Items)() = nullptr; // Index: its items; a stored index from -1 to the last is taken
+    QString RaceType::*RaceText = nullptr;
+    bool RaceType::*RaceFlag = nullptr;
+    void (*Clicked)() = nullptr; // Flag: the box's handler, run when reading changes the box
+    bool OmitEmpty = false;      // RaceText: not written when empty
+    bool ReadOnly = false;       // an older tag read into the field of another
+};
+
+constexpr HeaderElementDef HeaderText(QStringView tag, QString RaceHeaderType::*field) {
+    return {.Tag = tag, .Text = field};
+}
+constexpr HeaderElementDef HeaderFlag(QStringView tag, bool RaceHeaderType::*field, void (*clicked)() = nullptr) {
+    return {.Tag = tag, .Flag = field, .Clicked = clicked};
+}
+constexpr HeaderElementDef HeaderIndex(QStringView tag, int RaceHeaderType::*field, const QStringList& (*items)()) {
+    return {.Tag = tag, .Index = field, .Items = items};
+}
+constexpr HeaderElementDef RaceText(QStringView tag, QString RaceType::*field, bool omitEmpty = false,
+                                    bool readOnly = false) {
+    return {.Tag = tag, .RaceText = field, .OmitEmpty = omitEmpty, .ReadOnly = readOnly};
+}
+constexpr HeaderElementDef RaceFlag(QStringView tag, bool RaceType::*field) {
+    return {.Tag = tag, .RaceFlag = field};
+}
+constexpr HeaderElementDef Special(QStringView tag, HeaderSpecial special, bool readOnly = false) {
+    return {.Tag = tag, .Special = special, .ReadOnly = readOnly};
+}
+
+void TeamScoringClicked() {
+    TeamScoringCheckBoxChanged();
+}
+
+const QList<HeaderElementDef>& HeaderElements() {
+    using H = RaceHeaderType;
+    using S = HeaderSpecial;
+    static const QList<HeaderElementDef> elements{
+        Special(u"SoftwareVersion", S::SoftwareVersion),
+        Special(u"DateI", S::DateI),
+        Special(u"Date", S::LegacyDate, true),
+        Special(u"RaceType", S::RaceType),
+        HeaderFlag(u"CanoeSL", &H::CanoeSlalomCheckBox),
+        HeaderFlag(u"RollingDR", &H::RollingDragRaceCheckBox),
+        HeaderFlag(u"USCSA", &H::USCSACheckBox, [] { USCSACheckBoxChanged(HandlerMode::Loading); }),
+        HeaderText(u"Course1Name", &H::Course1Edit),
+        HeaderText(u"Course2Name", &H::Course2Edit),
+        HeaderIndex(u"SingleOption", &H::SingleCourseOptionsRadio, &SingleCourseOptionsItems),
+        HeaderIndex(u"DualOption", &H::DualCourseOptionsRadio, &DualCourseOptionsItems),
+        HeaderIndex(u"XCOption", &H::XCCourseOptionsRadio, &XCCourseOptionsItems),
+        HeaderIndex(u"RankByClass", &H::RankByClassRadio, &RankByClassItems),
+        HeaderText(u"Header1", &H::HeaderLine1),
+        HeaderText(u"Header2", &H::HeaderLine2),
+        HeaderText(u"Header3", &H::HeaderLine3),
+        HeaderFlag(u"ClassUsed", &H::ClassUsed),
+        HeaderFlag(u"TeamUsed", &H::TeamUsed),
+        HeaderFlag(u"GenderUsed", &H::GenderUsed),
+        HeaderFlag(u"DistanceUsed", &H::DistanceUsed),
+        HeaderFlag(u"MemberUsed", &H::MemberUsed),
+        HeaderFlag(u"BirthdateUsed", &H::BirthdateUsed),
+        HeaderFlag(u"AddressUsed", &H::AddressUsed),
+        HeaderFlag(u"CityUsed", &H::CityUsed),
+        HeaderFlag(u"StateUsed", &H::StateUsed),
+        HeaderFlag(u"ZipUsed", &H::ZipUsed),
+        HeaderFlag(u"CountryUsed", &H::CountryUsed),
+        HeaderFlag(u"EMailUsed", &H::EMailUsed),
+        HeaderFlag(u"AgeUsed", &H::AgeUsed),
+        HeaderFlag(u"Custom1Used", &H::Custom1Used),
+        HeaderFlag(u"Custom2Used", &H::Custom2Used),
+        HeaderFlag(u"Custom3Used", &H::Custom3Used),
+        HeaderFlag(u"Custom4Used", &H::Custom4Used),
+        HeaderFlag(u"Custom5Used", &H::Custom5Used),
+        HeaderFlag(u"Custom6Used", &H::Custom6Used),
+        HeaderText(u"Custom1", &H::Custom1Edit),
+        HeaderText(u"Custom2", &H::Custom2Edit),
+        HeaderText(u"Custom3", &H::Custom3Edit),
+        HeaderText(u"Custom4", &H::Custom4Edit),
+        HeaderText(u"Custom5", &H::Custom5Edit),
+        HeaderText(u"Custom6", &H::Custom6Edit),
+        Special(u"XCNumIntermediates", S::XCNumIntermediates),
+        HeaderIndex(u"NameFormat", &H::NameFormatRadio, &NameFormatItems),
+        HeaderIndex(u"RanksByRun", &H::RanksByRunRadio, &RanksByRunItems),
+        HeaderFlag(u"TeamScoring", &H::TeamScoringCheckBox, &TeamScoringClicked),
+        Special(u"TeamScoringMethod", S::TeamScoringMethod),
+        Special(u"TeamTotal", S::TeamTotal),
+        HeaderText(u"TeamBest", &H::TeamScoreNumCompsCombo),
+        HeaderFlag(u"TeamInclude1", &H::TeamScoreIncludeCheckBox, &TeamScoringClicked),
+        HeaderText(u"TeamInclude1Num", &H::TeamScoreAtLeastCompsCombo),
+        HeaderText(u"TeamInclude1Option", &H::TeamScoreClassOptionCombo),
+        HeaderText(u"TeamInclude1Match", &H::TeamScoreMatchEdit),
+        HeaderFlag(u"TeamInclude2", &H::TeamScoreInclude2CheckBox, &TeamScoringClicked),
+        HeaderText(u"TeamInclude2Num", &H::TeamScoreAtLeastComps2Combo),
+        HeaderText(u"TeamInclude2Option", &H::TeamScoreClassOption2Combo),
+        HeaderText(u"TeamInclude2Match", &H::TeamScoreMatch2Edit),
+        RaceText(u"USCSARaceCode", &RaceType::USCSARaceCode, true),
+        RaceText(u"USCSARaceType", &RaceType::USCSARaceType, true),
+        RaceFlag(u"RTSendRace", &RaceType::RTSendRace),
+        Special(u"RTRaceID", S::RTRaceID),
+        HeaderFlag(u"RTSuspendSending", &H::BVSuspendSending),
+        RaceText(u"RTRaceIDtwo", &RaceType::RTRaceIDtwo),
+        RaceText(u"BVRaceIDtwo", &RaceType::RTRaceIDtwo, false, true),
+        RaceText(u"BVRaceSent", &RaceType::BVRaceSent),
+        HeaderText(u"RTCountry", &H::RTCountryCombo),
+        HeaderText(u"RTState", &H::RTStateCombo),
+        HeaderText(u"RTResort", &H::BVResortEdit),
+        Special(u"RTTime", S::RTTime),
+        HeaderText(u"RTLLogo", &H::BVLeftLogoCombo),
+        HeaderText(u"RTRLogo", &H::BVRightLogoCombo),
+        HeaderText(u"RTTeamColumn", &H::BVTeamColumnCombo),
+        HeaderText(u"RTClassColumn", &H::BVClassColumnCombo),
+    };
+    return elements;
+}
+
+// The header's elements by tag, for the reader.
+const QHash<QStringView, const HeaderElementDef*>& HeaderElementsByTag() {
+    static const QHash<QStringView, const HeaderElementDef*> byTag = [] {
+        QHash<QStringView, const HeaderElementDef*> t;
+        for (const HeaderElementDef& e : HeaderElements())
+            t.insert(e.Tag, &e);
+        return t;
+    }();
+    return byTag;
+}
+
+void WriteHeaderElement(XmlOutput& out, const HeaderElementDef& e) {
     const RaceHeaderType& h = RaceHeader;
-    const auto yn = [](bool b) { return BoolToYN(b); };
+    if (e.ReadOnly)
+        return;
+    if (e.Text) {
+        Element(out, 1, e.Tag, h.*e.Text);
+    } else if (e.Flag) {
+        Element(out, 1, e.Tag, BoolToYN(h.*e.Flag));
+    } else if (e.Index) {
+        Number(out, 1, e.Tag, h.*e.Index);
+    } else if (e.RaceText) {
+        if (!e.OmitEmpty || !(Race.*e.RaceText).isEmpty())
+            Element(out, 1, e.Tag, Race.*e.RaceText);
+    } else if (e.RaceFlag) {
+        Element(out, 1, e.Tag, BoolToYN(Race.*e.RaceFlag));
+    } else {
+        switch (e.Special) {
+        case HeaderSpecial::SoftwareVersion:
+            Element(out, 1, e.Tag, GondrelVersion);
+            break;
+        case HeaderSpecial::DateI:
+            Number(out, 1, e.Tag, h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
+            break;
+        case HeaderSpecial::RaceType:
+            Number(out, 1, e.Tag, h.RaceTypeRadio);
+            break;
+        case HeaderSpecial::XCNumIntermediates: {
+            const int xcItems = int(IntermediatesComboItems().size());
+            Number(out, 1, e.Tag,
+                   h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
+            break;
+        }
+        case HeaderSpecial::TeamScoringMethod:
+            Number(out, 1, e.Tag, TeamScoringMethodIndex());
+            break;
+        case HeaderSpecial::TeamTotal:
+            Element(out, 1, e.Tag, h.TeamScoreTotalAverageCombo);
+            break;
+        case HeaderSpecial::RTRaceID:
+            Number(out, 1, e.Tag, Race.RTRaceID);
+            break;
+        case HeaderSpecial::RTTime:
+            Number(out, 1, e.Tag, StartTimeSeconds());
+            break;
+        case HeaderSpecial::None:
+        case HeaderSpecial::LegacyDate:
+            break;
+        }
+    }
+}
+
+void WriteHeader(XmlOutput& out) {
     OpenTag(out, 0, QStringLiteral("Header"));
-    Element(out, 1, QStringLiteral("SoftwareVersion"), GondrelVersion);
-    Number(out, 1, QStringLiteral("DateI"), h.RaceDatePicker.isValid() ? DayZero.daysTo(h.RaceDatePicker) : 0);
-    Number(out, 1, QStringLiteral("RaceType"), h.RaceTypeRadio);
-    Element(out, 1, QStringLiteral("CanoeSL"), yn(h.CanoeSlalomCheckBox));
-    Element(out, 1, QStringLiteral("RollingDR"), yn(h.RollingDragRaceCheckBox));
-    Element(out, 1, QStringLiteral("USCSA"), yn(h.USCSACheckBox));
-    Element(out, 1, QStringLiteral("Course1Name"), h.Course1Edit);
-    Element(out, 1, QStringLiteral("Course2Name"), h.Course2Edit);
-    Number(out, 1, QStringLiteral("SingleOption"), h.SingleCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("DualOption"), h.DualCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("XCOption"), h.XCCourseOptionsRadio);
-    Number(out, 1, QStringLiteral("RankByClass"), h.RankByClassRadio);
-    Element(out, 1, QStringLiteral("Header1"), h.HeaderLine1);
-    Element(out, 1, QStringLiteral("Header2"), h.HeaderLine2);
-    Element(out, 1, QStringLiteral("Header3"), h.HeaderLine3);
-    Element(out, 1, QStringLiteral("ClassUsed"), yn(h.ClassUsed));
-    Element(out, 1, QStringLiteral("TeamUsed"), yn(h.TeamUsed));
-    Element(out, 1, QStringLiteral("GenderUsed"), yn(h.GenderUsed));
-    Element(out, 1, QStringLiteral("DistanceUsed"), yn(h.DistanceUsed));
-    Element(out, 1, QStringLiteral("MemberUsed"), yn(h.MemberUsed));
-    Element(out, 1, QStringLiteral("BirthdateUsed"), yn(h.BirthdateUsed));
-    Element(out, 1, QStringLiteral("AddressUsed"), yn(h.AddressUsed));
-    Element(out, 1, QStringLiteral("CityUsed"), yn(h.CityUsed));
-    Element(out, 1, QStringLiteral("StateUsed"), yn(h.StateUsed));
-    Element(out, 1, QStringLiteral("ZipUsed"), yn(h.ZipUsed));
-    Element(out, 1, QStringLiteral("CountryUsed"), yn(h.CountryUsed));
-    Element(out, 1, QStringLiteral("EMailUsed"), yn(h.EMailUsed));
-    Element(out, 1, QStringLiteral("AgeUsed"), yn(h.AgeUsed));
-    for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1Used").arg(n), yn(h.CustomUsed(n)));
-    for (int n = 1; n <= 6; ++n)
-        Element(out, 1, QStringLiteral("Custom%1").arg(n), h.CustomEdit(n));
-    const int xcItems = int(IntermediatesComboItems().size());
-    Number(out, 1, QStringLiteral("XCNumIntermediates"),
-           h.IntermediatesComboBox >= 0 && h.IntermediatesComboBox < xcItems ? h.IntermediatesComboBox : -1);
-    Number(out, 1, QStringLiteral("NameFormat"), h.NameFormatRadio);
-    Number(out, 1, QStringLiteral("RanksByRun"), h.RanksByRunRadio);
-    Element(out, 1, QStringLiteral("TeamScoring"), yn(h.TeamScoringCheckBox));
-    Number(out, 1, QStringLiteral("TeamScoringMethod"), TeamScoringMethodIndex());
-    Element(out, 1, QStringLiteral("TeamTotal"), h.TeamScoreTotalAverageCombo);
-    Element(out, 1, QStringLiteral("TeamBest"), h.TeamScoreNumCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1"), yn(h.TeamScoreIncludeCheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude1Num"), h.TeamScoreAtLeastCompsCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Option"), h.TeamScoreClassOptionCombo);
-    Element(out, 1, QStringLiteral("TeamInclude1Match"), h.TeamScoreMatchEdit);
-    Element(out, 1, QStringLiteral("TeamInclude2"), yn(h.TeamScoreInclude2CheckBox));
-    Element(out, 1, QStringLiteral("TeamInclude2Num"), h.TeamScoreAtLeastComps2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Option"), h.TeamScoreClassOption2Combo);
-    Element(out, 1, QStringLiteral("TeamInclude2Match"), h.TeamScoreMatch2Edit);
-    if (!Race.USCSARaceCode.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceCode"), Race.USCSARaceCode);
-    if (!Race.USCSARaceType.isEmpty())
-        Element(out, 1, QStringLiteral("USCSARaceType"), Race.USCSARaceType);
-    Element(out, 1, QStringLiteral("RTSendRace"), yn(Race.RTSendRace));
-    Number(out, 1, QStringLiteral("RTRaceID"), Race.RTRaceID);
-    Element(out, 1, QStringLiteral("RTSuspendSending"), yn(h.BVSuspendSending));
-    Element(out, 1, QStringLiteral("RTRaceIDtwo"), Race.RTRaceIDtwo);
-    Element(out, 1, QStringLiteral("BVRaceSent"), Race.BVRaceSent);
-    Element(out, 1, QStringLiteral("RTCountry"), h.RTCountryCombo);
-    Element(out, 1, QStringLiteral("RTState"), h.RTStateCombo);
-    Element(out, 1, QStringLiteral("RTResort"), h.BVResortEdit);
-    Number(out, 1, QStringLiteral("RTTime"), StartTimeSeconds());
-    Element(out, 1, QStringLiteral("RTLLogo"), h.BVLeftLogoCombo);
-    Element(out, 1, QStringLiteral("RTRLogo"), h.BVRightLogoCombo);
-    Element(out, 1, QStringLiteral("RTTeamColumn"), h.BVTeamColumnCombo);
-    Element(out, 1, QStringLiteral("RTClassColumn"), h.BVClassColumnCombo);
+    for (const HeaderElementDef& e : HeaderElements())
+        WriteHeaderElement(out, e);
 
     OpenTag(out, 1, QStringLiteral("GondrelPoints"));
     for (int i = 1; i <= PointsPlaces; ++i)
@@ -545,6 +697,102 @@ void WriteHeader(XmlOutput& out) {
     CloseTag(out, 0, QStringLiteral("Header"));
 }
 
+// ---- A competitor's elements ----
+// Every element of a Comp block in file order. Texts and numbers are plain; the bib, the initial, the
+// live-results id, the runs and the hidden mark are written and read by hand.
+
+enum class CompValue {
+    Text,       // written when not empty
+    TextAlways, // written even when empty
+    Number,     // written when not 0; read when it fits 32 bits
+    Bib,        // a text read trimmed
+    Initial,    // one character, written when set
+    BVID,       // a text; an older placeholder "{...}" is replaced on reading
+    Runs,       // one Time block per run
+    Hidden,     // "Y" for a competitor of the hidden list
+};
+
+struct CompElementDef {
+    QStringView Tag;
+    CompValue Kind;
+    QString& (*Text)(CompType&) = nullptr;
+    const QString& (*TextOf)(const CompType&) = nullptr;
+    qint32& (*Number)(CompType&) = nullptr;
+    qint32 (*NumberOf)(const CompType&) = nullptr;
+};
+
+// Where a field lives in the record, for the table's accessors.
+template <QString CompType::*M> struct CompField {
+    template <typename C> static auto& Of(C& c) { return c.*M; }
+};
+template <QString AddressType::*M> struct AddressField {
+    template <typename C> static auto& Of(C& c) { return c.AddressData.*M; }
+};
+template <int N> struct CustomField {
+    template <typename C> static auto& Of(C& c) { return c.Custom[N]; }
+};
+template <qint32 CompType::*M> struct CompNumberField {
+    static qint32& Of(CompType& c) { return c.*M; }
+    static qint32 Value(const CompType& c) { return c.*M; }
+};
+
+template <typename F> CompElementDef CompText(QStringView tag, CompValue kind = CompValue::Text) {
+    return {tag, kind, &F::template Of<CompType>, &F::template Of<const CompType>};
+}
+template <typename F> CompElementDef CompNumber(QStringView tag) {
+    return {tag, CompValue::Number, nullptr, nullptr, &F::Of, &F::Value};
+}
+
+const QList<CompElementDef>& CompElements() {
+    using C = CompType;
+    using A = AddressType;
+    static const QList<CompElementDef> elements{
+        CompText<CompField<&C::Bib>>(u"Bib", CompValue::Bib),
+        CompText<CompField<&C::LastName>>(u"LastName"),
+        CompText<CompField<&C::FirstName>>(u"FirstName"),
+        {u"Initial", CompValue::Initial},
+        CompText<AddressField<&A::Address>>(u"Address"),
+        CompText<AddressField<&A::Zip>>(u"Zip"),
+        CompText<AddressField<&A::City>>(u"City"),
+        CompText<AddressField<&A::State>>(u"State"),
+        CompText<AddressField<&A::Country>>(u"Country"),
+        CompText<AddressField<&A::EMail>>(u"EMail"),
+        CompNumber<CompNumberField<&C::Age>>(u"Age"),
+        CompText<CompField<&C::Class>>(u"Class"),
+        CompText<CompField<&C::Team>>(u"Team"),
+        CompText<CompField<&C::Gender>>(u"Gender"),
+        CompText<CompField<&C::Distance>>(u"Distance"),
+        CompText<CompField<&C::Member>>(u"Member"),
+        CompText<CompField<&C::Birthdate>>(u"Birthdate"),
+        CompText<CustomField<1>>(u"Custom1"),
+        CompText<CustomField<2>>(u"Custom2"),
+        CompText<CustomField<3>>(u"Custom3"),
+        CompText<CustomField<4>>(u"Custom4"),
+        CompText<CustomField<5>>(u"Custom5"),
+        CompText<CustomField<6>>(u"Custom6"),
+        CompNumber<CompNumberField<&C::NumIntermediates>>(u"NumIntermediates"),
+        CompText<CompField<&C::BVSent>>(u"BVSent", CompValue::TextAlways),
+        CompText<CompField<&C::BVRSent>>(u"BVRSent", CompValue::TextAlways),
+        CompText<CompField<&C::BVID>>(u"BVID", CompValue::BVID),
+        CompText<CompField<&C::BVLoginName>>(u"BVLoginName"),
+        CompNumber<CompNumberField<&C::BVLoginID>>(u"BVLoginID"),
+        {u"Time", CompValue::Runs},
+        {u"Hidden", CompValue::Hidden},
+    };
+    return elements;
+}
+
+// The competitor's elements by tag, for the reader.
+const QHash<QStringView, const CompElementDef*>& CompElementsByTag() {
+    static const QHash<QStringView, const CompElementDef*> byTag = [] {
+        QHash<QStringView, const CompElementDef*> t;
+        for (const CompElementDef& e : CompElements())
+            t.insert(e.Tag, &e);
+        return t;
+    }();
+    return byTag;
+}
+
 void WriteRun(XmlOutput& out, const TimeType& t) {
     OpenTag(out, 1, QStringLiteral("Time"));
     Number(out, 2, QStringLiteral("Course"), t.Course);
@@ -576,45 +824,37 @@ void WriteRun(XmlOutput& out, const TimeType& t) {
 }
 
 void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
-    const auto text = [&out](const QString& tag, const QString& value) {
-        if (!value.isEmpty())
-            Element(out, 1, tag, value);
-    };
     OpenTag(out, 0, QStringLiteral("Comp"));
-    text(QStringLiteral("Bib"), comp.Bib);
-    text(QStringLiteral("LastName"), comp.LastName);
-    text(QStringLiteral("FirstName"), comp.FirstName);
-    if (!comp.Initial.isNull())
-        Element(out, 1, QStringLiteral("Initial"), QString(comp.Initial));
-    text(QStringLiteral("Address"), comp.AddressData.Address);
-    text(QStringLiteral("Zip"), comp.AddressData.Zip);
-    text(QStringLiteral("City"), comp.AddressData.City);
-    text(QStringLiteral("State"), comp.AddressData.State);
-    text(QStringLiteral("Country"), comp.AddressData.Country);
-    text(QStringLiteral("EMail"), comp.AddressData.EMail);
-    if (comp.Age != 0)
-        Number(out, 1, QStringLiteral("Age"), comp.Age);
-    text(QStringLiteral("Class"), comp.Class);
-    text(QStringLiteral("Team"), comp.Team);
-    text(QStringLiteral("Gender"), comp.Gender);
-    text(QStringLiteral("Distance"), comp.Distance);
-    text(QStringLiteral("Member"), comp.Member);
-    text(QStringLiteral("Birthdate"), comp.Birthdate);
-    for (int n = 1; n <= 6; ++n)
-        text(CustomTags[n], comp.Custom[n]);
-    if (comp.NumIntermediates != 0)
-        Number(out, 1, QStringLiteral("NumIntermediates"), comp.NumIntermediates);
-    Element(out, 1, QStringLiteral("BVSent"), comp.BVSent);
-    Element(out, 1, QStringLiteral("BVRSent"), comp.BVRSent);
-    Element(out, 1, QStringLiteral("BVID"), comp.BVID);
-    text(QStringLiteral("BVLoginName"), comp.BVLoginName);
-    if (comp.BVLoginID != 0)
-        Number(out, 1, QStringLiteral("BVLoginID"), comp.BVLoginID);
-    for (const TimeType& run : comp.Times)
-        if (!TimeEntryIsEmpty(run))
-            WriteRun(out, run);
-    if (hidden)
-        Element(out, 1, QStringLiteral("Hidden"), QStringLiteral("Y"));
+    for (const CompElementDef& e : CompElements()) {
+        switch (e.Kind) {
+        case CompValue::Text:
+        case CompValue::Bib:
+            if (const QString& text = e.TextOf(comp); !text.isEmpty())
+                Element(out, 1, e.Tag, text);
+            break;
+        case CompValue::TextAlways:
+        case CompValue::BVID:
+            Element(out, 1, e.Tag, e.TextOf(comp));
+            break;
+        case CompValue::Number:
+            if (const qint32 n = e.NumberOf(comp); n != 0)
+                Number(out, 1, e.Tag, n);
+            break;
+        case CompValue::Initial:
+            if (!comp.Initial.isNull())
+                Element(out, 1, e.Tag, QString(comp.Initial));
+            break;
+        case CompValue::Runs:
+            for (const TimeType& run : comp.Times)
+                if (!TimeEntryIsEmpty(run))
+                    WriteRun(out, run);
+            break;
+        case CompValue::Hidden:
+            if (hidden)
+                Element(out, 1, e.Tag, QStringLiteral("Y"));
+            break;
+        }
+    }
     CloseTag(out, 0, QStringLiteral("Comp"));
 }
 
@@ -721,79 +961,6 @@ bool SaveRaceFile(const QString& Folder) {
 
 namespace {
 
-enum class CompTag {
-    Bib,
-    LastName,
-    FirstName,
-    Initial,
-    Address,
-    Zip,
-    City,
-    State,
-    Country,
-    EMail,
-    Age,
-    Class,
-    Team,
-    Gender,
-    Distance,
-    Member,
-    Birthdate,
-    Custom,
-    NumIntermediates,
-    BVSent,
-    BVRSent,
-    BVID,
-    BVLoginName,
-    BVLoginID,
-    Time,
-    Hidden,
-    End
-};
-
-const QHash<QStringView, CompTag>& CompTags() {
-    // The keys are views of these names, which live as long as the program.
-    static const QList<QPair<QString, CompTag>> names{{"Bib", CompTag::Bib},
-                                                      {"LastName", CompTag::LastName},
-                                                      {"FirstName", CompTag::FirstName},
-                                                      {"Initial", CompTag::Initial},
-                                                      {"Address", CompTag::Address},
-                                                      {"Zip", CompTag::Zip},
-                                                      {"City", CompTag::City},
-                                                      {"State", CompTag::State},
-                                                      {"Country", CompTag::Country},
-                                                      {"EMail", CompTag::EMail},
-                                                      {"Age", CompTag::Age},
-                                                      {"Class", CompTag::Class},
-                                                      {"Team", CompTag::Team},
-                                                      {"Gender", CompTag::Gender},
-                                                      {"Distance", CompTag::Distance},
-                                                      {"Member", CompTag::Member},
-                                                      {"Birthdate", CompTag::Birthdate},
-                                                      {"Custom1", CompTag::Custom},
-                                                      {"Custom2", CompTag::Custom},
-                                                      {"Custom3", CompTag::Custom},
-                                                      {"Custom4", CompTag::Custom},
-                                                      {"Custom5", CompTag::Custom},
-                                                      {"Custom6", CompTag::Custom},
-                                                      {"NumIntermediates", CompTag::NumIntermediates},
-                                                      {"BVSent", CompTag::BVSent},
-                                                      {"BVRSent", CompTag::BVRSent},
-                                                      {"BVID", CompTag::BVID},
-                                                      {"BVLoginName", CompTag::BVLoginName},
-                                                      {"BVLoginID", CompTag::BVLoginID},
-                                                      {"Time", CompTag::Time},
-                                                      {"Hidden", CompTag::Hidden},
-                                                      {"/Comp", CompTag::End}};
-    static const QHash<QStringView, CompTag> tags = [] {
-        QHash<QStringView, CompTag> t;
-        for (const auto& [name, value] : names)
-            t.insert(QStringView(name), value);
-        return t;
-    }();
-    return tags;
-}
-
 class RaceFileReader {
 public:
     explicit RaceFileReader(const QString& fileName) : fileName(fileName) {}
@@ -895,147 +1062,74 @@ void RaceFileReader::HeaderElement() {
     if (t == QLatin1String("GondrelPoints")) {
         if (!ReadPoints())
             throw std::runtime_error("file ends inside GondrelPoints");
-    } else if (t == QLatin1String("Intermediates")) {
+        return;
+    }
+    if (t == QLatin1String("Intermediates")) {
         if (!ReadIntermediates())
             throw std::runtime_error("file ends inside Intermediates");
-    } else if (t == QLatin1String("DateI")) {
-        if (Fits32(number))
-            h.RaceDatePicker = DayZero.addDays(number);
-    } else if (t == QLatin1String("Date")) {
-        FixLegacyRaceDate(Text());
-    } else if (t == QLatin1String("RaceType")) {
-        if (number >= 0 && number < RaceTypeItems().size()) {
-            h.RaceTypeRadio = int(number);
-            Call(SetStuffBasedOnHeaderHook);
+        return;
+    }
+    const auto found = HeaderElementsByTag().constFind(t);
+    if (found == HeaderElementsByTag().constEnd())
+        return;
+    const HeaderElementDef& e = **found;
+    if (e.Text) {
+        h.*e.Text = Text();
+    } else if (e.Flag) {
+        if (e.Clicked)
+            SetBox(h.*e.Flag, YN(), e.Clicked);
+        else
+            h.*e.Flag = YN();
+    } else if (e.Index) {
+        Index(h.*e.Index, int(e.Items().size()));
+    } else if (e.RaceText) {
+        Race.*e.RaceText = Text();
+    } else if (e.RaceFlag) {
+        Race.*e.RaceFlag = YN();
+    } else {
+        switch (e.Special) {
+        case HeaderSpecial::DateI:
+            if (Fits32(number))
+                h.RaceDatePicker = DayZero.addDays(number);
+            break;
+        case HeaderSpecial::LegacyDate:
+            FixLegacyRaceDate(Text());
+            break;
+        case HeaderSpecial::RaceType:
+            if (number >= 0 && number < RaceTypeItems().size()) {
+                h.RaceTypeRadio = int(number);
+                Call(SetStuffBasedOnHeaderHook);
+            }
+            break;
+        case HeaderSpecial::XCNumIntermediates:
+            if (number >= 0 && number <= 10 && number < IntermediatesComboItems().size())
+                h.IntermediatesComboBox = int(number);
+            break;
+        case HeaderSpecial::TeamScoringMethod:
+            if (number >= 0 && number < TeamScoringMethodItems().size()) {
+                h.TeamScoringMethodCombo = TeamScoringMethodItems().at(int(number));
+                TeamScoringMethodChanged(HandlerMode::Loading);
+            }
+            break;
+        case HeaderSpecial::TeamTotal:
+            h.TeamScoreTotalAverageCombo = Text();
+            TeamScoreTotalAverageChanged();
+            break;
+        case HeaderSpecial::RTRaceID:
+            if (number > 0 && Fits32(number)) {
+                Race.RTRaceID = qint32(number);
+                Race.RTSendRace = true;
+                h.BVSendDataCheckbox = true;
+            }
+            break;
+        case HeaderSpecial::RTTime:
+            if (Fits32(number))
+                SetStartTimeSeconds(int(number));
+            break;
+        case HeaderSpecial::None:
+        case HeaderSpecial::SoftwareVersion:
+            break;
         }
-    } else if (t == QLatin1String("CanoeSL")) {
-        h.CanoeSlalomCheckBox = YN();
-    } else if (t == QLatin1String("RollingDR")) {
-        h.RollingDragRaceCheckBox = YN();
-    } else if (t == QLatin1String("USCSA")) {
-        SetBox(h.USCSACheckBox, YN(), [] { USCSACheckBoxChanged(HandlerMode::Loading); });
-    } else if (t == QLatin1String("Course1Name")) {
-        h.Course1Edit = Text();
-    } else if (t == QLatin1String("Course2Name")) {
-        h.Course2Edit = Text();
-    } else if (t == QLatin1String("SingleOption")) {
-        Index(h.SingleCourseOptionsRadio, int(SingleCourseOptionsItems().size()));
-    } else if (t == QLatin1String("DualOption")) {
-        Index(h.DualCourseOptionsRadio, int(DualCourseOptionsItems().size()));
-    } else if (t == QLatin1String("XCOption")) {
-        Index(h.XCCourseOptionsRadio, int(XCCourseOptionsItems().size()));
-    } else if (t == QLatin1String("RankByClass")) {
-        Index(h.RankByClassRadio, int(RankByClassItems().size()));
-    } else if (t == QLatin1String("Header1")) {
-        h.HeaderLine1 = Text();
-    } else if (t == QLatin1String("Header2")) {
-        h.HeaderLine2 = Text();
-    } else if (t == QLatin1String("Header3")) {
-        h.HeaderLine3 = Text();
-    } else if (t == QLatin1String("ClassUsed")) {
-        h.ClassUsed = YN();
-    } else if (t == QLatin1String("TeamUsed")) {
-        h.TeamUsed = YN();
-    } else if (t == QLatin1String("GenderUsed")) {
-        h.GenderUsed = YN();
-    } else if (t == QLatin1String("DistanceUsed")) {
-        h.DistanceUsed = YN();
-    } else if (t == QLatin1String("MemberUsed")) {
-        h.MemberUsed = YN();
-    } else if (t == QLatin1String("BirthdateUsed")) {
-        h.BirthdateUsed = YN();
-    } else if (t == QLatin1String("AddressUsed")) {
-        h.AddressUsed = YN();
-    } else if (t == QLatin1String("CityUsed")) {
-        h.CityUsed = YN();
-    } else if (t == QLatin1String("StateUsed")) {
-        h.StateUsed = YN();
-    } else if (t == QLatin1String("ZipUsed")) {
-        h.ZipUsed = YN();
-    } else if (t == QLatin1String("CountryUsed")) {
-        h.CountryUsed = YN();
-    } else if (t == QLatin1String("EMailUsed")) {
-        h.EMailUsed = YN();
-    } else if (t == QLatin1String("AgeUsed")) {
-        h.AgeUsed = YN();
-    } else if (t.startsWith(QLatin1String("Custom")) && t.endsWith(QLatin1String("Used"))) {
-        const int n = TagDigit(t.left(t.size() - 4), 6, 6);
-        if (n > 0)
-            h.CustomUsed(n) = YN();
-    } else if (t.startsWith(QLatin1String("Custom"))) {
-        const int n = TagDigit(t, 6, 6);
-        if (n > 0)
-            h.CustomEdit(n) = Text();
-    } else if (t == QLatin1String("XCNumIntermediates")) {
-        if (number >= 0 && number <= 10 && number < IntermediatesComboItems().size())
-            h.IntermediatesComboBox = int(number);
-    } else if (t == QLatin1String("NameFormat")) {
-        Index(h.NameFormatRadio, int(NameFormatItems().size()));
-    } else if (t == QLatin1String("RanksByRun")) {
-        Index(h.RanksByRunRadio, int(RanksByRunItems().size()));
-    } else if (t == QLatin1String("TeamScoring")) {
-        SetBox(h.TeamScoringCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamScoringMethod")) {
-        if (number >= 0 && number < TeamScoringMethodItems().size()) {
-            h.TeamScoringMethodCombo = TeamScoringMethodItems().at(int(number));
-            TeamScoringMethodChanged(HandlerMode::Loading);
-        }
-    } else if (t == QLatin1String("TeamTotal")) {
-        h.TeamScoreTotalAverageCombo = Text();
-        TeamScoreTotalAverageChanged();
-    } else if (t == QLatin1String("TeamBest")) {
-        h.TeamScoreNumCompsCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1")) {
-        SetBox(h.TeamScoreIncludeCheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamInclude1Num")) {
-        h.TeamScoreAtLeastCompsCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1Option")) {
-        h.TeamScoreClassOptionCombo = Text();
-    } else if (t == QLatin1String("TeamInclude1Match")) {
-        h.TeamScoreMatchEdit = Text();
-    } else if (t == QLatin1String("TeamInclude2")) {
-        SetBox(h.TeamScoreInclude2CheckBox, YN(), [] { TeamScoringCheckBoxChanged(); });
-    } else if (t == QLatin1String("TeamInclude2Num")) {
-        h.TeamScoreAtLeastComps2Combo = Text();
-    } else if (t == QLatin1String("TeamInclude2Option")) {
-        h.TeamScoreClassOption2Combo = Text();
-    } else if (t == QLatin1String("TeamInclude2Match")) {
-        h.TeamScoreMatch2Edit = Text();
-    } else if (t == QLatin1String("USCSARaceCode")) {
-        Race.USCSARaceCode = Text();
-    } else if (t == QLatin1String("USCSARaceType")) {
-        Race.USCSARaceType = Text();
-    } else if (t == QLatin1String("RTSendRace")) {
-        Race.RTSendRace = YN();
-    } else if (t == QLatin1String("RTRaceID")) {
-        if (number > 0 && Fits32(number)) {
-            Race.RTRaceID = qint32(number);
-            Race.RTSendRace = true;
-            h.BVSendDataCheckbox = true;
-        }
-    } else if (t == QLatin1String("RTSuspendSending")) {
-        h.BVSuspendSending = YN();
-    } else if (t == QLatin1String("RTRaceIDtwo") || t == QLatin1String("BVRaceIDtwo")) {
-        Race.RTRaceIDtwo = Text();
-    } else if (t == QLatin1String("BVRaceSent")) {
-        Race.BVRaceSent = Text();
-    } else if (t == QLatin1String("RTCountry")) {
-        h.RTCountryCombo = Text();
-    } else if (t == QLatin1String("RTState")) {
-        h.RTStateCombo = Text();
-    } else if (t == QLatin1String("RTResort")) {
-        h.BVResortEdit = Text();
-    } else if (t == QLatin1String("RTTime")) {
-        if (Fits32(number))
-            SetStartTimeSeconds(int(number));
-    } else if (t == QLatin1String("RTLLogo")) {
-        h.BVLeftLogoCombo = Text();
-    } else if (t == QLatin1String("RTRLogo")) {
-        h.BVRightLogoCombo = Text();
-    } else if (t == QLatin1String("RTTeamColumn")) {
-        h.BVTeamColumnCombo = Text();
-    } else if (t == QLatin1String("RTClassColumn")) {
-        h.BVClassColumnCombo = Text();
     }
 }
 
@@ -1099,91 +1193,34 @@ bool RaceFileReader::ReadComp() {
     bool hidden = false;
     bool closed = false;
     while (Next()) {
-        const auto it = CompTags().constFind(tag);
-        if (it == CompTags().constEnd())
-            continue;
-        if (*it == CompTag::End) {
+        if (tag == QLatin1String("/Comp")) {
             closed = true;
             break;
         }
+        const auto it = CompElementsByTag().constFind(tag);
+        if (it == CompElementsByTag().constEnd())
+            continue;
+        const CompElementDef& e = **it;
         qint32 n32 = 0;
-        switch (*it) {
-        case CompTag::Bib:
-            comp.Bib = TrimText(Text());
+        switch (e.Kind) {
+        case CompValue::Text:
+        case CompValue::TextAlways:
+            e.Text(comp) = Text();
             break;
-        case CompTag::LastName:
-            comp.LastName = Text();
+        case CompValue::Bib:
+            e.Text(comp) = TrimText(Text());
             break;
-        case CompTag::FirstName:
-            comp.FirstName = Text();
+        case CompValue::Number:
+            if (Int32(n32))
+                e.Number(comp) = n32;
             break;
-        case CompTag::Initial:
+        case CompValue::Initial:
             comp.Initial = value.isEmpty() ? QChar() : value.front();
             break;
-        case CompTag::Address:
-            comp.AddressData.Address = Text();
+        case CompValue::BVID:
+            e.Text(comp) = value.contains(u'{') ? RandomLetters() : Text();
             break;
-        case CompTag::Zip:
-            comp.AddressData.Zip = Text();
-            break;
-        case CompTag::City:
-            comp.AddressData.City = Text();
-            break;
-        case CompTag::State:
-            comp.AddressData.State = Text();
-            break;
-        case CompTag::Country:
-            comp.AddressData.Country = Text();
-            break;
-        case CompTag::EMail:
-            comp.AddressData.EMail = Text();
-            break;
-        case CompTag::Age:
-            if (Int32(n32))
-                comp.Age = n32;
-            break;
-        case CompTag::Class:
-            comp.Class = Text();
-            break;
-        case CompTag::Team:
-            comp.Team = Text();
-            break;
-        case CompTag::Gender:
-            comp.Gender = Text();
-            break;
-        case CompTag::Distance:
-            comp.Distance = Text();
-            break;
-        case CompTag::Member:
-            comp.Member = Text();
-            break;
-        case CompTag::Birthdate:
-            comp.Birthdate = Text();
-            break;
-        case CompTag::Custom:
-            comp.Custom[TagDigit(tag, 6, 6)] = Text();
-            break;
-        case CompTag::NumIntermediates:
-            if (Int32(n32))
-                comp.NumIntermediates = n32;
-            break;
-        case CompTag::BVSent:
-            comp.BVSent = Text();
-            break;
-        case CompTag::BVRSent:
-            comp.BVRSent = Text();
-            break;
-        case CompTag::BVID:
-            comp.BVID = value.contains(u'{') ? RandomLetters() : Text();
-            break;
-        case CompTag::BVLoginName:
-            comp.BVLoginName = Text();
-            break;
-        case CompTag::BVLoginID:
-            if (Int32(n32))
-                comp.BVLoginID = n32;
-            break;
-        case CompTag::Time: {
+        case CompValue::Runs: {
             const int entry = AddTimeEntry(comp);
             if (!ReadRun(comp.Times[entry - 1])) {
                 CommitComp(comp, hidden);
@@ -1191,10 +1228,8 @@ bool RaceFileReader::ReadComp() {
             }
             break;
         }
-        case CompTag::Hidden:
+        case CompValue::Hidden:
             hidden = YN();
-            break;
-        case CompTag::End:
             break;
         }
     }
@@ -1360,9 +1395,9 @@ bool LoadRaceFile(const QString& FileName) {
                 XmlFile.Close();
             }
         } loading;
-        h.SingleCourseOptionsRadio = 1;
-        h.DualCourseOptionsRadio = 1;
-        h.XCCourseOptionsRadio = 0;
+        h.SingleCourseOptionsRadio = SingleFinalCombinedFirst2;
+        h.DualCourseOptionsRadio = DualFinalCombinedFirstEach;
+        h.XCCourseOptionsRadio = XCFinalNone;
         h.BVSendDataCheckbox = false;
         try {
             reader.Read();

@@ -42,8 +42,22 @@ extern QDateTime RaceLoadedAt; // when the last load finished
 void ReadNextTag(QString& Tag, QString& Value, qint64& Number);
 // True when no line is left.
 bool XmlEof();
-// Splits one line as ReadNextTag does (for callers and tests that hold a single line).
-void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number);
+// How a line is split into its tag and value.
+enum class XmlLineRule {
+    // The race file, "Defaults.xml" and the custom reports: a line whose trimmed text starts with "<?" gives no
+    // tag; the tag runs from the second character to the first ">" (to the end without one), and the value
+    // from there to the last "<"; the number follows the rule of StrToInt64Safe.
+    RaceFile,
+    // The import and export settings files: a line holding "?" anywhere (the declaration) gives no tag; a
+    // line without a ">" after its first character gives no tag either, and its value runs from its start.
+    // The value is what follows the first ">" (at most 999 characters of it) up to its last "<", and the
+    // number follows the rule of StrToIntSafe.
+    SettingsFile,
+};
+// Splits one line as ReadNextTag does (for callers and tests that hold a single line). A line without "<"
+// gives no tag under either rule.
+void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number,
+                  XmlLineRule Rule = XmlLineRule::RaceFile);
 // Puts lines into the reader's memory and switches it to them (XmlFromMemory, index 0).
 void SetXmlLinesFromMemory(const QStringList& lines);
 

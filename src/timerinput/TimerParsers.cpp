@@ -73,16 +73,15 @@ Field WholeField(const QByteArray& text) {
     return {minus ? qint32(-value) : qint32(value), minus && value != 0};
 }
 
-// A field of decimals (thousandths, hundredths, extra microseconds): a blank stands for "0", so "78 " is 780
-// and an all-blank field is 0.
+// A field of decimals (thousandths, hundredths, extra microseconds): a blank after its first digit stands for
+// "0", so "78 " is 780, and an all-blank field is 0.
 Field FractionField(QByteArray text) {
-    bool sign = false;
-    for (char& c : text) {
-        if (c == ' ' && !sign)
-            c = '0';
-        else if (c == '-')
-            sign = true;
-    }
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text[i] == ' ')
+            text[i] = '0';
     return WholeField(text);
 }
 
@@ -412,7 +411,12 @@ RuleResult CP540Rule(const QByteArray& original, bool netTimes) {
     const QByteArray line = original.startsWith(LF) ? original.mid(1) : original;
     if (L < 31)
         return Clear();
-    return CP540Record(line, netTimes, false);
+    // These lines are read from their start: a rejected line left in the buffer would stand before the next
+    // one and cost it too, so it is consumed.
+    RuleResult result = CP540Record(line, netTimes, false);
+    if (result.outcome == Outcome::Reject)
+        result.outcome = Outcome::Clear;
+    return result;
 }
 
 // --- MicroGate ----------------------------------------------------------------------------------------------
@@ -526,14 +530,6 @@ RuleResult OtherRule(const QByteArray& original, int model) {
 constexpr const char* Unit = "TimerParsers.cpp";
 
 } // namespace
-
-std::pair<int, int> ImpulseInputs(const TimerLineImpulse& impulse, const TimerMappingType& map) {
-    if (impulse.NetTime)
-        return {impulse.Channel, impulse.Channel};
-    if (impulse.Channel < 1 || impulse.Channel > 16)
-        return {0, 0};
-    return {map[1][impulse.Channel], map[2][impulse.Channel]};
-}
 
 QString RawDataShownText(quint8 code) {
     const char c = char(code);

@@ -3,20 +3,17 @@
 //
 // A TimerLineParser belongs to one connection. The transport (serial port, printer-timer box) feeds it the bytes
 // as they arrive, one at a time; each byte may complete a line and yield one impulse. The parser knows no port
-// and no window: the set-up window maps the impulse's channel to its logical inputs (ImpulseInputs) and hands
-// it to the recorder. Network lines and USB lines arrive whole and have their own entry points.
+// and no window: the receive path (TimerByteParser.cpp) hands each impulse to the recorder, which maps its
+// channel to the logical inputs. Network lines and USB lines arrive whole and have their own entry points.
 //
 // Positions in the comments of TimerParsers.cpp count from 1; L is the length of the receive buffer after the
 // new byte was added, and L-k is the character k places before the last one. Every position is read through
 // a checked view: a line too short for a position the model's rule reads gives no impulse.
 
-#include "race/TimingData.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // One impulse as the timer gives it, before the input mapping.
@@ -28,10 +25,6 @@ struct TimerLineImpulse {
     bool NetTime = false; // a net time: logical input 1000 + bib in both mapping sets, no mapping
     bool operator==(const TimerLineImpulse&) const = default;
 };
-
-// The logical inputs of mapping sets 1 and 2 for the impulse: both 1000 + bib for a net time; the mapped
-// inputs for a channel 1..16; 0 and 0 (dropped by the recorder) for any other channel.
-std::pair<int, int> ImpulseInputs(const TimerLineImpulse& impulse, const TimerMappingType& map);
 
 // How the raw-data text shows one received byte: a blank, ".", the digits, ":" and the letters as received;
 // CR as CR LF; code 255 as nothing; every other code as "(" + code + ")".

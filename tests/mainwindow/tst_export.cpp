@@ -6,6 +6,7 @@
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -104,13 +105,6 @@ ExportLayout MakeLayout(const QString& columns, int delimiter = 0, bool quoted =
     return layout;
 }
 
-QString WriteText(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    file.write(bytes);
-    return fileName;
-}
 } // namespace
 
 void TestExport::init() {
@@ -162,6 +156,13 @@ void TestExport::readSettingsLine_data() {
     QTest::newRow("not a number") << "<Delimiter>tab</Delimiter>"
                                   << "Delimiter"
                                   << "tab" << 0;
+    QTest::newRow("value read from the first 999 characters after >") << "<A>" + QString(990, 'x') + "</A>"
+                                                                      << "A" << QString(990, 'x') << 0;
+    QTest::newRow("closing tag beyond 999 characters: no value") << "<A>" + QString(1000, 'x') + "</A>"
+                                                                 << "A" << QString() << 0;
+    QTest::newRow("number beyond 9 digits") << "<N>1000000000</N>"
+                                            << "N"
+                                            << "1000000000" << 0;
     QTest::newRow("negative number") << "<N>-7</N>"
                                      << "N"
                                      << "-7" << -7;
@@ -183,7 +184,8 @@ void TestExport::readSettingsLine() {
 void TestExport::readerStopsAtTheEnd() {
     SettingsFile file;
     QVERIFY(!OpenSettingsFile(DataFolder + "/missing.GondrelExport", file));
-    const QString name = WriteText(DataFolder + "/two.txt", "<A>1</A>\n<B>2</B>\r\n");
+    const QString name = DataFolder + "/two.txt";
+    QVERIFY(WriteBytes(name, "<A>1</A>\n<B>2</B>\r\n"));
     QVERIFY(OpenSettingsFile(name, file));
     QString tag, value;
     qint32 number = 0;
@@ -469,12 +471,10 @@ void TestExport::dataFileBytes() {
     ExportLayout layout = MakeLayout("Bib|Last");
     layout.Header = true;
     const QString name = DataFolder + "/out.csv";
-    WriteText(name, "an older, longer file that must be replaced entirely\r\n");
+    WriteBytes(name, "an older, longer file that must be replaced entirely\r\n");
     QString error;
     QVERIFY(WriteExportTextFile(name, ExportFileLines(layout, 2, 3), error));
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("Bib,Last\r\n2,K\xE9z\x80\r\n3,Ode\r\n"));
+    QCOMPARE(ReadBytes(name), QByteArray("Bib,Last\r\n2,K\xE9z\x80\r\n3,Ode\r\n"));
 
     // A file that cannot be created reports the failure.
     QVERIFY(!WriteExportTextFile(DataFolder + "/no such folder/out.csv", {"x"}, error));
@@ -490,14 +490,12 @@ void TestExport::settingsFileRoundTrip() {
     options.ExportColumn = {"Bib", "Crs 1", "Custom 2", "Total"};
     const QString name = DataFolder + "/mine.GondrelExport";
     QVERIFY(WriteExportSettingsFile(name, options));
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("<?xml version='1.0' ?>\r\n<ExportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
-                                        "  <TimesFormat>1</TimesFormat>\r\n  <Quoted>T</Quoted>\r\n"
-                                        "  <Header>F</Header>\r\n  <ExportColumn>Bib</ExportColumn>\r\n"
-                                        "  <ExportColumn>Crs 1</ExportColumn>\r\n"
-                                        "  <ExportColumn>Custom 2</ExportColumn>\r\n"
-                                        "  <ExportColumn>Total</ExportColumn>\r\n</ExportOptions>\r\n"));
+    QCOMPARE(ReadBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ExportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
+                                         "  <TimesFormat>1</TimesFormat>\r\n  <Quoted>T</Quoted>\r\n"
+                                         "  <Header>F</Header>\r\n  <ExportColumn>Bib</ExportColumn>\r\n"
+                                         "  <ExportColumn>Crs 1</ExportColumn>\r\n"
+                                         "  <ExportColumn>Custom 2</ExportColumn>\r\n"
+                                         "  <ExportColumn>Total</ExportColumn>\r\n</ExportOptions>\r\n"));
     SettingsFile settings;
     QVERIFY(OpenSettingsFile(name, settings));
     ExportType read;
@@ -515,13 +513,12 @@ void TestExport::settingsFileRoundTrip() {
 void TestExport::settingsFileReading() {
     // Junk before the block, a column with "?" (lost), blanks around a name (trimmed), an unknown tag, then a
     // second block that starts again from zero and ends at the end of the file without its closing tag.
-    const QString name =
-        WriteText(DataFolder + "/odd.GondrelExport",
-                  "garbage\n<Delimiter>1</Delimiter>\n<ExportOptions>\n<Delimiter>1</Delimiter>\n"
-                  "<Quoted>T</Quoted>\n<ExportColumn>Bib</ExportColumn>\n</ExportOptions>\n"
-                  "<ExportOptions>\n<Header>T</Header>\n<Quoted>yes</Quoted>\n"
-                  "<ExportColumn>  Full Name  </ExportColumn>\n<ExportColumn>Why?</ExportColumn>\n"
-                  "<Colour>red</Colour>\n<TimesFormat>1</TimesFormat>\n<ExportColumn>Age</ExportColumn>\n");
+    const QString name = DataFolder + "/odd.GondrelExport";
+    QVERIFY(WriteBytes(name, "garbage\n<Delimiter>1</Delimiter>\n<ExportOptions>\n<Delimiter>1</Delimiter>\n"
+                             "<Quoted>T</Quoted>\n<ExportColumn>Bib</ExportColumn>\n</ExportOptions>\n"
+                             "<ExportOptions>\n<Header>T</Header>\n<Quoted>yes</Quoted>\n"
+                             "<ExportColumn>  Full Name  </ExportColumn>\n<ExportColumn>Why?</ExportColumn>\n"
+                             "<Colour>red</Colour>\n<TimesFormat>1</TimesFormat>\n<ExportColumn>Age</ExportColumn>\n"));
     SettingsFile file;
     QVERIFY(OpenSettingsFile(name, file));
     ExportType read;
@@ -562,7 +559,7 @@ void TestExport::defaultSettingsFolder() {
 
     // A folder that cannot be created is no error.
     DataFolder = DataFolder + "/DOS tmg format.GondrelExport-not-a-folder";
-    WriteText(DataFolder, "a file where the data folder should be");
+    WriteBytes(DataFolder, "a file where the data folder should be");
     EnsureDefaultExportSettings();
     QVERIFY(!QFileInfo(ExportSettingsFolder()).exists());
 }

@@ -9,6 +9,7 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -27,11 +28,6 @@ int Add(const QString& bib, const QString& first, const QString& last) {
 // The bytes of a literal, NUL bytes included.
 template <size_t N> QByteArray Bytes(const char (&literal)[N]) {
     return QByteArray(literal, qsizetype(N - 1));
-}
-
-QByteArray FileBytes(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -188,10 +184,7 @@ void TestImport::dataFileEncodings_data() {
 void TestImport::dataFileEncodings() {
     QFETCH(QByteArray, bytes);
     const QString name = env.Home() + "/data.csv";
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    QVERIFY(WriteBytes(name, bytes));
     QFETCH(int, status);
     QString text = "stale";
     QCOMPARE(int(ReadImportDataFile(name, text)), status);
@@ -581,7 +574,7 @@ void TestImport::settingsFileRoundTrip() {
     options.ColumnUse = {"Bib", "Custom 1", "--"};
     const QString name = ImportSettingsFolder() + "/mine.GondrelImport";
     QVERIFY(WriteImportSettingsFile(name, options));
-    QCOMPARE(FileBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ImportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
+    QCOMPARE(ReadBytes(name), QByteArray("<?xml version='1.0' ?>\r\n<ImportOptions>\r\n  <Delimiter>1</Delimiter>\r\n"
                                          "  <LinesToIgnore>3</LinesToIgnore>\r\n  <Overwrite>2</Overwrite>\r\n"
                                          "  <ColumnUse>Bib</ColumnUse>\r\n  <ColumnUse>Custom 1</ColumnUse>\r\n"
                                          "  <ColumnUse>--</ColumnUse>\r\n</ImportOptions>\r\n"));
@@ -595,12 +588,10 @@ void TestImport::settingsFileRoundTrip() {
 void TestImport::settingsFileReaderSkipsAndTrims() {
     QDir().mkpath(ImportSettingsFolder());
     const QString name = ImportSettingsFolder() + "/edited.GondrelImport";
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<Overwrite>1</Overwrite>\n<?xml version='1.0' ?>\n<ImportOptions>\n<Delimiter>1</Delimiter>\n"
-               "<ColumnUse>  Bib  </ColumnUse>\n<ColumnUse>What?</ColumnUse>\n<Unknown>5</Unknown>\n"
-               "<ColumnUse>First</ColumnUse>\n</ImportOptions>\n<ColumnUse>After</ColumnUse>\n");
-    file.close();
+    QVERIFY(WriteBytes(name,
+                       "<Overwrite>1</Overwrite>\n<?xml version='1.0' ?>\n<ImportOptions>\n<Delimiter>1</Delimiter>\n"
+                       "<ColumnUse>  Bib  </ColumnUse>\n<ColumnUse>What?</ColumnUse>\n<Unknown>5</Unknown>\n"
+                       "<ColumnUse>First</ColumnUse>\n</ImportOptions>\n<ColumnUse>After</ColumnUse>\n"));
     ImportType back;
     QVERIFY(ReadImportSettingsFile(name, back));
     QCOMPARE(back.Overwrite, 0); // before the block: skipped

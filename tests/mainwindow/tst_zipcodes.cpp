@@ -1,6 +1,7 @@
 // ZIP-code lookup over small "ZipCodes.dat" files built by the test.
 
 #include "mainwindow/ZipCodes.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -36,9 +37,7 @@ const QList<ZipCodeType> SampleRecords = {
 } // namespace
 
 void TestZipCodes::WriteFile(const QByteArray& bytes) {
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    WriteBytes(ZipCodeFolder + "/ZipCodes.dat", bytes);
 }
 
 void TestZipCodes::init() {

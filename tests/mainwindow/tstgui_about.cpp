@@ -8,6 +8,7 @@
 #include "platform/WebPage.h"
 #include "support/DialogScript.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/gui/ModalScript.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +43,6 @@ void TestAbout::init() {
 
 void TestAbout::cleanup() {
     SetWebPageHandler(previousWeb);
-    TSoftwareUpdateForm::ModalAnswerForTest = nullptr;
 }
 
 void TestAbout::aboutTexts() {
@@ -120,16 +120,18 @@ void TestAbout::updateWindowDeclined() {
     DialogScript script; // the update window is the only thing that shows
     QString memo, note, current, caption;
     bool visible = false;
-    TSoftwareUpdateForm::ModalAnswerForTest = [&](TSoftwareUpdateForm& form) {
+    ModalScript forms;
+    forms.Then<TSoftwareUpdateForm>([&](TSoftwareUpdateForm& form) {
         memo = form.Memo1->toPlainText();
         note = form.NoteLabel->text();
         current = form.CurrentLabel->text();
         caption = form.windowTitle();
         visible = form.isVisible();
-        return int(mrNo);
-    };
+        QTest::mouseClick(form.NoButton, Qt::LeftButton);
+    });
     QStringList logos;
     QVERIFY(!RunSoftwareUpdateCheck([&](const QString& logo) { logos << logo; }));
+    QCOMPARE(forms.Pending(), 0);
     QVERIFY(visible);
     QCOMPARE(caption, QString("Gondrel - Updated Software Available"));
     QCOMPARE(memo, QString("Faster start lists\nNew scoreboard"));
@@ -150,14 +152,11 @@ void TestAbout::updateWindowAccepted() {
     DialogScript script;
     script.Answer(mrOk, "to download the update.");
     // The Yes button answers the window.
-    TSoftwareUpdateForm::ModalAnswerForTest = [](TSoftwareUpdateForm& form) {
-        int answer = mrNo;
-        const auto connection = QObject::connect(&form, &QDialog::finished, [&](int r) { answer = r; });
-        QTest::mouseClick(form.YesButton, Qt::LeftButton);
-        QObject::disconnect(connection);
-        return answer;
-    };
+    ModalScript forms;
+    forms.Then<TSoftwareUpdateForm>(
+        [](TSoftwareUpdateForm& form) { QTest::mouseClick(form.YesButton, Qt::LeftButton); });
     QVERIFY(RunSoftwareUpdateCheck({}));
+    QCOMPARE(forms.Pending(), 0);
     QCOMPARE(script.Seen().size(), 1);
     QCOMPARE(opened, QStringList({server.BaseUrl() + "software.php"}));
 }

@@ -1,7 +1,6 @@
 // The competitor page: the grid's layouts, its incremental refresh, heading sorts and the list commands,
 // driven on the offscreen platform with the editor and the message dialogs scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/EditComp.h"
@@ -13,6 +12,7 @@
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,6 +58,12 @@ private slots:
     void refreshWritesRowsAndShrinksAtTheEndOfAPass();
     void refreshHoldsWhileTiming();
     void currentRowFollowsNewRowsOnlyAfterLoading();
+    void bigListAfterAHeadingSort();
+    void unchangedListCostsNothing();
+    void resultTimedDuringAPass();
+    void fillingTheGridKeepsTheView();
+    void passPlacesComeFromOneComputation_data();
+    void passPlacesComeFromOneComputation();
     void moveDialogAddsAnEmptyRow();
     void headingClicksSortAscendingThenDescending();
     void headingClickSortsOnlyTheBlock();
@@ -89,6 +95,33 @@ private:
     void Fill(int n) {
         for (int i = 1; i <= n; ++i)
             Add(QString::number(i), "First" + QString::number(i), "Last" + QString::number(i));
+    }
+    // n racers with two runs each, their results in a scrambled order, ties included.
+    void FillWithResults(int n) {
+        for (int i = 1; i <= n; ++i) {
+            const int slot =
+                Add(QString::number(i), "First" + QString::number(i), "Last" + QString::number((i * 7919) % n));
+            Race.Comp[slot].Times = {Finished(30000 + (i * 37) % 1000 * 10), Finished(31000 + (i * 53) % 700 * 10)};
+            MarkCompetitorChanged(Race.Comp[slot]);
+        }
+    }
+    // Ticks until a tick writes no row; the number of ticks that wrote rows.
+    int Settle() {
+        for (int ticks = 0; ticks < 5000; ++ticks) {
+            const qint64 before = grid->RowsRefreshed;
+            grid->Timer2Timer();
+            if (grid->RowsRefreshed == before)
+                return ticks;
+        }
+        return -1;
+    }
+    // The rows in view show what the list holds now.
+    void CheckRowsInView() {
+        const int top = grid->CompGrid->TopRow();
+        const int inView = grid->CompGrid->viewport()->height() / grid->CompGrid->DefaultRowHeight();
+        QVERIFY(inView >= 5);
+        for (int r = top; r < top + inView && r <= Race.NumComps; ++r)
+            QCOMPARE(grid->CompGrid->Rows(r).mid(0, 13), CompGridRowTexts(r));
     }
     TestEnv env;
     TCompetitorGrid* grid = nullptr;
@@ -307,17 +340,14 @@ void TestCompGrid::emptyListShowsOneEmptyRow() {
 
 void TestCompGrid::refreshWritesRowsAndShrinksAtTheEndOfAPass() {
     Fill(12);
-    // One tick writes five rows.
-    grid->Timer2Timer();
-    QCOMPARE(grid->CompDisplayed, 5);
-    QCOMPARE(grid->CompGrid->Cell(0, 5), QString("5"));
-    QVERIFY(grid->CompGrid->Cell(0, 6).isEmpty());
-    grid->Timer2Timer();
+    // Twelve rows are in view: one tick writes them all and ends the pass.
     grid->Timer2Timer();
     QCOMPARE(grid->CompGrid->RowCount(), 13);
     QCOMPARE(grid->CompGrid->Cell(4, 12), QString("First12 Last12"));
+    QCOMPARE(grid->CompDisplayed, 0);
     // A changed competitor shows on the next pass; the cursor wraps after the end-of-pass step.
     Race.Comp[3].LastName = "Changed";
+    MarkCompetitorChanged(Race.Comp[3]);
     Pass();
     QCOMPARE(grid->CompGrid->Cell(4, 3), QString("First3 Changed"));
     // Deleting competitors shrinks the grid only at the end of the next pass.
@@ -352,8 +382,16 @@ void TestCompGrid::refreshHoldsWhileTiming() {
     QCOMPARE(grid->CompDisplayed, 3);
     // Rows already shown are not refreshed...
     Race.Comp[1].LastName = "Held";
+    MarkCompetitorChanged(Race.Comp[1]);
     Pass();
     QCOMPARE(grid->CompGrid->Cell(4, 1), QString("First1 Last1"));
+    // ...not even after a heading sort.
+    grid->CompGridClickCell(0, 0);
+    QCOMPARE(Race.Comp[1].Bib, QString("3"));
+    grid->Timer2Timer();
+    QCOMPARE(grid->CompGrid->Cell(0, 1), QString("1"));
+    grid->CompGridClickCell(0, 0);
+    QCOMPARE(Race.Comp[1].Bib, QString("1"));
     // ...but a competitor added at the end is written, because the held cursor points at it.
     Add("4", "New", "Four");
     grid->RefreshNextCompRow();
@@ -382,6 +420,140 @@ void TestCompGrid::currentRowFollowsNewRowsOnlyAfterLoading() {
     Pass();
     QCOMPARE(grid->CompGrid->Row(), 4);
     QVERIFY(before != 4);
+}
+
+void TestCompGrid::bigListAfterAHeadingSort() {
+    RaceHeader.RaceTypeRadio = 0;
+    FillWithResults(5000);
+    QVERIFY(Settle() > 0);
+    QCOMPARE(grid->CompGrid->RowCount(), 5001);
+    // Scrolled to the middle of the list, "Name" clicked: after one tick the rows in view show the new order,
+    // and the view stays where it was while the rest is written.
+    QCoreApplication::processEvents();
+    grid->CompGrid->scrollToItem(grid->CompGrid->item(2000 - 1, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const int top = grid->CompGrid->TopRow();
+    QVERIFY(top > 1900);
+    const QString before = grid->CompGrid->Cell(0, top);
+    grid->CompGridClickCell(4, 0);
+    QVERIFY(Race.Comp[top].Bib != before);
+    grid->Timer2Timer();
+    QCOMPARE(grid->CompGrid->TopRow(), top);
+    CheckRowsInView();
+    QVERIFY(Settle() > 0);
+    QCOMPARE(grid->CompGrid->TopRow(), top);
+    for (int r : {1, 2500, 5000})
+        QCOMPARE(grid->CompGrid->Rows(r).mid(0, 13), CompGridRowTexts(r));
+}
+
+void TestCompGrid::unchangedListCostsNothing() {
+    RaceHeader.RaceTypeRadio = 0;
+    FillWithResults(60);
+    Settle();
+    int written = 0;
+    connect(grid->CompGrid->model(), &QAbstractItemModel::dataChanged, grid, [&written] { ++written; });
+    // Nothing changed: ticks compute no row and write no cell, also after the half-second content check.
+    const qint64 rows = grid->RowsRefreshed;
+    qint64 ms = 1000000;
+    SetMonotonicMSForTest([&ms] { return ms; });
+    for (int i = 0; i < 40; ++i) {
+        grid->Timer2Timer();
+        ms += 100;
+    }
+    QCOMPARE(grid->RowsRefreshed, rows);
+    QCOMPARE(written, 0);
+    // A marked change starts a pass at once: the changed result moves the other racers' places too.
+    Race.Comp[60].Times[0] = Finished(1000);
+    MarkCompetitorChanged(Race.Comp[60]);
+    grid->Timer2Timer();
+    QVERIFY(grid->RowsRefreshed > rows);
+    Settle();
+    QCOMPARE(grid->CompGrid->Cell(7, 60), CompGridRowTexts(60)[7]);
+    QVERIFY(grid->CompGrid->Cell(7, 60).endsWith("(1)"));
+    for (int r : {1, 30, 59})
+        QCOMPARE(grid->CompGrid->Cell(7, r), CompGridRowTexts(r)[7]);
+    // A header option shows at once; a change made without a change mark within the content check's half second.
+    RaceHeader.NameFormatRadio = 1;
+    Settle();
+    QCOMPARE(grid->CompGrid->Cell(4, 1), CompGridRowTexts(1)[4]);
+    Race.Comp[5].FirstName = "Quiet";
+    Settle();
+    QVERIFY(!grid->CompGrid->Cell(4, 5).contains("Quiet"));
+    ms += 600;
+    Settle();
+    QVERIFY(grid->CompGrid->Cell(4, 5).contains("Quiet"));
+    SetMonotonicMSForTest(nullptr);
+}
+
+void TestCompGrid::resultTimedDuringAPass() {
+    RaceHeader.RaceTypeRadio = 0;
+    FillWithResults(200);
+    Settle();
+    // A pass begins; half way through, the last racer gets the best time: its row shows that time with its
+    // place, not with the place of its old time.
+    MarkCompetitorChanged(Race.Comp[1]);
+    for (int i = 0; i < 100; ++i)
+        grid->RefreshNextCompRow();
+    Race.Comp[200].Times[0] = Finished(1000);
+    MarkCompetitorChanged(Race.Comp[200]);
+    while (grid->CompDisplayed != 0)
+        grid->RefreshNextCompRow();
+    QVERIFY(grid->CompGrid->Cell(7, 200).endsWith("(1)"));
+    QCOMPARE(grid->CompGrid->Cell(7, 200), CompGridRowTexts(200)[7]);
+}
+
+void TestCompGrid::fillingTheGridKeepsTheView() {
+    // Many rows at once (an import): none of them becomes the current row, so the view does not run along.
+    Fill(400);
+    grid->CompGrid->SetRow(1);
+    Settle();
+    QCOMPARE(grid->CompGrid->RowCount(), 401);
+    QCOMPARE(grid->CompGrid->Row(), 1);
+    QCOMPARE(grid->CompGrid->TopRow(), 1);
+    // One competitor added afterwards is made current, as the editor's insert expects.
+    Add("401", "New", "One");
+    Settle();
+    QCOMPARE(grid->CompGrid->Row(), 401);
+}
+
+void TestCompGrid::passPlacesComeFromOneComputation_data() {
+    QTest::addColumn<int>("raceType");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("rollingDrag");
+    QTest::addColumn<int>("computations");
+    QTest::newRow("single course") << 0 << 1 << false << 3;
+    QTest::newRow("single course, best of 1&2 and 3&4") << 0 << 10 << false << 4;
+    QTest::newRow("dual course, first on each course") << 1 << 1 << false << 3;
+    QTest::newRow("dual course, best on each course") << 1 << 3 << false << 3;
+    QTest::newRow("xc") << 2 << 0 << false << 1;
+    QTest::newRow("rolling drag race, two and four runs") << 1 << 1 << true << 2;
+}
+
+void TestCompGrid::passPlacesComeFromOneComputation() {
+    // The rows of a pass share the places of the whole list: one computation per kind of place, and every row
+    // reads what the row alone would get.
+    QFETCH(int, raceType);
+    QFETCH(int, option);
+    QFETCH(bool, rollingDrag);
+    QFETCH(int, computations);
+    RaceHeader.RaceTypeRadio = raceType;
+    RaceHeader.SingleCourseOptionsRadio = RaceHeader.DualCourseOptionsRadio = option;
+    RaceHeader.RollingDragRaceCheckBox = rollingDrag;
+    FillWithResults(200);
+    for (int i = 1; i <= 200; i += 3) {
+        Race.Comp[i].Times[1].Course = 1;
+        Race.Comp[i].Times.append(Finished(29000 + i * 10, i % 2));
+        Race.Comp[i].Times.append(Finished(28000 + i * 10, 1));
+    }
+    // Rolling drag races time from the first speed trap's end.
+    for (int i = 1; i <= 200; ++i)
+        for (TimeType& t : Race.Comp[i].Times)
+            t.EndOfSpeed[1] = t.Start + 1000 + i;
+    grid->SetUpCompGrid();
+    CompGridPlaces places;
+    for (int slot = 1; slot <= Race.NumComps; ++slot)
+        QCOMPARE(CompGridRowTexts(slot, places), CompGridRowTexts(slot));
+    QCOMPARE(places.Computations(), computations);
 }
 
 void TestCompGrid::moveDialogAddsAnEmptyRow() {

@@ -9,6 +9,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ private slots:
     void bibCheck_data();
     void bibCheck();
     void checksRunWhenTheEditorIsClosed();
+    void bibWarningKeepsTheFocusOnTheBib();
     void emailCheck_data();
     void emailCheck();
     void zipFillsCityAndState_data();
@@ -156,6 +158,31 @@ void TestEditComp::bibCheck() {
     QCOMPARE(dialogs.Pending(), 0);
 }
 
+void TestEditComp::bibWarningKeepsTheFocusOnTheBib() {
+    Add("13");
+    DialogScript dialogs;
+    // A new competitor's bib is taken; the field is left with Tab, then with Enter.
+    for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        f->BibEdit->setFocus();
+        QTest::keyClicks(f->BibEdit, "13");
+        dialogs.Answer(mrOk, "13\r\rThis Bib already exists");
+        QTest::keyClick(f->BibEdit, leave);
+        QTRY_COMPARE(dialogs.Pending(), 0);
+        QVERIFY(f->BibEdit->hasFocus());
+        QCOMPARE(f->BibEdit->text(), QString());
+        // The Enter that closed the warning is released over the editor: the focus stays on the bib.
+        QTest::keyRelease(f->BibEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(f->BibEdit->hasFocus());
+    }
+    // Enter typed in the field still moves on.
+    QTest::keyClicks(f->BibEdit, "14");
+    QTest::keyClick(f->BibEdit, Qt::Key_Return);
+    QVERIFY(f->LastNameEdit->hasFocus());
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.Seen().size(), 2);
+}
+
 void TestEditComp::checksRunWhenTheEditorIsClosed() {
     Add("12");
     Add("13");
@@ -227,10 +254,8 @@ void TestEditComp::zipFillsCityAndState() {
     QFETCH(QString, city);
     QFETCH(QString, state);
     ZipCodeFolder = env.MakeFolder("zip");
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ZipCodeRecordBytes({5401, "VT", "Burlington"}) + ZipCodeRecordBytes({12345, "NY", "Schenectady"}));
-    file.close();
+    QVERIFY(WriteBytes(ZipCodeFolder + "/ZipCodes.dat", ZipCodeRecordBytes({5401, "VT", "Burlington"}) +
+                                                            ZipCodeRecordBytes({12345, "NY", "Schenectady"})));
     f->ZipEdit->setText(zip);
     QCOMPARE(f->CityEdit->text(), city);
     QCOMPARE(f->StateCombo->currentText(), state);

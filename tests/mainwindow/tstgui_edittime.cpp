@@ -1,7 +1,6 @@
 // The competitor editor's result grid, its click menu and the three result-time dialogs, driven on the
 // offscreen platform with their modal steps scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
@@ -12,6 +11,7 @@
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,6 +47,8 @@ private slots:
     void handOverStartsFromTheStoredRun();
     void intermediatesDialogChoice_data();
     void intermediatesDialogChoice();
+    void todFocusStartsInTheFirstField_data();
+    void todFocusStartsInTheFirstField();
     void todElapsed();
     void todElapsedSetsStartAndFinish();
     void todPenalty_data();
@@ -261,6 +263,42 @@ void TestEditTime::intermediatesDialogChoice() {
     forms.Then<TEditTODForm>([](TEditTODForm& f) { f.CancelButton->click(); });
     Click(EditCompForm->AddRow(), Qt::RightButton);
     QCOMPARE(forms.Shown.value(1), form);
+}
+
+void TestEditTime::todFocusStartsInTheFirstField_data() {
+    QTest::addColumn<int>("raceType");
+    QTest::addColumn<int>("intermediates");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("single course") << 0 << 0 << "StartEdit";
+    QTest::newRow("xc") << 2 << 0 << "AssignedStartEdit";
+    QTest::newRow("single course, intermediates") << 0 << 2 << "StartEdit";
+    QTest::newRow("xc, intermediates") << 2 << 2 << "AssignedStartEdit";
+}
+
+void TestEditTime::todFocusStartsInTheFirstField() {
+    QFETCH(int, raceType);
+    QFETCH(int, intermediates);
+    QFETCH(QString, first);
+    RaceHeader.RaceTypeRadio = raceType;
+    Race.Intermediates.NumIntermediates = intermediates;
+    EditCompForm->IntermediatesComboBox->setCurrentIndex(intermediates);
+    EditCompForm->TimeData = {Run(1, H10, H10 + 83450)};
+    EditCompForm->FillResultGrid();
+    // Opened twice: the first use leaves the focus in the finish field, the second starts in the first field.
+    QStringList focused;
+    ModalScript forms;
+    for (int use = 0; use < 2; ++use) {
+        forms.Then<TTimeOptionsForm>([](TTimeOptionsForm& f) { f.Choose(2); });
+        forms.Then<TEditTODForm>([&focused](TEditTODForm& f) {
+            focused << (f.focusWidget() ? f.focusWidget()->objectName() : QString());
+            f.FinishEdit->setFocus();
+            f.CancelButton->click();
+        });
+    }
+    Click(1, Qt::RightButton);
+    Click(1, Qt::RightButton);
+    QCOMPARE(forms.Shown.value(1), QString(intermediates ? "EditTODIntermediatesForm" : "EditTODForm"));
+    QCOMPARE(focused, QStringList({first, first}));
 }
 
 void TestEditTime::todElapsed() {

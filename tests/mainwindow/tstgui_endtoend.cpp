@@ -4,7 +4,6 @@
 // has been shut down and started again, the race must come back whole: header, order, runs and the places
 // the competitor grid shows.
 
-#include "ModalScript.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
@@ -22,8 +21,10 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
-#include "support/gui/RunningProgram.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/RunningProgram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -169,11 +170,6 @@ const Entry& EntryOf(const QString& bib) {
             return e;
     static const Entry none{};
     return none;
-}
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QRadioButton* RadioItem(QWidget* group, const QString& text) {
@@ -409,14 +405,14 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
         script.Answer(mrOk, "Race Saved as : " + raceFile);
         MainForm->Save2->trigger();
         QCOMPARE(script.Pending(), 0);
-        savedBytes = ReadAll(raceFile);
+        savedBytes = ReadBytes(raceFile);
         QVERIFY(savedBytes.contains("<Header1>" + RaceName.toUtf8() + "</Header1>"));
         QCOMPARE(int(savedBytes.count("<Bib>")), 20);
         QCOMPARE(script.Unexpected(), 0);
         ShutDown();
     }
     // The close wrote the race again: nothing had changed since File > Save.
-    QCOMPARE(ReadAll(raceFile), savedBytes);
+    QCOMPARE(ReadBytes(raceFile), savedBytes);
 
     // Nothing of the first run is left in memory: what comes back is read from the file.
     ClearRace(Race);

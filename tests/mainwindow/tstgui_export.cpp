@@ -2,7 +2,6 @@
 // columns and their order, the preview, the data file written into a temporary folder, the overwrite and
 // cancel paths, Clear, and the export settings files saved and loaded through the window.
 
-#include "ModalScript.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/Export.h"
 #include "mainwindow/Main.h"
@@ -15,8 +14,10 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
-#include "support/gui/RunningProgram.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/RunningProgram.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,17 +43,6 @@ QStringList Items(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         texts << list->item(i)->text();
     return texts;
-}
-
-QByteArray ReadBytes(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 void Click(QAbstractButton* button) {

@@ -2,7 +2,6 @@
 // its closing rule, the column table and the preview, the import of a real file in a temporary folder, the
 // "Bib" question, and the import settings files saved and loaded through the window.
 
-#include "ModalScript.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/ImportLib.h"
 #include "mainwindow/Main.h"
@@ -16,7 +15,9 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
 
 #include <QAction>
@@ -36,12 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-void WriteText(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList PreviewRow(const TImportForm& form, int row) {
     QStringList texts;
@@ -118,7 +113,7 @@ void TestImportWindow::init() {
 QString TestImportWindow::DataFile(const QString& name, const QByteArray& bytes) const {
     const QString fileName = env->Home() + "/In/" + name;
     QDir().mkpath(env->Home() + "/In");
-    WriteText(fileName, bytes);
+    WriteBytes(fileName, bytes);
     return fileName;
 }
 

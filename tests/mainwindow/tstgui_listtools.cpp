@@ -2,7 +2,6 @@
 // bib assignment, assigned start times and the intermediate sort, on the main window on the offscreen platform,
 // with the modal forms driven through the modal seam and the message dialogs scripted.
 
-#include "ModalScript.h"
 #include "mainwindow/AssignBibs.h"
 #include "mainwindow/AssignedStarts.h"
 #include "mainwindow/BlockEdit.h"
@@ -18,13 +17,16 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,7 +35,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <tuple>
-
 
 class TestListToolsGui : public QObject {
     Q_OBJECT
@@ -133,12 +134,20 @@ void TestListToolsGui::blockEditRowsFollowTheHeader() {
     RaceHeader.RaceTypeRadio = 0;
     RaceHeader.Custom2Used = true;
     RaceHeader.Custom2Edit = "Club";
+    // Class and team are offered even when the grid does not show them.
+    RaceHeader.ClassUsed = false;
+    RaceHeader.TeamUsed = false;
     BlockEditForm->BlockStart = 1;
     BlockEditForm->BlockFinish = 1;
     BlockEditForm->FormShow();
     BlockEditForm->show();
+    QVERIFY(BlockEditForm->ClassCombo->isVisible());
+    QVERIFY(BlockEditForm->TeamCombo->isVisible());
     QVERIFY(BlockEditForm->CustomEdit[1]->isVisible());
     QVERIFY(!BlockEditForm->CustomEdit[0]->isVisible());
+    // Only the competitor editor names the custom fields after the header; block edit keeps its captions.
+    auto* customLabel = BlockEditForm->findChild<QFormLayout*>()->labelForField(BlockEditForm->CustomEdit[1]);
+    QCOMPARE(qobject_cast<QLabel*>(customLabel)->text(), QString("Custom 2"));
     QVERIFY(!BlockEditForm->AssignedStartEdit->isVisible());
     QVERIFY(!BlockEditForm->IntermediatesComboBox->isVisible());
     // A hidden box changes nothing, whatever it still holds.
@@ -150,6 +159,11 @@ void TestListToolsGui::blockEditRowsFollowTheHeader() {
     QCOMPARE(TimeEntryCount(Race.Comp[1]), 0);
     QCOMPARE(Race.Comp[1].Custom[1], QString());
     QCOMPARE(Race.Comp[1].Custom[2], QString("shown"));
+    // The class box acts although the header does not use classes.
+    BlockEditForm->ClassCombo->setEditText("Open");
+    BlockEditForm->OKButtonClick();
+    QCOMPARE(Race.Comp[1].Class, QString("Open"));
+    BlockEditForm->ClassCombo->setEditText(QString());
     for (QLineEdit* e : {BlockEditForm->AssignedStartEdit, BlockEditForm->CustomEdit[0], BlockEditForm->CustomEdit[1]})
         e->clear();
     BlockEditForm->show();
@@ -169,10 +183,7 @@ void TestListToolsGui::blockEditRowsFollowTheHeader() {
 
 void TestListToolsGui::blockEditZipAndTimeBoxes() {
     ZipCodeFolder = env.MakeFolder("zip");
-    QFile file(ZipCodeFolder + "/ZipCodes.dat");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ZipCodeRecordBytes({5401, "VT", "Burlington"}));
-    file.close();
+    QVERIFY(WriteBytes(ZipCodeFolder + "/ZipCodes.dat", ZipCodeRecordBytes({5401, "VT", "Burlington"})));
     RaceHeader.RaceTypeRadio = 2;
     BlockEditForm->FormShow();
     BlockEditForm->show();

@@ -3,6 +3,7 @@
 // and the header and intermediates pages writing through to the race.
 
 #include "mainwindow/About.h"
+#include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -11,6 +12,7 @@
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
+#include "platform/StringGrid.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Options.h"
@@ -18,6 +20,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
 
@@ -35,6 +38,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -46,17 +51,6 @@
 namespace {
 
 const QString& RegistryMessage = FirstStartRegistryMessage;
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteText(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A race file that ends in its header, as a copy cut short leaves it.
 const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n";
@@ -104,6 +98,7 @@ private slots:
     void clearTimesListsTheSelection_data();
     void clearTimesListsTheSelection();
     void resizeRule();
+    void fitsASmallScreen();
     void entriesOpeningOtherWindows();
     void closeSavesAndPostsErrorLog();
     void screenshots();
@@ -188,13 +183,13 @@ void TestMainWindow::firstStartShowsMessagesInOrder() {
     for (const char* name : {"Sample - Basic Results", "Sample - Results By Class", "Sample - 4 Run Dual Crs",
                              "Sample - 4 Run Single Crs"})
         QVERIFY2(QFileInfo::exists(dataFolder + "/" + name + ".GondrelReport"), name);
-    const QStringList basic = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport"));
+    const QStringList basic = SplitCp1252Lines(ReadBytes(dataFolder + "/Sample - Basic Results.GondrelReport"));
     QCOMPARE(basic.size(), 14);
     QCOMPARE(basic.first(), QStringLiteral("<?xml version='1.0' ?>"));
     QCOMPARE(basic[9], "<HeaderLine2>'" + QString(80, '_') + "'</HeaderLine2>");
     QCOMPARE(basic.last(), QStringLiteral("</GondrelReport>"));
-    QVERIFY(ReadAll(dataFolder + "/Sample - Basic Results.GondrelReport").contains("</ToPNumLines>\r\n"));
-    const QStringList byClass = SplitCp1252Lines(ReadAll(dataFolder + "/Sample - Results By Class.GondrelReport"));
+    QVERIFY(ReadBytes(dataFolder + "/Sample - Basic Results.GondrelReport").contains("</ToPNumLines>\r\n"));
+    const QStringList byClass = SplitCp1252Lines(ReadBytes(dataFolder + "/Sample - Results By Class.GondrelReport"));
     QCOMPARE(
         byClass[4],
         QStringLiteral("<ToPLine1>['',L,10]+[RaceType+ '  ' + RaceDate,C,60]+['Page '+PageNumber,R,10]</ToPLine1>"));
@@ -268,7 +263,7 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     StartUp(script);
     const QString folder = DataFolder;
     const QByteArray existing = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n</GondrelRace>\r\n";
-    WriteText(folder + "/Gondrel Slalom.xml", existing);
+    WriteBytes(folder + "/Gondrel Slalom.xml", existing);
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("7"), slot);
     Race.Comp[slot].LastName = QStringLiteral("Keep");
@@ -278,7 +273,7 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     MainForm->New1Click();
     QCOMPARE(script.Texts()[1],
              "File '" + folder + "/Gondrel Slalom.xml' already exists\r\rYou need to give a unique name for the race");
-    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
+    QCOMPARE(ReadBytes(folder + "/Gondrel Slalom.xml"), existing);
     QCOMPARE(Race.NumComps, 1);
     QVERIFY(!QFileInfo::exists(folder + "/Gondrel Test.xml"));
 
@@ -287,8 +282,8 @@ void TestMainWindow::newRefusesFinalNameThatExists() {
     script.AnswerFile(folder + "/Gondrel Slalom.xml").Answer(mrOk, "already exists").AnswerFile(folder + "/Downhill");
     MainForm->New1Click();
     QCOMPARE(script.Seen().size(), 3);
-    QCOMPARE(ReadAll(folder + "/Gondrel Slalom.xml"), existing);
-    QVERIFY(ReadAll(folder + "/Gondrel Test.xml").contains("<LastName>Keep</LastName>"));
+    QCOMPARE(ReadBytes(folder + "/Gondrel Slalom.xml"), existing);
+    QVERIFY(ReadBytes(folder + "/Gondrel Test.xml").contains("<LastName>Keep</LastName>"));
     QCOMPARE(RaceHeader.FileNameLabel, folder + "/Gondrel Downhill.xml");
     QVERIFY(QFileInfo::exists(folder + "/Gondrel Downhill.xml"));
     QCOMPARE(Race.NumComps, 0);
@@ -313,7 +308,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     script.Answer(mrOk, "Race Saved as : ");
     MainForm->Save2Click();
     QCOMPARE(script.Texts().last().left(18 + first.size()), "Race Saved as : " + first + "\r\r");
-    QVERIFY(ReadAll(first).contains("<Header1>Spring Cup</Header1>"));
+    QVERIFY(ReadBytes(first).contains("<Header1>Spring Cup</Header1>"));
 
     // A second race, then File > Open of the first: the second is saved before it is replaced.
     const QString second = DataFolder + "/Gondrel Second.xml";
@@ -323,7 +318,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     MainForm->HeaderLine2->setText(QStringLiteral("second race"));
     script.AnswerFile(first);
     MainForm->Open1Click(true);
-    QVERIFY(ReadAll(second).contains("<Header2>second race</Header2>"));
+    QVERIFY(ReadBytes(second).contains("<Header2>second race</Header2>"));
     QCOMPARE(RaceHeader.FileNameLabel, first);
     QCOMPARE(MainForm->HeaderLine1->text(), QStringLiteral("Spring Cup"));
     QCOMPARE(MainForm->FileNameLabel->text(), first);
@@ -366,14 +361,14 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     DialogScript script;
     StartUp(script);
     const QString elsewhere = env->MakeFolder("Elsewhere");
-    WriteText(elsewhere + "/Taken.xml", "keep me");
+    WriteBytes(elsewhere + "/Taken.xml", "keep me");
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("3"), slot);
 
     // Onto an existing file: No opens the dialog again; Cancel then writes nothing.
     script.AnswerFile(elsewhere + "/Taken.xml").Answer(mrNo, "Do you want to replace it ?").Cancel();
     MainForm->SaveAs1Click();
-    QCOMPARE(ReadAll(elsewhere + "/Taken.xml"), QByteArray("keep me"));
+    QCOMPARE(ReadBytes(elsewhere + "/Taken.xml"), QByteArray("keep me"));
     QCOMPARE(DefaultFolder, DataFolder);
 
     // A new name: the race moves there and the default folder with it, for the rest of the run.
@@ -381,7 +376,7 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     MainForm->SaveAs1Click();
     QCOMPARE(RaceHeader.FileNameLabel, elsewhere + "/Moved.xml");
     QCOMPARE(DefaultFolder, elsewhere);
-    QVERIFY(ReadAll(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
+    QVERIFY(ReadBytes(elsewhere + "/Moved.xml").contains("<Bib>3</Bib>"));
     QVERIFY(QFileInfo::exists(elsewhere + "/Defaults.xml"));
     QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("Moved.xml")));
     // File > New and Open start there too, also after a new race was made in another folder.
@@ -411,7 +406,7 @@ void TestMainWindow::saveAsAsksBeforeReplacing() {
     script.Answer(mrNo, "keep the Brisvane Registration?").AnswerFile(elsewhere + "/Fresh.xml");
     MainForm->SaveAs1Click();
     QCOMPARE(Race.RTRaceID, 0);
-    QVERIFY(ReadAll(elsewhere + "/Fresh.xml").contains("<RTRaceID>0</RTRaceID>"));
+    QVERIFY(ReadBytes(elsewhere + "/Fresh.xml").contains("<RTRaceID>0</RTRaceID>"));
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -419,19 +414,19 @@ void TestMainWindow::copyToAsksBeforeReplacing() {
     DialogScript script;
     StartUp(script);
     const QString usb = env->MakeFolder("Stick");
-    WriteText(usb + "/Gondrel Test.xml", "older copy");
+    WriteBytes(usb + "/Gondrel Test.xml", "older copy");
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("5"), slot);
 
     // Only the folder of the choice counts; the file there is not replaced without asking.
     script.AnswerFile(usb + "/typed name.xml").Answer(mrNo, "already exists").Cancel();
     MainForm->Tospecify1Click();
-    QCOMPARE(ReadAll(usb + "/Gondrel Test.xml"), QByteArray("older copy"));
+    QCOMPARE(ReadBytes(usb + "/Gondrel Test.xml"), QByteArray("older copy"));
     QCOMPARE(script.Texts()[1], "File '" + usb + "/Gondrel Test.xml' already exists\r\rDo you want to replace it ?");
 
     script.AnswerFile(usb + "/typed name.xml").Answer(mrYes, "already exists");
     MainForm->Tospecify1Click();
-    QVERIFY(ReadAll(usb + "/Gondrel Test.xml").contains("<Bib>5</Bib>"));
+    QVERIFY(ReadBytes(usb + "/Gondrel Test.xml").contains("<Bib>5</Bib>"));
     QVERIFY(!QFileInfo::exists(usb + "/typed name.xml"));
     QVERIFY(QFileInfo::exists(DataFolder + "/Gondrel Test.xml"));
     QCOMPARE(RaceHeader.FileNameLabel, usb + "/Gondrel Test.xml");
@@ -536,7 +531,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
     const QByteArray text = CutShortRace;
-    WriteText(notARace, text);
+    WriteBytes(notARace, text);
     script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
@@ -545,14 +540,14 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     Defaults.MinutesPerBackup = 1;
     clock.Advance(120);
     MainForm->Timer1Timer();
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
     QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
 
     // File > Save says it did not save, rather than reporting a save that never happened.
     script.Answer(mrNo, "could not be read whole when it was opened");
     MainForm->Save2Click();
     QCOMPARE(script.Seen().last().type, mtWarning);
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
 
     // A new race is saved automatically again.
     const QString fresh = DataFolder + "/Gondrel Fresh.xml";
@@ -562,7 +557,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     clock.Advance(2);
     MainForm->Timer1Timer();
     QVERIFY(QFileInfo::exists(fresh));
-    QCOMPARE(ReadAll(notARace), text);
+    QCOMPARE(ReadBytes(notARace), text);
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -571,7 +566,7 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     StartUp(script);
     const QString notARace = DataFolder + "/Gondrel Notes.xml";
     const QByteArray text = CutShortRace;
-    WriteText(notARace, text);
+    WriteBytes(notARace, text);
     script.AnswerFile(notARace).Answer(mrOk, "cut short");
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
@@ -591,8 +586,8 @@ void TestMainWindow::unreadableRaceIsOfferedSaveAs() {
     script.Answer(mrYes, "could not be read when it was opened").AnswerFile(kept);
     MainForm->close();
     QVERIFY(!MainForm->isVisible());
-    QCOMPARE(ReadAll(notARace), text);
-    QVERIFY(ReadAll(kept).contains("<LastName>Kept</LastName>"));
+    QCOMPARE(ReadBytes(notARace), text);
+    QVERIFY(ReadBytes(kept).contains("<LastName>Kept</LastName>"));
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -624,7 +619,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
     clock.Advance(4 * 60 + 1);
     MainForm->Timer1Timer();
     QVERIFY(QFileInfo::exists(firstBackup));
-    QVERIFY(ReadAll(firstBackup).contains("<Bib>9</Bib>"));
+    QVERIFY(ReadBytes(firstBackup).contains("<Bib>9</Bib>"));
 
     // 0 minutes: the backup step never runs.
     MarkCompetitorChanged(Race.Comp[slot]);
@@ -765,7 +760,7 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     QCOMPARE(Race.Intermediates.STLength[1], 1250);
     QCOMPARE(Race.Intermediates.STDescription[1], QStringLiteral("steep"));
     QVERIFY(SaveRaceFile(DataFolder));
-    const QByteArray saved = ReadAll(RaceHeader.FileNameLabel);
+    const QByteArray saved = ReadBytes(RaceHeader.FileNameLabel);
     QVERIFY(saved.contains("steep"));
 
     // Typing into the two counts is blocked; Tab still moves on to the next control.
@@ -880,6 +875,52 @@ void TestMainWindow::resizeRule() {
     MainForm->FormResize();
     QVERIFY(MainForm->LargeTextCheckBox->isEnabled());
     QVERIFY(large);
+}
+
+void TestMainWindow::fitsASmallScreen() {
+    DialogScript script;
+    StartUp(script);
+    // A 1366 x 768 screen: room for the window's title bar and a task bar beside the window's own size.
+    QVERIFY(MainForm->width() <= 1366);
+    QVERIFY(MainForm->height() <= 768 - 100);
+    QVERIFY(MainForm->minimumHeight() <= MainForm->height());
+    // At its smallest the status bar is still in the window, below the competitor grid.
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    for (int i = 1; i <= 100; ++i) {
+        int slot = 0;
+        FindOrAddCompetitor(QString::number(i), slot);
+        Race.Comp[slot].LastName = QStringLiteral("Racer");
+    }
+    TStringGrid* grid = CompetitorGrid->CompGrid;
+    for (int tick = 0; tick < 20; ++tick)
+        CompetitorGrid->Timer2Timer();
+    QCOMPARE(grid->RowCount(), 101);
+    MainForm->resize(MainForm->minimumSize());
+    QCoreApplication::processEvents();
+    QVERIFY(MainForm->statusBar()->isVisible());
+    QVERIFY(MainForm->statusBar()->geometry().bottom() < MainForm->height());
+    QVERIFY(grid->mapTo(MainForm, QPoint(0, grid->height())).y() <= MainForm->statusBar()->geometry().top());
+    // 1366 wide with "Larger Text": the horizontal scroll bar reaches every column whole, the last one up to the
+    // vertical scroll bar.
+    MainForm->resize(1366, MainForm->minimumHeight());
+    MainForm->LargeTextCheckBox->click();
+    QCoreApplication::processEvents();
+    QVERIFY(MainForm->LargeTextCheckBox->isEnabled() && MainForm->LargeTextCheckBox->isChecked());
+    QCOMPARE(grid->font().pointSize(), 10);
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QVERIFY(grid->horizontalScrollBar()->isVisible());
+    const int view = grid->viewport()->width();
+    for (int col = 0; col < grid->ColCount(); ++col) {
+        QVERIFY(grid->columnWidth(col) <= view);
+        grid->scrollTo(grid->model()->index(0, col));
+        QCoreApplication::processEvents();
+        const int left = grid->columnViewportPosition(col);
+        QVERIFY2(left >= 0 && left + grid->columnWidth(col) <= view, qPrintable(QString::number(col)));
+    }
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    const int last = grid->ColCount() - 1;
+    QCOMPARE(grid->columnViewportPosition(last) + grid->columnWidth(last), view);
+    MainForm->LargeTextCheckBox->click();
 }
 
 void TestMainWindow::entriesOpeningOtherWindows() {

@@ -5,7 +5,6 @@
 
 #include "mainwindow/Improvements.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/ModalScript.h"
 #include "mainwindow/RadioGroup.h"
 #include "platform/Dialogs.h"
 #include "race/Defaults.h"
@@ -15,7 +14,9 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
 
 #include <QAction>
@@ -39,17 +40,6 @@ QStringList MenuTexts(const QMenu* menu) {
     for (QAction* a : menu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
-}
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray PictureBytes() {
@@ -233,7 +223,7 @@ void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
     DialogScript script;
     StartWithARace(script);
     const QString open = RaceHeader.FileNameLabel;
-    const QByteArray openBytes = ReadAll(open);
+    const QByteArray openBytes = ReadBytes(open);
 
     QString picked = DataFolder + "/Gondrel Picked.xml";
     if (kind == "text")
@@ -244,7 +234,7 @@ void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
         WriteBytes(picked, QByteArray());
     else if (kind == "settings")
         picked = DataFolder + "/Defaults.xml";
-    const QByteArray pickedBytes = ReadAll(picked);
+    const QByteArray pickedBytes = ReadBytes(picked);
     const QStringList recent = RecentRaces();
 
     if (command == "open") {
@@ -263,8 +253,8 @@ void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Open"));
     QVERIFY(!LastLoadFailed);
-    QCOMPARE(ReadAll(picked), pickedBytes);
-    QCOMPARE(ReadAll(open), openBytes);
+    QCOMPARE(ReadBytes(picked), pickedBytes);
+    QCOMPARE(ReadBytes(open), openBytes);
     if (command == "open")
         QCOMPARE(RecentRaces(), recent);
     else
@@ -356,7 +346,7 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     MainForm->Save2Click();
     QCOMPARE(script.Texts(), QStringList{why});
     QCOMPARE(script.Seen().last().type, mtWarning);
-    QCOMPARE(ReadAll(failed), bytes);
+    QCOMPARE(ReadBytes(failed), bytes);
     QCOMPARE(RaceHeader.FileNameLabel, failed);
 
     const QString kept = DataFolder + "/Gondrel Kept.xml";
@@ -364,10 +354,10 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     script.Answer(mrYes, "Save As").AnswerFile(kept);
     MainForm->Save2Click();
     QCOMPARE(script.Texts().first(), why);
-    QCOMPARE(ReadAll(failed), bytes);
+    QCOMPARE(ReadBytes(failed), bytes);
     QCOMPARE(RaceHeader.FileNameLabel, kept);
     QVERIFY(!LastLoadFailed || RaceHeader.FileNameLabel != LastFailedRaceFile);
-    const QByteArray keptBytes = ReadAll(kept);
+    const QByteArray keptBytes = ReadBytes(kept);
     QCOMPARE(keptBytes.count("<Comp>"), comps);
 
     // The race is now the new file's: File > Save writes it there as usual.

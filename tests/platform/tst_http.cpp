@@ -4,6 +4,7 @@
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/Http.h"
 #include "platform/NetSettings.h"
+#include "support/Files.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
@@ -341,9 +342,7 @@ void TestHttp::ftpPassiveUpload() {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<USCSAResults>\r\n</USCSAResults>\r\n";
     const HttpResult r = HttpRunAndWait(FtpPutRequest(host, "/Race Results.xml", xml, "racer", "s3cret"));
     QVERIFY2(r.ok, qPrintable(r.error));
-    QFile stored(root.path() + "/Race Results.xml");
-    QVERIFY(stored.open(QIODevice::ReadOnly));
-    QCOMPARE(stored.readAll(), xml);
+    QCOMPARE(ReadBytes(root.path() + "/Race Results.xml"), xml);
 
     // A wrong login fails, and the error text does not carry the password.
     const HttpResult bad = HttpRunAndWait(FtpPutRequest(host, "/x.xml", xml, "racer", "wrong-pass"));
@@ -362,10 +361,9 @@ void TestHttp::settingsFile() {
     QVERIFY(!LoadNetSettings()); // no file: every host stays empty
     QCOMPARE(Net().MakerBaseUrl, QString());
     QDir().mkpath(QFileInfo(NetSettingsFileName()).absolutePath());
-    QFile file(NetSettingsFileName());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Network]\nMakerBaseUrl=https://maker.example/site\nUpdateCheckTimeoutMS=2500\nTotalTimeoutMS=-5\n");
-    file.close();
+    QVERIFY(WriteBytes(
+        NetSettingsFileName(),
+        "[Network]\nMakerBaseUrl=https://maker.example/site\nUpdateCheckTimeoutMS=2500\nTotalTimeoutMS=-5\n"));
     QVERIFY(LoadNetSettings());
     QCOMPARE(MakerUrl("updatesC.php"), QString("https://maker.example/site/updatesC.php"));
     QCOMPARE(Net().UpdateCheckTimeoutMS, 2500);

@@ -3,64 +3,14 @@
 #include "platform/PortCatalog.h"
 #include "platform/SerialLink.h"
 
-#include <QFile>
+#include "support/Files.h"
+#include "support/PtyPair.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-// One pty pair in raw mode; the test plays the timer on the master side.
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    QString slaveName;
-    PtyPair() {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            return;
-        slaveName = QString::fromLocal8Bit(name);
-        termios raw{};
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-        tcgetattr(master, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master, TCSANOW, &raw);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    ~PtyPair() {
-        CloseMaster();
-        if (slave >= 0)
-            ::close(slave);
-    }
-    void CloseMaster() {
-        if (master >= 0)
-            ::close(master);
-        master = -1;
-    }
-    bool Send(const QByteArray& bytes) const {
-        return ::write(master, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-    QByteArray Receive(int wantBytes, int timeoutMS = 3000) const {
-        QByteArray got;
-        QElapsedTimer clock;
-        clock.start();
-        while (got.size() < wantBytes && clock.elapsed() < timeoutMS) {
-            char buffer[256];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n > 0)
-                got.append(buffer, qsizetype(n));
-            else
-                QTest::qWait(5);
-        }
-        return got;
-    }
-};
-
 QStringList NoDevices() {
     return {};
 }
@@ -96,9 +46,9 @@ void TestSerial::openWithLineSettingsAndTalk() {
     QFETCH(int, dataBits);
     QFETCH(int, stopBits);
     PtyPair pty;
-    QVERIFY(!pty.slaveName.isEmpty());
+    QVERIFY(pty.IsOpen());
     SerialLink link;
-    link.DeviceName = pty.slaveName;
+    link.DeviceName = pty.SlaveName();
     link.BaudRate = baud;
     link.Parity = QSerialPort::Parity(parity);
     link.DataBits = QSerialPort::DataBits(dataBits);
@@ -134,15 +84,13 @@ void TestSerial::openWithLineSettingsAndTalk() {
 void TestSerial::openThroughCatalogNumber() {
     PtyPair pty;
     QTemporaryDir data;
-    QFile file(data.path() + "/SerialPorts.ini");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("7=") + pty.slaveName.toLocal8Bit() + "\n");
-    file.close();
+    const QString device = pty.AddToPortCatalog(data.path(), 7);
+    QVERIFY(!device.isEmpty());
     SetPortCatalogFolder(data.path());
 
     SerialLink link;
     link.PortNum = 7;
-    QCOMPARE(link.Device(), pty.slaveName);
+    QCOMPARE(link.Device(), device);
     QVERIFY2(link.Open(), qPrintable(link.LastError()));
     QVERIFY(pty.Send("x"));
     QTRY_COMPARE(link.Available(), 1);
@@ -167,10 +115,9 @@ void TestSerial::openFailsForMissingPort() {
 void TestSerial::vanishedDeviceClosesPort() {
     PtyPair pty;
     SerialLink link;
-    link.DeviceName = pty.slaveName;
+    link.DeviceName = pty.SlaveName();
     QVERIFY(link.Open());
-    ::close(pty.slave); // only the link holds the slave now
-    pty.slave = -1;
+    pty.CloseSlave(); // only the link holds the slave now
     QSignalSpy lost(&link, &SerialLink::LinkLost);
     pty.CloseMaster(); // the other end goes away: reads fail with an I/O error
     QTRY_VERIFY_WITH_TIMEOUT(!link.Active(), 3000);
@@ -216,35 +163,30 @@ void TestSerial::catalogKeepsNewNumbers() {
     QCOMPARE(catalog.PresentPortNumbers(), QList<int>({4, 5}));
     QCOMPARE(catalog.NumberFor("/dev/ttyUSB0"), 3);
     QVERIFY(!catalog.PortPresent(3));
-    QFile file(catalog.SettingsFileName());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("3=/dev/ttyUSB0\n4=/dev/ttyUSB1\n5=/dev/ttyUSB2\n"));
+    QCOMPARE(ReadBytes(catalog.SettingsFileName()), QByteArray("3=/dev/ttyUSB0\n4=/dev/ttyUSB1\n5=/dev/ttyUSB2\n"));
 }
 
 void TestSerial::catalogExplicitLinkAndListing() {
     PtyPair pty;
     QTemporaryDir data;
     // A stable name for the timer's adapter (a link, as /dev/serial/by-id gives), written by the user.
-    const QString link = data.path() + "/usb-Timer_Adapter-if00";
-    QVERIFY(QFile::link(pty.slaveName, link));
-    QFile file(data.path() + "/SerialPorts.ini");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("# ports of this machine\n[Ports]\n\n3=") + link.toLocal8Bit() +
-               "\nbad line\n0=/dev/null\n3=/dev/ttyS9\n");
-    file.close();
+    const QString link = pty.MakeLink(data.path(), "usb-Timer_Adapter-if00");
+    QCOMPARE(link, data.path() + "/usb-Timer_Adapter-if00");
+    const QString catalogFile = data.path() + "/SerialPorts.ini";
+    QVERIFY(WriteBytes(catalogFile, QByteArray("# ports of this machine\n[Ports]\n\n3=") + link.toLocal8Bit() +
+                                        "\nbad line\n0=/dev/null\n3=/dev/ttyS9\n"));
 
     PortCatalog catalog(data.path(), [] { return QStringList{"/dev/ttyS0"}; });
     QCOMPARE(catalog.DeviceFor(3), link);
     // The device behind the link is the same port.
-    QCOMPARE(catalog.NumberFor(pty.slaveName), 3);
+    QCOMPARE(catalog.NumberFor(pty.SlaveName()), 3);
     QCOMPARE(catalog.PresentPortNumbers(), QList<int>({1, 3}));
     QCOMPARE(PortCatalog::PortName(3), QString("COM3"));
     QCOMPARE(catalog.PortListText(3), QString("COM3  (%1)").arg(link));
     QCOMPARE(catalog.PortListText(1), QString("COM1  (/dev/ttyS0)"));
     QCOMPARE(catalog.PortListText(9), QString("COM9"));
     // Nothing new was stored: the file is as the user wrote it.
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(!file.readAll().contains("4="));
+    QVERIFY(!ReadBytes(catalogFile).contains("4="));
 
     PortCatalog none(data.path(), &NoDevices);
     QCOMPARE(none.PresentPortNumbers(), QList<int>({3})); // the link exists even when nothing is listed

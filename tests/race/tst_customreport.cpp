@@ -3,9 +3,10 @@
 #include "race/XMLFiles.h"
 
 #include "platform/CodePage.h"
-#include "race/SetDataPath.h"
 #include "race/CustomReportDef.h"
+#include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QString Fixture(const QString& name) {
-    return QStringLiteral(GONDREL_FIXTURES) + u'/' + name;
-}
-
-QByteArray ReadBytes(const QString& fileName) {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 CustomReportType SampleDefinition() {
     CustomReportType d;
@@ -107,10 +99,8 @@ void TestCustomReport::LegacyFile() {
 
 void TestCustomReport::FileWithoutReportGivesResetDefinition() {
     const QString name = DataFolder + "/NotAReport.GondrelReport";
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<CompNumLines>4</CompNumLines>\r\n</GondrelRace>\r\n");
-    f.close();
+    QVERIFY(WriteBytes(
+        name, "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<CompNumLines>4</CompNumLines>\r\n</GondrelRace>\r\n"));
     CustomReportDef = SampleDefinition();
     DialogScript script;
     QVERIFY(LoadCustomReport(name));

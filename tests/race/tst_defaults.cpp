@@ -1,12 +1,13 @@
 // "Defaults.xml": the first start, a round trip of every element, and the reading rules.
 
-#include "race/ImportExportTypes.h"
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
+#include "race/ImportExportTypes.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray ReadAll(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every stored value set to something other than its start value.
 void FillEverything() {
     DefaultsType& d = Defaults;
@@ -149,10 +145,10 @@ private slots:
     void firstStartWritesTheInitialFile() {
         LoadDefaults();
         const QString file = DataFolder + "/Defaults.xml";
-        QByteArray golden = ReadAll(GONDREL_FIXTURES "/Defaults-first-start.xml");
+        QByteArray golden = ReadBytes(GONDREL_FIXTURES "/Defaults-first-start.xml");
         golden.replace("@DATA@", DataFolder.toLocal8Bit());
         const QList<QByteArray> want = golden.split('\n');
-        const QList<QByteArray> got = ReadAll(file).split('\n');
+        const QList<QByteArray> got = ReadBytes(file).split('\n');
         for (int i = 0; i < qMin(want.size(), got.size()); ++i)
             QCOMPARE(got[i], want[i]);
         QCOMPARE(got.size(), want.size());
@@ -175,7 +171,7 @@ private slots:
         ExportType exported = ExportOptions;
         QVERIFY(SaveDefaults());
 
-        const QByteArray bytes = ReadAll(DataFolder + "/Defaults.xml");
+        const QByteArray bytes = ReadBytes(DataFolder + "/Defaults.xml");
         QVERIFY(!bytes.contains("s3cret"));
         QVERIFY(bytes.contains("<BVPassword>"));
         QVERIFY(bytes.contains("<DSTOD1Text>Line 1 \xE9</DSTOD1Text>")); // Windows-1252
@@ -284,10 +280,7 @@ private slots:
         for (const QString& e : elements)
             lines << "  " + e;
         lines << "</GondrelDefaults>";
-        QFile f(DataFolder + "/Defaults.xml");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252Lines(lines));
-        f.close();
+        QVERIFY(WriteBytes(DataFolder + "/Defaults.xml", Cp1252Lines(lines)));
         LoadDefaults();
 
         QStringList got;

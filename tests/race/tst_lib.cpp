@@ -7,6 +7,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -19,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-void WriteFile(const QString& name, const QByteArray& content) {
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(content), content.size());
-}
-
-QByteArray ReadFile(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Collects the debug log while alive.
 struct DebugLogCapture {
@@ -636,21 +626,21 @@ void TestLib::copyFileChecked() {
     TestEnv env;
     const QString folder = env.MakeFolder("copy");
     const QByteArray content("line 1\r\nline 2\0binary\xff", 22);
-    WriteFile(folder + "/a.xml", content);
-    WriteFile(folder + "/b.xml", QByteArray(5000, 'x')); // a longer old target is replaced, not overlaid
+    WriteBytes(folder + "/a.xml", content);
+    WriteBytes(folder + "/b.xml", QByteArray(5000, 'x')); // a longer old target is replaced, not overlaid
     DebugLogCapture log;
     QVERIFY(CopyFileChecked(folder + "/a.xml", folder + "/b.xml"));
-    QCOMPARE(ReadFile(folder + "/b.xml"), content);
+    QCOMPARE(ReadBytes(folder + "/b.xml"), content);
     QVERIFY(CopyFileChecked(folder + "/a.xml", folder + "/new.xml"));
-    QCOMPARE(ReadFile(folder + "/new.xml"), content);
+    QCOMPARE(ReadBytes(folder + "/new.xml"), content);
     QCOMPARE(DebugLog, QString());
 }
 
 void TestLib::copyFileCheckedRefusals() {
     TestEnv env;
     const QString folder = env.MakeFolder("copy");
-    WriteFile(folder + "/a.xml", "new");
-    WriteFile(folder + "/locked.xml", "old");
+    WriteBytes(folder + "/a.xml", "new");
+    WriteBytes(folder + "/locked.xml", "old");
     QVERIFY(QFile::setPermissions(folder + "/locked.xml", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     struct Case {
         QString source, target, logLine;
@@ -664,7 +654,7 @@ void TestLib::copyFileCheckedRefusals() {
         QVERIFY(!CopyFileChecked(c.source, c.target));
         QVERIFY2(DebugLog.startsWith("Lib ") && DebugLog.contains(c.logLine), qPrintable(DebugLog));
     }
-    QCOMPARE(ReadFile(folder + "/locked.xml"), QByteArray("old"));
+    QCOMPARE(ReadBytes(folder + "/locked.xml"), QByteArray("old"));
     QVERIFY(!QFile::exists(folder + "/t.xml"));
 }
 
@@ -673,9 +663,9 @@ void TestLib::ensureWritable() {
     const QString folder = env.MakeFolder("w");
     DialogScript script;
     QVERIFY(EnsureWritable(folder + "/missing.xml"));
-    WriteFile(folder + "/plain.xml", "x");
+    WriteBytes(folder + "/plain.xml", "x");
     QVERIFY(EnsureWritable(folder + "/plain.xml"));
-    WriteFile(folder + "/ro.xml", "x");
+    WriteBytes(folder + "/ro.xml", "x");
     QVERIFY(QFile::setPermissions(folder + "/ro.xml", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     QVERIFY(EnsureWritable(folder + "/ro.xml"));
     QVERIFY(QFile::permissions(folder + "/ro.xml") & QFileDevice::WriteOwner);
@@ -690,7 +680,7 @@ void TestLib::ensureWritableFailureShowsError() {
     TestEnv env;
     const QString folder = env.MakeFolder("w");
     const QString name = folder + "/theirs.xml";
-    WriteFile(name, "x");
+    WriteBytes(name, "x");
     QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QFile::setPermissions(env.Home(), QFile::permissions(env.Home()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
     QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeOther | QFileDevice::ReadOther);
@@ -720,7 +710,7 @@ void TestLib::fileInUse() {
     TestEnv env;
     const QString name = env.MakeFolder("u") + "/race.xml";
     QVERIFY(!FileInUse(name)); // missing
-    WriteFile(name, "x");
+    WriteBytes(name, "x");
     QVERIFY(!FileInUse(name));
 
     // An flock() held through another open file.

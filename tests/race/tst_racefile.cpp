@@ -7,12 +7,13 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
+#include "race/PointsData.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "race/PointsData.h"
-#include "support/DialogScript.h"
-#include "support/TestEnv.h"
 #include "race/TimingLogData.h"
+#include "support/DialogScript.h"
+#include "support/Files.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +21,6 @@
 #include <cerrno>
 
 namespace {
-
-QString Fixture(const QString& name) {
-    return QStringLiteral(GONDREL_FIXTURES) + u'/' + name;
-}
-
-QByteArray ReadBytes(const QString& fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 TimeType Run(qint32 course, qint32 status, qint32 start, qint32 finish) {
     TimeType t;

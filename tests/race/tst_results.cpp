@@ -5,6 +5,7 @@
 #include "race/RaceHeader.h"
 
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 
@@ -88,6 +89,8 @@ private slots:
     void OverallAndInClassLeaveTheOptionAlone();
     void BlockRankCountsOnlyTheBlock();
     void CourseRunPlaces();
+    void WholeListCoursePlaces_data();
+    void WholeListCoursePlaces();
     void TeamPlacesAndHighestRank();
     void BestResultsAndTimeBehind();
     void CountStarters();
@@ -392,6 +395,59 @@ void TestResults::CourseRunPlaces() {
     QCOMPARE(CourseRunRank(a, 1, 1, 1), 2);
     QCOMPARE(CourseRunRank(b, 2, 1, 1), 3);
     QCOMPARE(CourseRunRank(b, 2, 1, 2), 1);
+}
+
+void TestResults::WholeListCoursePlaces_data() {
+    QTest::addColumn<bool>("gender");
+    QTest::addColumn<bool>("distance");
+    QTest::addColumn<int>("byClass");
+    QTest::addColumn<int>("acrossRuns");
+    QTest::newRow("overall") << false << false << 0 << 0;
+    QTest::newRow("by gender") << true << false << 0 << 0;
+    QTest::newRow("by distance and class") << false << true << 1 << 0;
+    QTest::newRow("across runs") << false << false << 0 << 1;
+    QTest::newRow("across runs by gender and class") << true << false << 1 << 1;
+}
+
+void TestResults::WholeListCoursePlaces() {
+    // The places of the whole list from one sort are the places counted for each racer alone, ties, runs
+    // without a result and racers without a run on a course included.
+    QFETCH(bool, gender);
+    QFETCH(bool, distance);
+    QFETCH(int, byClass);
+    QFETCH(int, acrossRuns);
+    RaceHeader.RaceTypeRadio = 1;
+    RaceHeader.GenderUsed = gender;
+    RaceHeader.DistanceUsed = distance;
+    RaceHeader.RankByClassRadio = byClass;
+    RaceHeader.RanksByRunRadio = acrossRuns;
+    AddRacer("A", {Fin(50000, 0), Fin(52000, 1), Fin(48000, 0)}, "M", "5K", "J1");
+    AddRacer("B", {Fin(51000, 0), Fin(50000, 1), Fin(49000, 0)}, "F", "5K", "J1");
+    AddRacer("C", {Dnf(0), Fin(53000, 1)}, "M", "10K", "J2");
+    AddRacer("D", {Fin(50000, 0), Fin(52000, 1)}, "M", "5K", "J2");
+    AddRacer("E", {Fin(50000, 1), Dsq(1)}, "F", "10K", "J1");
+    AddRacer("F", {}, "M", "5K", "J1");
+    AddRacer("G", {Fin(47000, 0), Dns(1), Fin(51000, 1)}, "M", "5K", "J1");
+    for (int course = 1; course <= 2; ++course) {
+        for (int k = 1; k <= 2; ++k) {
+            PlaceList one;
+            for (int slot = 1; slot <= Race.NumComps; ++slot)
+                one << CourseRunRank(Race.Comp[slot], slot, course, k);
+            QCOMPARE(CourseRunRanks(course, k), one);
+        }
+        PlaceList best;
+        for (int slot = 1; slot <= Race.NumComps; ++slot)
+            best << BestCourseRunRank(Race.Comp[slot], slot, course);
+        QCOMPARE(BestCourseRunRanks(course), best);
+    }
+    // The texts with a given place are the texts with the counted place.
+    const CompType& a = Race.Comp[1];
+    QCOMPARE(CourseRunResultWithPlaceText(a, 1, 1, [] { return CourseRunRanks(1, 1)[0]; }),
+             CourseRunResultWithRankText(a, 1, 1, 1));
+    QCOMPARE(ResultWithPlaceText(a, 2, [] { return CompetitorRanks(2)[0]; }), ResultWithRankText(a, 1, 2));
+    // No result: no place is asked for.
+    QCOMPARE(ResultWithPlaceText(Race.Comp[6], 1, []() -> int { throw std::logic_error("asked"); }),
+             ResultWithRankText(Race.Comp[6], 6, 1));
 }
 
 void TestResults::TeamPlacesAndHighestRank() {

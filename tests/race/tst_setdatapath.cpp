@@ -7,6 +7,7 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -20,17 +21,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray ReadAll(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 int ModeBits(const QString& name) {
     struct stat st {};
     return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
@@ -108,12 +98,12 @@ private slots:
     void folderProbe() {
         QVERIFY(CanWriteToFolder(DataFolder));
         QVERIFY(!QFile::exists(DataFolder + "/testfile.tmp"));
-        WriteFile(DataFolder + "/plain", "x");
+        WriteBytes(DataFolder + "/plain", "x");
         QVERIFY(!CanWriteToFolder(DataFolder + "/plain"));
     }
 
     void unwritableDefaultFolderStopsTheProgram() {
-        WriteFile(DataFolder + "/plain", "x");
+        WriteBytes(DataFolder + "/plain", "x");
         DataFolder = DataFolder + "/plain/sub"; // its parent is a file: nothing can be created there
         bool terminated = false;
         TerminateProgramHook = [&] { terminated = true; };
@@ -131,24 +121,24 @@ private slots:
 
     void tempNameSkipsExistingNumbers() {
         const QString target = DataFolder + "/Race.xml";
-        WriteFile(DataFolder + "/Race0001.xml", "one");
-        WriteFile(DataFolder + "/Race0002.xml", "two");
+        WriteBytes(DataFolder + "/Race0001.xml", "one");
+        WriteBytes(DataFolder + "/Race0002.xml", "two");
         QCOMPARE(SafeSaveTempName(target), DataFolder + "/Race0003.xml");
         QCOMPARE(SafeSaveTempName(DataFolder + "/NoExt"), DataFolder + "/NoExt0001");
         QCOMPARE(SafeSaveTempName(DataFolder + "/a.b.xml"), DataFolder + "/a.b0001.xml");
 
         QVERIFY(SafeSaveStrings({"<a>", "é"}, target, SaveKindRaceFile));
-        QCOMPARE(ReadAll(target), QByteArray("<a>\r\n\xE9\r\n"));
+        QCOMPARE(ReadBytes(target), QByteArray("<a>\r\n\xE9\r\n"));
         QCOMPARE(Files(DataFolder), QStringList({"Race.xml", "Race0001.xml", "Race0002.xml"}));
         QVERIFY(SafeSaveLastError.isEmpty());
     }
 
     void readOnlyTargetIsReplaced() {
         const QString target = DataFolder + "/Race.xml";
-        WriteFile(target, "old");
+        WriteBytes(target, "old");
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         QVERIFY(SafeSaveStrings({"new"}, target, SaveKindRaceFile));
-        QCOMPARE(ReadAll(target), QByteArray("new\r\n"));
+        QCOMPARE(ReadBytes(target), QByteArray("new\r\n"));
         QCOMPARE(QFile::permissions(target) & (QFileDevice::WriteOwner | QFileDevice::ReadGroup),
                  QFileDevice::WriteOwner | QFileDevice::ReadGroup);
         QVERIFY(
@@ -172,7 +162,7 @@ private slots:
         QFETCH(QString, case_);
         QFETCH(QString, errorStart);
         QString target = DataFolder + "/Race.xml";
-        WriteFile(target, "old race");
+        WriteBytes(target, "old race");
         if (case_ == "full") {
             // Every byte goes to a device that is always full.
             SetSafeSaveWriterForTest([](int, const char* data, unsigned long size) -> long {
@@ -191,10 +181,10 @@ private slots:
         }
         QVERIFY(!SafeSaveStrings({"new race"}, target, SaveKindRaceFile));
         QVERIFY2(SafeSaveLastError.startsWith(errorStart), qPrintable(SafeSaveLastError));
-        QCOMPARE(ReadAll(DataFolder + "/Race.xml"), QByteArray("old race"));
+        QCOMPARE(ReadBytes(DataFolder + "/Race.xml"), QByteArray("old race"));
         if (case_ == "folder") {
             // The complete new text stays in the temporary file when the rename fails.
-            QCOMPARE(ReadAll(DataFolder + "/Busy0001.xml"), QByteArray("new race\r\n"));
+            QCOMPARE(ReadBytes(DataFolder + "/Busy0001.xml"), QByteArray("new race\r\n"));
         } else {
             QCOMPARE(Files(DataFolder), QStringList({"Race.xml"}));
         }
@@ -331,12 +321,12 @@ private slots:
         const QString backups = DataFolder + "/Backups";
         QDir().mkpath(backups);
         for (int n = 1; n <= existing; ++n)
-            WriteFile(backups + QString("/Slalom%1.xml").arg(n, 5, 10, QChar('0')), "old");
+            WriteBytes(backups + QString("/Slalom%1.xml").arg(n, 5, 10, QChar('0')), "old");
         // A race whose name starts the same is never counted or pruned.
-        WriteFile(backups + "/Slalom200001.xml", "other race");
-        WriteFile(backups + "/Slalom00007.xml.txt", "not a backup");
+        WriteBytes(backups + "/Slalom200001.xml", "other race");
+        WriteBytes(backups + "/Slalom00007.xml.txt", "not a backup");
         RaceHeader.FileNameLabel = DataFolder + "/Slalom.xml";
-        WriteFile(RaceHeader.FileNameLabel, "race now");
+        WriteBytes(RaceHeader.FileNameLabel, "race now");
         Defaults.BackupsToKeep = keep;
         QVERIFY(BackupRaceFile());
 
@@ -347,7 +337,8 @@ private slots:
                  << "Slalom200001.xml";
         expected.sort();
         QCOMPARE(Files(backups), expected);
-        QCOMPARE(ReadAll(backups + QString("/Slalom%1.xml").arg(newNumber, 5, 10, QChar('0'))), QByteArray("race now"));
+        QCOMPARE(ReadBytes(backups + QString("/Slalom%1.xml").arg(newNumber, 5, 10, QChar('0'))),
+                 QByteArray("race now"));
     }
 
     void sameNameInAnotherFolderKeepsItsOwnBackups() {
@@ -355,8 +346,8 @@ private slots:
         const QString other = env->MakeFolder("elsewhere");
         const QString here = DataFolder + "/Slalom.xml";
         const QString there = other + "/Slalom.xml";
-        WriteFile(here, "here");
-        WriteFile(there, "there");
+        WriteBytes(here, "here");
+        WriteBytes(there, "there");
         for (int i = 0; i < 7; ++i) {
             RaceHeader.FileNameLabel = here;
             QVERIFY(BackupRaceFile());
@@ -367,19 +358,19 @@ private slots:
         QVERIFY(BackupFolderFor(there).startsWith(DataFolder + "/Backups/elsewhere-"));
         QCOMPARE(Files(BackupFolderFor(here)).size(), 5);
         QCOMPARE(Files(BackupFolderFor(there)), QStringList({"Slalom00001.xml"}));
-        QCOMPARE(ReadAll(BackupFolderFor(there) + "/Slalom00001.xml"), QByteArray("there"));
+        QCOMPARE(ReadBytes(BackupFolderFor(there) + "/Slalom00001.xml"), QByteArray("there"));
     }
 
     void backupStepSavesFirstAndOnlyAfterAChange() {
         RaceHeader.FileNameLabel = DataFolder + "/Race.xml";
-        WriteFile(RaceHeader.FileNameLabel, "stale");
+        WriteBytes(RaceHeader.FileNameLabel, "stale");
         int saves = 0;
         bool saveWorks = true;
         SaveRaceFileHook = [&](const QString& folder) {
             ++saves;
             if (!saveWorks)
                 return false;
-            WriteFile(folder + "/Race.xml", QByteArray("saved ") + QByteArray::number(saves));
+            WriteBytes(folder + "/Race.xml", QByteArray("saved ") + QByteArray::number(saves));
             return true;
         };
         const QString first = DataFolder + "/Backups/Race00001.xml";
@@ -395,7 +386,7 @@ private slots:
         LastChangeStamp = 42;
         BackupWhenChanged();
         QCOMPARE(saves, 1);
-        QCOMPARE(ReadAll(first), QByteArray("saved 1"));
+        QCOMPARE(ReadBytes(first), QByteArray("saved 1"));
         QCOMPARE(LastBackupStamp, qint64(42));
 
         // Saved again without a change in between: no second backup.
@@ -411,7 +402,7 @@ private slots:
         QCOMPARE(LastBackupStamp, qint64(42));
         saveWorks = true;
         BackupWhenChanged();
-        QCOMPARE(ReadAll(DataFolder + "/Backups/Race00002.xml"), QByteArray("saved 3"));
+        QCOMPARE(ReadBytes(DataFolder + "/Backups/Race00002.xml"), QByteArray("saved 3"));
 
         // No race file open: nothing at all.
         RaceHeader.FileNameLabel.clear();

@@ -2,6 +2,7 @@
 
 #include "race/XMLFiles.h"
 
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -104,10 +105,8 @@ void TestXmlLineReader::MemoryModeAdvancesPastEnd() {
 void TestXmlLineReader::FileModeReadsCrLfAndLf() {
     TestEnv env;
     const QString name = env.Home() + "/mixed.xml";
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version='1.0' ?>\r\n<Root>\n  <Name>Caf\xe9 \x80\x81</Name>\r<Lone>cr</Lone>\r\n\r\n</Root>");
-    f.close();
+    QVERIFY(WriteBytes(
+        name, "<?xml version='1.0' ?>\r\n<Root>\n  <Name>Caf\xe9 \x80\x81</Name>\r<Lone>cr</Lone>\r\n\r\n</Root>"));
 
     XmlFromMemory = false;
     QVERIFY(XmlFile.OpenRead(name));

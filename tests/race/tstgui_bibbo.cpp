@@ -4,8 +4,8 @@
 #include "race/Bibbo.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ShowModal.h"
 #include "race/RaceHeader.h"
+#include "support/gui/ModalScript.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,6 @@ class TestBibboForm : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void LooksAsItShould();
     void ListSwallowsKeys();
     void OKStoresTheChoiceAndCancelDoesNot();
@@ -29,10 +28,6 @@ void TestBibboForm::init() {
     ClearRace(Race);
     RaceHeader = RaceHeaderType{};
     RaceHeader.RaceTypeRadio = 0;
-}
-
-void TestBibboForm::cleanup() {
-    SetShowModalHandler(nullptr);
 }
 
 void TestBibboForm::LooksAsItShould() {
@@ -106,11 +101,10 @@ void TestBibboForm::ChoiceDrivesTheOrderWithTiesAtTheCut() {
         comp.Times = {run};
     }
     TBibboForm form;
-    SetShowModalHandler([](QDialog& dialog) {
-        auto& bibbo = static_cast<TBibboForm&>(dialog);
+    ModalScript forms;
+    forms.Then<TBibboForm>([](TBibboForm& bibbo) {
         bibbo.ComboBox1->setCurrentIndex(2); // the empty item: 15
         bibbo.OKButtonClick();
-        return dialog.result();
     });
     QVERIFY(form.Execute());
     QCOMPARE(BibboChoice.NumberText, QString());
@@ -127,11 +121,9 @@ void TestBibboForm::ChoiceDrivesTheOrderWithTiesAtTheCut() {
     QCOMPARE(bibs, expected);
 
     // Without the tie option only 15 are reversed (the tied ones now stand in the order 17, 16, 15).
-    SetShowModalHandler([](QDialog& dialog) {
-        auto& bibbo = static_cast<TBibboForm&>(dialog);
+    forms.Then<TBibboForm>([](TBibboForm& bibbo) {
         bibbo.ExpandCheckBox->setChecked(false);
         bibbo.OKButtonClick();
-        return dialog.result();
     });
     QVERIFY(form.Execute());
     SortBibbo(1, Race.NumComps);
@@ -139,11 +131,9 @@ void TestBibboForm::ChoiceDrivesTheOrderWithTiesAtTheCut() {
     QCOMPARE(Race.Comp[15].Bib, QString("1"));
     QCOMPARE(Race.Comp[16].Bib, QString("16"));
 
-    SetShowModalHandler([](QDialog& dialog) {
-        static_cast<TBibboForm&>(dialog).CancelButtonClick();
-        return dialog.result();
-    });
+    forms.Then<TBibboForm>([](TBibboForm& bibbo) { bibbo.CancelButtonClick(); });
     QVERIFY(!form.Execute());
+    QCOMPARE(forms.Pending(), 0);
 }
 
 QTEST_MAIN(TestBibboForm)

@@ -2,12 +2,13 @@
 
 #include "mainwindow/Main.h"
 #include "platform/Registry.h"
-#include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Options.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -25,16 +26,18 @@
 class TestOptions : public QObject {
     Q_OBJECT
 
-    // Shows the dialog the way Edit > Options does; the step fills it and presses its buttons.
-    int Run(const std::function<void(TOptionsForm&)>& step) {
-        const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
-            auto& options = static_cast<TOptionsForm&>(form);
-            form.show();
-            step(options);
-            return form.result();
-        });
-        const int result = ShowOptionsDialog(nullptr);
-        SetShowModalHandler(previous);
+    // Shows the dialog the way Edit > Options does (through the main window's menu handler when one is
+    // given); the step fills it and presses its buttons.
+    int Run(const std::function<void(TOptionsForm&)>& step, TMainForm* main = nullptr) {
+        ModalScript forms;
+        forms.Then<TOptionsForm>(step);
+        int result = mrNone;
+        if (main)
+            main->Options1Click();
+        else
+            result = ShowOptionsDialog(nullptr);
+        if (forms.Pending() != 0)
+            QTest::qFail("the Options dialog was not shown", __FILE__, __LINE__);
         return result;
     }
 
@@ -158,14 +161,10 @@ private slots:
         QFETCH(int, answer);
         const QString oldFolder = DataFolder;
         QVERIFY(QDir().mkpath(oldFolder));
-        QFile settings(oldFolder + "/Defaults.xml");
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("<GondrelDefaults>\r\n");
-        settings.close();
+        QVERIFY(WriteBytes(oldFolder + "/Defaults.xml", "<GondrelDefaults>\r\n"));
         const QString newFolder = env->Documents() + "/Races";
         // The main window's Open and Save As dialogs follow the data folder.
         TMainForm main;
-        MainForm = &main;
         main.OpenDialogFolder = oldFolder;
         main.SaveDialogFolder = oldFolder;
         DialogScript script;
@@ -174,11 +173,13 @@ private slots:
                       "Change the data folder from:\r\r" + oldFolder + "\r\rto:\r\r" + newFolder + "\r\rAre you sure?");
         if (answer == mrOk)
             script.Answer(mrOk, "Defaults file has been copied to the new data location");
-        Run([&](TOptionsForm& f) {
-            f.ChangeButton->click();
-            QCOMPARE(f.Label2->text(), newFolder);
-            f.BitBtn1->click();
-        });
+        Run(
+            [&](TOptionsForm& f) {
+                f.ChangeButton->click();
+                QCOMPARE(f.Label2->text(), newFolder);
+                f.BitBtn1->click();
+            },
+            &main);
         QCOMPARE(script.Unexpected(), 0);
         QCOMPARE(script.Pending(), 0);
         QString stored;
@@ -199,7 +200,6 @@ private slots:
             QVERIFY(!RegistryReadString("Software/Tarnwick/Gondrel", "Data Folder", stored));
             QVERIFY(!QFile::exists(newFolder + "/Defaults.xml"));
         }
-        MainForm = nullptr;
     }
 
 private:

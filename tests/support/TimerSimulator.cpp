@@ -3,9 +3,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -165,28 +162,6 @@ bool TimerSimulator::WriteAll(int fd, const QByteArray& bytes) {
             return false;
     }
     return true;
-}
-
-TimerPty::TimerPty() {
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        master = slave = -1;
-        return;
-    }
-    slaveName = QString::fromLocal8Bit(name);
-    termios raw{};
-    for (const int fd : {master, slave}) {
-        tcgetattr(fd, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(fd, TCSANOW, &raw);
-    }
-}
-
-TimerPty::~TimerPty() {
-    if (master >= 0)
-        ::close(master);
-    if (slave >= 0)
-        ::close(slave);
 }
 
 LoopbackTimerServer::LoopbackTimerServer(QObject* parent) : QObject(parent) {

@@ -1,7 +1,7 @@
 #pragma once
 // A simulated timer for the tests: the line each timer model sends for an impulse (channel, time of day, bib)
 // or a net time, written to a pseudo-terminal as the serial timers do, or sent from a loopback TCP server as
-// the network timers do.
+// the network timers do. The pty is a PtyPair (support/PtyPair.h): the timer writes on its master.
 
 #include <QByteArray>
 #include <QList>
@@ -35,24 +35,6 @@ public:
 private:
     int kind;
     int model;
-};
-
-// A pty pair in raw mode: the simulated timer writes on the master, the program's port opens the slave.
-class TimerPty {
-public:
-    TimerPty();
-    ~TimerPty();
-    TimerPty(const TimerPty&) = delete;
-    TimerPty& operator=(const TimerPty&) = delete;
-    bool IsOpen() const { return master >= 0 && slave >= 0; }
-    int Master() const { return master; }
-    int Slave() const { return slave; }
-    QString SlaveName() const { return slaveName; }
-
-private:
-    int master = -1;
-    int slave = -1;
-    QString slaveName;
 };
 
 // A network timer on loopback: it listens on 127.0.0.1 and sends its lines to every connected client.

@@ -3,6 +3,7 @@
 // simulated timer's lines through a pty and a loopback TCP server.
 
 #include "platform/Clock.h"
+#include "support/PtyPair.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/KeyPadRecords.h"
 #include "timerinput/TimerParsers.h"
@@ -113,7 +114,6 @@ private slots:
     void keyPads_data();
     void keyPads();
     void keyPadTimes();
-    void mappingOfImpulses();
     void simulatedLinesEveryModel();
     void simulatedLinesThroughPty();
     void simulatedNetworkTimer();
@@ -150,6 +150,7 @@ void TestTimerParsers::lines_data() {
     row("S4 start SZ", 6, "0042 SZ  12:34:56.789\r", Imp(1));
     row("S4 K01 is channel 2", 7, "0042 K01 12:34:56.789\r", Imp(2));
     row("S4 K15 is channel 16", 6, "0042 K15 12:34:56.789\r", Imp(16));
+    row("S4 two decimals and a blank", 6, "0042 SZ  12:34:56.78 \r", Imp(1, 45296780));
     row("S4 K16 is no channel", 6, "0042 K16 12:34:56.789\r", {});
     row("S4 N 14 before the end", 6, "0042 K0N 12:34:56.789\r", {});
     row("S4 shorter than 15", 6, "12:34:56.789\r", {});
@@ -208,6 +209,8 @@ void TestTimerParsers::lines_data() {
     row("CP520 channel 1", 1, "T  0042      1 12:34:56.789123\r", Imp(1, T, {}, 45296789123));
     row("PTB605 channel 01", 2, "T  0042     01 12:34:56.789000\r", Imp(1));
     row("PTB605 v13 channel 16", 16, "T  0042     16 12:34:56.789456\r", Imp(16, T, {}, 45296789456));
+    row("CP520 blank extra decimals", 1, "T  0042      1 12:34:56.789   \r", Imp(1));
+    row("CP520 one extra decimal", 1, "T  0042      1 12:34:56.7894  \r", Imp(1, T, {}, 45296789400));
     row("CP520 channel 17", 1, "T  0042     17 12:34:56.789000\r", {});
     row("CP520 without T mark", 1, "X  0042      1 12:34:56.789123\r", {});
     row("SKI PRO without T mark", 14, "X  0042      1 12:34:56.789123\r", Imp(1, T, {}, 45296789123));
@@ -236,6 +239,8 @@ void TestTimerParsers::lines_data() {
     row("CP540 shorter than 31", 24, "TN   42       1 12:34:56.7890\r", {});
     row("CP540 channel 0", 24, "TN   42       0 12:34:56.78900\r", {});
     row("CP540 not TN", 24, "TX   42       1 12:34:56.78900\r", {});
+    row("CP540 negative time, then a line", 24, "TN   42       1 -2:34:56.78900\rTN   42       2 12:34:56.78900\r",
+        Imp(2, T, "42"));
     row("CP540 net time", 25, "\nRR        42    12:34:56.78900\r", Net(42, T));
     row("CP540 net blank bib", 25, "\nRR              12:34:56.78900\r", {});
     row("CP540 net not RR", 25, "\nTN        42    12:34:56.78900\r", {});
@@ -495,19 +500,6 @@ void TestTimerParsers::keyPadTimes() {
     QVERIFY(!SummitKeyPadTime(QStringLiteral("12:x4")));
 }
 
-void TestTimerParsers::mappingOfImpulses() {
-    TimerMappingType map;
-    map[1][1] = 1;
-    map[1][2] = 2;
-    map[2][1] = 3;
-    map[2][16] = 4;
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{1, T, {}, 0, false}, map), std::make_pair(1, 3));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{16, T, {}, 0, false}, map), std::make_pair(0, 4));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{17, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{0, T, {}, 0, false}, map), std::make_pair(0, 0));
-    QCOMPARE(ImpulseInputs(TimerLineImpulse{1042, -1, {}, 0, true}, map), std::make_pair(1042, 1042));
-}
-
 // Every model's simulated line reads back as the impulse it was made for, also late in the day (microseconds
 // past 00:35:47 no longer fit 32 bits).
 void TestTimerParsers::simulatedLinesEveryModel() {
@@ -553,19 +545,19 @@ void TestTimerParsers::simulatedLinesEveryModel() {
 
 // The simulated timer writes to its end of a pty; the bytes read on the program's end reach the parser.
 void TestTimerParsers::simulatedLinesThroughPty() {
-    TimerPty pty;
-    QVERIFY(pty.IsOpen());
+    PtyPair pty;
+    QVERIFY(pty.Valid());
     const TimerSimulator timy(TimerSimulator::Serial, 15);
     TimerLineParser parser(15);
     QStringList expected;
     QByteArray sent;
     for (int i = 1; i <= 20; ++i) {
         const qint32 ms = T + i * 1234;
-        QVERIFY(timy.WriteLine(pty.Master(), 1 + i % 8, ms, QString::number(i)));
+        QVERIFY(timy.WriteLine(pty.MasterFd(), 1 + i % 8, ms, QString::number(i)));
         sent += timy.Line(1 + i % 8, ms, QString::number(i));
         expected << Imp(1 + i % 8, ms, QString::number(i));
     }
-    const QByteArray got = ReadPty(pty.Slave(), int(sent.size()));
+    const QByteArray got = ReadPty(pty.SlaveFd(), int(sent.size()));
     QCOMPARE(got, sent);
     QCOMPARE(Describe(parser.ProcessTimerBytes(got)), expected.join(u"; "));
 }
