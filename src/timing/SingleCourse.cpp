@@ -62,6 +62,7 @@ TStringGrid* Grid(QWidget* parent, const QString& name, int cols, int rows, int 
     g->SetRowCount(rows);
     g->SetFixedRows(fixedRows);
     g->verticalHeader()->hide();
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return g;
 }
 
@@ -106,6 +107,13 @@ TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QWidget(parent, Qt::Wind
 
 TSingleCourseForm::~TSingleCourseForm() {
     TimingScreens::Unregister(this);
+    // The menus made for this window go with it.
+    if (TimingPopUpForm && TimingPopUpForm->parent() == this)
+        TimingPopUpForm = nullptr;
+    if (IntervalPopUpForm && IntervalPopUpForm->parent() == this)
+        IntervalPopUpForm = nullptr;
+    if (EditIntervalMinTimesForm && EditIntervalMinTimesForm->parent() == this)
+        EditIntervalMinTimesForm = nullptr;
     if (SingleCourseForm == this) {
         SingleCourseForm = nullptr;
         UndoButtonVisibleHook = nullptr;
@@ -129,9 +137,11 @@ void TSingleCourseForm::ConnectModel() {
 void TSingleCourseForm::BuildControls() {
     StartBox = new QGroupBox(QStringLiteral("Start"), this);
     StartGrid = Grid(StartBox, QStringLiteral("StartGrid"), SingleCourseColumns, 2, 1);
+    StartGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StartGrid->installEventFilter(this);
     OnCourseBox = new QGroupBox(QStringLiteral("On Course"), this);
     OnCourseGrid = Grid(OnCourseBox, QStringLiteral("OnCourseGrid"), SingleCourseColumns, 13, 0);
+    OnCourseGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OnCourseGrid->horizontalHeader()->hide();
     NetTimesPanel = new QFrame(OnCourseBox);
     NetTimesPanel->setObjectName(QStringLiteral("NetTimesPanel"));
@@ -163,6 +173,7 @@ void TSingleCourseForm::BuildControls() {
     RightColumn = new QWidget(this);
     auto* right = new QVBoxLayout(RightColumn);
     right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
     StartMessageLabel = Label(RightColumn, QStringLiteral("StartMessageLabel"),
                               QStringLiteral("Key in Bib Number to change Comp at start. "));
     Label1 =
@@ -227,6 +238,7 @@ void TSingleCourseForm::BuildControls() {
     auto* trash = new QVBoxLayout(TrashBox);
     trash->setContentsMargins(2, 2, 2, 2);
     TrashGrid = Grid(TrashBox, QStringLiteral("TrashGrid"), 3, 2, 1);
+    TrashGrid->setMinimumHeight(70);
     trash->addWidget(TrashGrid);
     right->addWidget(TrashBox, 1);
     SpeedButton3 = Button(RightColumn, QStringLiteral("SpeedButton3"), QStringLiteral("Lookup / Edit"));
@@ -889,18 +901,24 @@ void TSingleCourseForm::FormResize() {
             g->SetColWidth(c, ColWidthsDefault[c] + extra / SingleCourseColumns + (c < extra % SingleCourseColumns));
     const int statusHeight = StatusBar->sizeHint().height();
     StatusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    StartBox->setGeometry(4, 0, 564 + extra + 4, startHeight + 18);
-    StartGrid->setGeometry(2, 16, 564 + extra, startHeight);
-    const int onTop = startHeight + 20;
-    OnCourseBox->setGeometry(4, onTop, 568 + extra, upperHeight - startHeight);
-    OnCourseGrid->setGeometry(2, 16, 564 + extra, upperHeight - startHeight - 18);
+    StatusBar->raise();
+    // The lists hold their rows without scrolling: the start row under its heading, the thirteen on-course rows.
+    const int title = 18;
+    const int startGridHeight =
+        std::max(startHeight, StartGrid->horizontalHeader()->height() + StartGrid->rowHeight(0) + 4);
+    StartBox->setGeometry(4, 0, 568 + extra, startGridHeight + title + 2);
+    StartGrid->setGeometry(2, title, 564 + extra, startGridHeight);
+    const int onTop = StartBox->geometry().bottom() + 2;
+    const int onCourseHeight = std::max(upperHeight - startHeight, 13 * OnCourseGrid->rowHeight(0) + 4);
+    OnCourseBox->setGeometry(4, onTop, 568 + extra, onCourseHeight + title + 2);
+    OnCourseGrid->setGeometry(2, title, 564 + extra, onCourseHeight);
     NetTimesPanel->setGeometry(OnCourseGrid->geometry());
-    const int finTop = onTop + upperHeight - startHeight + 2;
+    const int finTop = OnCourseBox->geometry().bottom() + 2;
     const int finHeight = std::max(80, height() - statusHeight - finTop - 2);
     FinishedBox->setGeometry(4, finTop, 568 + extra, finHeight);
     const int leadersHeight = std::min(192, finHeight / 2);
     const bool leaders = LeadersCheckBox->isChecked();
-    FinishedGrid->setGeometry(2, 16, 564 + extra, finHeight - 18 - (leaders ? leadersHeight : 0));
+    FinishedGrid->setGeometry(2, title, 564 + extra, finHeight - title - 2 - (leaders ? leadersHeight : 0));
     LeadersGrid->setGeometry(2, finHeight - leadersHeight - 2, 564 + extra, leadersHeight);
     RightColumn->setGeometry(580 + extra, 0, 212, height() - statusHeight - 2);
 }
