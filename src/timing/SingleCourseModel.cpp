@@ -117,9 +117,19 @@ void SingleCourseModel::Log(const QString& line) {
 }
 
 CompType* SingleCourseModel::Competitor(const QString& bib, int* index) const {
-    int slot = 0;
-    if (bib.isEmpty() || !FindCompetitor(bib, slot))
+    if (bib.isEmpty())
         return nullptr;
+    int slot = bibSlots.value(bib, 0);
+    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
+        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
+        if (!FindCompetitor(bib, slot)) {
+            bibSlots.remove(bib);
+            return nullptr;
+        }
+        if (bibSlots.size() > 2 * MaxCompSlots)
+            bibSlots.clear();
+        bibSlots.insert(bib, slot);
+    }
     if (index)
         *index = slot;
     return &Race.Comp[slot];
@@ -256,6 +266,7 @@ void SingleCourseModel::Show() {
     Finished.clear();
     Trash.clear();
     Leaders.clear();
+    leadersKey = -1;
     RefreshCounter = 0;
     StartBibKeep = QStringLiteral("FA");
     StartCell = StartBibKeep;
@@ -1026,6 +1037,10 @@ QVector<int> SlotsByResult(int run) {
 } // namespace
 
 void SingleCourseModel::RefreshLeaders() {
+    // The order changes only with the results: a tick without a change keeps the list it has.
+    if (leadersKey == ResultsKey() && Race.NumComps >= 1)
+        return;
+    leadersKey = ResultsKey();
     Leaders.clear();
     if (Race.NumComps < 1)
         return;
@@ -1072,8 +1087,28 @@ void SingleCourseModel::LeadersToDak() {
 // ---------------------------------------------------------------------------------------------------------
 // Row texts
 
+// Changes whenever a result or a place can have changed: a competitor marked changed, the list's length, or
+// one of the header's result and ranking options.
+qint64 SingleCourseModel::ResultsKey() const {
+    const RaceHeaderType& h = RaceHeader;
+    const size_t options =
+        qHashMulti(0, h.RaceTypeRadio, h.SingleCourseOptionsRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
+                   h.DistanceUsed, h.TeamScoringCheckBox, h.TeamScoringMethodCombo, Race.NumComps);
+    return LastChangeStamp ^ qint64(options);
+}
+
 QString SingleCourseModel::ResultCell(const CompType& comp, int slot, int run) const {
-    return ResultWithRankText(comp, slot, run);
+    if (slot < 1 || slot > Race.NumComps)
+        return ResultWithRankText(comp, slot, run);
+    if (rankCacheStamp != ResultsKey()) {
+        rankCache.clear();
+        rankCacheStamp = ResultsKey();
+    }
+    auto it = rankCache.find(run);
+    if (it == rankCache.end() || it->size() != Race.NumComps)
+        it = rankCache.insert(run, CompetitorRanks(run));
+    const int place = (*it)[slot - 1];
+    return ResultWithPlaceText(comp, run, [place] { return place; });
 }
 
 QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bib) const {
@@ -1132,6 +1167,19 @@ QStringList SingleCourseModel::OnCourseCells(int slot) const {
 }
 
 QStringList SingleCourseModel::IntermediateLineCells(int slot) const {
+    if (slot < 8)
+        return QStringList(SingleCourseColumns);
+    IntermediateLineCache& cache = intermediateLines[slot];
+    const qint64 key = ResultsKey();
+    if (cache.key != key || cache.bib != OnCourse[slot].Bib) {
+        cache.key = key;
+        cache.bib = OnCourse[slot].Bib;
+        cache.cells = MakeIntermediateLineCells(slot);
+    }
+    return cache.cells;
+}
+
+QStringList SingleCourseModel::MakeIntermediateLineCells(int slot) const {
     QStringList cells(SingleCourseColumns);
     if (slot < 8)
         return cells;

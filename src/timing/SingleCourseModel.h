@@ -9,6 +9,7 @@
 
 #include "platform/OneBased.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -185,6 +186,21 @@ private:
     qint64 MonoFromSystemStart(qint32 systemStart) const;
     int TimerChannelOfInput(int input) const;
     QString ResultCell(const CompType& comp, int slot, int run) const;
+    // The places of every racer in a run, computed once per tick and race change for the rows drawn.
+    mutable QHash<int, QVector<int>> rankCache;
+    mutable qint64 rankCacheStamp = -1;
+    qint64 leadersKey = -1;
+    // Bib to competitor slot, checked against the list at every look-up (the list may be reordered meanwhile).
+    mutable QHash<QString, int> bibSlots;
+    // The intermediate line of each of slots 8..10, kept while the results and the bib stay the same.
+    struct IntermediateLineCache {
+        qint64 key = -1;
+        QString bib;
+        QStringList cells;
+    };
+    mutable QHash<int, IntermediateLineCache> intermediateLines;
+    QStringList MakeIntermediateLineCells(int slot) const;
+    qint64 ResultsKey() const;
 };
 
 // The run number after the first blank of a "Run n" text; 0 (and a debug-log line) without a blank.
