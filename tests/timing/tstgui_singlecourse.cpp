@@ -5,8 +5,8 @@
 #include "SingleCourseFixture.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ShowModal.h"
 #include "platform/SerialLink.h"
+#include "platform/ShowModal.h"
 #include "platform/StringGrid.h"
 #include "platform/WebPage.h"
 #include "race/Defaults.h"
@@ -18,6 +18,8 @@
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "timing/EditIntervalMinTimes.h"
+#include "timing/IntervalPopUp.h"
 #include "timing/SingleCourse.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogText.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +54,9 @@ private slots:
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
     void logLinesToASerialPort();
+    void menuClosedWithItsCloseBoxChangesNothing();
+    void intermediateMinimumTimesDialog();
+    void intervalMenuPreparation();
     void screenshots();
 
 private:
@@ -288,6 +294,94 @@ void TestSingleCourseWindow::logLinesToASerialPort() {
     QCOMPARE(pty.Receive(expected.size()), expected);
     port.Close();
     port.DeviceName.clear();
+}
+
+void TestSingleCourseWindow::menuClosedWithItsCloseBoxChangesNothing() {
+    DialogScript script;
+    ShowForm(script);
+    model->PracticeStart();
+    SingleCourseForm->DrawAll();
+    const int lines = TimingLogCount;
+    SetShowModalHandler([](QDialog& form) {
+        form.reject();
+        return int(QDialog::Rejected);
+    });
+    SingleCourseForm->OnCourseGridClick(11);
+    QCOMPARE(TimingPopUpForm->puAction, 0);
+    QCOMPARE(TimingLogCount, lines);
+    QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QStringLiteral("FA"));
+    QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
+}
+
+void TestSingleCourseWindow::intermediateMinimumTimesDialog() {
+    Race.Intermediates.NumIntermediates = 2;
+    Race.Intermediates.NumST = 1;
+    Race.Intermediates.IntermediateMinTime[1] = 30;
+    Race.Intermediates.STMinTime[1] = 4;
+    TEditIntervalMinTimesForm dialog;
+    const IntermediatesDataType stored = Race.Intermediates;
+    bool statesRight = false;
+    QString typed;
+    SetShowModalHandler([&](QDialog& form) {
+        auto& d = static_cast<TEditIntervalMinTimesForm&>(form);
+        statesRight = d.IntEdit[2]->isEnabled() && !d.IntEdit[3]->isEnabled() && !d.MinSpeedEdit[2]->isEnabled() &&
+                      d.SpeedUnitsLabel->text() == QStringLiteral("Miles per hour");
+        d.IntEdit[1]->clear();
+        QTest::keyClicks(d.IntEdit[1], "a1x234");
+        typed = d.IntEdit[1]->text();
+        d.MinSpeedEdit[1]->setText("40");
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(!dialog.Edit(Race.Intermediates));
+    QVERIFY(statesRight);
+    QCOMPARE(typed, QStringLiteral("123")); // no letters, no fourth digit
+    QVERIFY(Race.Intermediates == stored);
+    SetShowModalHandler([](QDialog& form) {
+        auto& d = static_cast<TEditIntervalMinTimesForm&>(form);
+        d.IntEdit[1]->setText("45");
+        d.IntEdit[2]->clear();
+        d.MinSpeedEdit[1]->setText("40");
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(dialog.Edit(Race.Intermediates));
+    QCOMPARE(Race.Intermediates.IntermediateMinTime[1], 45);
+    QCOMPARE(Race.Intermediates.IntermediateMinTime[2], 0);
+    QCOMPARE(Race.Intermediates.STMinSpeed[1], 40);
+    QCOMPARE(Race.Intermediates.STMinTime[1], 4); // the hidden edit carries it through
+    QCOMPARE(SingleCourseModel::IntermediatesLabel1(), QStringLiteral("Int: 45,none"));
+    QCOMPARE(SingleCourseModel::IntermediatesLabel2(), QStringLiteral("Spd: 40-0"));
+}
+
+void TestSingleCourseWindow::intervalMenuPreparation() {
+    DialogScript script;
+    Race.Intermediates.NumIntermediates = 3;
+    ShowForm(script);
+    model->PutOnStartLine("5");
+    model->StartReceived(0, TenAM, TenAM);
+    Race.Comp[1].Times.last().Int[1] = TenAM + 20000;
+    Race.Comp[1].Times.last().Int[2] = -1;
+    SingleCourseForm->DrawAll();
+    QStringList enabled;
+    QString missed2;
+    bool paused = false;
+    SetShowModalHandler([&](QDialog& form) {
+        auto& menu = static_cast<TIntervalPopUpForm&>(form);
+        for (int n = 1; n <= 6; ++n)
+            if (menu.FalseIntLabel[n]->isEnabled())
+                enabled << QString::number(n);
+        missed2 = menu.IntMissedLabel[2]->text();
+        paused = !SingleCourseForm->SingleCourseTimer->isActive();
+        menu.IntMissedLabel[2]->click();
+        return int(QDialog::Accepted);
+    });
+    SingleCourseForm->OnCourseGridClick(12);
+    QVERIFY(paused);
+    QCOMPARE(enabled, (QStringList{"1", "2", "3"}));
+    QCOMPARE(missed2, QStringLiteral("undo I&nt 2 missed"));
+    QCOMPARE(Race.Comp[1].Times.last().Int[2], 0);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 5    undo missed interval 2 run 1"));
+    QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
+    model->FinishReceived(0, TenAM + 60000);
 }
 
 void TestSingleCourseWindow::screenshots() {
