@@ -72,19 +72,18 @@ void InstallSingleCourse(TMainForm* form) {
         LogSerialOutputForm = new TLogSerialOutputForm(form);
     if (!SingleCourseForm)
         SingleCourseForm = new TSingleCourseForm(form);
-    form->SetTimingScreen(TimingScreenKind::SingleCourse, SingleCourseForm);
-    MainHooks.ShowTimingLog = [] {
+    // The screen registered itself as the single course timing screen: Timing > Single Course Timing opens it.
+    form->InstallEntry(form->View2, [] {
         if (TimingLogForm)
             TimingLogForm->ShowLog();
-    };
-    MainHooks.ClearTimingLog = [] {
+    });
+    QObject::connect(form, &TMainForm::TimingLogClearRequested, TimingLogForm, [] {
         ClearLog();
         TimerLink().ClearRawData();
-    };
-    MainHooks.ShowLogSerialOutput = [] {
-        if (LogSerialOutputForm)
-            ShowModalForm(*LogSerialOutputForm);
-    };
+    });
+    QObject::connect(form, &TMainForm::LogSerialOutputRequested, LogSerialOutputForm,
+                     [] { ShowModalForm(*LogSerialOutputForm); });
+    form->UpdateWindowEntries();
 }
 
 void UninstallSingleCourse() {

@@ -7,6 +7,7 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
@@ -93,14 +94,12 @@ TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QWidget(parent, Qt::Wind
     SecondTimer->setInterval(1000);
     connect(SecondTimer, &QTimer::timeout, this, [this] { SecondTimerTimer(); });
     SecondTimer->start();
-    UndoButtonVisibleHook = [](UndoButton button, bool visible) {
-        if (!SingleCourseForm)
-            return;
+    connect(&Events(), &RaceEvents::UndoButtonVisibleChanged, this, [this](UndoButton button, bool visible) {
         if (button == UndoButton::SingleUndoFS)
-            SingleCourseForm->UndoFSButton->setVisible(visible);
+            UndoFSButton->setVisible(visible);
         else if (button == UndoButton::SingleUndoFF)
-            SingleCourseForm->UndoFFButton->setVisible(visible);
-    };
+            UndoFFButton->setVisible(visible);
+    });
     TimingScreens::Register(this);
     resize(1000, 640);
 }
@@ -114,10 +113,8 @@ TSingleCourseForm::~TSingleCourseForm() {
         IntervalPopUpForm = nullptr;
     if (EditIntervalMinTimesForm && EditIntervalMinTimesForm->parent() == this)
         EditIntervalMinTimesForm = nullptr;
-    if (SingleCourseForm == this) {
+    if (SingleCourseForm == this)
         SingleCourseForm = nullptr;
-        UndoButtonVisibleHook = nullptr;
-    }
     delete model;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/WebPage.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
@@ -104,14 +105,13 @@ TTimingLogForm::TTimingLogForm(QWidget* parent) : QDialog(parent, Qt::Window | Q
                                  [this] { OpenInNotepadButtonClick(); });
     BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("&Close"), [this] { close(); });
     layout->addLayout(row);
-    TimingLogLineAddedHook = [this](const QString& line, bool printPage) { LineAdded(line, printPage); };
-    TimingLogClearedHook = [this] { LogCleared(); };
+    connect(&Events(), &RaceEvents::TimingLogLineAdded, this,
+            [this](const QString& line, bool printPage) { LineAdded(line, printPage); });
+    connect(&Events(), &RaceEvents::TimingLogCleared, this, [this] { LogCleared(); });
     UpdatePageControls();
 }
 
 TTimingLogForm::~TTimingLogForm() {
-    TimingLogLineAddedHook = nullptr;
-    TimingLogClearedHook = nullptr;
     if (TimingLogForm == this)
         TimingLogForm = nullptr;
 }
