@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ShowModal.h"
 #include "platform/WebPage.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -27,20 +29,28 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 TTimingLogForm* TimingLogForm = nullptr;
 
 namespace {
 const char* const Unit = "TimingLog";
 
-void PrintOnDefaultPrinter(const QStringList& lines, const QString& title) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("No printer for ") + title);
-        return;
+// One job on the printer the dialog chose, or on the default printer.
+void PrintOnPrinter(const QStringList& lines, const QString& title, QPrinter* chosen) {
+    std::unique_ptr<QPrinter> fallback;
+    if (!chosen) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("No printer for ") + title);
+            return;
+        }
+        fallback = std::make_unique<QPrinter>(info);
+        chosen = fallback.get();
     }
-    QPrinter printer(info);
+    QPrinter& printer = *chosen;
     printer.setDocName(title);
+    printer.setCopyCount(1);
     QTextDocument doc;
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(13);
@@ -54,11 +64,11 @@ LogPagePrinter& Printer() {
     return printer;
 }
 
-void PrintPage(const QStringList& lines, const QString& title) {
+void PrintPage(const QStringList& lines, const QString& title, QPrinter* chosen = nullptr) {
     if (Printer())
         Printer()(lines, title);
     else
-        PrintOnDefaultPrinter(lines, title);
+        PrintOnPrinter(lines, title, chosen);
 }
 } // namespace
 
@@ -182,8 +192,31 @@ void TTimingLogForm::AutoPrintPage(int page) {
 void TTimingLogForm::PrintButtonClick() {
     const QString caption = TimingHostRegistry::Get().MainCaption();
     const int pages = NumPagesInLog();
-    for (int p = 1; p <= pages; ++p)
-        PrintPage(PrintPageLines(p, caption, ClockNow()), caption + QStringLiteral(" Page ") + QString::number(p));
+    QPrinter printer;
+    printer.setCopyCount(1);
+    printer.setCollateCopies(false);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+    if (ShowModalForm(dialog) != QDialog::Accepted)
+        return;
+    // The wait panel of the original stays out: pages are handed to the printer one job at a time.
+    if (printer.collateCopies() &&
+        MessageDlg(QStringLiteral("Collate not available here!\r\rContinue ?"), mtConfirmation, mbYesNo) != mrYes)
+        return;
+    const int copies = printer.copyCount();
+    if (copies < 1)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    const int from = range ? printer.fromPage() : 1;
+    const int to = range ? printer.toPage() : pages;
+    for (int copy = 1; copy <= copies; ++copy)
+        for (int p = 1; p <= pages; ++p)
+            if (p >= from && p <= to)
+                PrintPage(PrintPageLines(p, caption, ClockNow()),
+                          caption + QStringLiteral(" Page ") + QString::number(p), &printer);
 }
 
 void TTimingLogForm::FindButtonClick() {

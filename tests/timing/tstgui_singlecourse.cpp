@@ -54,6 +54,7 @@ private slots:
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
     void logLinesToASerialPort();
+    void printingPagesFromTheDialog();
     void menuClosedWithItsCloseBoxChangesNothing();
     void intermediateMinimumTimesDialog();
     void intervalMenuPreparation();
@@ -382,6 +383,23 @@ void TestSingleCourseWindow::intervalMenuPreparation() {
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 5    undo missed interval 2 run 1"));
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
     model->FinishReceived(0, TenAM + 60000);
+}
+
+void TestSingleCourseWindow::printingPagesFromTheDialog() {
+    for (int i = 1; i <= 120; ++i)
+        AddToLog(QStringLiteral("line %1").arg(i), false);
+    QStringList titles;
+    SetLogPagePrinter([&](const QStringList& lines, const QString& title) {
+        titles << title;
+        QCOMPARE(lines.size(), 4 + 55 + 3);
+    });
+    SetShowModalHandler([](QDialog&) { return int(QDialog::Rejected); });
+    TimingLogForm->PrintButtonClick();
+    QVERIFY(titles.isEmpty());
+    SetShowModalHandler([](QDialog&) { return int(QDialog::Accepted); });
+    TimingLogForm->PrintButtonClick();
+    QCOMPARE(titles.size(), 3);
+    QVERIFY(titles[2].endsWith(QStringLiteral(" Page 3")));
 }
 
 void TestSingleCourseWindow::screenshots() {
