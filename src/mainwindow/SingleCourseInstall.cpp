@@ -8,6 +8,7 @@
 #include "race/GeneralLib.h"
 #include "race/Notes.h"
 #include "race/TimingLogData.h"
+#include "reports/ReportsInstall.h"
 #include "timerinput/TimerConnection.h"
 #include "timing/SingleCourse.h"
 #include "timing/TimingHost.h"
@@ -53,6 +54,13 @@ public:
             NotesForm->show();
             NotesForm->raise();
         }
+    }
+    void RaceResult2Runs() override { RaceResult1Click(); }
+    void RaceResultsUnlimited() override { RaceResultsunlimitedruns1Click(); }
+    // The time-of-day fix window follows the main window's request, as its TOD Fix button does.
+    void ShowTODFix(int who) override {
+        if (form)
+            emit form->TODFixRequested(who);
     }
     QString MainCaption() const override { return form ? form->windowTitle() : QString(); }
 

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -332,6 +333,22 @@ void TSingleCourseForm::BuildControls() {
     click(DakFreezeButton, [this] { DakFreezeButtonClick(); });
     click(LeadersToDakButton, [this] { LeadersToDakButtonClick(); });
     click(CloseButton, [this] { close(); });
+    // The display menu: the display windows join it as they are built; until then their entries are disabled.
+    DigitalScoreboardPopup = new QMenu(this);
+    DigitalScoreboardPopup->setObjectName(QStringLiteral("DigitalScoreboardPopup"));
+    const auto displayMenu = [this](const QString& title, const QStringList& extras) {
+        QMenu* sub = DigitalScoreboardPopup->addMenu(title);
+        for (const QString& item : QStringList{QStringLiteral("Display"), QStringLiteral("Hide")} + extras)
+            sub->addAction(item)->setEnabled(false);
+    };
+    displayMenu(QStringLiteral("Announcer Screen"), {});
+    displayMenu(QStringLiteral("Digital Scoreboard"), {QStringLiteral("Display Image instead of Rankings")});
+    displayMenu(QStringLiteral("Posting Board"), {QStringLiteral("Team instead of Class")});
+    displayMenu(QStringLiteral("Time of Day (with optional text)"), {QStringLiteral("Edit Text on Display")});
+    click(DigitalSBButton, [this] {
+        DigitalScoreboardPopup->popup(QPoint(x() + RightColumn->x() + DigitalSBButton->x() + 8,
+                                             y() + RightColumn->y() + DigitalSBButton->y() - 65));
+    });
     connect(LeadersCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         LeadersGrid->setVisible(on);
         model->LeadersVisible = on;

@@ -126,6 +126,7 @@ public:
     QPushButton* Results2RunsUnlimited;
     QPushButton* ResultsUnlimitedButton;
     QPushButton* DigitalSBButton;
+    QMenu* DigitalScoreboardPopup;
     QCheckBox* LargeTextCheckBox;
     QPushButton* CloseButton;
     QWidget* RightColumn;
