@@ -13,6 +13,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerModels.h"
+#include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
 
 #include <QDateTime>
@@ -272,8 +273,7 @@ void SingleCourseModel::Show() {
     StartCell = StartBibKeep;
     FindOrAdd(StartBibKeep);
     Log(QString());
-    Log(QLocale::system().toString(ClockNow(), QLocale::ShortFormat) +
-        QStringLiteral(" Starting Timing - Single Course"));
+    Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Single Course"));
     Log(QString());
     TimeSequence = Recorder().TimeSequence;
     EmptyQueue();

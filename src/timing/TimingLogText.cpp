@@ -35,10 +35,20 @@ QString FindBibText(const QString& bib, bool& found) {
     return QStringLiteral("Results of Find for bib ") + bib + QStringLiteral("\r\r") + result;
 }
 
+QString LongTimeText(const QTime& time) {
+    // The locale's long time without the time zone, as the system's long time format reads.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return QLocale::system().toString(time, format.trimmed());
+}
+
+QString DateTimeText(const QDateTime& now) {
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(now.time());
+}
+
 QString PrintedStamp(const QDateTime& now) {
-    const QLocale locale = QLocale::system();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-           locale.toString(now.time(), QLocale::LongFormat);
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+           LongTimeText(now.time());
 }
 
 QString MakerWebAddress() {

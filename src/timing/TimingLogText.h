@@ -21,6 +21,10 @@ QStringList LogFileLines(const QString& caption, const QDateTime& now);
 QStringList AutoPrintPageLines(int page, const QString& raceFileName, const QDateTime& now);
 // A page printed on request: exactly 55 lines, those beyond the log's end empty.
 QStringList PrintPageLines(int page, const QString& caption, const QDateTime& now);
+// The long time of the locale without its time zone.
+QString LongTimeText(const QTime& time);
+// "c": the short date, a blank and the long time.
+QString DateTimeText(const QDateTime& now);
 // "ddddd, tt": the short date, a comma and a blank, the long time.
 QString PrintedStamp(const QDateTime& now);
 // The maker's web address printed in the credit lines (a setting).

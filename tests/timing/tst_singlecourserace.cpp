@@ -112,7 +112,11 @@ void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
     QCOMPARE(ResultTime(Race.Comp[index], 1), 60000 + 30 * 347 / 10 * 10);
     model.Close();
 
-    const QStringList raceFile = RaceFileLines();
+    // The opening line of the log carries the date and time in the system's format: masked.
+    QStringList raceFile = RaceFileLines();
+    for (QString& line : raceFile)
+        if (line.contains(QStringLiteral(" Starting Timing - Single Course")))
+            line = QStringLiteral("  <L>(date and time) Starting Timing - Single Course</L>");
     const QStringList log = TimingLogLines.mid(3); // after the opening lines with today's date
     if (qEnvironmentVariableIsSet("GONDREL_WRITE_EXPECTED")) {
         WriteLines("singlecourse_race30.xml", raceFile);
