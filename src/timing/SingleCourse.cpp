@@ -497,6 +497,15 @@ void TSingleCourseForm::SecondTimerTimer() {
     });
 }
 
+// From the bottom slot up, as the live results read the list.
+QList<OnCourseRow> TSingleCourseForm::OnCourseRows() const {
+    QList<OnCourseRow> rows;
+    for (int slot = OnCourseSlots; slot >= 1; --slot)
+        if (!model->OnCourse[slot].Bib.isEmpty())
+            rows.append(OnCourseRow{model->OnCourse[slot].Bib, 1, model->RunningCell(slot)});
+    return rows;
+}
+
 void TSingleCourseForm::PausePoll() {
     SingleCourseTimer->stop();
 }
@@ -544,9 +553,9 @@ void TSingleCourseForm::DrawStartRow() {
 
 void TSingleCourseForm::DrawOnCourse() {
     for (int slot = 1; slot <= OnCourseSlots; ++slot) {
-        WriteRow(OnCourseGrid, OnCourseRow(slot), model->OnCourseCells(slot));
+        WriteRow(OnCourseGrid, OnCourseGridRow(slot), model->OnCourseCells(slot));
         if (slot >= 8)
-            WriteRow(OnCourseGrid, OnCourseRow(slot) + 1, model->IntermediateLineCells(slot));
+            WriteRow(OnCourseGrid, OnCourseGridRow(slot) + 1, model->IntermediateLineCells(slot));
     }
 }
 

@@ -36,6 +36,7 @@ public:
     void ShowScreen() override;
     bool IsMinimized() const override { return isMinimized(); }
     bool BibOnCourse(const QString& bib) const override { return model->BibOnCourse(bib); }
+    QList<OnCourseRow> OnCourseRows() const override;
     void PausePoll() override;
     void ResumePoll() override;
     void SpeedTrapStartReceived(int trap, qint32 timeMs) override;

@@ -45,14 +45,14 @@ bool ForerunnerLetterBib(const QString& bib, QChar& letter) {
 }
 } // namespace
 
-int OnCourseRow(int slot) {
+int OnCourseGridRow(int slot) {
     static const int rows[OnCourseSlots] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11};
     return slot >= 1 && slot <= OnCourseSlots ? rows[slot - 1] : -1;
 }
 
 int OnCourseSlotOfRow(int row) {
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        if (OnCourseRow(slot) == row)
+        if (OnCourseGridRow(slot) == row)
             return slot;
     return 0;
 }
@@ -1164,6 +1164,14 @@ QStringList SingleCourseModel::OnCourseCells(int slot) const {
         cells[8] = running;
     }
     return cells;
+}
+
+QString SingleCourseModel::RunningCell(int slot) const {
+    const CompType* comp = Competitor(OnCourse[slot].Bib);
+    if (!comp)
+        return QString();
+    const int n = TimeEntryCount(*comp);
+    return OnCourseCells(slot)[n <= 1 ? 6 : n == 2 ? 7 : 8].trimmed();
 }
 
 QStringList SingleCourseModel::IntermediateLineCells(int slot) const {

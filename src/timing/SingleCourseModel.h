@@ -25,7 +25,7 @@ constexpr int FinishedRowsMax = 19;
 constexpr int LeaderRows = 10;
 
 // The grid row of each on-course slot; rows 8, 10 and 12 are the intermediate lines of the slots above them.
-int OnCourseRow(int slot);
+int OnCourseGridRow(int slot);
 // The slot shown in a grid row, or 0 for an intermediate line.
 int OnCourseSlotOfRow(int row);
 
@@ -150,6 +150,8 @@ public:
     // The ten cells of an on-course slot; its intermediate line (slots 8..10 only) below it.
     QStringList OnCourseCells(int slot) const;
     QStringList IntermediateLineCells(int slot) const;
+    // The running-time cell of an on-course slot (column 6, 7 or 8 by the run number); empty while none shows.
+    QString RunningCell(int slot) const;
     QString MinimumTimeLabel() const;
     QString MaximumTimeLabel() const;
     static QString IntermediatesLabel1();

@@ -974,20 +974,20 @@ void TestMainWindow::entriesOpeningOtherWindows() {
 void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     DialogScript script;
     StartUp(script);
-    // Nothing serves Email Race File yet: the skeleton keeps it, disabled.
-    QVERIFY(!MainForm->RmailRaceFile1->isEnabled());
-    QCOMPARE(MainForm->RmailRaceFile1->text(), QStringLiteral("Email Race File"));
+    // Nothing serves Edit Text on Display yet: the skeleton keeps it, disabled.
+    QVERIFY(!MainForm->EditTextonDisplay1->isEnabled());
+    QCOMPARE(MainForm->EditTextonDisplay1->text(), QStringLiteral("Edit Text on Display"));
     int runs = 0;
-    MainForm->InstallEntry(MainForm->RmailRaceFile1, [&runs] {
+    MainForm->InstallEntry(MainForm->EditTextonDisplay1, [&runs] {
         ++runs;
         throw std::out_of_range("slot 0");
     });
-    QVERIFY(MainForm->RmailRaceFile1->isEnabled());
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
     MainForm->UpdateWindowEntries();
-    QVERIFY(MainForm->RmailRaceFile1->isEnabled());
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
     // The handler runs inside the boundary once: the fault is logged and the program goes on.
     DebugLogOn = true;
-    MainForm->RmailRaceFile1->trigger();
+    MainForm->EditTextonDisplay1->trigger();
     QCOMPARE(runs, 1);
     QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
     DebugLogOn = false;

@@ -343,6 +343,7 @@ void TestSingleCourse::runningTimeAcrossMidnight() {
     clock->Advance(75000); // 00:01:05 the next day
     QCOMPARE(model->RunningSeconds(10), 75);
     QCOMPARE(model->OnCourseCells(10)[6], MSToTimeText(75000, 8, 0));
+    QCOMPARE(model->RunningCell(10), QStringLiteral("1:15"));
     // A competitor put back on course after midnight counts from its stored PC start.
     model->SetDNF("3");
     model->UndoDNF(1);
@@ -438,7 +439,7 @@ void TestSingleCourse::falseFinishAndItsUndo() {
     QVERIFY(model->Finished.isEmpty());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("False finish, bib 1"));
     // The operator lets bib 2 pass bib 1, then undoes the false finish: the finish goes to bib 2.
-    model->CompMenuAction(3, 2, OnCourseRow(9), "2");
+    model->CompMenuAction(3, 2, OnCourseGridRow(9), "2");
     QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("2"));
     model->UndoFalseFinish();
     QCOMPARE(RunsOf("2"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
@@ -469,7 +470,7 @@ void TestSingleCourse::undoDNFKeepsTheStartOrder() {
 void TestSingleCourse::passedAndSwaps() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 5; 1 10:00:10.000 10:00:10.000 6");
     // Bib 6 in slot 9 passed bib 5: it gets the next finish.
-    model->CompMenuAction(3, 2, OnCourseRow(9), "6");
+    model->CompMenuAction(3, 2, OnCourseGridRow(9), "6");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 6 passed bib 5"));
     QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("6"));
     FeedAndPoll("2 10:01:00.000 10:01:00.000; 2 10:01:20.000 10:01:20.000");
@@ -486,7 +487,7 @@ void TestSingleCourse::passedAndSwaps() {
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Starter, bib 7 swapped with bib 6"));
     // Swap with finisher from the on-course list: the runner takes the finish, the finisher is back on course.
     FeedAndPoll("1 10:02:00.000 10:02:00.000");
-    model->CompMenuAction(6, 2, OnCourseRow(10), "6");
+    model->CompMenuAction(6, 2, OnCourseGridRow(10), "6");
     QCOMPARE(RunsOf("6"), QStringLiteral("1/10:02:00.000/10:01:20.000"));
     QCOMPARE(RunsOf("5"), QStringLiteral("2/10:00:00.000/"));
     QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("5"));
@@ -499,13 +500,13 @@ void TestSingleCourse::dsqAndItsUndo() {
     QCOMPARE(Race.Comp[1].Times.last().Status, StatusDSQ);
     model->CompMenuAction(7, 3, 0, "5");
     QCOMPARE(Race.Comp[1].Times.last().Status, StatusFinished);
-    model->CompMenuAction(7, 2, OnCourseRow(10), "6");
+    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
     clock->Advance(5000);
     QCOMPARE(model->OnCourseCells(10)[6].endsWith(QStringLiteral(" DSQ")), true);
-    model->CompMenuAction(7, 2, OnCourseRow(10), "6");
+    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
     QCOMPARE(Race.Comp[2].Times.last().Status, StatusDNS);
     // A DSQ run stays DSQ when it finishes.
-    model->CompMenuAction(7, 2, OnCourseRow(10), "6");
+    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
     FeedAndPoll("2 10:02:00.000 10:02:00.000");
     QCOMPARE(Race.Comp[2].Times.last().Status, StatusDSQ);
     QCOMPARE(TimingLogLines.filter("DSQ to bib").size(), 5);
