@@ -118,6 +118,12 @@ void TestSingleCourseWindow::practiceRaceWithTheKeysAlone() {
     clock->Advance(50000);
     SingleCourseForm->SingleCourseTimerTimer();
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(6, 11).trimmed(), QStringLiteral("1:00"));
+    // The live results read the list from the bottom slot up.
+    const QList<OnCourseRow> rows = SingleCourseForm->OnCourseRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].bib, QStringLiteral("7"));
+    QCOMPARE(rows[0].timeText, QStringLiteral("1:00"));
+    QCOMPARE(rows[1].bib, QStringLiteral("FA"));
     QTest::keyClick(SingleCourseForm->FinishedGrid, Qt::Key_F12);
     QTest::keyClick(start, Qt::Key_F12);
     QCOMPARE(SingleCourseForm->FinishedGrid->Cell(0, 1), QStringLiteral("FA"));
