@@ -50,6 +50,7 @@ private slots:
     void startLineTyping();
     void clickMenuPausesItsCaller();
     void closingWithCompetitorsOnCourseIsRefused();
+    void undoButtonsFollowTheirLists();
     void logPagesAndFind();
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
@@ -205,6 +206,30 @@ void TestSingleCourseWindow::closingWithCompetitorsOnCourseIsRefused() {
     model->PracticeFinish();
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
+}
+
+void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
+    DialogScript script;
+    ShowForm(script);
+    QVERIFY(!SingleCourseForm->UndoFSButton->isVisible());
+    model->PracticeStart();
+    SingleCourseForm->DrawAll();
+    QVERIFY(SingleCourseForm->FalseStartButton->isEnabled());
+    SingleCourseForm->FalseStartButton->click();
+    QVERIFY(SingleCourseForm->UndoFSButton->isVisible());
+    QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QString());
+    SingleCourseForm->UndoFSButton->click();
+    QVERIFY(!SingleCourseForm->UndoFSButton->isVisible());
+    QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QStringLiteral("FA"));
+    model->PracticeFinish();
+    SingleCourseForm->DrawAll();
+    QVERIFY(SingleCourseForm->FalseFinishButton->isEnabled());
+    SingleCourseForm->FalseFinishButton->click();
+    QVERIFY(SingleCourseForm->UndoFFButton->isVisible());
+    for (int s = 0; s < 30; ++s)
+        SingleCourseForm->SecondTimerTimer();
+    QVERIFY(!SingleCourseForm->UndoFFButton->isVisible());
+    model->PracticeFinish();
 }
 
 void TestSingleCourseWindow::logPagesAndFind() {
