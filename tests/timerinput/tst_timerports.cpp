@@ -177,6 +177,13 @@ void TestTimerPorts::portThatFailsIsNotConfigured() {
     QCOMPARE(r.TimingData.Port, 0);
     QVERIFY(!r.TimerSet());
     QCOMPARE(script.Unexpected(), 0);
+
+    // The key pads of model 19 open no serial port, and their timer still counts as set.
+    const PortOutcome keyPads = link.ConfigurePorts(Timer(8, TimerModel::SRT1000));
+    QVERIFY(keyPads.SummitModel);
+    QVERIFY(!keyPads.TimerRefused);
+    QVERIFY(r.TimerSet());
+    QCOMPARE(script.Unexpected(), 0);
 }
 
 void TestTimerPorts::scoreboardPort() {
