@@ -241,7 +241,7 @@ bool TimerConnection::PollBox() {
     QList<QByteArray> messages;
     const bool ok = PollPrinterTimerBox(messages);
     for (const QByteArray& message : messages) {
-        AddRawData(RawDataShownText(message) + QStringLiteral("\r\n"));
+        AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
         QList<ParsedImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses);

@@ -152,7 +152,9 @@ void TestTimerPorts::bytesReachRawDataAndImpulsesTheGrid() {
     auto parser = std::make_unique<LineParser>();
     link.UseParser(std::move(parser));
     QStringList appended;
-    connect(&link, &TimerConnection::RawDataAppended, this, [&](const QString& t) { appended << t; });
+    // The receiver lives as long as the list: the connection ends with this test.
+    QObject listener;
+    connect(&link, &TimerConnection::RawDataAppended, &listener, [&](const QString& t) { appended << t; });
 
     QVERIFY(pty.Send(QByteArray("1\r2\r17\r") + "a.Z: \x01\xff\n"));
     QTRY_VERIFY_WITH_TIMEOUT(link.RawDataText.endsWith("(10)"), 3000);
@@ -327,6 +329,11 @@ void TestTimerPorts::printerTimerBox() {
     QVERIFY(link.RawDataText.startsWith("1\r\n2 "));
     QCOMPARE(link.RawDataText.size(), 3 + 32 + 2); // at most 32 characters of a message are used
     QCOMPARE(r.TimeSequence, 2);
+    // The raw data shows a message as the box sent it.
+    link.ClearRawData();
+    box.messages = {"T-0042 +1/2"};
+    QVERIFY(link.PollBox());
+    QVERIFY(link.RawDataText.startsWith("T-0042 +1/2\r\n"));
 
     // A failing read is logged and ends the poll.
     DebugLogOn = true;
