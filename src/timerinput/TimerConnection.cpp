@@ -50,7 +50,7 @@ TimerConnection::TimerConnection() {
 TimerConnection::~TimerConnection() = default;
 
 void TimerConnection::RenewParser() {
-    parser = MakeTimerByteParser(Recorder().TimingData);
+    parser = MakeTimerByteParser(Recorder().TimingData, parser.get());
 }
 
 void TimerConnection::UpdateConnectionFlag() {
@@ -332,6 +332,7 @@ void ResetTimerLink() {
     link.RawDataText.clear();
     link.ForgetReopenState();
     PortsConfigured = false;
+    link.UseParser(nullptr); // a fresh parser with an empty buffer
     link.RenewParser();
 }
 

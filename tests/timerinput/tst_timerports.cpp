@@ -65,6 +65,7 @@ private slots:
     void absentStoredPortIsKept();
     void vanishingDeviceClosesAndIsReported();
     void printerTimerBox();
+    void parserKeepsItsBufferOnModelChange();
     void noBoxInThisBuild();
 
 private:
@@ -373,6 +374,23 @@ void TestTimerPorts::printerTimerBox() {
     QCOMPARE(QByteArray(line.Bytes.data()), QByteArray("Bib 12  1:02.34 \xff and mo"));
     QCOMPARE(MakePTBLine("ab").Bytes[23], ' ');
     QCOMPARE(MakePTBLine("ab").Bytes[24], '\0');
+}
+
+// The receive buffer is not emptied when the model changes: the next line end consumes what it holds.
+void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
+    r.TimingData.Index = TimerModel::S4;
+    r.TimingData.Map = ExternalTimers()[TimerModel::S4].Map;
+    link.RenewParser();
+    QList<ParsedImpulse> impulses;
+    for (const char c : QByteArray("0042 SZ  12:34:56.7"))
+        link.Parser()->ProcessTimerChar(c, impulses);
+    r.TimingData.Index = TimerModel::S3;
+    link.RenewParser();
+    for (const char c : QByteArray("89\r"))
+        link.Parser()->ProcessTimerChar(c, impulses);
+    QCOMPARE(impulses.size(), 1);
+    QCOMPARE(impulses[0].Channel, 1);
+    QCOMPARE(impulses[0].TimeMs, 45296789);
 }
 
 void TestTimerPorts::noBoxInThisBuild() {
