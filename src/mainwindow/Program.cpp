@@ -2,28 +2,35 @@
 
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
+#include "online/OnlineInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
 #include "race/Bibbo.h"
 #include "race/GeneralLib.h"
 #include "race/Notes.h"
+#include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/ReportsInstall.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -51,13 +58,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void SetStartValues() {
+    ResetProgramState();
     LoadNetSettings();
     ClearHTTPPostBusy();
     GetInstallationRef();
     ResetSaveGuards();
     FileErrorReportingOn = true;
     XmlFromMemory = false;
-    RegisterRaceFileHooks();
     DebugLog.clear();
     DebugLogLines = 0;
     DebugLogOn = false;
@@ -72,12 +79,43 @@ bool TakeSingleInstance(SingleInstance& lock) {
     return false;
 }
 
+namespace {
+// The diagnostics capture of the online windows, as the main window asks for it.
+class OnlineDiagnosticsCapture : public DiagnosticsCapture {
+public:
+    bool CaptureOn() const override { return DiagnosticsCaptureOn(); }
+    void SaveInitialDiagnostics() override { SaveOnlineInitialDiagnostics(); }
+    void SendDiagnosticsAtClose() override { ::SendDiagnosticsAtClose(); }
+    void ShowCaptureDiagnostics() override { ::ShowCaptureDiagnostics(); }
+    void ClearDiagnostics() override { ::ClearDiagnostics(); }
+};
+OnlineDiagnosticsCapture onlineDiagnostics;
+
+// The live-results page on the main window, the e-mail and diagnostics windows, and the menu entries and close
+// steps they serve.
+void InstallOnlineWindows() {
+    LiveResultsPageHost host;
+    host.page = MainForm->BrisvanePage;
+    host.BVTimer = MainForm->BVTimer;
+    host.BVTimer2 = MainForm->BVTimer2;
+    host.BVTimer3 = MainForm->BVTimer3;
+    host.RTCountryCombo = MainForm->HeaderPage->RTCountryCombo;
+    host.RTStateCombo = MainForm->HeaderPage->RTStateCombo;
+    host.BVResortEdit = MainForm->HeaderPage->BVResortEdit;
+    InstallOnline(host, MainForm);
+    MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
+    Diagnostics::Register(&onlineDiagnostics);
+}
+} // namespace
+
 // In the order of the program's start-up list; the windows of parts not built yet join it as they land.
 void CreateStartUpForms() {
     MainForm = new TMainForm;
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
+    InstallReports(MainForm);
+    MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
@@ -90,6 +128,7 @@ void CreateStartUpForms() {
     TODHelpForm = new TTODHelpForm;
     NotesForm = new TNotesForm;
     EditTODForm = new TEditTODForm;
+    InstallOnlineWindows();
     MainForm->UpdateWindowEntries();
 }
 
@@ -111,13 +150,12 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallTimingTest();
+    Diagnostics::Unregister(&onlineDiagnostics);
+    UninstallOnline();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page
-    // The windows behind the hooks are gone.
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 int StartProgram(SingleInstance& lock) {
@@ -127,9 +165,11 @@ int StartProgram(SingleInstance& lock) {
     // The program's title "Gondrel Quorvale!" is in the main window's caption. It is not made Qt's application
     // display name: the window system would append that to every caption ("... Gondrel Test.xml — Gondrel
     // Quorvale!"), so no window would show the caption it sets.
-    // An unwritable default folder asks the program to end once its message has been seen.
-    TerminateProgramHook = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
     CreateStartUpForms();
+    // An unwritable default folder asks the program to end once its message has been seen (the main window's
+    // start-up finds it out, so the request goes with the window).
+    QObject::connect(&Events(), &RaceEvents::ProgramEndRequested, MainForm,
+                     [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
     if (!MainForm->FormShow())
         return 0;
     MainForm->show();

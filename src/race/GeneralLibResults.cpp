@@ -4,6 +4,7 @@
 // functions, so a wrapper that forces an option (overall or in-class places) passes a changed copy instead of
 // changing the header for the length of the computation.
 
+#include "platform/SingleRegistry.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
@@ -14,15 +15,26 @@
 #include <map>
 #include <vector>
 
-std::function<int()> StartOfBlockHook;
-std::function<int()> EndOfBlockHook;
+namespace {
+using Blocks = SingleRegistry<CompetitorBlock>;
+}
+
+CompetitorBlock::~CompetitorBlock() {
+    Blocks::Unregister(this);
+}
+
+void SetCompetitorBlock(CompetitorBlock* block) {
+    Blocks::Register(block);
+}
 
 int StartOfBlock() {
-    return StartOfBlockHook ? StartOfBlockHook() : 1;
+    const CompetitorBlock* block = Blocks::Get();
+    return block ? block->StartOfBlock() : 1;
 }
 
 int EndOfBlock() {
-    return EndOfBlockHook ? EndOfBlockHook() : Race.NumComps;
+    const CompetitorBlock* block = Blocks::Get();
+    return block ? block->EndOfBlock() : Race.NumComps;
 }
 
 namespace {

@@ -41,8 +41,7 @@ bool CanWriteToFolder(const QString& folder);
 // Sets DefaultFolder to DataFolder and checks it can be written (telling the user and asking the program
 // to end when not), empties the race and reads the settings. False when the folder is not writable.
 bool CheckDefaultDataPath();
-// Asked to end the program (an unwritable default folder). Empty: the application is told to quit.
-extern std::function<void()> TerminateProgramHook;
+// An unwritable default folder asks the program to end through Events().ProgramEndRequested.
 
 // ---- Safe save ----
 
@@ -54,8 +53,11 @@ constexpr int SaveKindRaceFile = 2;
 
 // Writes the lines (Windows-1252, CR LF) to a numbered temporary file beside the target
 // (name + 4 digits + extension), flushes it to disk and renames it over the target, so the target
-// is always either the old file or the new one. A save of a kind whose guard is set (the same kind
-// running further up the call stack) is refused. Failures are reported to the file-error endpoint.
+// is always either the old file or the new one. A target that is a symbolic link is followed: the file it
+// points to is replaced and the link stays. The temporary file that an earlier save of the same target left
+// (killed in the middle, or its rename failed) is removed first, so they never pile up; a hidden note beside
+// the target (".Race.xml.saving") names it while a save runs. A save of a kind whose guard is set (the same
+// kind running further up the call stack) is refused. Failures are reported to the file-error endpoint.
 // permissions: those of the new file; none given keeps the old file's (made writable by its owner).
 // True when the new file is in place.
 bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
@@ -63,6 +65,9 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
 // The same safe save for bytes that are already the file's content.
 bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind,
                    QFileDevice::Permissions permissions = {});
+// Removes the temporary file that an unfinished safe save of this target left (the one its note names), as the
+// next save of it would; the start-up does it for the race it opens.
+void RemoveUnfinishedSave(const QString& fileName);
 // Why the last safe save failed; empty after a successful one.
 extern QString SafeSaveLastError;
 // The temporary name for a target: file name without extension + n in 4 digits + extension,
@@ -99,9 +104,8 @@ void AddRecentRace(DefaultsType& defaults, const QString& name);
 extern int FileMenuOriginalSize;
 // The captions of the recent-race items: "&" + (entry - 1) + two blanks + path, for entries 2..6 that are set.
 QStringList RecentRaceMenuCaptions(const RecentRaceListType& list);
-// Rebuilds the recent-race items of the File menu through the hook the main window sets.
+// Rebuilds the recent-race items of the File menu (Events().RecentRacesChanged with the captions).
 void BuildRecentRaceMenu();
-extern std::function<void(const QStringList& captions)> RecentRaceMenuHook;
 
 // ---- Backups ----
 
@@ -112,10 +116,12 @@ extern QDateTime BackupTime;   // when the backup step last ran (the main window
 // a race elsewhere gets its own sub folder there (its folder's name and a short hash of its path), so two
 // races of the same name in different folders never count or prune each other's backups.
 QString BackupFolderFor(const QString& raceFile);
-// Copies the race file as it stands on disk to the next numbered backup, pruning to BackupsToKeep.
-// True when the copy was made.
+// Copies the race file as it stands on disk to the next numbered backup, through a temporary file that is
+// flushed and renamed like a safe save, then prunes to BackupsToKeep; a failed copy prunes nothing.
+// Failures reach the debug log only. True when the copy was made.
 bool BackupRaceFile();
 // The backup step: when the race changed since the last backup, saves it and then backs it up.
 void BackupWhenChanged();
-// Saves the race before a backup; the race-file code sets it (folder of the race file; true when saved).
-extern std::function<bool(const QString& folder)> SaveRaceFileHook;
+// Test seam: the backup step saves the race through SaveRaceFile (folder of the race file; true when saved);
+// a test gives its own saver (an empty one restores SaveRaceFile).
+void SetRaceFileSaverForTest(std::function<bool(const QString& folder)> saver);

@@ -3,7 +3,9 @@
 // the menu bar's access keys on every page, the list of improvements, and the places of the labels and the pop-up
 // that follow the window.
 
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"
 #include "platform/Dialogs.h"
@@ -249,7 +251,7 @@ void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
     QCOMPARE(script.Texts().last(), picked + message);
     QCOMPARE(script.Seen().last().type, kind == "gone" ? mtWarning : mtError);
     QCOMPARE(RaceHeader.FileNameLabel, open);
-    QCOMPARE(MainForm->FileNameLabel->text(), open);
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), open);
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Open"));
     QVERIFY(!LastLoadFailed);
@@ -312,35 +314,48 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("loadMessage");
     QTest::addColumn<int>("comps");
-    QTest::newRow("cut short") << CutShortRace << "cut short" << 1;
+    QTest::addColumn<bool>("readOnly"); // the file was read whole but cannot be written
+    QTest::newRow("cut short") << CutShortRace << "cut short" << 1 << false;
     QByteArray full =
         "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Full</Header1>\r\n</Header>\r\n";
     for (int bib = 1; bib <= MaxRacers + 1; ++bib)
         full += "<Comp>\r\n  <Bib>" + QByteArray::number(bib) + "</Bib>\r\n</Comp>\r\n";
     full += "</GondrelRace>\r\n";
-    QTest::newRow("over the racer limit") << full << "competitor list is full" << MaxRacers;
+    QTest::newRow("over the racer limit") << full << "competitor list is full" << MaxRacers << false;
+    const QByteArray whole = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Kept</Header1>\r\n"
+                             "</Header>\r\n<Comp>\r\n  <Bib>7</Bib>\r\n</Comp>\r\n</GondrelRace>\r\n";
+    QTest::newRow("read-only file") << whole << "This race file is read-only" << 1 << true;
 }
 
-// After a load that was cut short or met the racer limit, File > Save does not write that file: it says why and
-// offers Save As. No leaves everything as it was; Yes keeps the race under the new name, which saves from then on.
+// After a load that was cut short or met the racer limit, or of a read-only file, File > Save does not write that
+// file: it says why and offers Save As, as closing the window does. No leaves everything as it was; Yes keeps the
+// race under the new name, which saves from then on.
 void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, loadMessage);
     QFETCH(int, comps);
+    QFETCH(bool, readOnly);
     DialogScript script;
     program.Start(script);
     script.Clear();
     const QString failed = DataFolder + "/Gondrel Failed.xml";
     WriteBytes(failed, bytes);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(failed, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     script.AnswerFile(failed).Answer(mrOk, loadMessage);
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
     QCOMPARE(Race.NumComps, comps);
 
-    const QString why = "The race was not saved to " + failed + "\r\r" +
-                        "That file could not be read whole when it was opened, so the race here is only what\r" +
-                        "could be read of it, and saving it there would replace the rest of that file's race.\r\r" +
-                        "Save this race under a different name now (Save As)?";
+    // A read-only file was read whole: the reason given is the one shown when it was opened.
+    const QString reason = readOnly ? ReadOnlyRaceFileMessage(failed)
+                                    : "The race was not saved to " + failed + "\r\r" +
+                                          "That file could not be read whole when it was opened, so the race here is "
+                                          "only what\r" +
+                                          "could be read of it, and saving it there would replace the rest of that "
+                                          "file's race.";
+    const QString why = reason + "\r\r" + "Save this race under a different name now (Save As)?";
+    QCOMPARE(why.contains("could not be read"), !readOnly);
     script.Clear();
     script.Answer(mrNo, "Save As");
     MainForm->Save2Click();
@@ -348,6 +363,20 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     QCOMPARE(script.Seen().last().type, mtWarning);
     QCOMPARE(ReadBytes(failed), bytes);
     QCOMPARE(RaceHeader.FileNameLabel, failed);
+
+    // Closing the window offers the same; Cancel keeps the window and the race.
+    const QString offer =
+        (readOnly ? ReadOnlyRaceFileMessage(failed)
+                  : "The race file '" + failed +
+                        "' could not be read when it was opened, so this race is not saved over it.") +
+        "\r\r" + "Save this race under a new name first?";
+    script.Clear();
+    script.Answer(mrCancel, "Save this race under a new name first?");
+    MainForm->close();
+    QCOMPARE(script.Texts(), QStringList{offer});
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(RaceHeader.FileNameLabel, failed);
+    QCOMPARE(ReadBytes(failed), bytes);
 
     const QString kept = DataFolder + "/Gondrel Kept.xml";
     script.Clear();
@@ -430,19 +459,19 @@ void TestMainMenus::clickHereLabelsBelowTheirOptions() {
         MainForm->HeaderToControls();
     }
     if (group.isEmpty()) {
-        QVERIFY(MainForm->BVDisplayLabel1->isHidden());
-        QVERIFY(MainForm->BVDisplayLabel2->isHidden());
+        QVERIFY(MainForm->HeaderPage->BVDisplayLabel1->isHidden());
+        QVERIFY(MainForm->HeaderPage->BVDisplayLabel2->isHidden());
         return;
     }
     auto* options = MainForm->findChild<TRadioGroup*>(group);
     QVERIFY(options && options->isVisible());
-    QVERIFY(MainForm->BVDisplayLabel1->isVisible() && MainForm->BVDisplayLabel2->isVisible());
+    QVERIFY(MainForm->HeaderPage->BVDisplayLabel1->isVisible() && MainForm->HeaderPage->BVDisplayLabel2->isVisible());
     QWidget* panel = options->parentWidget();
     auto top = [panel](QWidget* w) { return w->mapTo(panel, QPoint(0, 0)).y(); };
-    QTRY_COMPARE(top(MainForm->BVDisplayLabel1), options->y() + options->height());
-    QCOMPARE(top(MainForm->BVDisplayLabel2), options->y() + options->height());
-    QVERIFY(MainForm->BVDisplayLabel2->mapTo(panel, QPoint(0, 0)).x() >
-            MainForm->BVDisplayLabel1->mapTo(panel, QPoint(0, 0)).x());
+    QTRY_COMPARE(top(MainForm->HeaderPage->BVDisplayLabel1), options->y() + options->height());
+    QCOMPARE(top(MainForm->HeaderPage->BVDisplayLabel2), options->y() + options->height());
+    QVERIFY(MainForm->HeaderPage->BVDisplayLabel2->mapTo(panel, QPoint(0, 0)).x() >
+            MainForm->HeaderPage->BVDisplayLabel1->mapTo(panel, QPoint(0, 0)).x());
     QCOMPARE(script.Unexpected(), 0);
 }
 

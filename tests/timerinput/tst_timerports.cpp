@@ -6,11 +6,10 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
-#include "race/Defaults.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
-#include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -69,24 +68,18 @@ private slots:
     void noBoxInThisBuild();
 
 private:
-    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<TimerPortEnv> env;
     QString data;
     TimerConnection& link = TimerLink();
     TimerRecorder& r = Recorder();
 };
 
 void TestTimerPorts::init() {
-    env = std::make_unique<TestEnv>();
-    data = env->MakeFolder("data");
-    SetPortCatalogFolder(data);
-    ResetTimerLink();
-    ResetRecorder();
-    InitDefaults(Defaults);
+    env = std::make_unique<TimerPortEnv>();
+    data = env->Data();
 }
 
 void TestTimerPorts::cleanup() {
-    ResetTimerLink();
-    SetPortCatalogFolder(QString());
     env.reset();
 }
 

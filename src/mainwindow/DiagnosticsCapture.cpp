@@ -1,0 +1,5 @@
+#include "mainwindow/DiagnosticsCapture.h"
+
+DiagnosticsCapture::~DiagnosticsCapture() {
+    Diagnostics::Unregister(this);
+}

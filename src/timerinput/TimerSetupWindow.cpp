@@ -1,0 +1,5 @@
+#include "timerinput/TimerSetupWindow.h"
+
+TimerSetupWindow::~TimerSetupWindow() {
+    TimerSetup::Unregister(this);
+}
