@@ -3,6 +3,7 @@
 #include "displays/Microgate.h"
 #include "displays/MicrographText.h"
 #include "displays/Scoreboard.h"
+#include "displays/ScoreboardTimingOutputs.h"
 #include "displays/TAG980.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -136,6 +137,8 @@ private:
 } // namespace
 
 void InstallScoreboards(TTimingTestForm* form) {
+    // The timing screens' results and running times come here.
+    RegisterScoreboardOutputs();
     auto* grid = qobject_cast<QGridLayout*>(form->ScoreboardPage->layout());
     QWidget* page = form->ScoreboardPage;
 
