@@ -3,6 +3,7 @@
 
 #include "displays/Microgate.h"
 #include "displays/Scoreboard.h"
+#include "displays/ScoreboardTimingOutputs.h"
 #include "mainwindow/Main.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -92,6 +93,8 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
     TimingTestForm->Timer1->stop();
     TimingTestForm->PortManagerTimer->stop();
     script.Clear();
+    // The timing screens' results and running times reach the scoreboards.
+    QVERIFY(dynamic_cast<ScoreboardTimingOutputs*>(&TimingOutputsRegistry::Get()));
     // The window's ticks on a set monotonic clock (after the start-up, which runs its own fast clock).
     SetMonotonicMSForTest([this] { return mono; });
 
