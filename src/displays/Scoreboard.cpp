@@ -131,6 +131,11 @@ void ScoreboardOutput::ScoreboardCountFrom(int board, const QString& bib, qint32
         // How long ago the start was, by the time of day; a start before midnight counts on after it.
         const qint32 since = ((ClockTimeOfDayMS() - startTime) % DayMS + DayMS) % DayMS;
         SBDisplayType& s = SBDisplay[board];
+        // The same competitor reported again (the screen does so on every start behind it): the count goes on
+        // without a new lead-in.
+        if (s.CurrentMode == SBMode::Counting && s.RunningTimeSet && SBBib[board] == bib &&
+            std::abs(s.RunningTime - (now - since)) < 1000)
+            return;
         if (s.CurrentMode == SBMode::Idle)
             s.CurrentMode = SBMode::Counting;
         SBBib[board] = bib;

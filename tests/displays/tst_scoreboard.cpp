@@ -123,6 +123,7 @@ private slots:
     void timelineHoldsEachResultForItsDisplayTime();
     void runningTimeStartsAfterTheResultsAndSurvivesMidnight();
     void clearCountWhileAResultIsUp();
+    void sameCompetitorAgainKeepsCounting();
     void queueHoldsTwentyResults();
     void boardTwoShowsItsOwnBib();
     void oneBoardTypeTakesBoardTwoResults();
@@ -550,6 +551,30 @@ void TestScoreboard::clearCountWhileAResultIsUp() {
         Tick(t);
     QCOMPARE(sink.writes, (QList<QByteArray>{" 1:01.00\r", "        \r"}));
     QCOMPARE(sb.Display(1).CurrentMode, SBMode::Idle);
+}
+
+// The screen reports the competitor on course longest again at every start behind it: the count goes on.
+void TestScoreboard::sameCompetitorAgainKeepsCounting() {
+    SetType(21);
+    RecordingSink sink;
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    sb.ScoreboardCountFrom(1, "7", tod0);
+    QList<QByteArray> texts;
+    for (qint64 t = mono0 + 100; t <= mono0 + 8000; t += 100) {
+        Tick(t);
+        if (t == mono0 + 5000)
+            sb.ScoreboardCountFrom(1, "7", tod0);
+    }
+    QCOMPARE(sink.writes,
+             (QList<QByteArray>{"    2.  \r", "    3.  \r", "    4.  \r", "    5.  \r", "    6.  \r", "    7.  \r"}));
+    // Another competitor: its count shows 2 s after the call.
+    sink.writes.clear();
+    sb.ScoreboardCountFrom(1, "8", todNow - 1000);
+    for (qint64 t = mono0 + 8100; t <= mono0 + 10100; t += 100)
+        Tick(t);
+    QCOMPARE(sink.writes, QList<QByteArray>{"    3.  \r"});
+    QCOMPARE(sb.Bib(1), QString("8"));
 }
 
 // 21 results on a board: the 21st is dropped, the 20 show in order.
