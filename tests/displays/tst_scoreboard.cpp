@@ -390,7 +390,10 @@ class PtyEnd : public FarEnd {
 public:
     explicit PtyEnd(PtyPair& pty) : pty(pty) {}
     // Waits a little past the expected bytes, so that anything more shows as a difference.
-    QByteArray Take(int expected) override { return pty.Receive(expected + 1, expected == 0 ? 150 : 250); }
+    QByteArray Take(int expected) override {
+        QByteArray got = expected > 0 ? pty.Receive(expected, 3000) : QByteArray();
+        return got + pty.Receive(1, 60);
+    }
     PtyPair& pty;
 };
 
@@ -399,8 +402,14 @@ public:
     UdpEnd() { socket.bind(QHostAddress::LocalHost, 0); }
     QByteArray Take(int expected) override {
         QByteArray got;
-        QDeadlineTimer deadline(expected == 0 ? 150 : 250);
+        // Until the expected bytes are in (or 3 s), then a little longer for anything more.
+        QDeadlineTimer deadline(3000);
+        bool complete = false;
         while (!deadline.hasExpired()) {
+            if (!complete && got.size() >= expected) {
+                complete = true;
+                deadline.setRemainingTime(60);
+            }
             if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(20))
                 continue;
             while (socket.hasPendingDatagrams()) {
