@@ -8,6 +8,8 @@ void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<ParsedI
     ProcessTimerChar('\r', impulses);
 }
 
+void TimerByteParser::ProcessLine(const QByteArray&, QList<ParsedImpulse>&) {}
+
 namespace {
 // Takes the bytes and reads no impulse from them: the models' line formats are read by their own parsers.
 class SilentParser final : public TimerByteParser {

@@ -4,6 +4,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
+#include "race/Lib.h"
+#include "timerinput/KeyPadDriver.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
@@ -259,6 +261,26 @@ bool TimerConnection::PollBox() {
         Deliver(impulses);
     }
     return ok;
+}
+
+void TimerConnection::PollSummitKeyPads() {
+    if (Recorder().TimingData.Index != TimerModel::SRT1000)
+        return;
+    qint32 device = 0, input = 0, timeMs = 0;
+    CheckKeyPads(device, input, timeMs);
+    if (device == 0)
+        return;
+    const int channel = KeyPadChannel(device, input);
+    if (channel != 0)
+        Recorder().TimeFromChannel(channel, timeMs, QString(), qint64(timeMs) * 1000);
+    AddRawData(QStringLiteral("Device %1 Input %2 at ").arg(device).arg(input) + MSToTimeText(timeMs, 12, 3).trimmed() +
+               QStringLiteral("\r\n"));
+}
+
+void TimerConnection::ProcessWholeLine(const QByteArray& line) {
+    QList<ParsedImpulse> impulses;
+    parser->ProcessLine(line, impulses);
+    Deliver(impulses);
 }
 
 void TimerConnection::ForgetReopenState() {

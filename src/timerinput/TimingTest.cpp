@@ -9,8 +9,11 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "timerinput/InputMapping.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/SRT1000Options.h"
+#include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
@@ -235,6 +238,7 @@ void TTimingTestForm::BuildTimerPage() {
     connect(TimerPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
     connect(TimerType, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
     connect(RaceTime2CheckBox, &QCheckBox::clicked, this, [this] { RaceTime2CheckBoxClick(); });
+    connect(PTBOptionsButton, &QPushButton::clicked, this, [this] { PTBOptionsButtonClick(); });
 
     TimerLANPanel = new QGroupBox(TimerPage);
     auto* lan = new QGridLayout(TimerLANPanel);
@@ -718,6 +722,9 @@ void TTimingTestForm::ApplyOutcome(const PortOutcome& out) {
     RaceTime2CheckBox->setChecked(TimingData.RaceTime2CaptureStarts);
     TIMY3GuideButton->setVisible(TIMY());
     ShowPortDevice();
+    // The key pads are set up whenever their model is configured with a port.
+    if (out.SummitModel && SummitSRT1000Form)
+        SummitSRT1000Form->ShowModal();
 }
 
 void TTimingTestForm::TimerPortChange(PortBox which) {
@@ -941,7 +948,20 @@ void TTimingTestForm::DeviceManagerButtonClick() {
 }
 
 void TTimingTestForm::MappingButtonClick() {
-    // The input-mapping dialog is installed with the mapping and key-pad windows.
+    ShowInputMappingDialog(this);
+}
+
+void TTimingTestForm::PTBOptionsButtonClick() {
+    Handle(__LINE__, [this] {
+        switch (TimingData.Index) {
+        case TimerModel::SRT1000:
+            if (SRT1000OptionsForm)
+                SRT1000OptionsForm->ShowModal();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void TTimingTestForm::LANConnectButtonClick() {
@@ -991,6 +1011,7 @@ void TTimingTestForm::Timer1Timer() {
     Handle(__LINE__, [this] {
         if (!TimerLink().PollBox())
             return;
+        TimerLink().PollSummitKeyPads();
         emit Timer1Ticked();
         TimerLink().CheckReopen(PortNumber(TimerPort), PortNumber(SBPort));
     });

@@ -58,6 +58,7 @@ public:
     void CommonStartInfoButtonClick();
     void DeviceManagerButtonClick();
     void MappingButtonClick();
+    void PTBOptionsButtonClick();
     void LANConnectButtonClick();
     void Timer1Timer();
     void PortManagerTimerTimer();
