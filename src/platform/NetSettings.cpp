@@ -48,6 +48,9 @@ bool LoadNetSettings() {
     text("LiveResultsRacePageUrl", s.LiveResultsRacePageUrl);
     text("CollegiateBaseUrl", s.CollegiateBaseUrl);
     text("CollegiateFtpHost", s.CollegiateFtpHost);
+    text("TimerMakerBaseUrl", s.TimerMakerBaseUrl);
+    text("TimerResellerWebAddress", s.TimerResellerWebAddress);
+    text("TimerHelpPageUrl", s.TimerHelpPageUrl);
     number("ConnectTimeoutMS", s.ConnectTimeoutMS);
     number("TotalTimeoutMS", s.TotalTimeoutMS);
     number("UpdateCheckTimeoutMS", s.UpdateCheckTimeoutMS);
