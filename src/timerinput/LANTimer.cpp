@@ -53,6 +53,7 @@ bool LANTimerConnection::Connect(const QString& toHost, quint16 toPort) {
 }
 
 void LANTimerConnection::TryOnce() {
+    emit AttemptStarted(attempt);
     socket.connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
     attemptTimer.start(ConnectTimeoutMS);
 }

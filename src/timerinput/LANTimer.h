@@ -41,6 +41,8 @@ public:
 
 signals:
     void StatusChanged(const QString& status);
+    // Attempt n (1..5) of a connection starts.
+    void AttemptStarted(int n);
     // An established connection was closed by the far end or failed.
     void ConnectionLost();
 

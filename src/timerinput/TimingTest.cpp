@@ -1123,10 +1123,13 @@ void TTimingTestForm::LANUSBTimerTimer() {
 }
 
 void TTimingTestForm::ProcessLANTimerLine(const QByteArray& Line) {
+    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
+    QByteArray shownPart = Line;
+    if (shownPart.endsWith('\r'))
+        shownPart.chop(1);
     QString shown;
-    for (char c : Line)
+    for (char c : shownPart)
         shown += EscapeTimerChar(static_cast<unsigned char>(c));
-    shown.replace(QStringLiteral("\r\n"), QString());
     TimerLink().AddRawData(shown + QStringLiteral("\r\n"));
     TimerLink().ProcessWholeLine(Line);
 }

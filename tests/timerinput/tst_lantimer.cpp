@@ -1,0 +1,148 @@
+// The network timer's client against a loopback server: the connect attempts and their status texts, a
+// connection the timer drops, lines read whole as they wait, and the address checks.
+
+#include "timerinput/LANTimer.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// A port with nothing listening on loopback: every attempt is refused at once.
+quint16 ClosedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+} // namespace
+
+class TestLANTimer : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetLANTimerClient(); }
+    void cleanup() { ResetLANTimerClient(); }
+
+    void connectsInTheBackground();
+    void fiveRefusedAttemptsEndNotConnected();
+    void droppedConnectionIsAnnounced();
+    void linesAreReadWholeAsTheyWait();
+    void printerLineGetsCRLF();
+    void addressChecks_data();
+    void addressChecks();
+};
+
+void TestLANTimer::connectsInTheBackground() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    LANTimerConnection& client = LANTimerClient();
+    QSignalSpy status(&client, &LANTimerConnection::StatusChanged);
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), server.serverPort()));
+    // Connect returns at once: the attempt runs from the event loop.
+    QCOMPARE(client.Status(), QString("Connecting..."));
+    QVERIFY(!client.Connected());
+    // A second click while connecting is refused.
+    QVERIFY(!client.Connect(QStringLiteral("127.0.0.1"), server.serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Connected"), 3000);
+    QVERIFY(client.Connected());
+    QCOMPARE(status.size(), 2);
+    QCOMPARE(status[0][0].toString(), QString("Connecting..."));
+    QCOMPARE(status[1][0].toString(), QString("Connected"));
+    client.Disconnect();
+    QCOMPARE(client.Status(), QString("Not Connected"));
+}
+
+void TestLANTimer::fiveRefusedAttemptsEndNotConnected() {
+    LANTimerConnection& client = LANTimerClient();
+    QSignalSpy attempts(&client, &LANTimerConnection::AttemptStarted);
+    QSignalSpy lost(&client, &LANTimerConnection::ConnectionLost);
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), ClosedPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Not Connected"), 5000);
+    QCOMPARE(attempts.size(), 5);
+    QCOMPARE(attempts.last()[0].toInt(), 5);
+    QVERIFY(!client.Connecting());
+    QCOMPARE(lost.size(), 0);
+    // A new click starts new attempts.
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), ClosedPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(attempts.size(), 10, 5000);
+}
+
+void TestLANTimer::droppedConnectionIsAnnounced() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    LANTimerConnection& client = LANTimerClient();
+    QSignalSpy lost(&client, &LANTimerConnection::ConnectionLost);
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Connected"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 3000);
+    QTcpSocket* timer = server.nextPendingConnection();
+    timer->close();
+    QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Not Connected"), 3000);
+    QCOMPARE(lost.size(), 1);
+    // It is not re-established by itself.
+    QTest::qWait(100);
+    QVERIFY(!client.Connected());
+    delete timer;
+}
+
+void TestLANTimer::linesAreReadWholeAsTheyWait() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    LANTimerConnection& client = LANTimerClient();
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() && client.Connected(), 3000);
+    std::unique_ptr<QTcpSocket> timer(server.nextPendingConnection());
+    timer->write("TN 0012 M1   10:00:01.2340\r\n\n\nRR second\npart");
+    timer->flush();
+    QTest::qWait(100);
+    const QList<QByteArray> lines = client.ReadLines();
+    QCOMPARE(lines, (QList<QByteArray>{"TN 0012 M1   10:00:01.2340\r", "RR second"}));
+    QVERIFY(client.ReadLines().isEmpty());
+    timer->write("ial\n");
+    timer->flush();
+    QList<QByteArray> later;
+    QTRY_VERIFY_WITH_TIMEOUT((later += client.ReadLines(), !later.isEmpty()), 3000);
+    QCOMPARE(later, QList<QByteArray>{"partial"});
+}
+
+void TestLANTimer::printerLineGetsCRLF() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    LANTimerConnection& client = LANTimerClient();
+    QVERIFY(!client.WriteLine("#PL abc\t"));
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() && client.Connected(), 3000);
+    std::unique_ptr<QTcpSocket> timer(server.nextPendingConnection());
+    QVERIFY(client.WriteLine("#PL abc\t"));
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += timer->readAll(), got.size() >= 10), 3000);
+    QCOMPARE(got, QByteArray("#PL abc\t\r\n"));
+}
+
+void TestLANTimer::addressChecks_data() {
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("default") << "192.168.1.50"
+                             << "";
+    QTest::newRow("first number 999") << "999.168.1.50"
+                                      << "";
+    QTest::newRow("letter") << "192.16a.1.50"
+                            << "192.16a.1.50\r\rInvalid characters in IP!\r\rMay only contain digits "
+                               "and periods";
+    QTest::newRow("blank") << "192.168.1. 5"
+                           << "192.168.1. 5\r\rInvalid characters in IP!\r\rMay only contain digits "
+                              "and periods";
+    QTest::newRow("two points") << "192.168.150"
+                                << "192.168.150\r\rInvalid format for IP!\r\rmust be nnn.nnn.nnn.nnn";
+    QTest::newRow("four points") << "1.2.3.4.5"
+                                 << "1.2.3.4.5\r\rInvalid format for IP!\r\rmust be nnn.nnn.nnn.nnn";
+}
+
+void TestLANTimer::addressChecks() {
+    QFETCH(QString, ip);
+    QFETCH(QString, error);
+    QCOMPARE(CheckTimerIP(ip), error);
+}
+
+QTEST_GUILESS_MAIN(TestLANTimer)
+#include "tst_lantimer.moc"
