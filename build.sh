@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
 #   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test   install what is missing, build, run every test, then fuzz the timer parsers for a bounded
+#                     time (fuzz/run.sh, in build-fuzz)
 #   ./build.sh build  install what is missing and build only
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(qt6-base-dev qt6-serialport-dev cmake ninja-build g++ pkg-config libcurl4-openssl-dev libbenchmark-dev)
-TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib)
+TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib clang libclang-rt-14-dev)
 
 say() {
     echo "==> $*"
@@ -52,8 +53,9 @@ test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
     say "Running the tests ..."
-    cd build
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+    say "Fuzzing the timer line parsers ..."
+    fuzz/run.sh
     ;;
 build)
     install_missing "${BUILD_PACKAGES[@]}"

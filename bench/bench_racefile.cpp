@@ -1,18 +1,26 @@
 // Saving and loading a large race file: 5000 competitors with 4 runs each, 10 intermediates on half of them,
 // and a 2000-line timing log.
+//   SaveRaceFile        the whole save (bytes built, safe save, settings file)
+//   RaceFileBytes       building the bytes alone
+//   SaveVsRawWrite      side by side in each iteration: the whole save, and the same bytes written raw with the
+//                       same flush and rename; the counters give both times and their ratio
 
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
-#include "race/XMLFiles.h"
 #include "race/TimingLogData.h"
+#include "race/XMLFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +71,64 @@ void BM_SaveRaceFile(benchmark::State& state) {
     state.counters["bytes"] = double(file.size());
 }
 BENCHMARK(BM_SaveRaceFile)->Unit(benchmark::kMillisecond);
+
+void BM_RaceFileBytes(benchmark::State& state) {
+    QTemporaryDir dir;
+    BuildLargeRace(dir.path());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RaceFileBytes());
+}
+BENCHMARK(BM_RaceFileBytes)->Unit(benchmark::kMillisecond);
+
+// The bytes to a temporary file beside the target, flushed to disk, renamed over the target and the folder
+// flushed: what the safe save does with bytes it is handed.
+bool RawWrite(const QByteArray& bytes, const QString& target) {
+    const QByteArray temp = QFile::encodeName(target + ".raw");
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    const bool ok =
+        ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    const int dfd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return ok;
+}
+
+void BM_SaveVsRawWrite(benchmark::State& state) {
+    QTemporaryDir dir;
+    BuildLargeRace(dir.path());
+    const QByteArray bytes = RaceFileBytes();
+    const QString rawTarget = dir.path() + "/Raw.xml";
+    qint64 saveNs = 0, rawNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(SaveRaceFile(dir.path()));
+        saveNs += clock.nsecsElapsed();
+        clock.restart();
+        benchmark::DoNotOptimize(RawWrite(bytes, rawTarget));
+        rawNs += clock.nsecsElapsed();
+    }
+    const double n = double(state.iterations());
+    state.counters["save_ms"] = double(saveNs) / n / 1e6;
+    state.counters["raw_ms"] = double(rawNs) / n / 1e6;
+    state.counters["ratio"] = rawNs > 0 ? double(saveNs) / double(rawNs) : 0;
+}
+BENCHMARK(BM_SaveVsRawWrite)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_LoadRaceFile(benchmark::State& state) {
     QTemporaryDir dir;

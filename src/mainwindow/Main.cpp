@@ -126,6 +126,13 @@ bool RaceFileLoadFailed() {
            QFileInfo(RaceHeader.FileNameLabel) == QFileInfo(LastFailedRaceFile);
 }
 
+// The race file in use was read whole but cannot be saved where it is (read-only): the race in memory is that
+// file's race, kept from saves over it as a failed load is.
+bool RaceFileInUseIsReadOnly() {
+    return !ReadOnlyRaceFile.isEmpty() && !RaceHeader.FileNameLabel.isEmpty() &&
+           QFileInfo(RaceHeader.FileNameLabel) == QFileInfo(ReadOnlyRaceFile);
+}
+
 // Only a changed text is written, so a refresh never moves the caret of a box being typed into.
 void SetText(QLineEdit* edit, const QString& text) {
     if (edit->text() != text)
@@ -1632,10 +1639,13 @@ bool TMainForm::OfferSaveAsForUnreadableRace() {
         return true;
     if (Race.NumComps == 0 && Race.NumHiddenComps == 0 && Race.Comp[MaxCompSlots].Bib.isEmpty())
         return true;
-    const int answer = MessageDlg("The race file '" + RaceHeader.FileNameLabel +
-                                      "' could not be read when it was opened, so this race is not saved over it." +
-                                      "\r\r" + "Save this race under a new name first?",
-                                  mtConfirmation, mbYesNoCancel);
+    // A read-only file was read whole: the reason is that it cannot be written, not that it could not be read.
+    const QString why = RaceFileInUseIsReadOnly()
+                            ? ReadOnlyRaceFileMessage(RaceHeader.FileNameLabel)
+                            : "The race file '" + RaceHeader.FileNameLabel +
+                                  "' could not be read when it was opened, so this race is not saved over it.";
+    const int answer =
+        MessageDlg(why + "\r\r" + "Save this race under a new name first?", mtConfirmation, mbYesNoCancel);
     if (answer == mrNo)
         return true;
     if (answer != mrYes)
@@ -1772,15 +1782,19 @@ void TMainForm::RebuildRecentRaceMenu(const QStringList& captions) {
 
 void TMainForm::Save2Click() {
     if (!SaveRaceFile(FolderOf(RaceHeader.FileNameLabel))) {
-        // Refused without a message of its own: the file could not be read whole when it was opened, so the race
-        // here is not all of that file's race. Writing it there would lose the rest; Save As keeps both.
-        if (RaceFileLoadFailed() &&
-            MessageDlg("The race was not saved to " + RaceHeader.FileNameLabel + "\r\r" +
-                           "That file could not be read whole when it was opened, so the race here is only what" +
-                           "\r" +
-                           "could be read of it, and saving it there would replace the rest of that file's race." +
-                           "\r\r" + "Save this race under a different name now (Save As)?",
-                       mtWarning, mbYesNo) == mrYes)
+        // Refused without a message of its own: the file is read-only, or it could not be read whole when it was
+        // opened, so the race here is not all of that file's race. Writing it there would lose the rest; Save As
+        // keeps both.
+        if (!RaceFileLoadFailed())
+            return;
+        const QString why =
+            RaceFileInUseIsReadOnly()
+                ? ReadOnlyRaceFileMessage(RaceHeader.FileNameLabel)
+                : "The race was not saved to " + RaceHeader.FileNameLabel + "\r\r" +
+                      "That file could not be read whole when it was opened, so the race here is only what" + "\r" +
+                      "could be read of it, and saving it there would replace the rest of that file's race.";
+        if (MessageDlg(why + "\r\r" + "Save this race under a different name now (Save As)?", mtWarning, mbYesNo) ==
+            mrYes)
             SaveAs1Click();
         return;
     }

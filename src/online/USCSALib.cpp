@@ -4,7 +4,6 @@
 #include "race/Lib.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 USCSAListType& USCSAList = *new USCSAListType;
@@ -13,7 +12,9 @@ USCSAMatchesType& USCSAMatches = *new USCSAMatchesType;
 
 namespace {
 // The entries in use, never more than the list holds.
-int MembersInUse() { return qBound(0, int(USCSACount), USCSAMaxMembers); }
+int MembersInUse() {
+    return qBound(0, int(USCSACount), USCSAMaxMembers);
+}
 } // namespace
 
 void ClearUSCSAList() {
@@ -40,29 +41,23 @@ qint32 SearchUSCSAByLastName(const QString& text) {
         if (UpperCaseAscii(USCSAList[i].LastName).startsWith(wanted))
             USCSAMatches[++count] = i;
     }
-    // Ordered by last name, then first name, in capitals; a stable sort, so equal names keep list order
-    // (the same order as an exchange sort that swaps only neighbours out of order).
+    // Ordered by the last name in capitals alone; a stable sort, so equal last names keep list order (the same
+    // order as an exchange sort that swaps only neighbours out of order).
     struct Match {
         QString last;
-        QString first;
         qint32 index;
     };
     std::vector<Match> matches;
     matches.reserve(std::size_t(count));
-    for (int j = 1; j <= count; ++j) {
-        const USCSACompType& m = USCSAList[USCSAMatches[j]];
-        matches.push_back({UpperCaseAscii(m.LastName), UpperCaseAscii(m.FirstName), USCSAMatches[j]});
-    }
-    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-        return std::tie(a.last, a.first) < std::tie(b.last, b.first);
-    });
+    for (int j = 1; j <= count; ++j)
+        matches.push_back({UpperCaseAscii(USCSAList[USCSAMatches[j]].LastName), USCSAMatches[j]});
+    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.last < b.last; });
     for (int j = 1; j <= count; ++j)
         USCSAMatches[j] = matches[std::size_t(j - 1)].index;
     return count;
 }
 
-bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school,
-                      QString& memberNumber) {
+bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school, QString& memberNumber) {
     if (lastName.isEmpty() || firstName.isEmpty() || school.isEmpty())
         return false;
     const QString last = UpperCaseAscii(lastName);

@@ -36,10 +36,9 @@ void ClearUSCSAList();
 // empty number.
 qint32 FindUSCSAMember(const QString& memberNumber);
 // Notes in USCSAMatches every entry whose last name in capitals begins with the trimmed text in capitals, then
-// orders them by last name and first name in capitals (equal names keep list order); returns the count.
+// orders them by the last name in capitals alone (equal last names keep list order); returns the count.
 qint32 SearchUSCSAByLastName(const QString& text);
 // False, the member number unchanged, when a text is empty or nothing matches; otherwise true with the ID of the
 // first entry whose last and first names in capitals equal the first two and whose abbreviation equals the
 // third in capitals.
-bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school,
-                      QString& memberNumber);
+bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school, QString& memberNumber);

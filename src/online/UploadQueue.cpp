@@ -5,6 +5,7 @@
 UploadQueueType& UploadQueue = *new UploadQueueType;
 qint32 UploadQueueWrite = 1;
 qint32 UploadQueueRead = 1;
+qint32 UploadQueueCount = 0;
 
 qint32 NextUploadQueueIndex(qint32 index) {
     ++index;
@@ -15,9 +16,8 @@ bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QStr
                       const QString& reportText) {
     if (kind != QLatin1Char('M') && kind != QLatin1Char('R'))
         return false;
-    const qint32 next = NextUploadQueueIndex(UploadQueueWrite);
-    if (next == UploadQueueRead) {
-        // Writing here would make both indices equal, which the sender reads as an empty queue.
+    if (UploadQueueCount >= UploadQueueSize) {
+        // Every entry waits unsent: writing here would overwrite the oldest of them.
         WriteDebugLog(QStringLiteral("UploadQueue"), __LINE__,
                       QStringLiteral("Upload queue full: '%1' item refused").arg(kind));
         return false;
@@ -30,7 +30,8 @@ bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QStr
         entry.RTReport.RTName = reportName;
         entry.RTReport.RTLine = reportText;
     }
-    UploadQueueWrite = next;
+    UploadQueueWrite = NextUploadQueueIndex(UploadQueueWrite);
+    UploadQueueCount += 1;
     return true;
 }
 
@@ -38,9 +39,16 @@ void ClearUploadQueue() {
     UploadQueue.fill(RTQueueType{});
     UploadQueueWrite = 1;
     UploadQueueRead = 1;
+    UploadQueueCount = 0;
 }
 
 int UploadQueueWaiting() {
-    int waiting = UploadQueueWrite - UploadQueueRead;
-    return waiting < 0 ? waiting + UploadQueueSize : waiting;
+    return UploadQueueCount;
+}
+
+void AdvanceUploadQueueRead() {
+    if (UploadQueueCount <= 0)
+        return;
+    UploadQueueRead = NextUploadQueueIndex(UploadQueueRead);
+    UploadQueueCount -= 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Live-results messages and attached reports waiting for the live-results sender: a ring of 2000 entries.
-// UploadQueueWrite is the next entry to fill, UploadQueueRead the next one to send; equal indices mean empty.
+// UploadQueueWrite is the next entry to fill, UploadQueueRead the next one to send. Equal indices mean either an
+// empty or a full ring, so the number of entries waiting is kept beside them (UploadQueueCount).
 
 #include "platform/OneBased.h"
 
@@ -27,10 +28,11 @@ using UploadQueueType = OneBased<RTQueueType, UploadQueueSize>;
 extern UploadQueueType& UploadQueue;
 extern qint32 UploadQueueWrite;
 extern qint32 UploadQueueRead;
+extern qint32 UploadQueueCount; // entries waiting between the read and the write index, 0..2000
 
 // Queues a message ('M': kind, number, text) or an attached report ('R': also its name and text); any other
-// kind is ignored. A full queue (one free slot left, so that the write index never catches up with the read
-// index) refuses the new entry and logs it: the entries waiting are never overwritten. True when queued.
+// kind is ignored. A full queue (2000 entries waiting) refuses the new entry and logs it: the entries waiting
+// are never overwritten. True when queued.
 bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QString& reportName = QString(),
                       const QString& reportText = QString());
 // The index after this one, 2000 wrapping to 1.
@@ -39,3 +41,6 @@ qint32 NextUploadQueueIndex(qint32 index);
 void ClearUploadQueue();
 // Number of entries waiting between the read and the write index.
 int UploadQueueWaiting();
+// The sender has sent the entry at UploadQueueRead: the read index moves on (2000 wrapping to 1) and one entry
+// fewer waits. Nothing happens when none waits.
+void AdvanceUploadQueueRead();

@@ -929,9 +929,18 @@ bool EnsureWritable(const QString& fileName) {
 bool FileInUse(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return false;
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return true;
+    const QByteArray path = QFile::encodeName(fileName);
+    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        // Refused for its permissions or a read-only medium, the file is not held by anyone: its locks are asked
+        // through a descriptor for reading, and a file that cannot even be read is left to the reader to report.
+        // Any other failure (a folder of that name) counts as held, as before.
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            return true;
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
     // Another open file holding an flock() lock (this process or another), or another process holding a
     // POSIX record lock, means the file is in use. F_GETLK only asks, so no lock of ours is taken or lost.
     bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -87,8 +87,9 @@ bool CopyFileChecked(const QString& source, const QString& target);
 // True when the file is missing or can be written; a read-only file is made writable, and when that fails an
 // error dialog is shown and the result is false.
 bool EnsureWritable(const QString& fileName);
-// True when the file exists and cannot be opened for reading and writing, or another open file holds a lock
-// on it (flock or a POSIX record lock).
+// True when the file exists and another open file holds a lock on it (flock or a POSIX record lock), or it cannot
+// be opened for another reason than its permissions or a read-only medium (a folder of that name). A read-only or
+// unreadable file is not in use: it is opened for reading, or its reader reports that it cannot be read.
 bool FileInUse(const QString& fileName);
 
 // The scrambler of one stored setting: each character (codes above 255 are dropped) exclusive-or the key

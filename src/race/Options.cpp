@@ -6,6 +6,7 @@
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 
 #include <QComboBox>
@@ -173,13 +174,20 @@ void TOptionsForm::ChangeButtonClick() {
 }
 
 void TOptionsForm::SpeedButton1Click() {
-    MessageDlg("Automatic Backups:\r\rThis option will periodically make a backup of the current race file.\r\r"
-               "Backups are created in a sub folder of the Default Folder called\r'Backups'. A sequence number is "
-               "added to the file name as backups\rare created.\r\rBackups are only made if the data has changed "
-               "since the last backup.\rYou may select how many backups will be kept for each file.\r\rIf a backup "
-               "is needed simply open it from the Backups folder. To work\rout which file to use it may be useful "
-               "to look at the date and time\rthe file was created, or the file size.",
-               mtInformation, mbOK);
+    QString text = "Automatic Backups:\r\rThis option will periodically make a backup of the current race file.\r\r"
+                   "Backups are created in a sub folder of the Default Folder called\r'Backups'. A sequence number is "
+                   "added to the file name as backups\rare created.\r\rBackups are only made if the data has changed "
+                   "since the last backup.\rYou may select how many backups will be kept for each file.\r\rIf a backup "
+                   "is needed simply open it from the Backups folder. To work\rout which file to use it may be useful "
+                   "to look at the date and time\rthe file was created, or the file size.";
+    // Backups of a race outside the data folder go to a folder of their own inside 'Backups' (BackupFolderFor),
+    // so the user is told where to look.
+    text += "\r\rA race kept outside the Default Folder has its backups in a folder of\rits own inside 'Backups', "
+            "named after the race's folder and a short\rcode (such as 'Races-1a2b3c4d'), so that races of the same "
+            "name in\rdifferent folders keep their backups apart.";
+    if (!RaceHeader.FileNameLabel.isEmpty())
+        text += "\r\rBackups of the race in use are in:\r" + BackupFolderFor(RaceHeader.FileNameLabel);
+    MessageDlg(text, mtInformation, mbOK);
 }
 
 void TOptionsForm::BitBtn1Click() {

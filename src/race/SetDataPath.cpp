@@ -124,15 +124,20 @@ mode_t ModeOf(QFileDevice::Permissions p) {
     return m;
 }
 
-// The temporary file: written, flushed and closed; its name is set even when writing failed.
+void WriteSavingNote(const QString& target, const QString& tempName, int fd);
+
+// The temporary file: written, flushed and closed; its name is set even when writing failed. With note, the
+// note that names it for a later clean-up is written as soon as it exists.
 bool WriteTempFile(const QString& tempName, const QByteArray& bytes, const QString& target,
-                   QFileDevice::Permissions permissions, QString& error) {
+                   QFileDevice::Permissions permissions, bool note, QString& error) {
     const QByteArray tempPath = QFile::encodeName(tempName);
     const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = QStringLiteral("E:Exception: cannot create ") + tempName + ": " + ErrnoText();
         return false;
     }
+    if (note)
+        WriteSavingNote(target, tempName, fd);
     // The new file gets its permissions before any content reaches it.
     mode_t mode = 0;
     bool setMode = true;
@@ -163,6 +168,105 @@ bool WriteTempFile(const QString& tempName, const QByteArray& bytes, const QStri
         ok = false;
     }
     return ok;
+}
+
+void RemoveFile(const QString& name) {
+    ::unlink(QFile::encodeName(name).constData());
+}
+
+// The bytes to tempName, flushed to disk, then renamed over target and the folder flushed: the target is always
+// either its old or its new content. A temporary file that could not be written whole is removed; after a failed
+// rename it stays, holding the complete new text. False with the error text when the new file is not in place.
+bool WriteAndReplace(const QByteArray& bytes, const QString& tempName, const QString& target,
+                     QFileDevice::Permissions permissions, bool note, QString& error) {
+    if (!WriteTempFile(tempName, bytes, target, permissions, note, error)) {
+        RemoveFile(tempName);
+        return false;
+    }
+    if (::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
+        error = QStringLiteral("rename failed : ") + target + " (" + ErrnoText() + ")";
+        return false;
+    }
+    SyncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+// ---- Temporary files of the safe save left behind ----
+// While a safe save runs, a small note beside the target (".Race.xml.saving") names its temporary file and the
+// file's identity (device and inode). A save that ends normally removes the note; a program killed in the middle,
+// or a rename that failed, leaves both, and the next save of that target removes the temporary file the note
+// names, when it is still that very file, before it writes a new one. A file that merely looks like a temporary
+// name ("Race0001.xml" may well be a race of its own) is never touched without such a note.
+
+QString SavingNoteFor(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + "/." + info.fileName() + ".saving";
+}
+
+// True when name is of the form of the target's temporary files: its name without extension + 4 digits + its
+// extension, in its folder.
+bool IsTempNameOf(const QString& name, const QString& target) {
+    const QString fileName = QFileInfo(target).fileName();
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const QString stem = dot >= 0 ? fileName.left(dot) : fileName; // as SafeSaveTempName splits it
+    const QString ext = dot >= 0 ? fileName.mid(dot) : QString();
+    static const QRegularExpression digits(QStringLiteral("^\\d{4}$"));
+    return !name.contains('/') && name.size() == stem.size() + 4 + ext.size() && name.startsWith(stem) &&
+           name.endsWith(ext) && digits.match(name.mid(stem.size(), 4)).hasMatch();
+}
+
+void RemoveLeftoverTempFileOf(const QString& target) {
+    const QString note = SavingNoteFor(target);
+    QFile file(note);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // "name" LF "device" LF "inode"
+    const QStringList fields = QString::fromUtf8(file.read(4096)).split('\n');
+    file.close();
+    if (fields.size() >= 3 && IsTempNameOf(fields[0], target)) {
+        const QString temp = QFileInfo(target).absolutePath() + "/" + fields[0];
+        struct stat st {};
+        if (::lstat(QFile::encodeName(temp).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            QString::number(qulonglong(st.st_dev)) == fields[1] &&
+            QString::number(qulonglong(st.st_ino)) == fields[2]) {
+            RemoveFile(temp);
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                          QStringLiteral("temporary file of an unfinished save removed: ") + temp);
+        }
+    }
+    RemoveFile(note);
+}
+
+// The note is only a pointer for the clean-up; it is not flushed to disk, and a save goes on without it.
+void WriteSavingNote(const QString& target, const QString& tempName, int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return;
+    QFile file(SavingNoteFor(target));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray text = QFileInfo(tempName).fileName().toUtf8() + '\n' + QByteArray::number(qulonglong(st.st_dev)) +
+                            '\n' + QByteArray::number(qulonglong(st.st_ino)) + '\n';
+    if (file.write(text) != text.size() || !file.flush()) {
+        file.close();
+        file.remove();
+    }
+}
+
+// The file a name stands for when it is a symbolic link (followed link by link), so that a save replaces the
+// file the link points to and the link stays; the name itself otherwise, or for a chain that never ends.
+QString ResolveLinks(const QString& fileName) {
+    QString path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return path;
+        path = target;
+    }
+    return fileName;
 }
 } // namespace
 
@@ -336,18 +440,15 @@ bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, Q
 
     QString error;
     bool saved = false;
-    const QString tempName = SafeSaveTempName(fileName);
     try {
-        if (!WriteTempFile(tempName, bytes, fileName, permissions, error)) {
-            // A partly written temporary file is of no use to anyone.
-            ::unlink(QFile::encodeName(tempName).constData());
-        } else if (::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0) {
-            // The complete new text stays in the temporary file; the target is untouched.
-            error = QStringLiteral("rename failed : ") + fileName + " (" + ErrnoText() + ")";
-        } else {
-            SyncFolder(QFileInfo(fileName).absolutePath());
-            saved = true;
-        }
+        // Saving through a symbolic link replaces the file it points to, in that file's folder.
+        const QString target = ResolveLinks(fileName);
+        RemoveLeftoverTempFileOf(target);
+        const QString tempName = SafeSaveTempName(target);
+        saved = WriteAndReplace(bytes, tempName, target, permissions, true, error);
+        // After a failed rename the note stays with the temporary file, so the next save removes both.
+        if (saved || !QFileInfo::exists(tempName))
+            RemoveFile(SavingNoteFor(target));
     } catch (const std::exception& e) {
         if (error.isEmpty())
             error = QStringLiteral("E:Exception: ") + QString::fromUtf8(e.what());
@@ -357,6 +458,10 @@ bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, Q
     if (guarded)
         SaveGuards[kind] = false;
     return saved;
+}
+
+void RemoveUnfinishedSave(const QString& fileName) {
+    Guarded(Unit, __LINE__, [&] { RemoveLeftoverTempFileOf(ResolveLinks(fileName)); });
 }
 
 // ---- File-error reports ----
@@ -472,18 +577,49 @@ bool BackupRaceFile() {
         found.append({n, entry});
         highest = qMax(highest, n);
     }
-    // No count (0, as a typed text that is no number gives) means the usual 10, as the Options dialog shows it;
-    // it must never prune every backup.
+
+    // The copy is made like a safe save: to a temporary file (a name no backup can have), flushed, then renamed
+    // to its backup name, so a full disk or a kill never leaves a cut-short file among the backups. A temporary
+    // file left by an earlier attempt is replaced.
+    QFile source(raceFile);
+    if (!source.exists()) {
+        WriteDebugLog(QStringLiteral("Lib"), __LINE__, QStringLiteral("Source file not found: ") + raceFile);
+        return false;
+    }
+    if (!source.open(QIODevice::ReadOnly)) {
+        WriteDebugLog(QStringLiteral("Lib"), __LINE__,
+                      QStringLiteral("Cannot read ") + raceFile + ": " + source.errorString());
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFile::NoError) {
+        WriteDebugLog(QStringLiteral("Lib"), __LINE__,
+                      QStringLiteral("Cannot read ") + raceFile + ": " + source.errorString());
+        return false;
+    }
+    source.close();
+    // After 99999 copies the newest number is reused, so the latest backup is always there.
+    const int next = qMin(highest + 1, 99999);
+    const QString target = folder + "/" + base + QStringLiteral("%1").arg(next, 5, 10, QChar('0')) + ".xml";
+    const QString temp = folder + "/" + base + "-backup.tmp";
+    RemoveFile(temp);
+    QString error;
+    if (!WriteAndReplace(bytes, temp, target, {}, false, error)) {
+        RemoveFile(temp);
+        WriteDebugLog(QStringLiteral("Lib"), __LINE__,
+                      QStringLiteral("Copy failed: ") + raceFile + " -> " + target + " (" + error + ")");
+        return false;
+    }
+
+    // Only now that the new copy is in place are the oldest pruned. No count (0, as a typed text that is no
+    // number gives) means the usual 10, as the Options dialog shows it; it must never prune every backup.
     const int keep = Defaults.BackupsToKeep >= 1 ? Defaults.BackupsToKeep : 10;
     if (highest >= 1 && highest > keep && keep != 999) {
         for (const auto& [n, entry] : found)
             if (n < highest - keep + 2)
                 dir.remove(entry);
     }
-    // After 99999 copies the newest number is reused, so the latest backup is always there.
-    const int next = qMin(highest + 1, 99999);
-    const QString target = folder + "/" + base + QStringLiteral("%1").arg(next, 5, 10, QChar('0')) + ".xml";
-    return CopyFileChecked(raceFile, target);
+    return true;
 }
 
 void BackupWhenChanged() {

@@ -54,8 +54,11 @@ constexpr int SaveKindRaceFile = 2;
 
 // Writes the lines (Windows-1252, CR LF) to a numbered temporary file beside the target
 // (name + 4 digits + extension), flushes it to disk and renames it over the target, so the target
-// is always either the old file or the new one. A save of a kind whose guard is set (the same kind
-// running further up the call stack) is refused. Failures are reported to the file-error endpoint.
+// is always either the old file or the new one. A target that is a symbolic link is followed: the file it
+// points to is replaced and the link stays. The temporary file that an earlier save of the same target left
+// (killed in the middle, or its rename failed) is removed first, so they never pile up; a hidden note beside
+// the target (".Race.xml.saving") names it while a save runs. A save of a kind whose guard is set (the same
+// kind running further up the call stack) is refused. Failures are reported to the file-error endpoint.
 // permissions: those of the new file; none given keeps the old file's (made writable by its owner).
 // True when the new file is in place.
 bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
@@ -63,6 +66,9 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
 // The same safe save for bytes that are already the file's content.
 bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind,
                    QFileDevice::Permissions permissions = {});
+// Removes the temporary file that an unfinished safe save of this target left (the one its note names), as the
+// next save of it would; the start-up does it for the race it opens.
+void RemoveUnfinishedSave(const QString& fileName);
 // Why the last safe save failed; empty after a successful one.
 extern QString SafeSaveLastError;
 // The temporary name for a target: file name without extension + n in 4 digits + extension,
@@ -112,8 +118,9 @@ extern QDateTime BackupTime;   // when the backup step last ran (the main window
 // a race elsewhere gets its own sub folder there (its folder's name and a short hash of its path), so two
 // races of the same name in different folders never count or prune each other's backups.
 QString BackupFolderFor(const QString& raceFile);
-// Copies the race file as it stands on disk to the next numbered backup, pruning to BackupsToKeep.
-// True when the copy was made.
+// Copies the race file as it stands on disk to the next numbered backup, through a temporary file that is
+// flushed and renamed like a safe save, then prunes to BackupsToKeep; a failed copy prunes nothing.
+// Failures reach the debug log only. True when the copy was made.
 bool BackupRaceFile();
 // The backup step: when the race changed since the last backup, saves it and then backs it up.
 void BackupWhenChanged();

@@ -1,15 +1,15 @@
 #include "race/XMLFiles.h"
 
-#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Version.h"
 #include "race/HeaderHandlers.h"
 #include "race/Lib.h"
-#include "race/RaceHeader.h"
-#include "race/SetDataPath.h"
 #include "race/PointsData.h"
+#include "race/RaceHeader.h"
+#include "race/RandomIds.h"
+#include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 
 #include <QDir>
@@ -21,11 +21,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <typeinfo>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 XmlFileType XmlFile;
 bool XmlFromMemory = false;
@@ -233,73 +238,228 @@ QString SingleLine(const QString& value) {
 
 // Where the writers put the lines: a list of lines, or the bytes of the file itself (Windows-1252, each line
 // ended with CR LF), which saves a text per line on the race file's hundreds of thousands of lines.
+// The race file keeps every character: its values go through the numeric character references of the code page
+// (References); the other files written through these lines keep the code page's "?" for a missing character.
 class XmlOutput {
 public:
-    explicit XmlOutput(QStringList& lines) : Lines(&lines) {}
-    explicit XmlOutput(QByteArray& bytes) : Bytes(&bytes) {}
+    enum class Values { AsTyped, References };
+    explicit XmlOutput(QStringList& lines, Values values = Values::AsTyped)
+        : Lines(&lines), References(values == Values::References) {}
+    // Appends to bytes, always with references.
+    explicit XmlOutput(QByteArray& bytes) : Bytes(&bytes), References(true), Used(bytes.size()) {
+        // The reserved room is used as it is; Room() grows the buffer beyond it.
+        Bytes->resize(std::max(Bytes->capacity(), Used));
+        Base = Bytes->data();
+    }
+    ~XmlOutput() {
+        if (Bytes)
+            Bytes->resize(Used);
+    }
+    XmlOutput(const XmlOutput&) = delete;
+    XmlOutput& operator=(const XmlOutput&) = delete;
 
-    // One line: 2 x level blanks, then the pieces.
+    // A line of fixed text (the declaration).
+    void Text(int level, QStringView text) {
+        if (Bytes) {
+            char* d = Blanks(Room(2 * level + text.size() + 2), level);
+            d = PutCp1252(text, d);
+            End(d);
+        } else {
+            Line(level, {text});
+        }
+    }
+    // "<tag>" or, closing, "</tag>".
+    void Tag(int level, QLatin1StringView tag, bool closing) {
+        if (Bytes) {
+            char* d = Blanks(Room(2 * level + tag.size() + 5), level);
+            *d++ = '<';
+            if (closing)
+                *d++ = '/';
+            d = Ascii(tag, d);
+            *d++ = '>';
+            End(d);
+        } else {
+            const QString wide = tag;
+            Line(level, {closing ? QStringView(u"</") : QStringView(u"<"), wide, u">"});
+        }
+    }
+    // "<tag>value</tag>"; a line break inside the value becomes a blank, so one element stays one line.
+    void Element(int level, QLatin1StringView tag, const QString& value) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, 8 * value.size());
+            d = PutValue(value, d);
+            CloseElement(tag, d);
+        } else {
+            const QString wide = tag;
+            const QString single = SingleLine(value);
+            if (References)
+                Line(level, {u"<", wide, u">", EncodeCharRefs(single), u"</", wide, u">"});
+            else
+                Line(level, {u"<", wide, u">", single, u"</", wide, u">"});
+        }
+    }
+    // An element whose value is already in the file's form (one line, every character in the code page).
+    void EncodedElement(int level, QLatin1StringView tag, QStringView value) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, value.size());
+            d = PutCp1252(value, d);
+            CloseElement(tag, d);
+        } else {
+            const QString wide = tag;
+            Line(level, {u"<", wide, u">", value, u"</", wide, u">"});
+        }
+    }
+    // "<tag>n</tag>" without a temporary text for the number (the race file is mostly numbers).
+    void Number(int level, QLatin1StringView tag, qint64 n) {
+        if (Bytes) {
+            char* d = OpenElement(level, tag, 20);
+            // Nearly every number is a time of day or a small count: the 32-bit conversion is the quicker one.
+            if (n >= 0 && n <= std::numeric_limits<quint32>::max())
+                d = std::to_chars(d, d + 20, quint32(n)).ptr;
+            else
+                d = std::to_chars(d, d + 20, n).ptr;
+            CloseElement(tag, d);
+        } else {
+            char digits[24];
+            const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+            char16_t wide[24];
+            std::copy_n(digits, length, wide);
+            const QString wideTag = tag;
+            Line(level, {u"<", wideTag, u">", QStringView(wide, length), u"</", wideTag, u">"});
+        }
+    }
+
+private:
+    // One line of the list: 2 x level blanks, then the pieces.
     void Line(int level, std::initializer_list<QStringView> pieces) {
         const qsizetype blanks = 2 * qsizetype(level);
         qsizetype size = blanks;
         for (QStringView piece : pieces)
             size += piece.size();
-        if (Bytes) {
-            const qsizetype start = Bytes->size();
-            Bytes->resize(start + size + 2);
-            char* d = std::fill_n(Bytes->data() + start, blanks, ' ');
-            for (QStringView piece : pieces)
-                d = PutCp1252(piece, d);
-            d[0] = '\r';
-            d[1] = '\n';
-        } else {
-            QString line(size, Qt::Uninitialized);
-            QChar* d = std::fill_n(line.data(), blanks, QChar(u' '));
-            for (QStringView piece : pieces)
-                d = std::copy(piece.begin(), piece.end(), d);
-            Lines->append(std::move(line));
-        }
+        QString line(size, Qt::Uninitialized);
+        QChar* d = std::fill_n(line.data(), blanks, QChar(u' '));
+        for (QStringView piece : pieces)
+            d = std::copy(piece.begin(), piece.end(), d);
+        Lines->append(std::move(line));
     }
 
-private:
+    // Room for n more bytes (and a few to spare); where they go.
+    char* Room(qsizetype n) {
+        n += 16; // the few bytes the short copies may write past the line
+        if (Used + n > Bytes->size()) {
+            Bytes->resize(std::max(2 * Bytes->size(), Used + n + 65536));
+            Base = Bytes->data();
+        }
+        return Base + Used;
+    }
+    // Ends the line at d with CR LF.
+    void End(char* d) {
+        d[0] = '\r';
+        d[1] = '\n';
+        Used = d + 2 - Base;
+    }
+    // The line's room always holds these few bytes more than are kept, so the short copies below may write
+    // whole words past what they keep; the next piece writes over it.
+    static char* Blanks(char* d, int level) {
+        if (level <= 2) {
+            std::memcpy(d, "    ", 4);
+            return d + 2 * level;
+        }
+        return std::fill_n(d, 2 * level, ' ');
+    }
+    // Tags are plain ASCII, held as such; most are 4 to 16 characters, copied as two overlapping words.
+    static char* Ascii(QLatin1StringView text, char* d) {
+        const char* s = text.data();
+        const size_t n = size_t(text.size());
+        if (n >= 8 && n <= 16) {
+            std::memcpy(d, s, 8);
+            std::memcpy(d + n - 8, s + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(d, s, 4);
+            std::memcpy(d + n - 4, s + n - 4, 4);
+        } else {
+            std::memcpy(d, s, n);
+        }
+        return d + n;
+    }
+    char* OpenElement(int level, QLatin1StringView tag, qsizetype valueRoom) {
+        char* d = Blanks(Room(2 * level + 2 * tag.size() + valueRoom + 7), level);
+        *d++ = '<';
+        d = Ascii(tag, d);
+        *d++ = '>';
+        return d;
+    }
+    void CloseElement(QLatin1StringView tag, char* d) {
+        *d++ = '<';
+        *d++ = '/';
+        d = Ascii(tag, d);
+        *d++ = '>';
+        End(d);
+    }
+    // A value: printable ASCII other than "&" (nearly every value) goes straight to its byte; from the first
+    // other character on, the rest goes through the code page with its references.
+    static char* PutValue(QStringView value, char* d) {
+        const char16_t* s = value.utf16();
+        const qsizetype n = value.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x20 && c < 0x7F && c != u'&') {
+                *d++ = char(c);
+                continue;
+            }
+            const QStringView rest = value.mid(i);
+            if (rest.contains(u'\r') || rest.contains(u'\n'))
+                return PutCp1252Refs(SingleLine(rest.toString()), d);
+            return PutCp1252Refs(rest, d);
+        }
+        return d;
+    }
+
     QStringList* Lines = nullptr;
     QByteArray* Bytes = nullptr;
+    bool References = false;
+    char* Base = nullptr;
+    qsizetype Used = 0;
 };
 
 // The forms of a line: the text, "<Tag>", "</Tag>", "<Tag>value</Tag>".
 
 void XmlLine(XmlOutput& out, int level, QStringView text) {
-    out.Line(level, {text});
+    out.Text(level, text);
 }
 
-void OpenTag(XmlOutput& out, int level, QStringView tag) {
-    out.Line(level, {u"<", tag, u">"});
+void OpenTag(XmlOutput& out, int level, QLatin1StringView tag) {
+    out.Tag(level, tag, false);
 }
 
-void CloseTag(XmlOutput& out, int level, QStringView tag) {
-    out.Line(level, {u"</", tag, u">"});
+void CloseTag(XmlOutput& out, int level, QLatin1StringView tag) {
+    out.Tag(level, tag, true);
 }
 
-void ElementLine(XmlOutput& out, int level, QStringView tag, QStringView value) {
-    out.Line(level, {u"<", tag, u">", value, u"</", tag, u">"});
+void Element(XmlOutput& out, int level, QLatin1StringView tag, const QString& value) {
+    out.Element(level, tag, value);
 }
 
-void Element(XmlOutput& out, int level, QStringView tag, const QString& value) {
-    ElementLine(out, level, tag, SingleLine(value));
+void Element(XmlOutput& out, int level, const QByteArray& tag, const QString& value) {
+    out.Element(level, QLatin1StringView(tag), value);
 }
 
-// "<Tag>n</Tag>" without a temporary text for the number (the race file is mostly numbers).
-void Number(XmlOutput& out, int level, QStringView tag, qint64 n) {
-    char digits[24];
-    const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
-    char16_t wide[24];
-    std::copy_n(digits, length, wide);
-    ElementLine(out, level, tag, QStringView(wide, length));
+void Number(XmlOutput& out, int level, QLatin1StringView tag, qint64 n) {
+    out.Number(level, tag, n);
+}
+
+void Number(XmlOutput& out, int level, const QByteArray& tag, qint64 n) {
+    out.Number(level, QLatin1StringView(tag), n);
+}
+
+// A tag with a number in it: "Custom%1Used" with 3 gives "Custom3Used".
+QByteArray NumberedTag(const char* pattern, int n) {
+    return QByteArray(pattern).replace("%1", QByteArray::number(n));
 }
 
 void WriteNumber(QStringList& lines, int Level, const QString& Tag, qint64 n) {
     XmlOutput out(lines);
-    Number(out, Level, Tag, n);
+    Number(out, Level, Tag.toLatin1(), n);
 }
 
 } // namespace
@@ -311,17 +471,19 @@ void WriteXmlLine(QStringList& lines, int Level, const QString& Text) {
 
 void WriteOpenTag(QStringList& lines, int Level, const QString& Tag) {
     XmlOutput out(lines);
-    OpenTag(out, Level, Tag);
+    const QByteArray tag = Tag.toLatin1();
+    OpenTag(out, Level, QLatin1StringView(tag));
 }
 
 void WriteCloseTag(QStringList& lines, int Level, const QString& Tag) {
     XmlOutput out(lines);
-    CloseTag(out, Level, Tag);
+    const QByteArray tag = Tag.toLatin1();
+    CloseTag(out, Level, QLatin1StringView(tag));
 }
 
 void WriteElement(QStringList& lines, int Level, const QString& Tag, const QString& Value) {
     XmlOutput out(lines);
-    Element(out, Level, Tag, Value);
+    Element(out, Level, Tag.toLatin1(), Value);
 }
 
 // ---- Hooks ----
@@ -335,6 +497,26 @@ std::function<void(const QString& line)> AddTimerRawDataHook;
 
 bool LastLoadFailed = false;
 QString LastFailedRaceFile;
+QString ReadOnlyRaceFile;
+
+bool RaceFileIsReadOnly(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    // The file's own read-only mark counts for every user (the program never clears it on a file it opened);
+    // beyond it, the file must be writable and its folder must take the temporary file of the safe save.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    return !(st.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0 ||
+           ::access(folder.constData(), W_OK | X_OK) != 0;
+}
+
+QString ReadOnlyRaceFileMessage(const QString& fileName) {
+    return fileName + QStringLiteral("\r\r") +
+           QStringLiteral("This race file is read-only, so the race cannot be saved there.\r"
+                          "It has been opened, and it will not be saved over while it stays read-only.\r"
+                          "Use 'Save As' to keep your work under another name or in another folder.");
+}
 
 namespace {
 
@@ -397,23 +579,25 @@ int TagDigit(QStringView tag, int nameLength, int max) {
 
 // ---- Notes pages on one line ----
 // A page's line breaks are stored as "|". So that a "|" typed into a note comes back as "|" rather than as a
-// line break, it is stored as "&#124;", and "&" as "&amp;" so that the two cannot be confused.
+// line break, it is stored as its reference "&#124;"; the page's other characters are written as typed, those
+// outside the code page as their references, like every value of the file.
 
+const QString NotesExtra = QStringLiteral("|");
+
+// The page in the file's form: references first (which takes every typed "|" out of the way), then each line
+// break (CR LF, a lone CR or LF) as "|".
 QString NotesPageToLine(const QString& page) {
+    const QString encoded = EncodeCharRefs(page, NotesExtra);
     QString s;
-    s.reserve(page.size() + 16);
-    for (int i = 0; i < page.size(); ++i) {
-        const QChar c = page.at(i);
+    s.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded.at(i);
         if (c == u'\r') {
             s += u'|';
-            if (i + 1 < page.size() && page.at(i + 1) == u'\n')
+            if (i + 1 < encoded.size() && encoded.at(i + 1) == u'\n')
                 ++i;
         } else if (c == u'\n') {
             s += u'|';
-        } else if (c == u'|') {
-            s += QLatin1String("&#124;");
-        } else if (c == u'&') {
-            s += QLatin1String("&amp;");
         } else {
             s += c;
         }
@@ -421,24 +605,17 @@ QString NotesPageToLine(const QString& page) {
     return s;
 }
 
-QString NotesLineToPage(const QString& line) {
+// Every "|" is a line break; then the references, "&#124;" among them, become their characters.
+QString NotesLineToPage(QStringView line) {
     QString s;
     s.reserve(line.size() + 16);
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'|') {
+    for (const QChar c : line) {
+        if (c == u'|')
             s += QLatin1String("\r\n");
-        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&#124;"))) {
-            s += u'|';
-            i += 5;
-        } else if (c == u'&' && QStringView(line).mid(i).startsWith(QLatin1String("&amp;"))) {
-            s += u'&';
-            i += 4;
-        } else {
+        else
             s += c;
-        }
     }
-    return s;
+    return DecodeCharRefs(s, NotesExtra);
 }
 
 // ---- Writer ----
@@ -447,10 +624,10 @@ QString NotesLineToPage(const QString& line) {
 struct NumberedTags {
     NumberedTags(const char* name, int count) {
         for (int n = 1; n <= count; ++n)
-            tags.append(QString::fromLatin1(name) + QString::number(n));
+            tags.append(QByteArray(name) + QByteArray::number(n));
     }
-    const QString& operator[](int n) const { return tags.at(n - 1); }
-    QStringList tags;
+    QLatin1StringView operator[](int n) const { return QLatin1StringView(tags.at(n - 1)); }
+    QList<QByteArray> tags;
 };
 
 const NumberedTags IntTags("Int", 10);
@@ -479,7 +656,7 @@ enum class HeaderSpecial {
 };
 
 struct HeaderElementDef {
-    QStringView Tag;
+    QLatin1StringView Tag; // held as Latin-1 so that the writer copies it whole
     HeaderSpecial Special = HeaderSpecial::None;
     QString RaceHeaderType::*Text = nullptr;
     bool RaceHeaderType::*Flag = nullptr;    // "Y" or "N"
@@ -492,23 +669,24 @@ struct HeaderElementDef {
     bool ReadOnly = false;       // an older tag read into the field of another
 };
 
-constexpr HeaderElementDef HeaderText(QStringView tag, QString RaceHeaderType::*field) {
+constexpr HeaderElementDef HeaderText(QLatin1StringView tag, QString RaceHeaderType::*field) {
     return {.Tag = tag, .Text = field};
 }
-constexpr HeaderElementDef HeaderFlag(QStringView tag, bool RaceHeaderType::*field, void (*clicked)() = nullptr) {
+constexpr HeaderElementDef HeaderFlag(QLatin1StringView tag, bool RaceHeaderType::*field, void (*clicked)() = nullptr) {
     return {.Tag = tag, .Flag = field, .Clicked = clicked};
 }
-constexpr HeaderElementDef HeaderIndex(QStringView tag, int RaceHeaderType::*field, const QStringList& (*items)()) {
+constexpr HeaderElementDef HeaderIndex(QLatin1StringView tag, int RaceHeaderType::*field,
+                                       const QStringList& (*items)()) {
     return {.Tag = tag, .Index = field, .Items = items};
 }
-constexpr HeaderElementDef RaceText(QStringView tag, QString RaceType::*field, bool omitEmpty = false,
+constexpr HeaderElementDef RaceText(QLatin1StringView tag, QString RaceType::*field, bool omitEmpty = false,
                                     bool readOnly = false) {
     return {.Tag = tag, .RaceText = field, .OmitEmpty = omitEmpty, .ReadOnly = readOnly};
 }
-constexpr HeaderElementDef RaceFlag(QStringView tag, bool RaceType::*field) {
+constexpr HeaderElementDef RaceFlag(QLatin1StringView tag, bool RaceType::*field) {
     return {.Tag = tag, .RaceFlag = field};
 }
-constexpr HeaderElementDef Special(QStringView tag, HeaderSpecial special, bool readOnly = false) {
+constexpr HeaderElementDef Special(QLatin1StringView tag, HeaderSpecial special, bool readOnly = false) {
     return {.Tag = tag, .Special = special, .ReadOnly = readOnly};
 }
 
@@ -520,90 +698,103 @@ const QList<HeaderElementDef>& HeaderElements() {
     using H = RaceHeaderType;
     using S = HeaderSpecial;
     static const QList<HeaderElementDef> elements{
-        Special(u"SoftwareVersion", S::SoftwareVersion),
-        Special(u"DateI", S::DateI),
-        Special(u"Date", S::LegacyDate, true),
-        Special(u"RaceType", S::RaceType),
-        HeaderFlag(u"CanoeSL", &H::CanoeSlalomCheckBox),
-        HeaderFlag(u"RollingDR", &H::RollingDragRaceCheckBox),
-        HeaderFlag(u"USCSA", &H::USCSACheckBox, [] { USCSACheckBoxChanged(HandlerMode::Loading); }),
-        HeaderText(u"Course1Name", &H::Course1Edit),
-        HeaderText(u"Course2Name", &H::Course2Edit),
-        HeaderIndex(u"SingleOption", &H::SingleCourseOptionsRadio, &SingleCourseOptionsItems),
-        HeaderIndex(u"DualOption", &H::DualCourseOptionsRadio, &DualCourseOptionsItems),
-        HeaderIndex(u"XCOption", &H::XCCourseOptionsRadio, &XCCourseOptionsItems),
-        HeaderIndex(u"RankByClass", &H::RankByClassRadio, &RankByClassItems),
-        HeaderText(u"Header1", &H::HeaderLine1),
-        HeaderText(u"Header2", &H::HeaderLine2),
-        HeaderText(u"Header3", &H::HeaderLine3),
-        HeaderFlag(u"ClassUsed", &H::ClassUsed),
-        HeaderFlag(u"TeamUsed", &H::TeamUsed),
-        HeaderFlag(u"GenderUsed", &H::GenderUsed),
-        HeaderFlag(u"DistanceUsed", &H::DistanceUsed),
-        HeaderFlag(u"MemberUsed", &H::MemberUsed),
-        HeaderFlag(u"BirthdateUsed", &H::BirthdateUsed),
-        HeaderFlag(u"AddressUsed", &H::AddressUsed),
-        HeaderFlag(u"CityUsed", &H::CityUsed),
-        HeaderFlag(u"StateUsed", &H::StateUsed),
-        HeaderFlag(u"ZipUsed", &H::ZipUsed),
-        HeaderFlag(u"CountryUsed", &H::CountryUsed),
-        HeaderFlag(u"EMailUsed", &H::EMailUsed),
-        HeaderFlag(u"AgeUsed", &H::AgeUsed),
-        HeaderFlag(u"Custom1Used", &H::Custom1Used),
-        HeaderFlag(u"Custom2Used", &H::Custom2Used),
-        HeaderFlag(u"Custom3Used", &H::Custom3Used),
-        HeaderFlag(u"Custom4Used", &H::Custom4Used),
-        HeaderFlag(u"Custom5Used", &H::Custom5Used),
-        HeaderFlag(u"Custom6Used", &H::Custom6Used),
-        HeaderText(u"Custom1", &H::Custom1Edit),
-        HeaderText(u"Custom2", &H::Custom2Edit),
-        HeaderText(u"Custom3", &H::Custom3Edit),
-        HeaderText(u"Custom4", &H::Custom4Edit),
-        HeaderText(u"Custom5", &H::Custom5Edit),
-        HeaderText(u"Custom6", &H::Custom6Edit),
-        Special(u"XCNumIntermediates", S::XCNumIntermediates),
-        HeaderIndex(u"NameFormat", &H::NameFormatRadio, &NameFormatItems),
-        HeaderIndex(u"RanksByRun", &H::RanksByRunRadio, &RanksByRunItems),
-        HeaderFlag(u"TeamScoring", &H::TeamScoringCheckBox, &TeamScoringClicked),
-        Special(u"TeamScoringMethod", S::TeamScoringMethod),
-        Special(u"TeamTotal", S::TeamTotal),
-        HeaderText(u"TeamBest", &H::TeamScoreNumCompsCombo),
-        HeaderFlag(u"TeamInclude1", &H::TeamScoreIncludeCheckBox, &TeamScoringClicked),
-        HeaderText(u"TeamInclude1Num", &H::TeamScoreAtLeastCompsCombo),
-        HeaderText(u"TeamInclude1Option", &H::TeamScoreClassOptionCombo),
-        HeaderText(u"TeamInclude1Match", &H::TeamScoreMatchEdit),
-        HeaderFlag(u"TeamInclude2", &H::TeamScoreInclude2CheckBox, &TeamScoringClicked),
-        HeaderText(u"TeamInclude2Num", &H::TeamScoreAtLeastComps2Combo),
-        HeaderText(u"TeamInclude2Option", &H::TeamScoreClassOption2Combo),
-        HeaderText(u"TeamInclude2Match", &H::TeamScoreMatch2Edit),
-        RaceText(u"USCSARaceCode", &RaceType::USCSARaceCode, true),
-        RaceText(u"USCSARaceType", &RaceType::USCSARaceType, true),
-        RaceFlag(u"RTSendRace", &RaceType::RTSendRace),
-        Special(u"RTRaceID", S::RTRaceID),
-        HeaderFlag(u"RTSuspendSending", &H::BVSuspendSending),
-        RaceText(u"RTRaceIDtwo", &RaceType::RTRaceIDtwo),
-        RaceText(u"BVRaceIDtwo", &RaceType::RTRaceIDtwo, false, true),
-        RaceText(u"BVRaceSent", &RaceType::BVRaceSent),
-        HeaderText(u"RTCountry", &H::RTCountryCombo),
-        HeaderText(u"RTState", &H::RTStateCombo),
-        HeaderText(u"RTResort", &H::BVResortEdit),
-        Special(u"RTTime", S::RTTime),
-        HeaderText(u"RTLLogo", &H::BVLeftLogoCombo),
-        HeaderText(u"RTRLogo", &H::BVRightLogoCombo),
-        HeaderText(u"RTTeamColumn", &H::BVTeamColumnCombo),
-        HeaderText(u"RTClassColumn", &H::BVClassColumnCombo),
+        Special("SoftwareVersion"_L1, S::SoftwareVersion),
+        Special("DateI"_L1, S::DateI),
+        Special("Date"_L1, S::LegacyDate, true),
+        Special("RaceType"_L1, S::RaceType),
+        HeaderFlag("CanoeSL"_L1, &H::CanoeSlalomCheckBox),
+        HeaderFlag("RollingDR"_L1, &H::RollingDragRaceCheckBox),
+        HeaderFlag("USCSA"_L1, &H::USCSACheckBox, [] { USCSACheckBoxChanged(HandlerMode::Loading); }),
+        HeaderText("Course1Name"_L1, &H::Course1Edit),
+        HeaderText("Course2Name"_L1, &H::Course2Edit),
+        HeaderIndex("SingleOption"_L1, &H::SingleCourseOptionsRadio, &SingleCourseOptionsItems),
+        HeaderIndex("DualOption"_L1, &H::DualCourseOptionsRadio, &DualCourseOptionsItems),
+        HeaderIndex("XCOption"_L1, &H::XCCourseOptionsRadio, &XCCourseOptionsItems),
+        HeaderIndex("RankByClass"_L1, &H::RankByClassRadio, &RankByClassItems),
+        HeaderText("Header1"_L1, &H::HeaderLine1),
+        HeaderText("Header2"_L1, &H::HeaderLine2),
+        HeaderText("Header3"_L1, &H::HeaderLine3),
+        HeaderFlag("ClassUsed"_L1, &H::ClassUsed),
+        HeaderFlag("TeamUsed"_L1, &H::TeamUsed),
+        HeaderFlag("GenderUsed"_L1, &H::GenderUsed),
+        HeaderFlag("DistanceUsed"_L1, &H::DistanceUsed),
+        HeaderFlag("MemberUsed"_L1, &H::MemberUsed),
+        HeaderFlag("BirthdateUsed"_L1, &H::BirthdateUsed),
+        HeaderFlag("AddressUsed"_L1, &H::AddressUsed),
+        HeaderFlag("CityUsed"_L1, &H::CityUsed),
+        HeaderFlag("StateUsed"_L1, &H::StateUsed),
+        HeaderFlag("ZipUsed"_L1, &H::ZipUsed),
+        HeaderFlag("CountryUsed"_L1, &H::CountryUsed),
+        HeaderFlag("EMailUsed"_L1, &H::EMailUsed),
+        HeaderFlag("AgeUsed"_L1, &H::AgeUsed),
+        HeaderFlag("Custom1Used"_L1, &H::Custom1Used),
+        HeaderFlag("Custom2Used"_L1, &H::Custom2Used),
+        HeaderFlag("Custom3Used"_L1, &H::Custom3Used),
+        HeaderFlag("Custom4Used"_L1, &H::Custom4Used),
+        HeaderFlag("Custom5Used"_L1, &H::Custom5Used),
+        HeaderFlag("Custom6Used"_L1, &H::Custom6Used),
+        HeaderText("Custom1"_L1, &H::Custom1Edit),
+        HeaderText("Custom2"_L1, &H::Custom2Edit),
+        HeaderText("Custom3"_L1, &H::Custom3Edit),
+        HeaderText("Custom4"_L1, &H::Custom4Edit),
+        HeaderText("Custom5"_L1, &H::Custom5Edit),
+        HeaderText("Custom6"_L1, &H::Custom6Edit),
+        Special("XCNumIntermediates"_L1, S::XCNumIntermediates),
+        HeaderIndex("NameFormat"_L1, &H::NameFormatRadio, &NameFormatItems),
+        HeaderIndex("RanksByRun"_L1, &H::RanksByRunRadio, &RanksByRunItems),
+        HeaderFlag("TeamScoring"_L1, &H::TeamScoringCheckBox, &TeamScoringClicked),
+        Special("TeamScoringMethod"_L1, S::TeamScoringMethod),
+        Special("TeamTotal"_L1, S::TeamTotal),
+        HeaderText("TeamBest"_L1, &H::TeamScoreNumCompsCombo),
+        HeaderFlag("TeamInclude1"_L1, &H::TeamScoreIncludeCheckBox, &TeamScoringClicked),
+        HeaderText("TeamInclude1Num"_L1, &H::TeamScoreAtLeastCompsCombo),
+        HeaderText("TeamInclude1Option"_L1, &H::TeamScoreClassOptionCombo),
+        HeaderText("TeamInclude1Match"_L1, &H::TeamScoreMatchEdit),
+        HeaderFlag("TeamInclude2"_L1, &H::TeamScoreInclude2CheckBox, &TeamScoringClicked),
+        HeaderText("TeamInclude2Num"_L1, &H::TeamScoreAtLeastComps2Combo),
+        HeaderText("TeamInclude2Option"_L1, &H::TeamScoreClassOption2Combo),
+        HeaderText("TeamInclude2Match"_L1, &H::TeamScoreMatch2Edit),
+        RaceText("USCSARaceCode"_L1, &RaceType::USCSARaceCode, true),
+        RaceText("USCSARaceType"_L1, &RaceType::USCSARaceType, true),
+        RaceFlag("RTSendRace"_L1, &RaceType::RTSendRace),
+        Special("RTRaceID"_L1, S::RTRaceID),
+        HeaderFlag("RTSuspendSending"_L1, &H::BVSuspendSending),
+        RaceText("RTRaceIDtwo"_L1, &RaceType::RTRaceIDtwo),
+        RaceText("BVRaceIDtwo"_L1, &RaceType::RTRaceIDtwo, false, true),
+        RaceText("BVRaceSent"_L1, &RaceType::BVRaceSent),
+        HeaderText("RTCountry"_L1, &H::RTCountryCombo),
+        HeaderText("RTState"_L1, &H::RTStateCombo),
+        HeaderText("RTResort"_L1, &H::BVResortEdit),
+        Special("RTTime"_L1, S::RTTime),
+        HeaderText("RTLLogo"_L1, &H::BVLeftLogoCombo),
+        HeaderText("RTRLogo"_L1, &H::BVRightLogoCombo),
+        HeaderText("RTTeamColumn"_L1, &H::BVTeamColumnCombo),
+        HeaderText("RTClassColumn"_L1, &H::BVClassColumnCombo),
     };
     return elements;
 }
 
-// The header's elements by tag, for the reader.
-const QHash<QStringView, const HeaderElementDef*>& HeaderElementsByTag() {
-    static const QHash<QStringView, const HeaderElementDef*> byTag = [] {
-        QHash<QStringView, const HeaderElementDef*> t;
-        for (const HeaderElementDef& e : HeaderElements())
-            t.insert(e.Tag, &e);
-        return t;
-    }();
+// A table's elements by tag, for the reader: the lines it reads are UTF-16, so the index keeps each tag in that
+// form too, and the keys are views of those texts.
+template <typename Def> class ElementsByTag {
+public:
+    explicit ElementsByTag(const QList<Def>& elements) {
+        Tags.reserve(elements.size());
+        for (const Def& e : elements)
+            Tags.append(QString(e.Tag));
+        for (qsizetype i = 0; i < elements.size(); ++i)
+            ByTag.insert(Tags.at(i), &elements.at(i));
+    }
+    // The element of the tag, or null.
+    const Def* Find(QStringView tag) const { return ByTag.value(tag, nullptr); }
+
+private:
+    QStringList Tags;
+    QHash<QStringView, const Def*> ByTag;
+};
+
+const ElementsByTag<HeaderElementDef>& HeaderElementsByTag() {
+    static const ElementsByTag<HeaderElementDef> byTag(HeaderElements());
     return byTag;
 }
 
@@ -659,42 +850,42 @@ void WriteHeaderElement(XmlOutput& out, const HeaderElementDef& e) {
 }
 
 void WriteHeader(XmlOutput& out) {
-    OpenTag(out, 0, QStringLiteral("Header"));
+    OpenTag(out, 0, "Header"_L1);
     for (const HeaderElementDef& e : HeaderElements())
         WriteHeaderElement(out, e);
 
-    OpenTag(out, 1, QStringLiteral("GondrelPoints"));
+    OpenTag(out, 1, "GondrelPoints"_L1);
     for (int i = 1; i <= PointsPlaces; ++i)
         Element(out, 2, PointTags[i], PointsText(i));
-    CloseTag(out, 1, QStringLiteral("GondrelPoints"));
+    CloseTag(out, 1, "GondrelPoints"_L1);
 
     const IntermediatesDataType& in = Race.Intermediates;
-    OpenTag(out, 1, QStringLiteral("Intermediates"));
+    OpenTag(out, 1, "Intermediates"_L1);
     if (in.NumIntermediates > 0)
-        Number(out, 2, QStringLiteral("NumIntermediates"), in.NumIntermediates);
+        Number(out, 2, "NumIntermediates"_L1, in.NumIntermediates);
     for (int n = 1; n <= 10; ++n)
         if (in.IntermediateMinTime[n] != 0)
-            Number(out, 2, QStringLiteral("IntermediateMinTime%1").arg(n), in.IntermediateMinTime[n]);
+            Number(out, 2, NumberedTag("IntermediateMinTime%1", n), in.IntermediateMinTime[n]);
     if (in.NumST > 0)
-        Number(out, 2, QStringLiteral("NumST"), in.NumST);
+        Number(out, 2, "NumST"_L1, in.NumST);
     if (in.STDistanceUnits > 0)
-        Number(out, 2, QStringLiteral("STDistanceUnits"), in.STDistanceUnits);
+        Number(out, 2, "STDistanceUnits"_L1, in.STDistanceUnits);
     if (in.STSpeedUnits > 0)
-        Number(out, 2, QStringLiteral("STSpeedUnits"), in.STSpeedUnits);
+        Number(out, 2, "STSpeedUnits"_L1, in.STSpeedUnits);
     for (int n = 1; n <= 3; ++n) {
         if (in.STLength[n] > 0)
-            Number(out, 2, QStringLiteral("STLength%1").arg(n), in.STLength[n]);
+            Number(out, 2, NumberedTag("STLength%1", n), in.STLength[n]);
         if (!in.STDescription[n].isEmpty())
-            Element(out, 2, QStringLiteral("STDescription%1").arg(n), in.STDescription[n]);
+            Element(out, 2, NumberedTag("STDescription%1", n), in.STDescription[n]);
         if (in.STMinTime[n] != 0)
-            Number(out, 2, QStringLiteral("STMinTime%1").arg(n), in.STMinTime[n]);
+            Number(out, 2, NumberedTag("STMinTime%1", n), in.STMinTime[n]);
         if (in.STMinSpeed[n] != 0)
-            Number(out, 2, QStringLiteral("STMinSpeed%1").arg(n), in.STMinSpeed[n]);
+            Number(out, 2, NumberedTag("STMinSpeed%1", n), in.STMinSpeed[n]);
         if (in.STMaxSpeed[n] != 0)
-            Number(out, 2, QStringLiteral("STMaxSpeed%1").arg(n), in.STMaxSpeed[n]);
+            Number(out, 2, NumberedTag("STMaxSpeed%1", n), in.STMaxSpeed[n]);
     }
-    CloseTag(out, 1, QStringLiteral("Intermediates"));
-    CloseTag(out, 0, QStringLiteral("Header"));
+    CloseTag(out, 1, "Intermediates"_L1);
+    CloseTag(out, 0, "Header"_L1);
 }
 
 // ---- A competitor's elements ----
@@ -713,7 +904,7 @@ enum class CompValue {
 };
 
 struct CompElementDef {
-    QStringView Tag;
+    QLatin1StringView Tag; // as HeaderElementDef::Tag
     CompValue Kind;
     QString& (*Text)(CompType&) = nullptr;
     const QString& (*TextOf)(const CompType&) = nullptr;
@@ -736,10 +927,10 @@ template <qint32 CompType::*M> struct CompNumberField {
     static qint32 Value(const CompType& c) { return c.*M; }
 };
 
-template <typename F> CompElementDef CompText(QStringView tag, CompValue kind = CompValue::Text) {
+template <typename F> CompElementDef CompText(QLatin1StringView tag, CompValue kind = CompValue::Text) {
     return {tag, kind, &F::template Of<CompType>, &F::template Of<const CompType>};
 }
-template <typename F> CompElementDef CompNumber(QStringView tag) {
+template <typename F> CompElementDef CompNumber(QLatin1StringView tag) {
     return {tag, CompValue::Number, nullptr, nullptr, &F::Of, &F::Value};
 }
 
@@ -747,64 +938,59 @@ const QList<CompElementDef>& CompElements() {
     using C = CompType;
     using A = AddressType;
     static const QList<CompElementDef> elements{
-        CompText<CompField<&C::Bib>>(u"Bib", CompValue::Bib),
-        CompText<CompField<&C::LastName>>(u"LastName"),
-        CompText<CompField<&C::FirstName>>(u"FirstName"),
-        {u"Initial", CompValue::Initial},
-        CompText<AddressField<&A::Address>>(u"Address"),
-        CompText<AddressField<&A::Zip>>(u"Zip"),
-        CompText<AddressField<&A::City>>(u"City"),
-        CompText<AddressField<&A::State>>(u"State"),
-        CompText<AddressField<&A::Country>>(u"Country"),
-        CompText<AddressField<&A::EMail>>(u"EMail"),
-        CompNumber<CompNumberField<&C::Age>>(u"Age"),
-        CompText<CompField<&C::Class>>(u"Class"),
-        CompText<CompField<&C::Team>>(u"Team"),
-        CompText<CompField<&C::Gender>>(u"Gender"),
-        CompText<CompField<&C::Distance>>(u"Distance"),
-        CompText<CompField<&C::Member>>(u"Member"),
-        CompText<CompField<&C::Birthdate>>(u"Birthdate"),
-        CompText<CustomField<1>>(u"Custom1"),
-        CompText<CustomField<2>>(u"Custom2"),
-        CompText<CustomField<3>>(u"Custom3"),
-        CompText<CustomField<4>>(u"Custom4"),
-        CompText<CustomField<5>>(u"Custom5"),
-        CompText<CustomField<6>>(u"Custom6"),
-        CompNumber<CompNumberField<&C::NumIntermediates>>(u"NumIntermediates"),
-        CompText<CompField<&C::BVSent>>(u"BVSent", CompValue::TextAlways),
-        CompText<CompField<&C::BVRSent>>(u"BVRSent", CompValue::TextAlways),
-        CompText<CompField<&C::BVID>>(u"BVID", CompValue::BVID),
-        CompText<CompField<&C::BVLoginName>>(u"BVLoginName"),
-        CompNumber<CompNumberField<&C::BVLoginID>>(u"BVLoginID"),
-        {u"Time", CompValue::Runs},
-        {u"Hidden", CompValue::Hidden},
+        CompText<CompField<&C::Bib>>("Bib"_L1, CompValue::Bib),
+        CompText<CompField<&C::LastName>>("LastName"_L1),
+        CompText<CompField<&C::FirstName>>("FirstName"_L1),
+        {"Initial"_L1, CompValue::Initial},
+        CompText<AddressField<&A::Address>>("Address"_L1),
+        CompText<AddressField<&A::Zip>>("Zip"_L1),
+        CompText<AddressField<&A::City>>("City"_L1),
+        CompText<AddressField<&A::State>>("State"_L1),
+        CompText<AddressField<&A::Country>>("Country"_L1),
+        CompText<AddressField<&A::EMail>>("EMail"_L1),
+        CompNumber<CompNumberField<&C::Age>>("Age"_L1),
+        CompText<CompField<&C::Class>>("Class"_L1),
+        CompText<CompField<&C::Team>>("Team"_L1),
+        CompText<CompField<&C::Gender>>("Gender"_L1),
+        CompText<CompField<&C::Distance>>("Distance"_L1),
+        CompText<CompField<&C::Member>>("Member"_L1),
+        CompText<CompField<&C::Birthdate>>("Birthdate"_L1),
+        CompText<CustomField<1>>("Custom1"_L1),
+        CompText<CustomField<2>>("Custom2"_L1),
+        CompText<CustomField<3>>("Custom3"_L1),
+        CompText<CustomField<4>>("Custom4"_L1),
+        CompText<CustomField<5>>("Custom5"_L1),
+        CompText<CustomField<6>>("Custom6"_L1),
+        CompNumber<CompNumberField<&C::NumIntermediates>>("NumIntermediates"_L1),
+        CompText<CompField<&C::BVSent>>("BVSent"_L1, CompValue::TextAlways),
+        CompText<CompField<&C::BVRSent>>("BVRSent"_L1, CompValue::TextAlways),
+        CompText<CompField<&C::BVID>>("BVID"_L1, CompValue::BVID),
+        CompText<CompField<&C::BVLoginName>>("BVLoginName"_L1),
+        CompNumber<CompNumberField<&C::BVLoginID>>("BVLoginID"_L1),
+        {"Time"_L1, CompValue::Runs},
+        {"Hidden"_L1, CompValue::Hidden},
     };
     return elements;
 }
 
 // The competitor's elements by tag, for the reader.
-const QHash<QStringView, const CompElementDef*>& CompElementsByTag() {
-    static const QHash<QStringView, const CompElementDef*> byTag = [] {
-        QHash<QStringView, const CompElementDef*> t;
-        for (const CompElementDef& e : CompElements())
-            t.insert(e.Tag, &e);
-        return t;
-    }();
+const ElementsByTag<CompElementDef>& CompElementsByTag() {
+    static const ElementsByTag<CompElementDef> byTag(CompElements());
     return byTag;
 }
 
 void WriteRun(XmlOutput& out, const TimeType& t) {
-    OpenTag(out, 1, QStringLiteral("Time"));
-    Number(out, 2, QStringLiteral("Course"), t.Course);
-    Element(out, 2, QStringLiteral("Result"), TrimText(TimeEntryText(t)));
-    Number(out, 2, QStringLiteral("Status"), t.Status);
+    OpenTag(out, 1, "Time"_L1);
+    Number(out, 2, "Course"_L1, t.Course);
+    Element(out, 2, "Result"_L1, TrimText(TimeEntryText(t)));
+    Number(out, 2, "Status"_L1, t.Status);
     if (t.AssignedStart != 0)
-        Number(out, 2, QStringLiteral("AssignedStart"), t.AssignedStart);
+        Number(out, 2, "AssignedStart"_L1, t.AssignedStart);
     if (t.Start != 0)
-        Number(out, 2, QStringLiteral("Start"), t.Start);
+        Number(out, 2, "Start"_L1, t.Start);
     if (t.Finish != 0)
-        Number(out, 2, QStringLiteral("Finish"), t.Finish);
-    Number(out, 2, QStringLiteral("SystemStart"), t.SystemStart);
+        Number(out, 2, "Finish"_L1, t.Finish);
+    Number(out, 2, "SystemStart"_L1, t.SystemStart);
     for (int n = 1; n <= 10; ++n)
         if (t.Int[n] != 0)
             Number(out, 2, IntTags[n], t.Int[n]);
@@ -819,12 +1005,12 @@ void WriteRun(XmlOutput& out, const TimeType& t) {
             Number(out, 2, MicroEndOfSpeedTags[n], t.MicroEndOfSpeed[n]);
     }
     if (t.Penalty != 0)
-        Number(out, 2, QStringLiteral("Penalty"), t.Penalty);
-    CloseTag(out, 1, QStringLiteral("Time"));
+        Number(out, 2, "Penalty"_L1, t.Penalty);
+    CloseTag(out, 1, "Time"_L1);
 }
 
 void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
-    OpenTag(out, 0, QStringLiteral("Comp"));
+    OpenTag(out, 0, "Comp"_L1);
     for (const CompElementDef& e : CompElements()) {
         switch (e.Kind) {
         case CompValue::Text:
@@ -855,50 +1041,58 @@ void WriteCompetitor(XmlOutput& out, const CompType& comp, bool hidden) {
             break;
         }
     }
-    CloseTag(out, 0, QStringLiteral("Comp"));
+    CloseTag(out, 0, "Comp"_L1);
 }
 
 void WriteRaceFile(XmlOutput& out) {
     XmlLine(out, 0, XmlDeclaration);
-    OpenTag(out, 0, QStringLiteral("GondrelRace"));
+    OpenTag(out, 0, "GondrelRace"_L1);
     WriteHeader(out);
     for (int i = 1; i <= Race.NumComps; ++i)
         WriteCompetitor(out, Race.Comp[i], false);
     for (int i = 1; i <= Race.NumHiddenComps; ++i)
         WriteCompetitor(out, Race.HiddenComp[i], true);
-    OpenTag(out, 0, QStringLiteral("TimingLog"));
+    OpenTag(out, 0, "TimingLog"_L1);
     for (int i = 1; i <= TimingLogCount && i <= TimingLogLines.size(); ++i)
-        Element(out, 1, QStringLiteral("L"), TrimText(TimingLogLines[i - 1]));
-    CloseTag(out, 0, QStringLiteral("TimingLog"));
-    OpenTag(out, 0, QStringLiteral("Notes"));
-    Number(out, 1, QStringLiteral("CurrentPage"), Race.Notes.CurrentPage);
+        Element(out, 1, "L"_L1, TrimText(TimingLogLines[i - 1]));
+    CloseTag(out, 0, "TimingLog"_L1);
+    OpenTag(out, 0, "Notes"_L1);
+    Number(out, 1, "CurrentPage"_L1, Race.Notes.CurrentPage);
     for (int n = 1; n <= 5; ++n)
         if (!Race.Notes.Page[n].isEmpty())
-            Element(out, 1, QStringLiteral("Page%1").arg(n), NotesPageToLine(Race.Notes.Page[n]));
-    CloseTag(out, 0, QStringLiteral("Notes"));
-    CloseTag(out, 0, QStringLiteral("GondrelRace"));
+            out.EncodedElement(1, QLatin1StringView(NumberedTag("Page%1", n)), NotesPageToLine(Race.Notes.Page[n]));
+    CloseTag(out, 0, "Notes"_L1);
+    CloseTag(out, 0, "GondrelRace"_L1);
 }
 
 } // namespace
 
 void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden) {
-    XmlOutput out(lines);
+    XmlOutput out(lines, XmlOutput::Values::References);
     WriteCompetitor(out, comp, Hidden);
 }
 
 QStringList RaceFileLines() {
     QStringList lines;
     lines.reserve(1000 + 40 * (Race.NumComps + Race.NumHiddenComps) + TimingLogCount);
-    XmlOutput out(lines);
+    XmlOutput out(lines, XmlOutput::Values::References);
     WriteRaceFile(out);
     return lines;
 }
 
 QByteArray RaceFileBytes() {
+    // Room for the whole file at once, from the number of competitors and runs; the writer grows it if needed.
+    qsizetype runs = 0;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        runs += Race.Comp[i].Times.size();
+    for (int i = 1; i <= Race.NumHiddenComps; ++i)
+        runs += Race.HiddenComp[i].Times.size();
     QByteArray bytes;
-    bytes.reserve(16384 + 1024 * (Race.NumComps + Race.NumHiddenComps) + 64 * TimingLogCount);
-    XmlOutput out(bytes);
-    WriteRaceFile(out);
+    bytes.reserve(16384 + 320 * qsizetype(Race.NumComps + Race.NumHiddenComps) + 400 * runs + 80 * TimingLogCount);
+    {
+        XmlOutput out(bytes);
+        WriteRaceFile(out);
+    }
     return bytes;
 }
 
@@ -915,6 +1109,17 @@ bool SaveRaceFile(const QString& Folder) {
         return false;
     }
     const QString target = folder + fileName;
+    if (!ReadOnlyRaceFile.isEmpty() && SamePath(target, ReadOnlyRaceFile) && QFileInfo::exists(target)) {
+        if (RaceFileIsReadOnly(target)) {
+            WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
+                          QStringLiteral("SaveRaceFile: not written over a read-only race file: ") + target);
+            return false;
+        }
+        // Made writable since it was opened: it is saved as usual.
+        ReadOnlyRaceFile.clear();
+        if (LastLoadFailed && SamePath(target, LastFailedRaceFile))
+            LastLoadFailed = false;
+    }
     if (LastLoadFailed && SamePath(target, LastFailedRaceFile) && QFileInfo::exists(target)) {
         // The race in memory is not what that file holds: writing it would replace the file's race.
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
@@ -979,7 +1184,8 @@ private:
         SplitXmlLineView(XmlFile.ReadLine(), tag, value, number);
         return true;
     }
-    QString Text() const { return value.toString(); }
+    // The value as the race keeps it, its character references read back.
+    QString Text() const { return value.contains(u'&') ? DecodeCharRefs(value) : value.toString(); }
     // Reads the lines of a block up to its closing tag; false when the file ended first.
     template <typename F> bool Block(const QString& closing, F&& element) {
         while (Next()) {
@@ -1069,10 +1275,10 @@ void RaceFileReader::HeaderElement() {
             throw std::runtime_error("file ends inside Intermediates");
         return;
     }
-    const auto found = HeaderElementsByTag().constFind(t);
-    if (found == HeaderElementsByTag().constEnd())
+    const HeaderElementDef* found = HeaderElementsByTag().Find(t);
+    if (!found)
         return;
-    const HeaderElementDef& e = **found;
+    const HeaderElementDef& e = *found;
     if (e.Text) {
         h.*e.Text = Text();
     } else if (e.Flag) {
@@ -1197,10 +1403,10 @@ bool RaceFileReader::ReadComp() {
             closed = true;
             break;
         }
-        const auto it = CompElementsByTag().constFind(tag);
-        if (it == CompElementsByTag().constEnd())
+        const CompElementDef* found = CompElementsByTag().Find(tag);
+        if (!found)
             continue;
-        const CompElementDef& e = **it;
+        const CompElementDef& e = *found;
         qint32 n32 = 0;
         switch (e.Kind) {
         case CompValue::Text:
@@ -1215,7 +1421,10 @@ bool RaceFileReader::ReadComp() {
                 e.Number(comp) = n32;
             break;
         case CompValue::Initial:
-            comp.Initial = value.isEmpty() ? QChar() : value.front();
+            if (const QString initial = Text(); !initial.isEmpty())
+                comp.Initial = initial.front();
+            else
+                comp.Initial = QChar();
             break;
         case CompValue::BVID:
             e.Text(comp) = value.contains(u'{') ? RandomLetters() : Text();
@@ -1324,7 +1533,7 @@ bool RaceFileReader::ReadNotes() {
                 Race.Notes.CurrentPage = n32;
         } else if (tag.startsWith(QLatin1String("Page"))) {
             if (const int n = TagDigit(tag, 4, 5))
-                Race.Notes.Page[n] = NotesLineToPage(Text());
+                Race.Notes.Page[n] = NotesLineToPage(value);
         }
     });
 }
@@ -1342,6 +1551,7 @@ bool RaceFileReader::ReadRawData() {
 bool LoadRaceFile(const QString& FileName) {
     LastLoadFailed = false;
     LastFailedRaceFile.clear();
+    ReadOnlyRaceFile.clear();
     RaceHeaderType& h = RaceHeader;
 
     if (FileNamePart(FileName) == QLatin1String("Defaults.xml")) {
@@ -1376,6 +1586,8 @@ bool LoadRaceFile(const QString& FileName) {
         Call(OpenRaceDialogHook);
         return false;
     }
+    // What a save of this file that was cut short (a kill, a failed rename) left beside it goes now.
+    RemoveUnfinishedSave(FileName);
     XmlFromMemory = false;
     if (!XmlFile.OpenRead(FileName)) {
         MessageDlg(QStringLiteral("Unable to Read Race File\r\r") + FileName, mtError, mbOK);
@@ -1434,8 +1646,16 @@ bool LoadRaceFile(const QString& FileName) {
                    mtWarning, mbOK);
         whole = false;
     }
-    if (!whole)
+    if (!whole) {
         MarkLoadFailed(FileName);
+    } else if (RaceFileIsReadOnly(FileName)) {
+        // Read whole, but no save can go there: said once now, rather than by every automatic save. It is kept
+        // from saves as a file whose load failed is (the windows keep their automatic save and backup away from
+        // such a file and offer 'Save As' before another race replaces it); ReadOnlyRaceFile tells the reason.
+        MarkLoadFailed(FileName);
+        ReadOnlyRaceFile = FileName;
+        MessageDlg(ReadOnlyRaceFileMessage(FileName), mtWarning, mbOK);
+    }
 
     if (ShowNotesHook)
         ShowNotesHook(Race.Notes);
@@ -1471,9 +1691,28 @@ void SetDateFormatForTest(const QString& shortDateFormat, QChar separator) {
     TestDateSeparator = separator;
 }
 
+namespace {
+// The short date format with a two-digit year field written as its four-digit form: desktops whose dates run
+// month/day/year mostly show the year in two digits ("M/d/yy"), and a date read under either form is the same.
+QString WithFourDigitYear(const QString& format) {
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == format.at(i))
+            ++run;
+        if (format.at(i) == u'y' && run == 2)
+            out += QLatin1String("yyyy");
+        else
+            out += format.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+} // namespace
+
 void FixLegacyRaceDate(const QString& Text) {
     RaceHeaderType& h = RaceHeader;
-    if (SystemShortDateFormat() != QLatin1String("M/d/yyyy")) {
+    if (WithFourDigitYear(SystemShortDateFormat()) != QLatin1String("M/d/yyyy")) {
         h.RaceDatePicker = ClockNow().date();
         MessageDlg(
             QStringLiteral("Date: ") + Text + QStringLiteral("\r\r") +

@@ -2,9 +2,9 @@
 // The race file, the custom-report files and the line reader they share with "Defaults.xml".
 // Every file is Windows-1252 text with one element per line: opening tag, value, closing tag.
 
+#include "race/CustomReportDef.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
-#include "race/CustomReportDef.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -93,10 +93,21 @@ void WriteCompetitorXml(QStringList& lines, const CompType& comp, bool Hidden);
 // Puts the date of an older file's Date element (month/day/year as text) into the race date.
 void FixLegacyRaceDate(const QString& Text);
 
-// A file whose last load failed (not a race file, unreadable, cut short, refused, competitors left out).
-// The race in memory is not that file's race, so no save writes over it until a load of it succeeds.
+// A file whose last load failed (not a race file, unreadable, cut short, refused, competitors left out), or a
+// read-only race file (ReadOnlyRaceFile then names it too). The race in memory is not that file's race, or
+// cannot go there, so no save writes over it until a load of it succeeds (or, read-only, it is made writable).
 extern bool LastLoadFailed;
 extern QString LastFailedRaceFile;
+
+// A race file that was read whole but cannot be saved where it is (marked read-only, on a read-only medium, or
+// in a folder that cannot be written): the user was told at the load, and no save writes over it while it stays
+// so (it is also marked as LastFailedRaceFile); 'Save As' keeps the work. Empty when the race in use is no such
+// file.
+extern QString ReadOnlyRaceFile;
+// True when the race file cannot be saved where it is (see ReadOnlyRaceFile).
+bool RaceFileIsReadOnly(const QString& fileName);
+// The message shown when a read-only race file is opened.
+QString ReadOnlyRaceFileMessage(const QString& fileName);
 
 // Sets the hooks through which "Defaults.xml" opens the race in use and the backup step saves the race.
 // The program start calls it once, before LoadDefaults.

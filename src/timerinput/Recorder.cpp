@@ -65,7 +65,7 @@ void TimerRecorder::TimeFromChannel(int Channel, qint32 TimeMs, const QString& B
 void TimerRecorder::NetTimeFromTimer(int Bib, qint32 TimeMs, qint64 MicroTime) {
     if (Bib < 1)
         return;
-    TimeFromTimer(1000 + Bib, 1000 + Bib, 0, TimeMs, QString(), MicroTime);
+    TimeFromTimer(1000 + Bib, 1000 + Bib, 1000 + Bib, TimeMs, QString(), MicroTime);
 }
 
 void TimerRecorder::TimeFromTimer(int Input1, int Input2, int Channel, qint32 TimeMs, const QString& Bib,
@@ -125,6 +125,9 @@ void TimerRecorder::AddSpeedRow(int Channel, qint32 TimeMs, const QString& label
 }
 
 void TimerRecorder::CheckTimeForSpeedTrap(int Channel, qint32 TimeMs, qint64 MicroTime) {
+    // Eyes hold timer channels 1..16 and 0 when not used: no other channel (a net time's 1000 + bib) is an eye.
+    if (Channel < 1 || Channel > 16)
+        return;
     const int numST = Race.Intermediates.NumST;
     const int raceType = RaceHeader.RaceTypeRadio;
     if (raceType == 0 || raceType == 2) {

@@ -1,5 +1,8 @@
 #include "timerinput/TimerByteParser.h"
 
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerParsers.h"
+
 TimerByteParser::~TimerByteParser() = default;
 
 void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses) {
@@ -11,13 +14,44 @@ void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<ParsedI
 void TimerByteParser::ProcessLine(const QByteArray&, QList<ParsedImpulse>&) {}
 
 namespace {
-// Takes the bytes and reads no impulse from them: the models' line formats are read by their own parsers.
+// Takes the bytes and reads no impulse from them (network and USB lines arrive whole, not through here).
 class SilentParser final : public TimerByteParser {
 public:
     void ProcessTimerChar(char, QList<ParsedImpulse>&) override {}
 };
+
+ParsedImpulse ToParsed(const TimerLineImpulse& impulse) {
+    ParsedImpulse parsed;
+    parsed.Channel = impulse.NetTime ? 0 : impulse.Channel;
+    parsed.TimeMs = impulse.TimeMs;
+    parsed.Bib = impulse.Bib;
+    parsed.MicroTime = impulse.MicroTime;
+    parsed.NetTimeBib = impulse.NetTime ? impulse.Channel - 1000 : 0;
+    return parsed;
+}
+
+// A serial model's line rules.
+class SerialModelParser final : public TimerByteParser {
+public:
+    explicit SerialModelParser(int model) : lines(model) {}
+    void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
+        // "Capture Bib Numbers" is read as each byte arrives, so the box takes effect at once.
+        lines.SetCaptureBibs(Recorder().TimingData.RaceTime2CaptureStarts);
+        if (const auto impulse = lines.ProcessTimerChar(quint8(c)))
+            impulses << ToParsed(*impulse);
+    }
+    void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses) override {
+        if (const auto impulse = lines.ProcessBoxMessage(message))
+            impulses << ToParsed(*impulse);
+    }
+
+private:
+    TimerLineParser lines;
+};
 } // namespace
 
-std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType&) {
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing) {
+    if (timing.SerialLAN == 0)
+        return std::make_unique<SerialModelParser>(timing.Index);
     return std::make_unique<SilentParser>();
 }

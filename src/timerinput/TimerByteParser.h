@@ -11,7 +11,7 @@
 #include <memory>
 
 struct ParsedImpulse {
-    int Channel = 0;      // the timer's own channel as it sent it (a net time: 0)
+    int Channel = 0;      // the timer's own channel as it sent it (a net time: not used)
     qint32 TimeMs = 0;    // time of day in ms, or the net time (-1 = DNF)
     QString Bib;          // the bib the timer sent, or empty
     qint64 MicroTime = 0; // the time in microseconds

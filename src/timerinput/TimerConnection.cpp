@@ -9,6 +9,7 @@
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerParsers.h"
 
 bool PortsConfigured = false;
 
@@ -23,16 +24,6 @@ QSerialPort::Parity ParityOf(QChar parity) {
     return QSerialPort::NoParity;
 }
 } // namespace
-
-QString EscapeTimerChar(unsigned char c) {
-    if (c == ' ' || c == '.' || c == ':' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return QString(QChar(c));
-    if (c == '\r')
-        return QStringLiteral("\r\n");
-    if (c == 255)
-        return QString();
-    return u'(' + QString::number(c) + u')';
-}
 
 QString PTBOptionsCaption(int model) {
     switch (model) {
@@ -233,7 +224,7 @@ void TimerConnection::TimerSerialRxChar() {
     QList<ParsedImpulse> impulses;
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
-        raw += EscapeTimerChar(static_cast<unsigned char>(c));
+        raw += RawDataShownText(static_cast<quint8>(c));
         parser->ProcessTimerChar(c, impulses);
         if (!impulses.isEmpty()) {
             // The line's characters show before what became of it.
@@ -252,10 +243,7 @@ bool TimerConnection::PollBox() {
     QList<QByteArray> messages;
     const bool ok = PollPrinterTimerBox(messages);
     for (const QByteArray& message : messages) {
-        QString raw;
-        for (char c : message)
-            raw += EscapeTimerChar(static_cast<unsigned char>(c));
-        AddRawData(raw + QStringLiteral("\r\n"));
+        AddRawData(RawDataShownText(message) + QStringLiteral("\r\n"));
         QList<ParsedImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses);

@@ -43,10 +43,6 @@ struct PortOutcome {
     bool ModelChanged = false;
 };
 
-// Escapes one received byte for the raw-data text: blank, ".", ":", digits and letters as received, CR as
-// CR LF, code 255 not at all, any other code as "(" + code + ")".
-QString EscapeTimerChar(unsigned char c);
-
 // "605/520/705 &Options" (models 1, 2, 16), "Change S4 Baud Rate" (6, 7), "SRT 1000 &Options" (19), else empty.
 QString PTBOptionsCaption(int model);
 

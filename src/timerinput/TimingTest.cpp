@@ -815,7 +815,8 @@ void TTimingTestForm::FormShow() {
                                                  model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
             TimerLink().TimerSerial.WriteChar(char(17));
         const bool speedTraps =
-            (RaceHeader.RaceTypeRadio == 0 || RaceHeader.RaceTypeRadio == 1) && Race.Intermediates.NumST > 0;
+            (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeDualCourse) &&
+            Race.Intermediates.NumST > 0;
         ShowSpeedTrapDataCheckbox->setVisible(speedTraps);
         if (speedTraps)
             ShowSpeedTrapDataCheckboxClick();

@@ -312,35 +312,48 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("loadMessage");
     QTest::addColumn<int>("comps");
-    QTest::newRow("cut short") << CutShortRace << "cut short" << 1;
+    QTest::addColumn<bool>("readOnly"); // the file was read whole but cannot be written
+    QTest::newRow("cut short") << CutShortRace << "cut short" << 1 << false;
     QByteArray full =
         "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Full</Header1>\r\n</Header>\r\n";
     for (int bib = 1; bib <= MaxRacers + 1; ++bib)
         full += "<Comp>\r\n  <Bib>" + QByteArray::number(bib) + "</Bib>\r\n</Comp>\r\n";
     full += "</GondrelRace>\r\n";
-    QTest::newRow("over the racer limit") << full << "competitor list is full" << MaxRacers;
+    QTest::newRow("over the racer limit") << full << "competitor list is full" << MaxRacers << false;
+    const QByteArray whole = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Kept</Header1>\r\n"
+                             "</Header>\r\n<Comp>\r\n  <Bib>7</Bib>\r\n</Comp>\r\n</GondrelRace>\r\n";
+    QTest::newRow("read-only file") << whole << "This race file is read-only" << 1 << true;
 }
 
-// After a load that was cut short or met the racer limit, File > Save does not write that file: it says why and
-// offers Save As. No leaves everything as it was; Yes keeps the race under the new name, which saves from then on.
+// After a load that was cut short or met the racer limit, or of a read-only file, File > Save does not write that
+// file: it says why and offers Save As, as closing the window does. No leaves everything as it was; Yes keeps the
+// race under the new name, which saves from then on.
 void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, loadMessage);
     QFETCH(int, comps);
+    QFETCH(bool, readOnly);
     DialogScript script;
     program.Start(script);
     script.Clear();
     const QString failed = DataFolder + "/Gondrel Failed.xml";
     WriteBytes(failed, bytes);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(failed, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     script.AnswerFile(failed).Answer(mrOk, loadMessage);
     MainForm->Open1Click(true);
     QVERIFY(LastLoadFailed);
     QCOMPARE(Race.NumComps, comps);
 
-    const QString why = "The race was not saved to " + failed + "\r\r" +
-                        "That file could not be read whole when it was opened, so the race here is only what\r" +
-                        "could be read of it, and saving it there would replace the rest of that file's race.\r\r" +
-                        "Save this race under a different name now (Save As)?";
+    // A read-only file was read whole: the reason given is the one shown when it was opened.
+    const QString reason = readOnly ? ReadOnlyRaceFileMessage(failed)
+                                    : "The race was not saved to " + failed + "\r\r" +
+                                          "That file could not be read whole when it was opened, so the race here is "
+                                          "only what\r" +
+                                          "could be read of it, and saving it there would replace the rest of that "
+                                          "file's race.";
+    const QString why = reason + "\r\r" + "Save this race under a different name now (Save As)?";
+    QCOMPARE(why.contains("could not be read"), !readOnly);
     script.Clear();
     script.Answer(mrNo, "Save As");
     MainForm->Save2Click();
@@ -348,6 +361,20 @@ void TestMainMenus::saveAfterAFailedLoadOffersSaveAs() {
     QCOMPARE(script.Seen().last().type, mtWarning);
     QCOMPARE(ReadBytes(failed), bytes);
     QCOMPARE(RaceHeader.FileNameLabel, failed);
+
+    // Closing the window offers the same; Cancel keeps the window and the race.
+    const QString offer =
+        (readOnly ? ReadOnlyRaceFileMessage(failed)
+                  : "The race file '" + failed +
+                        "' could not be read when it was opened, so this race is not saved over it.") +
+        "\r\r" + "Save this race under a new name first?";
+    script.Clear();
+    script.Answer(mrCancel, "Save this race under a new name first?");
+    MainForm->close();
+    QCOMPARE(script.Texts(), QStringList{offer});
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(RaceHeader.FileNameLabel, failed);
+    QCOMPARE(ReadBytes(failed), bytes);
 
     const QString kept = DataFolder + "/Gondrel Kept.xml";
     script.Clear();

@@ -1,4 +1,4 @@
-// The live-results queue: accepted kinds, wrapping, and a full queue that keeps what waits.
+// The live-results queue: accepted kinds, wrapping, and a full queue of 2000 that keeps what waits.
 
 #include "online/UploadQueue.h"
 #include "race/GeneralLib.h"
@@ -14,10 +14,13 @@ private slots:
     void onlyMessagesAndReportsAreTaken();
     void messageKeepsTheSlotsReportFields();
     void writeIndexWrapsAfterSlot2000();
-    void fullQueueRefusesAndLogsWithoutLosingEntries();
+    void fullQueueHolds2000AndRefusesThe2001st_data();
+    void fullQueueHolds2000AndRefusesThe2001st();
 };
 
-void TestUploadQueue::init() { ClearUploadQueue(); }
+void TestUploadQueue::init() {
+    ClearUploadQueue();
+}
 
 void TestUploadQueue::cleanup() {
     DebugLogOn = false;
@@ -52,9 +55,13 @@ void TestUploadQueue::onlyMessagesAndReportsAreTaken() {
 void TestUploadQueue::messageKeepsTheSlotsReportFields() {
     AddToUploadQueue('R', 9, "", "Results", "line^^^line");
     QCOMPARE(UploadQueue[1].RTReport.RTName, QString("Results"));
-    // Go once round the ring so slot 1 is used again, by a message.
-    UploadQueueRead = 3;
-    UploadQueueWrite = 1;
+    // Go once round the ring, everything sent, so slot 1 is used again, by a message.
+    for (int n = 2; n <= UploadQueueSize; ++n)
+        QVERIFY(AddToUploadQueue('M', n, "filler"));
+    for (int n = 1; n <= UploadQueueSize; ++n)
+        AdvanceUploadQueueRead();
+    QCOMPARE(UploadQueueWaiting(), 0);
+    QCOMPARE(UploadQueueWrite, 1);
     QVERIFY(AddToUploadQueue('M', -1, "Course hold", "ignored", "ignored"));
     QCOMPARE(UploadQueue[1].RTTask, QChar('M'));
     QCOMPARE(UploadQueue[1].RTToSend, QString("Course hold"));
@@ -66,8 +73,11 @@ void TestUploadQueue::writeIndexWrapsAfterSlot2000() {
     QCOMPARE(NextUploadQueueIndex(1999), 2000);
     QCOMPARE(NextUploadQueueIndex(2000), 1);
     // The sender has sent everything up to slot 1999.
-    UploadQueueRead = 1999;
-    UploadQueueWrite = 1999;
+    for (int n = 1; n < 1999; ++n) {
+        QVERIFY(AddToUploadQueue('M', 0, "sent"));
+        AdvanceUploadQueueRead();
+    }
+    QCOMPARE(UploadQueueRead, 1999);
     QVERIFY(AddToUploadQueue('M', 0, "a"));
     QVERIFY(AddToUploadQueue('M', 0, "b")); // slot 2000
     QCOMPARE(UploadQueue[2000].RTToSend, QString("b"));
@@ -76,28 +86,56 @@ void TestUploadQueue::writeIndexWrapsAfterSlot2000() {
     QCOMPARE(UploadQueue[1].RTToSend, QString("c"));
     QCOMPARE(UploadQueueWrite, 2);
     QCOMPARE(UploadQueueWaiting(), 3);
+    // The sender takes them in order, across the wrap.
+    QStringList sent;
+    while (UploadQueueWaiting() > 0) {
+        sent << UploadQueue[UploadQueueRead].RTToSend;
+        AdvanceUploadQueueRead();
+    }
+    QCOMPARE(sent, QStringList({"a", "b", "c"}));
+    QCOMPARE(UploadQueueRead, 2);
+    AdvanceUploadQueueRead(); // nothing waits: the index stays
+    QCOMPARE(UploadQueueRead, 2);
 }
 
-void TestUploadQueue::fullQueueRefusesAndLogsWithoutLosingEntries() {
+void TestUploadQueue::fullQueueHolds2000AndRefusesThe2001st_data() {
+    QTest::addColumn<int>("sentBefore"); // entries sent before filling: where the read index stands
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("lastTaken");
+    QTest::newRow("2000th from slot 1") << 0 << 2000 << true;
+    QTest::newRow("2001st from slot 1") << 0 << 2001 << false;
+    QTest::newRow("2000th across the wrap") << 1500 << 2000 << true;
+    QTest::newRow("2001st across the wrap") << 1500 << 2001 << false;
+}
+
+void TestUploadQueue::fullQueueHolds2000AndRefusesThe2001st() {
+    QFETCH(int, sentBefore);
+    QFETCH(int, entries);
+    QFETCH(bool, lastTaken);
+    for (int n = 0; n < sentBefore; ++n) {
+        AddToUploadQueue('M', 0, "sent");
+        AdvanceUploadQueueRead();
+    }
+    const qint32 firstSlot = UploadQueueRead;
     DebugLogOn = true;
-    for (int n = 1; n < UploadQueueSize; ++n)
+    for (int n = 1; n < entries; ++n)
         QVERIFY(AddToUploadQueue('M', n, QString::number(n)));
-    QCOMPARE(UploadQueueWaiting(), UploadQueueSize - 1);
-    QCOMPARE(UploadQueueWrite, 2000);
+    QCOMPARE(AddToUploadQueue('M', entries, QString::number(entries)), lastTaken);
+    QCOMPARE(UploadQueueWaiting(), UploadQueueSize);
+    // With every slot waiting the write index has come round to the read index; the queue is full, not empty.
+    QCOMPARE(UploadQueueWrite, UploadQueueRead);
+    QCOMPARE(UploadQueue[firstSlot].RTToSend, QString("1"));
+    QCOMPARE(DebugLog.contains("Upload queue full: 'M' item refused"), !lastTaken);
 
-    QVERIFY(!AddToUploadQueue('M', 0, "one too many"));
-    QCOMPARE(UploadQueueWrite, 2000); // not caught up with the read index: the queue is not seen as empty
-    QVERIFY(UploadQueueWrite != UploadQueueRead);
-    QCOMPARE(UploadQueueWaiting(), UploadQueueSize - 1);
-    QCOMPARE(UploadQueue[2000], RTQueueType{});
-    QCOMPARE(UploadQueue[1].RTToSend, QString("1"));
-    QVERIFY(DebugLog.contains("Upload queue full"));
-
-    // Once the sender takes one entry, there is room again.
-    UploadQueueRead = NextUploadQueueIndex(UploadQueueRead);
+    // The sender sends all 2000 in the order they came, none overwritten.
+    for (int n = 1; n <= UploadQueueSize; ++n) {
+        QCOMPARE(UploadQueue[UploadQueueRead].RTWho, n);
+        AdvanceUploadQueueRead();
+    }
+    QCOMPARE(UploadQueueWaiting(), 0);
+    // Once one is sent there is room again.
     QVERIFY(AddToUploadQueue('M', 0, "fits"));
-    QCOMPARE(UploadQueue[2000].RTToSend, QString("fits"));
-    QCOMPARE(UploadQueueWrite, 1);
+    QCOMPARE(UploadQueueWaiting(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUploadQueue)

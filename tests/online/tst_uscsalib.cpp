@@ -1,8 +1,8 @@
 // The collegiate member list look-ups and the random live-results keys.
 
-#include "race/RandomIds.h"
 #include "online/USCSALib.h"
 #include "platform/Clock.h"
+#include "race/RandomIds.h"
 
 #include <QTest>
 
@@ -28,6 +28,7 @@ private slots:
     void init();
     void findMember_data();
     void findMember();
+    void searchByLastNameOrdersStably_data();
     void searchByLastNameOrdersStably();
     void matchMember_data();
     void matchMember();
@@ -60,19 +61,42 @@ void TestUSCSALib::findMember() {
     QCOMPARE(FindUSCSAMember(number), index);
 }
 
-void TestUSCSALib::searchByLastNameOrdersStably() {
-    QCOMPARE(SearchUSCSAByLastName(" lee "), 3);
-    // Lee Amy (4) sorts before Lee Ann (1); leeds (3) after both.
-    QCOMPARE(QList<qint32>({USCSAMatches[1], USCSAMatches[2], USCSAMatches[3]}), QList<qint32>({4, 1, 3}));
-    QCOMPARE(SearchUSCSAByLastName("LEEDS"), 1);
-    QCOMPARE(USCSAMatches[1], 3);
-    QCOMPARE(SearchUSCSAByLastName(""), 0);
-    QCOMPARE(SearchUSCSAByLastName("Q"), 0);
+void TestUSCSALib::searchByLastNameOrdersStably_data() {
+    QTest::addColumn<QList<QStringList>>("members"); // id, last, first, school
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qint32>>("matches");
+    const QList<QStringList> list{{"100", "Lee", "Ann", "UNR"},
+                                  {"abc", "Smith", "Zed", "UVM"},
+                                  {"200", "leeds", "Bo", "UNR"},
+                                  {"300", "Lee", "Amy", "MSU"},
+                                  {"100", "Dup", "Later", "X"}};
+    QTest::newRow("equal last names keep list order, not first-name order")
+        << list << " lee " << QList<qint32>{1, 4, 3};
+    QTest::newRow("one match") << list << "LEEDS" << QList<qint32>{3};
+    QTest::newRow("empty text") << list << "" << QList<qint32>{};
+    QTest::newRow("no match") << list << "Q" << QList<qint32>{};
+    QTest::newRow("case does not part equal names") << QList<QStringList>{{"1", "LEE", "Zoe", "A"},
+                                                                          {"2", "Kim", "Al", "A"},
+                                                                          {"3", "Lee", "Abe", "B"},
+                                                                          {"4", "lee", "Ann", "C"}}
+                                                    << "l" << QList<qint32>{1, 3, 4};
+    QTest::newRow("ordered by last name") << QList<QStringList>{{"1", "Moss", "A", "A"},
+                                                                {"2", "Marsh", "B", "A"},
+                                                                {"3", "mills", "C", "B"},
+                                                                {"4", "Marsh", "A", "C"}}
+                                          << "m" << QList<qint32>{2, 4, 3, 1};
+}
 
-    // Equal names keep list order.
-    SetMembers({{"1", "Lee", "Ann", "A"}, {"2", "Kim", "Al", "A"}, {"3", "LEE", "ann", "B"}});
-    QCOMPARE(SearchUSCSAByLastName("l"), 2);
-    QCOMPARE(QList<qint32>({USCSAMatches[1], USCSAMatches[2]}), QList<qint32>({1, 3}));
+void TestUSCSALib::searchByLastNameOrdersStably() {
+    QFETCH(QList<QStringList>, members);
+    QFETCH(QString, text);
+    QFETCH(QList<qint32>, matches);
+    SetMembers(members);
+    QCOMPARE(SearchUSCSAByLastName(text), qint32(matches.size()));
+    QList<qint32> got;
+    for (int j = 1; j <= matches.size(); ++j)
+        got << USCSAMatches[j];
+    QCOMPARE(got, matches);
 }
 
 void TestUSCSALib::matchMember_data() {
@@ -81,11 +105,21 @@ void TestUSCSALib::matchMember_data() {
     QTest::addColumn<QString>("school");
     QTest::addColumn<bool>("matched");
     QTest::addColumn<QString>("number");
-    QTest::newRow("any case") << "LEE" << "ann" << "unr" << true << "100";
-    QTest::newRow("other school") << "Lee" << "Ann" << "MSU" << false << "keep";
-    QTest::newRow("second Lee") << "lee" << "AMY" << "msu" << true << "300";
-    QTest::newRow("empty first name") << "Lee" << "" << "UNR" << false << "keep";
-    QTest::newRow("empty school") << "Lee" << "Ann" << "" << false << "keep";
+    QTest::newRow("any case") << "LEE"
+                              << "ann"
+                              << "unr" << true << "100";
+    QTest::newRow("other school") << "Lee"
+                                  << "Ann"
+                                  << "MSU" << false << "keep";
+    QTest::newRow("second Lee") << "lee"
+                                << "AMY"
+                                << "msu" << true << "300";
+    QTest::newRow("empty first name") << "Lee"
+                                      << ""
+                                      << "UNR" << false << "keep";
+    QTest::newRow("empty school") << "Lee"
+                                  << "Ann"
+                                  << "" << false << "keep";
 }
 
 void TestUSCSALib::matchMember() {

@@ -15,6 +15,8 @@ private slots:
     void codePageRoundTrip_data();
     void codePageRoundTrip();
     void codePageLines();
+    void characterReferences_data();
+    void characterReferences();
     void oneBasedBounds();
     void scriptedDialogs();
     void registryValues();
@@ -25,8 +27,10 @@ void TestPlatform::codePageRoundTrip_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("back");
     QTest::newRow("ascii") << "Abc <x>" << QByteArray("Abc <x>") << "Abc <x>";
-    QTest::newRow("latin1") << QString::fromUtf8("Zoë Müller") << QByteArray("Zo\xEB M\xFCller") << QString::fromUtf8("Zoë Müller");
-    QTest::newRow("euro and quotes") << QString::fromUtf8("€“x”") << QByteArray("\x80\x93x\x94") << QString::fromUtf8("€“x”");
+    QTest::newRow("latin1") << QString::fromUtf8("Zoë Müller") << QByteArray("Zo\xEB M\xFCller")
+                            << QString::fromUtf8("Zoë Müller");
+    QTest::newRow("euro and quotes") << QString::fromUtf8("€“x”") << QByteArray("\x80\x93x\x94")
+                                     << QString::fromUtf8("€“x”");
     QTest::newRow("outside") << QString::fromUtf8("Ωa中") << QByteArray("?a?") << "?a?";
 }
 
@@ -42,6 +46,50 @@ void TestPlatform::codePageLines() {
     QCOMPARE(Cp1252Lines({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
     QCOMPARE(SplitCp1252Lines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
     QCOMPARE(SplitCp1252Lines("a\nb\rc"), QStringList({"a", "b", "c"}));
+}
+
+void TestPlatform::characterReferences_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("code page text unchanged") << QString::fromUtf8("A&B <é> €") << "" << QString::fromUtf8("A&B <é> €");
+    QTest::newRow("outside the table") << QString::fromUtf8("Łx") << ""
+                                       << "&#321;x";
+    QTest::newRow("a pair is one character") << QString::fromUtf8("\U0001F3BF") << ""
+                                             << "&#127935;";
+    QTest::newRow("typed reference protected") << "&#321;"
+                                               << ""
+                                               << "&#38;#321;";
+    QTest::newRow("typed &#38; protected") << "&#38;"
+                                           << ""
+                                           << "&#38;#38;";
+    QTest::newRow("references of table characters are plain") << "&#65; &#233;"
+                                                              << ""
+                                                              << "&#65; &#233;";
+    QTest::newRow("not references") << "&#0321; &#; &#12345678; &# &#x141;"
+                                    << ""
+                                    << "&#0321; &#; &#12345678; &# &#x141;";
+    QTest::newRow("extra character") << "a|b&#124;"
+                                     << "|"
+                                     << "a&#124;b&#38;#124;";
+    QTest::newRow("extra leaves others") << "a&#124;"
+                                         << ""
+                                         << "a&#124;";
+}
+
+void TestPlatform::characterReferences() {
+    QFETCH(QString, text);
+    QFETCH(QString, extra);
+    QFETCH(QString, encoded);
+    QCOMPARE(EncodeCharRefs(text, extra), encoded);
+    QCOMPARE(DecodeCharRefs(encoded, extra), text);
+    for (const QChar c : EncodeCharRefs(text, extra))
+        QVERIFY(InCp1252(c.unicode()));
+    if (extra.isEmpty()) {
+        QByteArray bytes(8 * text.size(), Qt::Uninitialized);
+        bytes.truncate(PutCp1252Refs(text, bytes.data()) - bytes.data());
+        QCOMPARE(bytes, ToCp1252(encoded));
+    }
 }
 
 void TestPlatform::oneBasedBounds() {

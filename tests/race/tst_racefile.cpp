@@ -13,12 +13,17 @@
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/ScratchMount.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,11 +198,19 @@ private slots:
     void GoldenRoundTrip();
     void HandWrittenFile();
     void SaveKeepsEachValueOnOneLine();
+    void NotePagesAsTyped_data();
+    void NotePagesAsTyped();
+    void NotesOfOlderFilesReadAsWritten();
+    void CharactersOutsideTheCodePage_data();
+    void CharactersOutsideTheCodePage();
     void FailedWriteIsReported();
     void LegacyDate_data();
     void LegacyDate();
     void RefusedFilesAreKept_data();
     void RefusedFilesAreKept();
+    void ReadOnlyRaceFileOpens_data();
+    void ReadOnlyRaceFileOpens();
+    void OpeningARaceRemovesWhatAKilledSaveLeft();
     void DefaultsFileRefused();
     void MissingFileFallsBackToDefault();
     void SaveIntoAnotherFolderMovesTheRace();
@@ -221,6 +234,7 @@ void TestRaceFile::init() {
     ClearRace(Race);
     LastLoadFailed = false;
     LastFailedRaceFile.clear();
+    ReadOnlyRaceFile.clear();
     SetDateFormatForTest("M/d/yyyy", u'/');
     for (const QString& f : QDir(DataFolder).entryList(QDir::Files))
         QFile::remove(DataFolder + u'/' + f);
@@ -362,19 +376,101 @@ void TestRaceFile::SaveKeepsEachValueOnOneLine() {
     Race.Comp[1].Bib = "5";
     Race.Comp[1].LastName = "A\rB";
     Race.NumComps = 1;
-    Race.Notes.Page[2] = "p1\r\np2|p3&#124;";
     QVERIFY(SaveRaceFile(DataFolder));
     const QStringList lines = SplitCp1252Lines(ReadBytes(DataFolder + "/Lines.xml"));
     QVERIFY(lines.contains("  <Header1>two  lines</Header1>"));
     QVERIFY(lines.contains("  <Course2Name>bare feed</Course2Name>"));
     QVERIFY(lines.contains("  <LastName>A B</LastName>"));
-    QVERIFY(lines.contains("  <Page2>p1|p2&#124;p3&amp;#124;</Page2>"));
 
     ClearRace(Race);
     QVERIFY(LoadRaceFile(DataFolder + "/Lines.xml"));
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QString("A B"));
-    QCOMPARE(Race.Notes.Page[2], QString("p1\r\np2|p3&#124;"));
+}
+
+void TestRaceFile::NotePagesAsTyped_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("line"); // the page's line on disk
+    QTest::addColumn<QString>("back");    // empty: the page itself
+    QTest::newRow("ampersand as typed") << "Smith & Sons" << QByteArray("  <Page1>Smith & Sons</Page1>") << "";
+    QTest::newRow("entity-looking text as typed")
+        << "R&D &amp; more &#65;" << QByteArray("  <Page1>R&D &amp; more &#65;</Page1>") << "";
+    QTest::newRow("bar") << "a|b" << QByteArray("  <Page1>a&#124;b</Page1>") << "";
+    QTest::newRow("paragraphs and a bar") << "one\r\ntwo | three\r\n"
+                                          << QByteArray("  <Page1>one|two &#124; three|</Page1>") << "";
+    QTest::newRow("typed &#124; keeps its text") << "x &#124; y" << QByteArray("  <Page1>x &#38;#124; y</Page1>") << "";
+    QTest::newRow("bare line feed") << "a\nb" << QByteArray("  <Page1>a|b</Page1>") << "a\r\nb";
+    QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a"
+                                           << QByteArray("  <Page1>&#321;\xF3"
+                                                         "d&#378;</Page1>")
+                                           << "";
+}
+
+void TestRaceFile::NotePagesAsTyped() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, back);
+    RaceHeader.FileNameLabel = DataFolder + "/Notes.xml";
+    Race.Notes.Page[1] = page;
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QByteArray bytes = ReadBytes(DataFolder + "/Notes.xml");
+    QVERIFY2(bytes.contains("\r\n" + line + "\r\n"), bytes.mid(bytes.indexOf("<Notes>")).constData());
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(DataFolder + "/Notes.xml"));
+    QCOMPARE(Race.Notes.Page[1], back.isEmpty() ? page : back);
+}
+
+void TestRaceFile::NotesOfOlderFilesReadAsWritten() {
+    // "&amp;" was never written by this format's other writers: it reads as it stands; "&#124;" is a bar.
+    const QString name = DataFolder + "/OldNotes.xml";
+    WriteBytes(name, "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Notes>\r\n  <Page1>a &amp; b|c &#124; d &</Page1>"
+                     "\r\n</Notes>\r\n</GondrelRace>\r\n");
+    QVERIFY(LoadRaceFile(name));
+    QCOMPARE(Race.Notes.Page[1], QString("a &amp; b\r\nc | d &"));
+}
+
+void TestRaceFile::CharactersOutsideTheCodePage_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("Polish name") << QString::fromUtf8("\u0141ukasz \u017b\u00f3\u0142\u0107")
+                                 << QByteArray("&#321;ukasz &#379;\xF3&#322;&#263;");
+    QTest::newRow("code page characters as before")
+        << QString::fromUtf8("Zo\u00eb \u20ac\u0160") << QByteArray("Zo\xEB \x80\x8A");
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("Ski \U0001F3BF") << QByteArray("Ski &#127935;");
+    QTest::newRow("typed reference keeps its text") << "&#321; & &#38;" << QByteArray("&#38;#321; & &#38;#38;");
+    QTest::newRow("reference of a code page character as typed") << "&#233;" << QByteArray("&#233;");
+    QTest::newRow("half a pair") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
+}
+
+void TestRaceFile::CharactersOutsideTheCodePage() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, stored);
+    ClearLog();
+    RaceHeader.FileNameLabel = DataFolder + "/Names.xml";
+    RaceHeader.HeaderLine1 = name;
+    Race.Comp[1].Bib = "1";
+    Race.Comp[1].LastName = name;
+    Race.Comp[1].Initial = name.at(0);
+    Race.NumComps = 1;
+    AddToLog(name, false);
+    QVERIFY(SaveRaceFile(DataFolder));
+    const QByteArray bytes = ReadBytes(DataFolder + "/Names.xml");
+    QVERIFY2(bytes.contains("  <LastName>" + stored + "</LastName>\r\n"), bytes.constData());
+    QVERIFY(bytes.contains("  <Header1>" + stored + "</Header1>\r\n"));
+    QVERIFY(bytes.contains("  <L>" + stored + "</L>\r\n"));
+    // The list of lines that the save writes is the same text.
+    QCOMPARE(Cp1252Lines(RaceFileLines()), bytes);
+
+    ClearRace(Race);
+    ClearLog();
+    RaceHeader.HeaderLine1.clear();
+    QVERIFY(LoadRaceFile(DataFolder + "/Names.xml"));
+    const QString back = QString(name).replace(QChar(0xD800), u'?');
+    QCOMPARE(Race.Comp[1].LastName, back);
+    QCOMPARE(RaceHeader.HeaderLine1, back);
+    QCOMPARE(TimingLogLines.value(0), back);
+    if (!name.at(0).isSurrogate())
+        QCOMPARE(Race.Comp[1].Initial, name.at(0));
 }
 
 void TestRaceFile::FailedWriteIsReported() {
@@ -417,6 +513,18 @@ void TestRaceFile::LegacyDate_data() {
     QTest::newRow("two-digit year") << "M/d/yyyy"
                                     << "/"
                                     << "3/15/09" << QDate(2009, 3, 15) << false;
+    QTest::newRow("two-digit year format M/d/yy") << "M/d/yy"
+                                                  << "/"
+                                                  << "3-15-2009" << QDate(2009, 3, 15) << false;
+    QTest::newRow("M/d/yy, two-digit year in the file") << "M/d/yy"
+                                                        << "/"
+                                                        << "12/1/99" << QDate(1999, 12, 1) << false;
+    QTest::newRow("day first d.M.yyyy") << "d.M.yyyy"
+                                        << "."
+                                        << "3/15/2009" << QDate() << true;
+    QTest::newRow("day first d.M.yy") << "d.M.yy"
+                                      << "."
+                                      << "3/15/2009" << QDate() << true;
     QTest::newRow("other short format") << "d/M/yyyy"
                                         << "/"
                                         << "3/15/2009" << QDate() << true;
@@ -501,6 +609,130 @@ void TestRaceFile::RefusedFilesAreKept() {
     QVERIFY(QFile::exists(DataFolder + "/Rescued.xml"));
     if (content.isEmpty())
         QDir(DataFolder).rmdir("Bad.xml");
+}
+
+void TestRaceFile::ReadOnlyRaceFileOpens_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("locked"); // another program holds the file
+    QTest::newRow("file marked read-only") << "mode" << false;
+    QTest::newRow("read-only medium") << "medium" << false;
+    QTest::newRow("folder cannot be written") << "folder" << false;
+    QTest::newRow("unreadable: not locked, cannot be read") << "unreadable" << false;
+    QTest::newRow("in use by another program") << "" << true;
+    QTest::newRow("read-only and in use") << "mode" << true;
+}
+
+void TestRaceFile::ReadOnlyRaceFileOpens() {
+    QFETCH(QString, how);
+    QFETCH(bool, locked);
+    const QString folder = DataFolder + "/ro";
+    QDir().mkpath(folder);
+    ScratchMount disk;
+    if (how == "medium" && !disk.Mount(folder, 256))
+        QSKIP("no file system can be mounted here (needs root)");
+    if ((how == "folder" || how == "unreadable") && ::geteuid() == 0)
+        QSKIP("root writes into any folder and reads any file");
+    const QString name = folder + "/Race.xml";
+    RaceHeader.FileNameLabel = name;
+    Race.Comp[1].Bib = "7";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(folder));
+    const QByteArray bytes = ReadBytes(name);
+
+    if (how == "mode")
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    else if (how == "medium")
+        QVERIFY(disk.RemountReadOnly());
+    else if (how == "folder")
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    else if (how == "unreadable")
+        QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
+    struct Restore {
+        QString name, folder;
+        int lockFd = -1;
+        ~Restore() {
+            if (lockFd >= 0)
+                ::close(lockFd);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    } restore{name, folder};
+    if (locked) {
+        // Another program's lock on the file.
+        restore.lockFd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        QVERIFY(restore.lockFd >= 0 && ::flock(restore.lockFd, LOCK_EX) == 0);
+    }
+
+    ClearRace(Race);
+    DialogScript script;
+    const bool unreadable = how == "unreadable";
+    script.Answer(mrOk, locked       ? "Race File is locked by another application!"
+                        : unreadable ? "Unable to Read Race File\r\r" + name
+                                     : "This race file is read-only, so the race cannot be saved there.");
+    int openDialogs = 0;
+    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
+    const bool loaded = LoadRaceFile(name);
+    OpenRaceDialogHook = nullptr;
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+    QCOMPARE(loaded, !locked && !unreadable);
+    QCOMPARE(Race.NumComps, locked || unreadable ? 0 : 1);
+    QCOMPARE(openDialogs, locked ? 1 : 0); // only a locked file is followed by the open dialog
+    if (!locked && !unreadable) {
+        QVERIFY(script.Seen().first().text.startsWith(name + "\r\r"));
+        QVERIFY(script.Seen().first().text.contains("Use 'Save As' to keep your work"));
+        QCOMPARE(script.Seen().first().type, mtWarning);
+        QCOMPARE(ReadOnlyRaceFile, name);
+    }
+    // Kept from saves as a file whose load failed is, so the windows keep the automatic save away.
+    QVERIFY(LastLoadFailed);
+    QCOMPARE(LastFailedRaceFile, name);
+
+    // The automatic save does not write over the file, and says nothing more.
+    Race.Comp[1].LastName = "changed";
+    QVERIFY(!SaveRaceFile(folder));
+    QCOMPARE(script.Seen().size(), 1);
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
+    QCOMPARE(ReadBytes(name), bytes);
+
+    if (how == "mode" && !locked) {
+        // Made writable again, the file is saved as usual.
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(SaveRaceFile(folder));
+        QVERIFY(ReadBytes(name).contains("<LastName>changed</LastName>"));
+        QVERIFY(ReadOnlyRaceFile.isEmpty());
+        QVERIFY(!LastLoadFailed);
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
+    }
+
+    // Save As keeps the work.
+    RaceHeader.FileNameLabel = DataFolder + "/Kept.xml";
+    QVERIFY(SaveRaceFile(DataFolder));
+    if (!locked && !unreadable)
+        QVERIFY(ReadBytes(DataFolder + "/Kept.xml").contains("<Bib>7</Bib>"));
+    QCOMPARE(script.Seen().size(), 1);
+}
+
+void TestRaceFile::OpeningARaceRemovesWhatAKilledSaveLeft() {
+    // A save killed while writing left its temporary file and the note that names it.
+    RaceHeader.FileNameLabel = DataFolder + "/Left.xml";
+    Race.Comp[1].Bib = "3";
+    Race.NumComps = 1;
+    QVERIFY(SaveRaceFile(DataFolder));
+    WriteBytes(DataFolder + "/Left0001.xml", "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Comp>\r\n  <Bi");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(DataFolder + "/Left0001.xml").constData(), &st), 0);
+    WriteBytes(DataFolder + "/.Left.xml.saving", "Left0001.xml\n" + QByteArray::number(qulonglong(st.st_dev)) + "\n" +
+                                                     QByteArray::number(qulonglong(st.st_ino)) + "\n");
+    WriteBytes(DataFolder + "/Left0002.xml", "a race of its own");
+
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(DataFolder + "/Left.xml"));
+    QCOMPARE(Race.Comp[1].Bib, QString("3"));
+    QVERIFY(!QFile::exists(DataFolder + "/Left0001.xml"));
+    QVERIFY(!QFile::exists(DataFolder + "/.Left.xml.saving"));
+    QVERIFY(QFile::exists(DataFolder + "/Left0002.xml"));
 }
 
 void TestRaceFile::DefaultsFileRefused() {

@@ -8,6 +8,7 @@
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/ScratchMount.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -16,8 +17,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,23 @@ int ModeBits(const QString& name) {
 
 QStringList Files(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Hidden files too: nothing of a save may be left behind, not even a dot file.
+QStringList AllFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Fills the file system of folder to the last byte with one file.
+void FillDisk(const QString& folder) {
+    QFile filler(folder + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    const QByteArray byte(1, 'f');
+    while (filler.write(byte) == 1 && filler.flush()) {
+    }
 }
 } // namespace
 
@@ -189,6 +209,179 @@ private slots:
             QCOMPARE(Files(DataFolder), QStringList({"Race.xml"}));
         }
         QVERIFY(!SaveGuardSet(SaveKindRaceFile));
+    }
+
+    void repeatedFailedRenamesLeaveOneTemporaryFile() {
+        const QString target = DataFolder + "/Busy.xml";
+        QDir().mkpath(target + "/inside"); // a folder in the way: every rename fails
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(!SafeSaveStrings({QString("try %1").arg(i)}, target, SaveKindRaceFile));
+            QVERIFY(SafeSaveLastError.startsWith("rename failed : "));
+            // The newest text waits in the one temporary file; the note beside it names it for the next save.
+            QCOMPARE(AllFiles(DataFolder), QStringList({".Busy.xml.saving", "Busy0001.xml"}));
+            QCOMPARE(ReadBytes(DataFolder + "/Busy0001.xml"), QString("try %1\r\n").arg(i).toLatin1());
+        }
+        QDir(target).removeRecursively();
+        QVERIFY(SafeSaveStrings({"done"}, target, SaveKindRaceFile));
+        QCOMPARE(AllFiles(DataFolder), QStringList({"Busy.xml"}));
+    }
+
+    void killedSaveIsCleanedUpByTheNextSave() {
+        const QString target = DataFolder + "/Race.xml";
+        WriteBytes(target, "old race");
+        // A race that happens to have a temporary file's name is no leftover.
+        WriteBytes(DataFolder + "/Race0001.xml", "a race of its own");
+        const QByteArray big(1 << 20, 'x');
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Killed in the middle of writing the temporary file.
+            SetSafeSaveWriterForTest([](int fd, const char* data, unsigned long size) -> long {
+                const long n = long(::write(fd, data, size / 2));
+                ::kill(::getpid(), SIGKILL);
+                return n;
+            });
+            SafeSaveBytes(big, target, SaveKindRaceFile);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(ReadBytes(target), QByteArray("old race"));
+        QCOMPARE(QFileInfo(DataFolder + "/Race0002.xml").size(), qint64(big.size() / 2));
+
+        // The next save of that target removes what the killed one left, and nothing else.
+        QVERIFY(SafeSaveStrings({"new race"}, target, SaveKindRaceFile));
+        QCOMPARE(ReadBytes(target), QByteArray("new race\r\n"));
+        QCOMPARE(AllFiles(DataFolder), QStringList({"Race.xml", "Race0001.xml"}));
+        QCOMPARE(ReadBytes(DataFolder + "/Race0001.xml"), QByteArray("a race of its own"));
+    }
+
+    void leftoverNoteTouchesOnlyItsOwnFile_data() {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("names another file") << QByteArray("Other.xml") << false;
+        QTest::newRow("names a path") << QByteArray("../Race0001.xml") << false;
+        QTest::newRow("file replaced since") << QByteArray("Race0001.xml\n1\n2\n") << false;
+    }
+    void leftoverNoteTouchesOnlyItsOwnFile() {
+        QFETCH(QByteArray, note);
+        QFETCH(bool, removed);
+        const QString target = DataFolder + "/Race.xml";
+        WriteBytes(DataFolder + "/Race0001.xml", "kept");
+        WriteBytes(DataFolder + "/Other.xml", "kept");
+        WriteBytes(DataFolder + "/.Race.xml.saving", note);
+        QVERIFY(SafeSaveStrings({"new"}, target, SaveKindRaceFile));
+        QCOMPARE(QFile::exists(DataFolder + "/Race0001.xml"), !removed);
+        QVERIFY(QFile::exists(DataFolder + "/Other.xml"));
+        QVERIFY(!QFile::exists(DataFolder + "/.Race.xml.saving"));
+    }
+
+    void saveThroughALinkReplacesWhatItPointsTo_data() {
+        QTest::addColumn<QString>("linkTarget"); // relative to the link's folder, as the link holds it
+        QTest::addColumn<QString>("real");       // the file that must get the new text, "@" the data folder
+        QTest::addColumn<bool>("chain");         // a link to a link to the file
+        QTest::newRow("same folder") << "Real.xml"
+                                     << "@/Real.xml" << false;
+        QTest::newRow("another folder") << "../elsewhere/Real.xml"
+                                        << "@/../elsewhere/Real.xml" << false;
+        QTest::newRow("chain of links") << "Middle.xml"
+                                        << "@/../elsewhere/Real.xml" << true;
+        QTest::newRow("link to a file not yet there") << "../elsewhere/New.xml"
+                                                      << "@/../elsewhere/New.xml" << false;
+    }
+    void saveThroughALinkReplacesWhatItPointsTo() {
+        QFETCH(QString, linkTarget);
+        QFETCH(QString, real);
+        QFETCH(bool, chain);
+        const QString elsewhere = env->MakeFolder("elsewhere");
+        real.replace("@", DataFolder);
+        if (!real.endsWith("New.xml"))
+            WriteBytes(real, "old");
+        if (chain)
+            QVERIFY(QFile::link("../elsewhere/Real.xml", DataFolder + "/Middle.xml"));
+        const QString link = DataFolder + "/Race.xml";
+        QVERIFY(QFile::link(linkTarget, link));
+
+        QVERIFY(SafeSaveStrings({"new"}, link, SaveKindRaceFile));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link), QFileInfo(DataFolder + "/" + linkTarget).absoluteFilePath());
+        QCOMPARE(ReadBytes(real), QByteArray("new\r\n"));
+        QCOMPARE(ReadBytes(link), QByteArray("new\r\n"));
+        // No temporary file or note is left beside the link or the file.
+        for (const QString& folder : {DataFolder, elsewhere})
+            for (const QString& name : AllFiles(folder))
+                QVERIFY2(!name.contains("0001") && !name.endsWith(".saving"), qPrintable(name));
+    }
+
+    void fullDiskKeepsTheRaceAndItsBackups_data() {
+        QTest::addColumn<bool>("smallDisk"); // a real small file system, else the write failure injected
+        QTest::newRow("small file system") << true;
+        QTest::newRow("write failure injected") << false;
+    }
+    void fullDiskKeepsTheRaceAndItsBackups() {
+        QFETCH(bool, smallDisk);
+        ScratchMount disk;
+        if (smallDisk) {
+            if (!disk.Mount(env->Home() + "/small", 1024))
+                QSKIP("no small file system can be mounted here (needs root)");
+            DataFolder = disk.Folder();
+        }
+        const QString race = DataFolder + "/Race.xml";
+        RaceHeader.FileNameLabel = race;
+        Defaults.BackupsToKeep = 5;
+        const QByteArray old(100 * 1024, 'o');
+        QVERIFY(SafeSaveBytes(old, race, SaveKindRaceFile));
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(BackupRaceFile());
+        const QString backups = DataFolder + "/Backups";
+        QStringList six;
+        for (int n = 1; n <= 6; ++n)
+            six << QString("Race%1.xml").arg(n, 5, 10, QChar('0'));
+        QCOMPARE(AllFiles(backups), six);
+
+        if (smallDisk) {
+            FillDisk(DataFolder);
+        } else {
+            SetSafeSaveWriterForTest([](int, const char*, unsigned long) -> long {
+                errno = ENOSPC;
+                return -1;
+            });
+        }
+        // The save fails and the race file is what it was; nothing of the attempt is left.
+        QVERIFY(!SafeSaveBytes(QByteArray(100 * 1024, 'n'), race, SaveKindRaceFile));
+        QVERIFY2(SafeSaveLastError.contains("write failed") || SafeSaveLastError.contains("cannot create"),
+                 qPrintable(SafeSaveLastError));
+        QCOMPARE(ReadBytes(race), old);
+        const QStringList dataFiles = smallDisk ? QStringList{"Race.xml", "filler"} : QStringList{"Race.xml"};
+        QCOMPARE(AllFiles(DataFolder), dataFiles);
+
+        // The backup fails too: no cut-short file under a backup name, and no good backup pruned.
+        QVERIFY(!BackupRaceFile());
+        QCOMPARE(AllFiles(backups), six);
+        for (const QString& name : six)
+            QCOMPARE(ReadBytes(backups + "/" + name), old);
+
+        // With room again the next backup is made, and only then are the oldest pruned.
+        if (smallDisk)
+            QVERIFY(QFile::remove(DataFolder + "/filler"));
+        SetSafeSaveWriterForTest({});
+        QVERIFY(BackupRaceFile());
+        QCOMPARE(AllFiles(backups),
+                 QStringList({"Race00003.xml", "Race00004.xml", "Race00005.xml", "Race00006.xml", "Race00007.xml"}));
+        QCOMPARE(ReadBytes(backups + "/Race00007.xml"), old);
+    }
+
+    void backupLeftByAKillIsReplaced() {
+        // A kill during an earlier backup left its temporary file; it is no backup and goes with the next one.
+        const QString backups = DataFolder + "/Backups";
+        QDir().mkpath(backups);
+        WriteBytes(backups + "/Race-backup.tmp", "cut sh");
+        RaceHeader.FileNameLabel = DataFolder + "/Race.xml";
+        WriteBytes(RaceHeader.FileNameLabel, "race now");
+        QVERIFY(BackupRaceFile());
+        QCOMPARE(AllFiles(backups), QStringList({"Race00001.xml"}));
+        QCOMPARE(ReadBytes(backups + "/Race00001.xml"), QByteArray("race now"));
     }
 
     void reentrySameKindIsRefused_data() {

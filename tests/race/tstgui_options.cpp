@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "race/Defaults.h"
 #include "race/Options.h"
+#include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
@@ -141,15 +142,37 @@ private slots:
         QCOMPARE(Defaults.BackupsToKeep, 25);
     }
 
+    void aboutBackups_data() {
+        QTest::addColumn<QString>("raceFolder"); // "@" the data folder; empty: no race file open
+        QTest::addColumn<QString>("backups");    // where the message says this race's backups are
+        QTest::newRow("race in the data folder") << "@"
+                                                 << "@/Backups";
+        QTest::newRow("race outside the data folder") << "/elsewhere/Races"
+                                                      << "@/Backups/Races-";
+        QTest::newRow("no race open") << ""
+                                      << "";
+    }
     void aboutBackups() {
+        QFETCH(QString, raceFolder);
+        QFETCH(QString, backups);
+        RaceHeader.FileNameLabel =
+            raceFolder.isEmpty() ? QString() : QString(raceFolder).replace("@", DataFolder) + "/Slalom.xml";
         DialogScript script;
         script.Answer(mrOk, "Automatic Backups:\r\rThis option will periodically make a backup");
         Run([&](TOptionsForm& f) {
             f.SpeedButton1->click();
             f.BitBtn2->click();
         });
+        RaceHeader.FileNameLabel.clear();
         QCOMPARE(script.Unexpected(), 0);
         QCOMPARE(script.Seen().first().type, mtInformation);
+        const QString text = script.Seen().first().text;
+        QVERIFY(text.contains("A race kept outside the Default Folder has its backups in a folder of\rits own "
+                              "inside 'Backups'"));
+        const QString where = "Backups of the race in use are in:\r";
+        QCOMPARE(text.contains(where), !backups.isEmpty());
+        if (!backups.isEmpty())
+            QVERIFY2(text.contains(where + backups.replace("@", DataFolder)), qPrintable(text));
     }
 
     void newDataFolder_data() {

@@ -19,6 +19,10 @@ public:
     bool Valid() const { return master >= 0; }
     // The device the program opens ("/dev/pts/N").
     QString SlaveName() const { return slaveName; }
+    // The two ends as descriptors: a simulated device writes on the master; a test that reads the line without
+    // a port reads the slave.
+    int MasterFd() const { return master; }
+    int SlaveFd() const { return slave; }
 
     // A stable name for the device: a link `name` in `folder` to the slave. Empty when it cannot be made.
     QString MakeLink(const QString& folder, const QString& name = "usb-Timer_Adapter-if00") const;

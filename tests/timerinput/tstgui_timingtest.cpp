@@ -145,9 +145,8 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
         QVERIFY(timer.Send("\x02"));
         QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().endsWith("(2)"), 3000);
 
-        // An impulse as the parser hands it on: a row of the test grid.
-        Recorder().TimeFromChannel(1, 36001234, "", 0);
-        QCOMPARE(w.TimesGrid->Cell(0, 1), QString("1"));
+        // The TIMY line's impulse: a row of the test grid.
+        QTRY_COMPARE_WITH_TIMEOUT(w.TimesGrid->Cell(0, 1), QString("1"), 3000);
         QCOMPARE(w.TimesGrid->Cell(1, 1), QString("1 / 1"));
         QCOMPARE(w.TimesGrid->Cell(2, 1), QString("10:00:01.234"));
         QCOMPARE(w.TimesGrid->Cell(3, 1), QString("           /"));

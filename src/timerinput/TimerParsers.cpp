@@ -1,0 +1,752 @@
+#include "timerinput/TimerParsers.h"
+
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "timerinput/TimingScreen.h"
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+// A read-only view of a line with 1-based, checked positions. A position outside the line reads as NUL and
+// marks the view, so a rule that read outside its line gives no impulse.
+class LineView {
+public:
+    explicit LineView(const QByteArray& text) : text(text) {}
+    int Length() const { return int(text.size()); }
+    char At(int pos) {
+        if (pos < 1 || pos > Length()) {
+            outside = true;
+            return '\0';
+        }
+        return text[pos - 1];
+    }
+    QByteArray Mid(int pos, int count) {
+        QByteArray part;
+        for (int i = 0; i < count; ++i)
+            part.append(At(pos + i));
+        return part;
+    }
+    bool Outside() const { return outside; }
+    bool EndsWithCR() const { return !text.isEmpty() && text.back() == CR; }
+
+private:
+    const QByteArray& text;
+    bool outside = false;
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Value of a field that holds a value or a marker.
+struct Field {
+    qint32 value = 0;
+    bool negative = false;
+};
+
+// A whole-number field: blanks around the digits are ignored and an all-blank field is 0; a minus sign before
+// the digits makes it negative; anything else (a CR or a letter among the digits) is not a number and reads 0.
+Field WholeField(const QByteArray& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    bool minus = false;
+    if (first < last && text[first] == '-') {
+        minus = true;
+        ++first;
+    }
+    if (first == last)
+        return {};
+    qint64 value = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        if (!IsDigit(text[i]))
+            return {};
+        value = value * 10 + (text[i] - '0');
+        if (value > 999999999)
+            return {};
+    }
+    return {minus ? qint32(-value) : qint32(value), minus && value != 0};
+}
+
+// A field of decimals (thousandths, hundredths, extra microseconds): a blank after its first digit stands for
+// "0", so "78 " is 780, and an all-blank field is 0.
+Field FractionField(QByteArray text) {
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text[i] == ' ')
+            text[i] = '0';
+    return WholeField(text);
+}
+
+qint32 DigitValue(char c) {
+    return IsDigit(c) ? c - '0' : 0;
+}
+
+// The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
+// a field is negative: such a line gives no impulse.
+std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
+    const Field hours = WholeField(v.Mid(h, 2));
+    const Field minutes = WholeField(v.Mid(m, 2));
+    const Field seconds = WholeField(v.Mid(s, 2));
+    const Field fraction = FractionField(v.Mid(t, decimals));
+    if (hours.negative || minutes.negative || seconds.negative || fraction.negative)
+        return std::nullopt;
+    qint32 thousandths = fraction.value;
+    for (int d = decimals; d < 3; ++d)
+        thousandths *= 10;
+    return ((hours.value * 60 + minutes.value) * 60 + seconds.value) * 1000 + thousandths;
+}
+
+// What a rule did with the buffer.
+enum class Outcome {
+    Wait,   // left for the next character
+    Clear,  // the line is consumed (with or without an impulse)
+    Reject, // the line gives no impulse and the buffer is left as it is (logged)
+};
+
+struct RuleResult {
+    Outcome outcome = Outcome::Wait;
+    std::optional<TimerLineImpulse> impulse;
+    QString fault; // why a line was rejected
+};
+
+RuleResult Wait() {
+    return {};
+}
+RuleResult Clear() {
+    return {Outcome::Clear, std::nullopt, {}};
+}
+RuleResult Reject(const QString& fault) {
+    return {Outcome::Reject, std::nullopt, fault};
+}
+RuleResult ReadOutside() {
+    return Reject(QStringLiteral("timer line too short for the positions read"));
+}
+RuleResult NegativeTime() {
+    return Reject(QStringLiteral("timer line with a negative time field"));
+}
+
+// A mapped impulse; channels outside 1..16 give none.
+RuleResult Mapped(int channel, qint32 ms, const QString& bib, qint64 microTime) {
+    if (channel < 1 || channel > 16)
+        return Clear();
+    return {Outcome::Clear, TimerLineImpulse{channel, ms, bib, microTime, false}, {}};
+}
+RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
+    return Mapped(channel, ms, bib, qint64(ms) * 1000);
+}
+
+// A net time for a bib; bibs below 1 give none.
+RuleResult NetTime(qint32 bib, qint32 netMs, const QString& bibText = {}) {
+    if (bib < 1)
+        return Clear();
+    return {
+        Outcome::Clear, TimerLineImpulse{1000 + bib, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, true}, {}};
+}
+
+// The channel of the TAG Heuer lines: two characters when the first one reads as a number other than 0
+// (channels 10..16), else the second one alone.
+qint32 TagChannel(LineView& v, int pos) {
+    if (WholeField(QByteArray(1, v.At(pos))).value != 0)
+        return WholeField(v.Mid(pos, 2)).value;
+    return WholeField(QByteArray(1, v.At(pos + 1))).value;
+}
+
+// --- ALGE models read from the end of the line -------------------------------------------------------------
+
+RuleResult AlgeS4Rule(const QByteArray& b) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 15)
+        return Clear();
+    if (v.At(L - 14) == 'N')
+        return Clear();
+    const QByteArray code = v.Mid(L - 16, 3);
+    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    int channel = 0;
+    if (code == "SZ ")
+        channel = 1;
+    else if (code[0] == 'K' && IsDigit(code[1]) && IsDigit(code[2])) {
+        const int k = DigitValue(code[1]) * 10 + DigitValue(code[2]);
+        if (k >= 1 && k <= 15)
+            channel = k + 1;
+    }
+    return Mapped(channel, *ms);
+}
+
+RuleResult AlgeS3Rule(const QByteArray& b) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 15)
+        return Clear();
+    const char c = v.At(L - 15);
+    int channel = 0;
+    if (c >= '1' && c <= '6')
+        channel = c - '1' + 3;
+    else if (c == 'Z') {
+        const char before = v.At(L - 16);
+        channel = before == 'S' ? 1 : before == 'Z' ? 2 : 0;
+    }
+    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    return Mapped(channel, *ms);
+}
+
+RuleResult AlgeCometRule(const QByteArray& original) {
+    if (!LineView(original).EndsWithCR())
+        return Wait();
+    if (original.size() < 15)
+        return Clear();
+    // A line with "AL" is rewritten so that the character before "AL" stands where the channel is read and the
+    // twelve characters from four places after the "A" stand where the time is read. Any failure consumes the
+    // line: a stale "AL" left in the buffer would rewrite the lines after it.
+    QByteArray b = original;
+    const qsizetype al = original.indexOf("AL");
+    if (al == 0)
+        return Clear(); // nothing before "AL": no channel
+    if (al > 0)
+        b = QByteArray(7, 'x') + original[al - 1] + 'x' + original.mid(al + 4, 12) + CR;
+    LineView v(b);
+    const int L = v.Length();
+    const char c = v.At(L - 14);
+    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
+    if (v.Outside() || !ms)
+        return {Outcome::Clear, std::nullopt, QStringLiteral("ALGE Comet line too short or with a negative time")};
+    const int channel = c == ' ' || c == '1' ? 1 : c == '4' ? 2 : c == '8' ? 3 : c == '2' ? 4 : 0;
+    return Mapped(channel, *ms);
+}
+
+RuleResult TdC8000PlusRule(const QByteArray& b) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 27)
+        return Clear();
+    const char mark = v.At(L - 26);
+    if (mark != ' ' && mark != '?')
+        return Clear();
+    const QByteArray code = v.Mid(L - 20, 2);
+    const auto ms = TimeOfDay(v, L - 16, L - 13, L - 10, L - 7);
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    const int channel = code[0] == 'C' && IsDigit(code[1]) ? DigitValue(code[1]) + 1 : 0;
+    return Mapped(channel, *ms);
+}
+
+// The TIMY needs no line end: a line is complete once its third decimal (or a blank or line end in its place)
+// has arrived. Blanks and line ends among the last three characters stand for "0" ("56.78" + CR is 56.780).
+RuleResult TimyRule(const QByteArray& original) {
+    const int L = int(original.size());
+    if (L < 16)
+        return Wait();
+    {
+        LineView guard(original);
+        if (guard.At(L - 3) != '.' || guard.At(L - 14) == 'T')
+            return Wait();
+    }
+    QByteArray b = original;
+    for (int pos = L - 2; pos <= L; ++pos) {
+        char& c = b[pos - 1];
+        if (c == ' ' || c == CR || c == LF)
+            c = '0';
+    }
+    LineView v(b);
+    const int channel = DigitValue(v.At(L - 14)) + 1;
+    const auto ms = TimeOfDay(v, L - 11, L - 8, L - 5, L - 2);
+    QString bib;
+    // The bib mark stands 21 places before the end; a shorter line carries no bib.
+    if (L - 21 >= 1 && v.At(L - 21) == '*') {
+        const Field number = WholeField(v.Mid(L - 20, 4));
+        if (!number.negative)
+            bib = QString::number(number.value);
+    }
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    if (channel > 8)
+        return Clear(); // the TIMY's channels 8 and 9
+    return Mapped(channel, *ms, bib);
+}
+
+RuleResult TdC4000Rule(const QByteArray& b) {
+    LineView v(b);
+    const int L = v.Length();
+    if (L < 19 || !v.EndsWithCR())
+        return Wait();
+    const char mark = v.At(L - 19);
+    if (v.Outside())
+        return ReadOutside();
+    if (mark != 'C')
+        return Wait();
+    const Field bib = WholeField(v.Mid(L - 22, 3));
+    const Field minutes = WholeField(v.Mid(L - 11, 2));
+    const Field seconds = WholeField(v.Mid(L - 8, 2));
+    const Field hundredths = FractionField(v.Mid(L - 5, 2));
+    if (v.Outside())
+        return ReadOutside();
+    if (minutes.negative || seconds.negative || hundredths.negative)
+        return NegativeTime();
+    return NetTime(bib.value, (minutes.value * 60 + seconds.value) * 1000 + 10 * hundredths.value);
+}
+
+// --- TAG Heuer and Timetech models read from the end of the line --------------------------------------------
+
+RuleResult TagCP520Rule(const QByteArray& b, bool needsMark) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 31)
+        return Clear();
+    if (needsMark && v.Mid(L - 30, 2) != "T ")
+        return Clear();
+    const int channel = TagChannel(v, L - 18);
+    const auto ms = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
+    const Field extra = FractionField(v.Mid(L - 3, 3));
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms || extra.negative)
+        return NegativeTime();
+    return Mapped(channel, *ms, {}, qint64(*ms) * 1000 + extra.value);
+}
+
+RuleResult Tag650Rule(const QByteArray& b) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 28)
+        return Clear();
+    const char mark = v.At(L - 28);
+    if (v.Outside())
+        return ReadOutside();
+    if (mark != 'T')
+        return Clear();
+    const bool receiver = v.At(L - 26) == 'R';
+    const bool first = v.At(L - 17) == '1';
+    const int channel = receiver ? (first ? 1 : 2) : (first ? 3 : 0);
+    const auto ms = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    return Mapped(channel, *ms);
+}
+
+RuleResult TagNetTimesRule(const QByteArray& b) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < 31)
+        return Clear();
+    const QByteArray record = v.Mid(L - 30, 2);
+    if (record != "R " && record != "TA")
+        return Clear();
+    const Field bib = WholeField(v.Mid(L - 24, 5));
+    std::optional<qint32> net = -1; // "TA": did not finish
+    if (record == "R ")
+        net = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
+    if (v.Outside())
+        return ReadOutside();
+    if (!net)
+        return NegativeTime();
+    return NetTime(bib.value, *net);
+}
+
+// --- TAG Heuer CP 540/545/440, read from the start of the line ----------------------------------------------
+
+// A CP 540 record: "TN" with channel, time and bib, or "RR" with a net time; positions from the start.
+RuleResult CP540Record(const QByteArray& line, bool netTimes, bool netBibText) {
+    LineView v(line);
+    const QByteArray mark = v.Mid(1, 2);
+    if (v.Outside() || mark != (netTimes ? "RR" : "TN"))
+        return Clear();
+    if (!netTimes) {
+        const int channel = TagChannel(v, 14);
+        const auto ms = TimeOfDay(v, 17, 20, 23, 26);
+        const QString bib = QString::fromLatin1(v.Mid(4, 4)).trimmed();
+        if (v.Outside())
+            return ReadOutside();
+        if (!ms)
+            return NegativeTime();
+        return Mapped(channel, *ms, bib);
+    }
+    const Field bib = WholeField(v.Mid(9, 4));
+    const auto net = TimeOfDay(v, 17, 20, 23, 26);
+    if (v.Outside())
+        return ReadOutside();
+    if (!net)
+        return NegativeTime();
+    return NetTime(bib.value, *net, netBibText && bib.value >= 1 ? QString::number(1000 + bib.value) : QString());
+}
+
+RuleResult CP540Rule(const QByteArray& original, bool netTimes) {
+    if (!LineView(original).EndsWithCR())
+        return Wait();
+    // A line that starts with the LF of the previous line end loses it; the length test counts it still.
+    const int L = int(original.size());
+    const QByteArray line = original.startsWith(LF) ? original.mid(1) : original;
+    if (L < 31)
+        return Clear();
+    // These lines are read from their start: a rejected line left in the buffer would stand before the next
+    // one and cost it too, so it is consumed.
+    RuleResult result = CP540Record(line, netTimes, false);
+    if (result.outcome == Outcome::Reject)
+        result.outcome = Outcome::Clear;
+    return result;
+}
+
+// --- MicroGate ----------------------------------------------------------------------------------------------
+
+RuleResult RaceTime2Rule(const QByteArray& b, bool captureBibs) {
+    LineView v(b);
+    const int L = v.Length();
+    if (L < 21 || !v.EndsWithCR())
+        return Wait();
+    if (v.At(L - 12) == 'Z')
+        return Wait(); // kept in the buffer, not parsed
+    static constexpr int Channels[10] = {1, 3, 5, 5, 4, 2, 5, 5, 5, 5};
+    const int channel = Channels[DigitValue(v.At(L - 13))];
+    const auto ms = TimeOfDay(v, L - 9, L - 7, L - 5, L - 3);
+    QString bib;
+    // The bib stands 24 places before the end; a shorter line carries none.
+    if (captureBibs && L - 24 >= 1) {
+        const Field number = WholeField(v.Mid(L - 24, 3));
+        if (number.value > 0)
+            bib = QString::number(number.value);
+    }
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    return Mapped(channel, *ms, bib);
+}
+
+int RTProChannel(const QByteArray& codeA, const QByteArray& codeB) {
+    static const char* const B[8] = {"0000", "2550", "0010", "0020", "0030", "0040", "0050", "0060"};
+    for (int i = 0; i < 8; ++i)
+        if (codeB == B[i])
+            return i + 1;
+    static const QList<QByteArray> A[4] = {{"1000", "1100", "1500"},
+                                           {"1115", "1015", "1515"},
+                                           {"1001", "1101", "1516", "1501", "1532"},
+                                           {"1016", "1116", "1531", "1502", "1547"}};
+    for (int i = 0; i < 4; ++i)
+        if (A[i].contains(codeA))
+            return i + 1;
+    return 0;
+}
+
+// The REI2 record, its end at position `end` (the serial rule's last character, the network line's next to
+// last). The fourth decimal gives the extra microseconds; the dual drag race adds a small random part so that
+// equal times on both lanes still differ.
+RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QStringList& diagnostics) {
+    LineView v(b);
+    const int L = end;
+    const QByteArray codeA = v.Mid(L - 26, 4);
+    const QByteArray codeB = v.Mid(L - 22, 4);
+    const int channel = RTProChannel(codeA, codeB);
+    const Field h = WholeField(v.Mid(L - 18, 2));
+    const Field m = WholeField(v.Mid(L - 16, 2));
+    const Field s = WholeField(v.Mid(L - 14, 2));
+    const Field t = FractionField(v.Mid(L - 12, 3));
+    const Field bib = WholeField(v.Mid(L - 34, 3));
+    int extra = 100 * DigitValue(v.At(L - 9));
+    if (v.Outside())
+        return ReadOutside();
+    if (h.negative || m.negative || s.negative || t.negative)
+        return NegativeTime();
+    if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
+        extra += RandomInt(99);
+    if (diagnosticsOn) {
+        diagnostics << QStringLiteral("INSIDE!!!! TimerInString :") + QString::fromLatin1(b)
+                    << QStringLiteral("ReiString :") + QString::fromLatin1(codeA)
+                    << QStringLiteral("ReiString2 :") + QString::fromLatin1(codeB)
+                    << QStringLiteral("Channel :") + QString::number(channel)
+                    << QStringLiteral("Time :%1:%2:%3.%4")
+                           .arg(h.value)
+                           .arg(m.value, 2, 10, QChar(u'0'))
+                           .arg(s.value, 2, 10, QChar(u'0'))
+                           .arg(t.value, 3, 10, QChar(u'0'))
+                    << QString();
+    }
+    const qint32 ms = ((h.value * 60 + m.value) * 60 + s.value) * 1000 + t.value;
+    return Mapped(channel, ms, QString::number(qMax(0, bib.value)), qint64(ms) * 1000 + extra);
+}
+
+RuleResult RTProRule(const QByteArray& b, bool diagnosticsOn, QStringList& diagnostics) {
+    LineView v(b);
+    const int L = v.Length();
+    if (L < 41 || v.At(L) != ' ' || !IsDigit(v.At(L - 1)))
+        return Wait();
+    return RTProRecord(b, L, diagnosticsOn, diagnostics);
+}
+
+// --- The other models: nine digits hhmmssttt before the CR --------------------------------------------------
+
+RuleResult OtherRule(const QByteArray& original, int model) {
+    if (!LineView(original).EndsWithCR())
+        return Wait();
+    QByteArray b = original;
+    // The TAG Heuer 505 may send a NUL before the CR.
+    if (model == 4 && b.size() >= 2 && b[b.size() - 2] == '\0')
+        b = b.left(b.size() - 2) + CR;
+    LineView v(b);
+    const int L = v.Length();
+    if (L < 14)
+        return Clear();
+    const int channel = DigitValue(v.At(model == 3 ? L - 11 : L - 10));
+    const auto ms = TimeOfDay(v, L - 9, L - 7, L - 5, L - 3);
+    if (v.Outside())
+        return ReadOutside();
+    if (!ms)
+        return NegativeTime();
+    return Mapped(channel, *ms);
+}
+
+constexpr const char* Unit = "TimerParsers.cpp";
+
+} // namespace
+
+QString RawDataShownText(quint8 code) {
+    const char c = char(code);
+    if (c == ' ' || c == '.' || c == ':' || IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return QString(QLatin1Char(c));
+    if (c == CR)
+        return QStringLiteral("\r\n");
+    if (code == 255)
+        return {};
+    return u'(' + QString::number(code) + u')';
+}
+
+QString RawDataShownText(const QByteArray& bytes) {
+    QString text;
+    for (const char c : bytes)
+        text += RawDataShownText(quint8(c));
+    return text;
+}
+
+QString EscapeTimerText(const QString& text) {
+    static const QString plain = QStringLiteral(" !#$%()*+,-./:=@[\\]^`~");
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool letterOrDigit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        if (letterOrDigit || plain.contains(c))
+            escaped += c;
+        else
+            escaped += u'{' + QString::number(u) + u'}';
+    }
+    return escaped;
+}
+
+TimerFamily FamilyOfModel(int model) {
+    switch (model) {
+    case 6:
+    case 7:
+        return TimerFamily::AlgeS4;
+    case 9:
+        return TimerFamily::AlgeS3;
+    case 8:
+        return TimerFamily::AlgeComet;
+    case 5:
+    case 17:
+        return TimerFamily::TdC8000Plus;
+    case 15:
+    case 21:
+        return TimerFamily::Timy;
+    case 12:
+        return TimerFamily::TdC4000;
+    case 1:
+    case 2:
+    case 16:
+        return TimerFamily::TagCP520;
+    case 14:
+        return TimerFamily::SkiPro3000;
+    case 20:
+        return TimerFamily::Tag650;
+    case 22:
+        return TimerFamily::TagNetTimes;
+    case 24:
+        return TimerFamily::CP540;
+    case 25:
+        return TimerFamily::CP540NetTimes;
+    case 10:
+    case 11:
+    case 23:
+        return TimerFamily::RaceTime2;
+    case 18:
+        return TimerFamily::RTPro;
+    default:
+        return TimerFamily::Other;
+    }
+}
+
+TimerLineParser::TimerLineParser(int model) : model_(model) {
+    buffer.reserve(BufferLength + 1);
+}
+
+std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
+    if (c > 150)
+        return std::nullopt;
+    buffer.append(char(c));
+    if (buffer.size() > BufferLength)
+        buffer.remove(0, buffer.size() - BufferLength);
+
+    RuleResult result;
+    switch (FamilyOfModel(model_)) {
+    case TimerFamily::AlgeS4:
+        result = AlgeS4Rule(buffer);
+        break;
+    case TimerFamily::AlgeS3:
+        result = AlgeS3Rule(buffer);
+        break;
+    case TimerFamily::AlgeComet:
+        result = AlgeCometRule(buffer);
+        break;
+    case TimerFamily::TdC8000Plus:
+        result = TdC8000PlusRule(buffer);
+        break;
+    case TimerFamily::Timy:
+        result = TimyRule(buffer);
+        break;
+    case TimerFamily::TdC4000:
+        result = TdC4000Rule(buffer);
+        break;
+    case TimerFamily::TagCP520:
+        result = TagCP520Rule(buffer, true);
+        break;
+    case TimerFamily::SkiPro3000:
+        result = TagCP520Rule(buffer, false);
+        break;
+    case TimerFamily::Tag650:
+        result = Tag650Rule(buffer);
+        break;
+    case TimerFamily::TagNetTimes:
+        result = TagNetTimesRule(buffer);
+        break;
+    case TimerFamily::CP540:
+        result = CP540Rule(buffer, false);
+        break;
+    case TimerFamily::CP540NetTimes:
+        result = CP540Rule(buffer, true);
+        break;
+    case TimerFamily::RaceTime2:
+        result = RaceTime2Rule(buffer, captureBibs);
+        break;
+    case TimerFamily::RTPro:
+        if (diagnosticsOn)
+            diagnostics << QStringLiteral("TimerInString :") + EscapeTimerText(QString::fromLatin1(buffer));
+        result = RTProRule(buffer, diagnosticsOn, diagnostics);
+        break;
+    case TimerFamily::Other:
+        result = OtherRule(buffer, model_);
+        break;
+    }
+
+    if (result.outcome == Outcome::Clear)
+        buffer.clear();
+    if (!result.fault.isEmpty())
+        WriteDebugLog(Unit, __LINE__, result.fault + QStringLiteral(" (model ") + QString::number(model_) + u')');
+    return result.impulse;
+}
+
+std::vector<TimerLineImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
+    std::vector<TimerLineImpulse> impulses;
+    for (const char c : bytes)
+        if (auto impulse = ProcessTimerChar(quint8(c)))
+            impulses.push_back(std::move(*impulse));
+    return impulses;
+}
+
+std::optional<TimerLineImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
+    buffer = message.right(BufferLength - 1);
+    return ProcessTimerChar(quint8(CR));
+}
+
+QStringList TimerLineParser::TakeDiagnostics() {
+    return std::exchange(diagnostics, {});
+}
+
+std::optional<TimerLineImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
+    RuleResult result;
+    switch (model_) {
+    case 1:
+    case 2:
+        result = CP540Record(line.startsWith(LF) ? line.mid(1) : line, model_ == 2, true);
+        break;
+    case 3:
+        if (diagnosticsOn)
+            diagnostics << QStringLiteral("TimerInString :") + EscapeTimerText(QString::fromLatin1(line));
+        // The record ends one character before the line's end.
+        result = RTProRecord(line, int(line.size()) - 1, diagnosticsOn, diagnostics);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!result.fault.isEmpty())
+        WriteDebugLog(Unit, __LINE__,
+                      result.fault + QStringLiteral(" (network model ") + QString::number(model_) + u')');
+    return result.impulse;
+}
+
+QStringList LANTimerLineParser::TakeDiagnostics() {
+    return std::exchange(diagnostics, {});
+}
+
+std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line) {
+    if (line.size() < 4)
+        return std::nullopt;
+    QByteArray b = line.left(line.size() - 4);
+    const int n = int(b.size());
+    if (n < 16)
+        return std::nullopt;
+    {
+        LineView guard(b);
+        if (guard.At(n - 4) != '.' || guard.At(n - 15) == 'T')
+            return std::nullopt;
+    }
+    for (int pos = n - 2; pos <= n; ++pos) {
+        char& c = b[pos - 1];
+        if (c == ' ' || c == CR || c == LF)
+            c = '0';
+    }
+    LineView v(b);
+    const int channel = DigitValue(v.At(n - 15)) + 1;
+    const auto ms = TimeOfDay(v, n - 12, n - 9, n - 6, n - 3);
+    if (v.Outside()) {
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB timer line too short for the positions read"));
+        return std::nullopt;
+    }
+    if (!ms) {
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB timer line with a negative time field"));
+        return std::nullopt;
+    }
+    if (channel > 8)
+        return std::nullopt;
+    return Mapped(channel, *ms).impulse;
+}
