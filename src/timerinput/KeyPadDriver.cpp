@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/DebugLog.h"
-#include "race/Lib.h"
+#include "timerinput/KeyPadRecords.h"
 
 #include <cstring>
 
@@ -50,23 +50,11 @@ void CheckKeyPads(qint32& Device, qint32& Input, qint32& TimeMs) {
     QString text = FromCp1252(QByteArray(buffer.data(), length));
     text.chop(1);
     // An empty time is no time of day: the key press is lost rather than taken as midnight.
-    if (text.trimmed().isEmpty())
+    const std::optional<qint32> ms = SummitKeyPadTime(text);
+    if (!ms)
         return;
-    qint32 ms = 0;
-    if (!TimeTextToMS(text, ms, false))
-        return;
-    TimeMs = ms;
+    TimeMs = *ms;
     Device = record.Ints[2];
-}
-
-int KeyPadChannel(int device, int input) {
-    if (device == 1 && input >= 1 && input <= 8)
-        return input;
-    if (device == 2 && input >= 1 && input <= 4)
-        return 8 + input;
-    if (device >= 3 && device <= 6 && input == 1)
-        return 10 + device;
-    return 0;
 }
 
 bool SyncTimers(qint32 Mode, const QString& Text) {

@@ -48,9 +48,6 @@ template <typename F> int InitializeKeyPads(int numDevices, int port, bool reset
 // Reads at most one key-pad record: Device 0 on return means no usable record (none waiting, or a time text
 // that is empty or not a time: that key press is lost).
 void CheckKeyPads(qint32& Device, qint32& Input, qint32& TimeMs);
-// The channel of a key press: device 1 inputs 1..8 are channels 1..8, device 2 inputs 1..4 channels 9..12,
-// devices 3..6 input 1 channels 13..16; any other pair is no channel (0).
-int KeyPadChannel(int device, int input);
 // Sends a clock synchronisation: mode 0 to the computer's clock, 1 to the time in text. A text longer than
 // the 202-byte buffer is refused (logged) and nothing is sent; false then.
 bool SyncTimers(qint32 Mode, const QString& Text);

@@ -6,6 +6,7 @@
 #include "platform/PortCatalog.h"
 #include "race/Lib.h"
 #include "timerinput/KeyPadDriver.h"
+#include "timerinput/KeyPadRecords.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
@@ -258,11 +259,11 @@ void TimerConnection::PollSummitKeyPads() {
     CheckKeyPads(device, input, timeMs);
     if (device == 0)
         return;
-    const int channel = KeyPadChannel(device, input);
-    if (channel != 0)
-        Recorder().TimeFromChannel(channel, timeMs, QString(), qint64(timeMs) * 1000);
-    AddRawData(QStringLiteral("Device %1 Input %2 at ").arg(device).arg(input) + MSToTimeText(timeMs, 12, 3).trimmed() +
-               QStringLiteral("\r\n"));
+    const KeyPadRecordResult record = SummitKeyPadRecord(device, input, timeMs);
+    if (record.Impulse)
+        Recorder().TimeFromChannel(record.Impulse->Channel, record.Impulse->TimeMs, record.Impulse->Bib,
+                                   record.Impulse->MicroTime);
+    AddRawData(record.RawDataLine + QStringLiteral("\r\n"));
 }
 
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {

@@ -21,6 +21,7 @@
 #include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerParsers.h"
 #include "timerinput/TimerPrinting.h"
 #include "timerinput/Timy3Guide.h"
 #include "timerinput/USBTimy.h"
@@ -1128,10 +1129,7 @@ void TTimingTestForm::ProcessLANTimerLine(const QByteArray& Line) {
     QByteArray shownPart = Line;
     if (shownPart.endsWith('\r'))
         shownPart.chop(1);
-    QString shown;
-    for (char c : shownPart)
-        shown += EscapeTimerChar(static_cast<unsigned char>(c));
-    TimerLink().AddRawData(shown + QStringLiteral("\r\n"));
+    TimerLink().AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
     TimerLink().ProcessWholeLine(Line);
 }
 

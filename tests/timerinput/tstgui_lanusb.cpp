@@ -10,6 +10,7 @@
 #include "support/DialogScript.h"
 #include "support/SimulatedTimyUSB.h"
 #include "support/TestEnv.h"
+#include "support/TimerSimulator.h"
 #include "support/gui/ModalScript.h"
 #include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
@@ -64,6 +65,9 @@ private slots:
     void cleanup();
 
     void networkLinesOnTheTick();
+    void networkModelsEndToEnd_data();
+    void networkModelsEndToEnd();
+    void usbLineEndToEnd();
     void changeIP_data();
     void changeIP();
     void usbDeviceListAndReopen();
@@ -152,6 +156,61 @@ void TestLANUSB::networkLinesOnTheTick() {
     QCOMPARE(lost.size(), 1);
     w.LANUSBTimerTimer();
     QCOMPARE(parsedLines.size(), 2);
+}
+
+void TestLANUSB::networkModelsEndToEnd_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("fromTimer");
+    const TimerSimulator cp540(TimerSimulator::Network, 1);
+    QTest::newRow("CP 540, channel 2") << 1 << cp540.Line(2, 36001234, "12") << "2 / 2"
+                                       << "10:00:01.234";
+    QTest::newRow("CP 540, leading LF") << 1 << "\n" + cp540.Line(1, 36001234, "12") << "1 / 1"
+                                        << "10:00:01.234";
+    QTest::newRow("CP 540 net times") << 2 << TimerSimulator(TimerSimulator::Network, 2).NetTimeLine(7, 61230) << "E7"
+                                      << "1:01.230";
+    QTest::newRow("RTPro, channel 1") << 3 << TimerSimulator(TimerSimulator::Network, 3).Line(1, 36001234, "5")
+                                      << "1 / 1"
+                                      << "10:00:01.234";
+}
+
+void TestLANUSB::networkModelsEndToEnd() {
+    QFETCH(int, model);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, inputs);
+    QFETCH(QString, fromTimer);
+    LoopbackTimerServer timer;
+    QVERIFY(timer.Listen());
+    MakeWindows();
+    TTimingTestForm& w = *TimingTestForm;
+    w.TimerLANRadio->setChecked(true);
+    w.TimerSerialRadioClick();
+    Choose(w.LANTimerType, model);
+    w.LANUSBTimer->stop();
+    Recorder().TimingData.LANTimerIP = "127.0.0.1";
+    Recorder().TimingData.LANTimerPort = timer.Port();
+    w.LANConnectButton->click();
+    QVERIFY(timer.WaitForClient());
+    QTRY_COMPARE_WITH_TIMEOUT(w.LANStatusLabel->text(), QString("Connected"), 3000);
+    QVERIFY(timer.Send(line));
+    QTRY_VERIFY_WITH_TIMEOUT((w.LANUSBTimerTimer(), !Recorder().TestRows()[0][TestCol::Seq].isEmpty()), 3000);
+    QCOMPARE(Recorder().TestRows().size(), 1);
+    QCOMPARE(Recorder().TestRows()[0][TestCol::Input], inputs);
+    QCOMPARE(Recorder().TestRows()[0][TestCol::FromTimer], fromTimer);
+}
+
+void TestLANUSB::usbLineEndToEnd() {
+    usb->devicesAtStart = 1;
+    MakeWindows();
+    ChooseUSB();
+    const QByteArray line = TimerSimulator(TimerSimulator::USB, 1).Line(2, 36001234);
+    emit usb->Control()->OnUSBInput(QString::fromLatin1(line));
+    QCOMPARE(Recorder().TestRows()[0][TestCol::Input], QString("2 / 2"));
+    QCOMPARE(Recorder().TestRows()[0][TestCol::FromTimer], QString("10:00:01.234"));
+    // A line too short for the rule gives nothing.
+    emit usb->Control()->OnUSBInput(QString::fromLatin1(line.right(19)));
+    QCOMPARE(Recorder().TestRows().size(), 1);
 }
 
 void TestLANUSB::changeIP_data() {
