@@ -14,6 +14,7 @@
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,7 @@ private slots:
 
     void pickModelAndPortFromMainWindow();
     void absentPortAtStartUpIsKept();
+    void networkTimerConnectsAtStartUp();
     void lockoutEdits_data();
     void lockoutEdits();
     void connectionKinds();
@@ -163,6 +166,31 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
     // The port stays open while the window is hidden.
     QVERIFY(TimerLink().TimerSerial.Active());
     QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::networkTimerConnectsAtStartUp() {
+    QTcpServer timer;
+    QVERIFY(timer.listen(QHostAddress::LocalHost));
+    {
+        DialogScript script;
+        StartUp(script);
+        Defaults.TimingData.SerialLAN = 1;
+        Defaults.TimingData.LANTimerIndex = 1;
+        Defaults.TimingData.LANTimerIP = "127.0.0.1";
+        Defaults.TimingData.LANTimerPort = timer.serverPort();
+        QVERIFY(SaveDefaults());
+        program.Stop();
+    }
+    QCOMPARE(LANTimerClient().Status(), QString("Not Connected"));
+    DialogScript script;
+    program.Start(script, false);
+    TimingTestForm->Timer1->stop();
+    QVERIFY(TimingTestForm->TimerLANRadio->isChecked());
+    // Started as if "Connect" had been clicked, without waiting for it.
+    QVERIFY(LANTimerClient().Connecting() || LANTimerClient().Connected());
+    QTRY_COMPARE_WITH_TIMEOUT(TimingTestForm->LANStatusLabel->text(), QString("Connected"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.hasPendingConnections(), 3000);
+    QVERIFY(TimingTestForm->LANUSBTimer->isActive());
 }
 
 void TestTimingTestWindow::absentPortAtStartUpIsKept() {
