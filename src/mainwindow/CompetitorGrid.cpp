@@ -1,7 +1,11 @@
 #include "mainwindow/CompetitorGrid.h"
 
+#include "mainwindow/BlockEdit.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/EditComp.h"
+#include "mainwindow/IntermediateSort.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/Move.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -9,9 +13,11 @@
 #include "platform/StringGrid.h"
 #include "race/Bibbo.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
 #include "race/XMLFiles.h"
+#include "timerinput/TimingScreen.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -27,6 +33,11 @@ TCompetitorGrid* CompetitorGrid = nullptr;
 
 namespace {
 const char* Unit = "Main";
+
+// The move tool shows: the grid offers an empty row past the last competitor as a target.
+bool MoveFormShowing() {
+    return MoveForm && MoveForm->isVisible();
+}
 
 // The sort menu: submenu caption, entry captions and handler names, and the ordering of the block.
 struct SortEntry {
@@ -52,15 +63,14 @@ TCompetitorGrid::TCompetitorGrid(QWidget* parent) : QWidget(parent) {
     setObjectName("CompetitorGrid");
     BuildControls();
     BuildSortMenu();
-    StartOfBlockHook = [this] { return StartOfBlock(); };
-    EndOfBlockHook = [this] { return EndOfBlock(); };
+    SetCompetitorBlock(this);
+    // A race read from its file starts on its first competitor.
+    connect(&Events(), &RaceEvents::CompetitorListReplaced, this, [this] { SetCurrentRow(1); });
     ClearGrid();
     SetUpCompGrid();
 }
 
 TCompetitorGrid::~TCompetitorGrid() {
-    StartOfBlockHook = nullptr;
-    EndOfBlockHook = nullptr;
     if (CompetitorGrid == this)
         CompetitorGrid = nullptr;
 }
@@ -110,10 +120,8 @@ void TCompetitorGrid::BuildControls() {
     CompPopUpMenu = new QMenu(this);
     CompPopUpMenu->setObjectName("CompPopUpMenu");
     CompPopUpMenu->addAction("&Edit", this, [this] { EditCompClick(); });
-    TODFix1 = CompPopUpMenu->addAction("T&OD Fix", this, [this] {
-        if (TODFixClick)
-            TODFixClick();
-    });
+    TODFix1 = CompPopUpMenu->addAction("T&OD Fix", this, [this] { emit TODFixRequested(); });
+    TODFix1->setEnabled(false);
     CompPopUpMenu->addSeparator();
     CompPopUpMenu->addAction("&Insert   [Ins]", this, [this] { NewCompButtonClick(); });
     CompPopUpMenu->addAction("&Delete  [Del]", this, [this] { DeleteButtonClick(); });
@@ -123,7 +131,6 @@ void TCompetitorGrid::BuildControls() {
         if (CompGrid->SelectedRowCount() <= 1 &&
             CompGrid->MouseToCell(CompGrid->viewport()->mapTo(CompGrid, pos), col, row) && row >= 1)
             CompGrid->SetRow(row);
-        TODFix1->setEnabled(bool(TODFixClick));
         CompPopUpMenu->popup(CompGrid->viewport()->mapToGlobal(pos));
     });
 
@@ -213,7 +220,8 @@ void TCompetitorGrid::BuildSortMenu() {
     connect(Intermediate1, &QAction::triggered, this, [this] {
         Guarded(Unit, __LINE__, [&] {
             QString code;
-            if (ShowIntermediateSort && ShowIntermediateSort(code)) {
+            if (IntermediateSortForm && IntermediateSortForm->Execute()) {
+                code = IntermediateSortForm->SortSelection;
                 SortByIntermediate(StartOfBlock(), EndOfBlock(), code);
                 RefreshSoon();
             }
@@ -304,7 +312,7 @@ void TCompetitorGrid::ApplyHeader(const HeaderView& view) {
 
 void TCompetitorGrid::SortMenuPopup() {
     SpeedTrap1->menuAction()->setVisible(Race.Intermediates.NumST >= 1);
-    Intermediate1->setEnabled(bool(ShowIntermediateSort));
+    Intermediate1->setEnabled(IntermediateSortForm != nullptr);
 }
 
 // ---- Layout and refresh ----
@@ -342,8 +350,7 @@ void TCompetitorGrid::SetUpCompGrid() {
             CompGrid->SetCellComment(c, 0, columns[c].Hint);
             CompGrid->SetColWidth(c, columns[c].Width);
         }
-        if (FormResize)
-            FormResize();
+        emit ColumnsChanged();
     });
 }
 
@@ -424,7 +431,8 @@ void TCompetitorGrid::EndOfPass() {
     viewLast = 0;
     fillingPass = false;
     // Hold at the end of the list while a timing screen shows.
-    if (TimingScreenShowing && TimingScreenShowing()) {
+    if (TimingScreens::Showing(TimingScreenKind::SingleCourse) ||
+        TimingScreens::Showing(TimingScreenKind::DualCourse) || TimingScreens::Showing(TimingScreenKind::XC)) {
         CompDisplayed = Race.NumComps;
         TimingSuspendedPanel->show();
         if (!DoUpdatesCheckBox->isChecked())
@@ -433,7 +441,7 @@ void TCompetitorGrid::EndOfPass() {
         TimingSuspendedPanel->hide();
     }
     CompDisplayed = 0;
-    if (MoveFormShowing && MoveFormShowing()) {
+    if (MoveFormShowing()) {
         if (CompGrid->RowCount() != Race.NumComps + 2) {
             CompGrid->SetRowCount(Race.NumComps + 2);
             CompGrid->ClearRow(Race.NumComps + 1);
@@ -543,8 +551,8 @@ QString TCompetitorGrid::TrimmedHeading(int col) const {
 
 void TCompetitorGrid::CompGridClick() {
     Guarded(Unit, __LINE__, [&] {
-        if (MoveFormShowing && MoveFormShowing() && MoveTo) {
-            MoveTo(CompGrid->Row());
+        if (MoveFormShowing()) {
+            MoveForm->MoveTo(CompGrid->Row());
             RefreshSoon();
         }
     });
@@ -567,13 +575,11 @@ void TCompetitorGrid::CompGridMouseMove(const TGridMouse& mouse) {
         const int selected = CompGrid->SelectedRowCount();
         if (selected <= 1) {
             EditComp->setText("&Edit Comp");
-            if (SetStatusText)
-                SetStatusText("Hold the mouse down across multiple rows to select and work with a 'block' of "
-                              "competitors");
+            emit StatusText("Hold the mouse down across multiple rows to select and work with a 'block' of "
+                            "competitors");
         } else {
             EditComp->setText("Block &Edit");
-            if (SetStatusText)
-                SetStatusText(QString(5, u' ') + QString::number(selected) + " competitors selected");
+            emit StatusText(QString(5, u' ') + QString::number(selected) + " competitors selected");
         }
         if (mouse.Row == 0 && mouse.Col >= 0) {
             const QString heading = TrimmedHeading(mouse.Col);
@@ -616,8 +622,7 @@ void TCompetitorGrid::NewCompButtonClick() {
             const int result = EditCompForm->ShowModal();
             if (result == mrOk || result == mrAll)
                 AddCompetitorFromEditor(EditCompForm->Fields());
-            if (ListChanged)
-                ListChanged();
+            emit ListChanged();
             if (result != mrAll)
                 return;
         }
@@ -643,8 +648,13 @@ bool TCompetitorGrid::EditCompetitor() {
         return false;
     }
     if (CompGrid->SelectedRowCount() > 1) {
-        if (ShowBlockEdit)
-            ShowBlockEdit();
+        if (BlockEditForm) {
+            int top = 0, bottom = 0;
+            Selection(top, bottom);
+            BlockEditForm->BlockStart = qMax(1, top);
+            BlockEditForm->BlockFinish = qMin(bottom, Race.NumComps);
+            BlockEditForm->ShowModal();
+        }
         return false;
     }
     if (row < 1 || row > Race.NumComps) {
@@ -700,7 +710,7 @@ void TCompetitorGrid::EditNextOrPrevious() {
 
 void TCompetitorGrid::DeleteButtonClick() {
     Guarded(Unit, __LINE__, [&] {
-        if (CheckIfTiming && CheckIfTiming())
+        if (TMainForm::CheckIfTiming())
             return;
         if (Race.NumComps == 0) {
             MessageDlg("Delete\r\rNo competitors in race yet!", mtWarning, mbOK);
@@ -717,8 +727,7 @@ void TCompetitorGrid::DeleteButtonClick() {
         } else if (MessageDlg(DeleteBlockQuestion(top, bottom), mtConfirmation, mbYesNo) == mrYes) {
             DeleteComps(top, bottom - top + 1);
         }
-        if (ListChanged)
-            ListChanged();
+        emit ListChanged();
     });
 }
 
@@ -732,8 +741,7 @@ void TCompetitorGrid::HideButtonClick() {
         // From the bottom up, so that Expose brings the block back in its order.
         for (int i = bottom; i >= top && i >= 1; --i)
             HideCompetitor(Race, i);
-        if (ListChanged)
-            ListChanged();
+        emit ListChanged();
     });
 }
 
@@ -748,8 +756,7 @@ void TCompetitorGrid::HideHelpButtonClick() {
 void TCompetitorGrid::ExposeButtonClick() {
     Guarded(Unit, __LINE__, [&] {
         ExposeAllCompetitors(Race);
-        if (ListChanged)
-            ListChanged();
+        emit ListChanged();
         WaitProcessingMessages(500);
         MessageDlg("All Hidden Competitors have been\radded to the bottom of the Competitor List", mtInformation, mbOK);
     });
@@ -764,8 +771,7 @@ void TCompetitorGrid::DeleteAllHiddenCompetitors1Click() {
         for (int i = 1; i <= MaxCompSlots; ++i)
             Race.HiddenComp[i] = CompType();
         Race.NumHiddenComps = 0;
-        if (ListChanged)
-            ListChanged();
+        emit ListChanged();
     });
 }
 
@@ -801,11 +807,11 @@ void TCompetitorGrid::SortButtonClick() {
 
 void TCompetitorGrid::MoveButtonClick() {
     Guarded(Unit, __LINE__, [&] {
-        if (!ShowMoveForm)
+        if (!MoveForm)
             return;
         int top = 0, bottom = 0;
         Selection(top, bottom);
-        ShowMoveForm(top, bottom);
+        MoveForm->ShowFor(top, bottom);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/HeaderRules.h"
+#include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 
 #include <QHash>
@@ -24,30 +25,11 @@ class QToolButton;
 class TStringGrid;
 struct TGridMouse;
 
-class TCompetitorGrid : public QWidget {
+class TCompetitorGrid : public QWidget, public CompetitorBlock {
     Q_OBJECT
 public:
     explicit TCompetitorGrid(QWidget* parent = nullptr);
     ~TCompetitorGrid() override;
-
-    // ---- What the page asks of other windows; each unset hook means "no such window" ----
-    // The single course, dual course or XC/MTB/running timing screen is showing.
-    std::function<bool()> TimingScreenShowing;
-    // The main window's timing guard for list changes: warns and returns true while a timing screen shows.
-    std::function<bool()> CheckIfTiming;
-    // The first status-bar panel.
-    std::function<void(const QString& text)> SetStatusText;
-    // The main window's resize rule (it applies the column widths); unset, the base widths are applied.
-    std::function<void()> FormResize;
-    // The list tools: the move dialog (modeless), block edit (modal), the intermediate-sort dialog (modal,
-    // true with its code on OK). Unset, their buttons and entries are disabled.
-    std::function<bool()> MoveFormShowing;
-    std::function<void(int row)> MoveTo;
-    std::function<void(int first, int last)> ShowMoveForm;
-    std::function<void()> ShowBlockEdit;
-    std::function<bool(QString& code)> ShowIntermediateSort;
-    // Refreshes the window entries that depend on the list (hidden competitors and the like).
-    std::function<void()> ListChanged;
 
     // ---- The grid ----
     void SetUpCompGrid();
@@ -64,8 +46,8 @@ public:
     void RefreshSoon();
     // Heading row and one empty row, cursor 0.
     void ClearGrid();
-    int StartOfBlock() const;
-    int EndOfBlock() const;
+    int StartOfBlock() const override;
+    int EndOfBlock() const override;
     // The selected rows (top = bottom for one row).
     void Selection(int& top, int& bottom) const;
     void SetCurrentRow(int row);
@@ -117,13 +99,22 @@ public:
     QMenu* SortMenu;
     QMenu* SpeedTrap1; // the "Speed Trap" submenu
     QAction* Intermediate1;
-    QAction* TODFix1; // "T&OD Fix" of the popup menu: runs TODFixClick when set
-    std::function<void()> TODFixClick;
+    QAction* TODFix1; // "T&OD Fix" of the popup menu: usable once the page is installed in the main window
 
     // The refresh cursor: the slot whose row was written last in list order.
     int CompDisplayed = 0;
     // Rows whose texts a refresh computed, since the grid was made (for the tests and the benchmark).
     qint64 RowsRefreshed = 0;
+
+signals:
+    // The text for the first status-bar panel.
+    void StatusText(const QString& text);
+    // The columns were set up again: the main window's resize rule applies their widths.
+    void ColumnsChanged();
+    // The popup menu's "T&OD Fix" on the current row.
+    void TODFixRequested();
+    // A list command changed the list (the window entries that depend on it follow).
+    void ListChanged();
 
 private:
     // What a pass depends on besides the racers themselves.

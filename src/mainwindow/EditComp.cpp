@@ -5,7 +5,9 @@
 #include "mainwindow/EditTime.h"
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/FormControls.h"
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/HeaderRules.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/RunEdit.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/ZipCodes.h"
@@ -18,6 +20,7 @@
 #include "platform/StringGrid.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "timerinput/TimingScreen.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,8 +35,17 @@
 #include <QVBoxLayout>
 
 TEditCompForm* EditCompForm = nullptr;
-std::function<bool(const QString& bib)> BibOnCourseHook;
-std::function<void()> IntermediatesHelpHook;
+namespace {
+// A bib is on course when the single course or dual course screen shows and has it on course.
+bool BibOnCourse(const QString& bib) {
+    for (TimingScreenKind kind : {TimingScreenKind::SingleCourse, TimingScreenKind::DualCourse}) {
+        const TimingScreen* screen = TimingScreens::Get(kind);
+        if (screen && screen->IsShowing() && screen->BibOnCourse(bib))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 namespace {
 
@@ -301,10 +313,7 @@ void TEditCompForm::BuildControls() {
     connect(PageUpButton, &QPushButton::clicked, this, &TEditCompForm::PageUpButtonClick);
     connect(PageDownButton, &QPushButton::clicked, this, &TEditCompForm::PageDownButtonClick);
     connect(USCSAHelpButton, &QPushButton::clicked, this, &TEditCompForm::USCSAHelpButtonClick);
-    connect(IntermediatesHelpButton, &QToolButton::clicked, this, [] {
-        if (IntermediatesHelpHook)
-            IntermediatesHelpHook();
-    });
+    connect(IntermediatesHelpButton, &QToolButton::clicked, this, [] { THeaderPage::IntermediatesHelpButtonClick(); });
     ResultGrid->OnMouseMove = [this](const TGridMouse& m) { ResultGridMouseMove(m.Pos); };
     ResultGrid->OnMouseDown = [this](const TGridMouse& m) { ResultGridMouseDown(m.Button, m.Pos); };
     resize(900, 560);
@@ -396,7 +405,7 @@ void TEditCompForm::FormShow() {
                 USCSAGrid->SetColWidth(c, widths[c]);
         }
 
-        const bool onCourse = BibOnCourseHook && BibOnCourseHook(BibEdit->text());
+        const bool onCourse = BibOnCourse(BibEdit->text());
         TimesLabel->setText(onCourse ? OnCourseText : QString());
         NoTimesLabel->setVisible(onCourse);
         BibLabel->setEnabled(!onCourse);

@@ -20,12 +20,6 @@ class QToolButton;
 class TStringGrid;
 struct TGridMouse;
 
-// Asks the timing screens whether a bib is on course: true when the single course or dual course screen is
-// showing and has the bib on course. Set by those screens; unset, no bib is on course.
-extern std::function<bool(const QString& bib)> BibOnCourseHook;
-// The main window's intermediates help (the editor's help button runs it). Unset: nothing happens.
-extern std::function<void()> IntermediatesHelpHook;
-
 class TEditCompForm : public QDialog {
     Q_OBJECT
 public:

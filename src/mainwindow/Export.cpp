@@ -408,7 +408,6 @@ void Export1Click() {
 }
 
 void InstallExport(TMainForm* form) {
-    MainHooks.Export1Click = [] { Guarded("Export.cpp", __LINE__, [] { Export1Click(); }); };
     if (form)
-        form->UpdateWindowEntries();
+        form->InstallEntry(form->Export1, [] { Export1Click(); });
 }

@@ -480,12 +480,10 @@ QStringList TImportForm::FieldDefinePickItems(int row) const {
 }
 
 void InstallImport(TMainForm* form) {
-    MainHooks.Import1Click = [form] {
-        Guarded(Unit, __LINE__, [form] {
-            TImportForm importForm(form);
-            importForm.ShowModal();
-        });
-    };
-    if (form)
-        form->UpdateWindowEntries();
+    if (!form)
+        return;
+    form->InstallEntry(form->Import1, [form] {
+        TImportForm importForm(form);
+        importForm.ShowModal();
+    });
 }

@@ -68,28 +68,10 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
     if (!IntermediateSortForm)
         IntermediateSortForm = new TIntermediateSortForm(form);
 
-    grid->ShowBlockEdit = [grid] {
-        if (!BlockEditForm)
-            return;
-        int top = 0, bottom = 0;
-        grid->Selection(top, bottom);
-        BlockEditForm->BlockStart = qMax(1, top);
-        BlockEditForm->BlockFinish = qMin(bottom, Race.NumComps);
-        BlockEditForm->ShowModal();
-    };
-    grid->MoveFormShowing = [] { return MoveForm && MoveForm->isVisible(); };
-    grid->MoveTo = [](int row) {
-        if (MoveForm)
-            MoveForm->MoveTo(row);
-    };
-    grid->ShowMoveForm = [](int first, int last) {
-        if (MoveForm)
-            MoveForm->ShowFor(first, last);
-    };
     grid->MoveButton->setEnabled(true);
     QPointer<TCompetitorGrid> page(grid);
     QPointer<TMainForm> window(form);
-    MoveForm->SetListButtonsEnabled = [page, window](bool enabled) {
+    QObject::connect(MoveForm, &TMoveForm::ListButtonsEnabled, grid, [page, window](bool enabled) {
         if (page)
             for (QPushButton* b : {page->NewCompButton, page->EditComp, page->DeleteButton, page->FindButton,
                                    page->SortButton, page->MoveButton})
@@ -100,29 +82,18 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
             for (QPushButton* b : window->findChildren<QPushButton*>("PrintButton"))
                 b->setEnabled(enabled);
         }
-    };
-    grid->ShowIntermediateSort = [](QString& code) {
-        if (!IntermediateSortForm || !IntermediateSortForm->Execute())
-            return false;
-        code = IntermediateSortForm->SortSelection;
-        return true;
-    };
+    });
 
-    MainHooks.CloseMoveForm = [] {
-        if (MoveForm)
-            MoveForm->close();
-    };
-    MainHooks.ReassignBibs1Click = [page] {
+    form->InstallEntry(form->ReassignBibs1, [page] {
         if (page)
             ReassignBibs1Click(page);
-    };
-    MainHooks.PublishedStartTimes1Click = [page] {
+    });
+    form->InstallEntry(form->PublishedStartTimes1, [page] {
         if (page)
             PublishedStartTimes1Click(page);
-    };
-    MainHooks.ManualTimeEntry1Click = [window, page] {
+    });
+    form->InstallEntry(form->ManualTimeEntry1, [window, page] {
         if (window && page)
             ManualTimeEntry1Click(window, page);
-    };
-    form->UpdateWindowEntries();
+    });
 }

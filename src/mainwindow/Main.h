@@ -1,9 +1,11 @@
 #pragma once
-// The main window: menus, the race header and intermediates pages, the place of the competitor grid,
-// the status bar with clock and counts, the housekeeping timer (automatic save and backup), the race
-// files of the File menu, the timing launch and the close. The header page writes every change
-// straight into the RaceHeader model and is refreshed from it after a race is read or emptied.
+// The main window: the frame that holds the menu skeleton, the pages (competitors, race header, intermediates,
+// live results), the status bar with clock and counts, the housekeeping timer (automatic save and backup), the
+// timing launch and the close. The pages are units of their own (HeaderPage, IntermediatesPage, the competitor
+// grid), as are the File menu's race-file commands (FileMenu.cpp); other subsystems install their entries into
+// the skeleton at start-up (InstallEntry) and follow the window's steps through its signals.
 
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListOperation.h"
 #include "race/GeneralLib.h"
@@ -30,72 +32,10 @@ class QTimeEdit;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class TCompetitorGrid;
+class THeaderPage;
+class TIntermediatesPage;
 class TRadioGroup;
-
-// What the main window asks of windows that other parts of the program build. Each is set by that
-// window when it is created; while one is unset, its menu entry stays disabled and its start-up
-// step is skipped.
-struct MainWindowHooks {
-    // Timer set-up window.
-    std::function<void(const QStringList& items)> SetSerialPortItems; // TimerPort, SBPort, CustomSBPortCombo
-    std::function<void()> TimingTestInitialize;                       // start-up port check and opening
-    std::function<bool()> IsAPrintingTimer;
-    std::function<void()> ShowTimingTestModal;             // Timing > Setup & Test (modal)
-    std::function<const TimingDataType&()> TimingTestData; // its working copy of the timer settings
-    std::function<void()> LANConnect;                      // start the network timer connection
-    std::function<void()> ShowInputMapping;                // the intermediates page's "&Input Mapping"
-    // Daktronics control window: created with the stored ports; freed at close, handing back its ports.
-    std::function<void(int port1, int port2)> CreateDakForm;
-    std::function<void(int& port1, int& port2)> FreeDakForm;
-    // Team scoring (TeamTimer), live results (BVTimer, BVTimer2, BVTimer3).
-    std::function<void()> TeamTimerTick;
-    std::function<void()> BVTimerTick;
-    std::function<void()> BVTimer2Tick;
-    std::function<void()> BVTimer3Tick;
-    // Diagnostics capture.
-    std::function<bool()> CaptureOn;
-    std::function<void()> SaveInitialDiagnostics;
-    std::function<void()> SendDiagnosticsAtClose; // asks and sends when diagnostics were collected
-    std::function<void()> ShowCaptureDiagnostics;
-    // Other windows the menus open.
-    std::function<void()> ShowTimingLog;
-    std::function<void()> ClearTimingLog; // the log and the raw-data text
-    std::function<void()> ShowLogSerialOutput;
-    std::function<void()> ToggleTODDisplay;
-    std::function<void()> ShowTODEdit;
-    std::function<void()> ShowEmailRaceFile;
-    std::function<void()> ShowPrinterSetup;
-    std::function<void(int who)> ShowTODFix;
-    std::function<void()> BVDisplayLabelClick;
-    std::function<void(const QString& logo)> AddBVLogo; // a logo name the update check offers
-    std::function<void()> ClearDiagnostics;
-    std::function<void()> CloseMoveForm;                   // an open move window closes when the page changes
-    std::function<void(const QString& text)> XCStatusText; // the XC screen's competitor-count panel
-    // Entries of the File and Other menus and the competitors page served by the list commands.
-    std::function<void()> Import1Click;
-    std::function<void()> Export1Click;
-    std::function<void()> ReassignBibs1Click;
-    std::function<void()> ManualTimeEntry1Click;
-    std::function<void()> DeleteAllHiddenCompetitors1Click;
-    std::function<void()> PublishedStartTimes1Click;
-    std::function<void()> CopyPublishedtoActualStartTime1Click;
-    std::function<void()> ExposeButtonClick;
-};
-extern MainWindowHooks MainHooks;
-
-// What the main window asks of the competitor grid page.
-struct CompetitorGridHooks {
-    std::function<void()> ClearGrid;                      // heading row and one empty row, refresh cursor 0
-    std::function<void()> SetUpCompGrid;                  // columns for the race type
-    std::function<void()> RefreshNextCompRow;             // one refresh step (Timer2 runs 5 per tick)
-    std::function<void(int& top, int& bottom)> Selection; // selected rows, 1-based; top = bottom for one row
-    std::function<void(int row)> SetCurrentRow;
-    std::function<QList<int>()> BaseColumnWidths; // the layout's widths for an 800-pixel window
-    std::function<void(const QList<int>& widths, bool largeText)> ApplyColumns;
-    std::function<void(const HeaderView& view)> ApplyHeader; // sort menu captions and entries
-    std::function<void()> FocusGrid;
-};
-extern CompetitorGridHooks GridHooks;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -119,20 +59,23 @@ public:
     void SetCaption();
     void Course1Name(QString& Name) const;
     void Course2Name(QString& Name) const;
-    bool CheckIfTiming();
+    // The timing guard of the commands that change the list or the race: while a timing screen shows (asked of
+    // the TimingScreens registry), warns and returns true.
+    static bool CheckIfTiming();
 
-    // The timing screens: registered by their windows; tests may register a stand-in widget.
-    void SetTimingScreen(TimingScreenKind kind, QWidget* screen, std::function<void()> beforeShow = {});
-    QWidget* TimingScreen(TimingScreenKind kind) const;
-    bool TimingScreenShowing(TimingScreenKind kind) const;
-    bool AnyTimingScreenShowing() const;
-
-    // The competitor grid widget goes on the competitors page.
-    void SetCompetitorGrid(QWidget* grid);
+    // The competitor page goes on the competitors tab.
+    void SetCompetitorGrid(TCompetitorGrid* grid);
     // Refreshes the menu entries whose windows may have been created since.
     void UpdateWindowEntries();
 
-    // ---- File menu ----
+    // ---- Entries served by other parts of the program ----
+    // A subsystem puts its handler behind one of the skeleton's entries at start-up: a menu entry (triggered), a
+    // button (clicked) or a link label (link activated). The handler runs inside the handler boundary; the entry is
+    // usable from then on. Until then it stays disabled.
+    void InstallEntry(QObject* entry, std::function<void()> handler);
+    static bool EntryInstalled(const QObject* entry);
+
+    // ---- File menu (FileMenu.cpp) ----
     void New1Click();
     // fromMenu false: called by other code, the open race is not saved first.
     void Open1Click(bool fromMenu = true);
@@ -162,21 +105,13 @@ public:
     void CaptureDiagnostics1Click();
     void TODFixButtonClick();
 
-    // ---- Header page ----
+    // ---- The header applied to the window ----
     void SetStuffBasedOnHeader();
     void SetAvailableSerialPorts();
-    // Header controls from the model (after a race is read or emptied).
+    // The header page from the model (after a race is read or emptied), then the header applied.
     void HeaderToControls();
-    void NumIntermediatesComboExit();
-    void ShowIntermediates(const IntermediatesDataType& settings);
-    void MappingButtonClick();
-    void SwapCourseColorsButtonClick();
     void RollingDragRaceCheckBoxClick();
     void PageControl1Change();
-    void AutoAssignHelpButtonClick();
-    void RollingDragRaceHelpSpeedButtonClick();
-    void CanoeSlalomHelpSpeedButtonClick();
-    void IntermediatesHelpButtonClick();
     const HeaderView& CurrentHeaderView() const { return headerView; }
 
     // ---- Timers ----
@@ -241,8 +176,8 @@ public:
     // ---- Pages ----
     QTabWidget* PageControl1;
     QWidget* CompetitorPage;
-    QWidget* HeaderPage;
-    QWidget* TabSheet1;
+    THeaderPage* HeaderPage;
+    TIntermediatesPage* TabSheet1; // "Intermediates / Speed Traps"
     QWidget* BrisvanePage;
 
     // Competitors page around the grid.
@@ -254,74 +189,6 @@ public:
     QPushButton* TODFixButton;
     QCheckBox* LargeTextCheckBox;
     QLabel* USCSAGhostLabel;
-
-    // Header page.
-    QLabel* FileNameLabel;
-    QComboBox* RTCountryCombo;
-    QComboBox* RTStateCombo;
-    QLineEdit* BVResortEdit;
-    QDateEdit* RaceDatePicker;
-    QTimeEdit* StartTimePicker;
-    QLineEdit* HeaderLine1;
-    QLineEdit* HeaderLine2;
-    QLineEdit* HeaderLine3;
-    TRadioGroup* RaceTypeRadio;
-    TRadioGroup* SingleCourseOptionsRadio;
-    TRadioGroup* DualCourseOptionsRadio;
-    TRadioGroup* XCCourseOptionsRadio;
-    TRadioGroup* RanksByRunRadio;
-    TRadioGroup* RankByClassRadio;
-    TRadioGroup* NameFormatRadio;
-    QGroupBox* CourseDescriptionsBox;
-    QLabel* Course1Label;
-    QLineEdit* Course1Edit;
-    QLabel* Course2Label;
-    QLineEdit* Course2Edit;
-    QPushButton* SwapCourseColorsButton;
-    QGroupBox* OptionalFieldsBox;
-    QCheckBox* ClassUsed;
-    QCheckBox* TeamUsed;
-    QCheckBox* AddressUsed;
-    QCheckBox* CityUsed;
-    QCheckBox* StateUsed;
-    QCheckBox* ZipUsed;
-    QCheckBox* CountryUsed;
-    QCheckBox* EMailUsed;
-    QCheckBox* AgeUsed;
-    QCheckBox* GenderUsed;
-    QCheckBox* DistanceUsed;
-    QCheckBox* BirthdateUsed;
-    QCheckBox* MemberUsed;
-    std::array<QCheckBox*, 6> CustomUsed{}; // Custom1Used..Custom6Used
-    std::array<QLineEdit*, 6> CustomEdit{}; // Custom1Edit..Custom6Edit
-    QCheckBox* AutoPrintCheckBox;
-    QCheckBox* AutoAssignBibButton;
-    QToolButton* AutoAssignHelpButton;
-    QCheckBox* USCSACheckBox;
-    QCheckBox* USCSAShowNumCheckBox;
-    QLabel* USCSALabel1;
-    QLabel* USCSALabel2;
-    QPushButton* USCSADownloadButton;
-    QToolButton* USCSADownloadHelpButton;
-    QCheckBox* CanoeSlalomCheckBox;
-    QToolButton* CanoeSlalomHelpSpeedButton;
-    QCheckBox* RollingDragRaceCheckBox;
-    QToolButton* RollingDragRaceHelpSpeedButton;
-    QComboBox* IntermediatesComboBox;
-    QLabel* IntermediatesLabel;
-    QToolButton* IntermediatesHelpButton;
-    QGroupBox* TeamScoringBox; // filled by team scoring
-    QLabel* BVDisplayLabel1;
-    QLabel* BVDisplayLabel2;
-
-    // Intermediates / speed traps page.
-    QComboBox* NumIntermediatesCombo;
-    QComboBox* NumSTCombo;
-    std::array<QLineEdit*, 3> STLengthEdit{}; // STLength1Edit..STLength3Edit
-    QComboBox* STDistanceUnitsCombo;
-    std::array<QLineEdit*, 3> STDescriptionEdit{}; // STDescription1Edit..STDescription3Edit
-    QComboBox* STSpeedUnitsCombo;
-    QPushButton* MappingButton;
 
     // ---- Status bar and timers ----
     std::array<QLabel*, 3> StatusPanel{};
@@ -351,6 +218,23 @@ signals:
     // The header was applied to the window (the editor, block edit and the grid's sort menu follow it).
     void HeaderApplied(const HeaderView& view);
 
+    // The steps of the main window's own handlers that other windows carry out. An entry whose step nobody
+    // follows stays disabled.
+    // "TOD Fix" for the competitor in this slot (after the checks).
+    void TODFixRequested(int who);
+    // "Timing Log > Clear", confirmed: the log and the raw-data text are emptied.
+    void TimingLogClearRequested();
+    // "Timing Log > Output to Serial Port": its window, shown modally.
+    void LogSerialOutputRequested();
+    // The start-up creates the Daktronics control window with the stored ports; the close frees it, and the
+    // window hands its ports back into Defaults.
+    void DakFormToCreate(int port1, int port2);
+    void DakFormToFree();
+    // The competitor counts, for the XC screen's panel (while it shows an XC race).
+    void XCStatusText(const QString& text);
+    // A logo name the update check offers.
+    void UpdateLogoOffered(const QString& logo);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -358,11 +242,8 @@ protected:
 private:
     void BuildMenus();
     void BuildCompetitorPage();
-    void BuildHeaderPage();
-    void BuildIntermediatesPage();
     void BuildStatusBar();
     void BuildTimers();
-    void ConnectHeaderControls();
     void ApplyHeaderView();
     void PlaceUSCSAGhostLabel();
     void OpenTimingScreen(TimingScreenKind kind);
@@ -379,27 +260,15 @@ private:
     void PostErrorLog();
     // The run of a handler through the exception guard of this unit.
     template <typename F> void Handle(int line, F&& body);
+    // True when some window follows the signal.
+    template <typename Signal> bool Followed(Signal signal) const;
 
-    struct TimingScreenEntry {
-        QPointer<QWidget> screen;
-        std::function<void()> beforeShow;
-    };
-    std::array<TimingScreenEntry, TimingScreenCount> timingScreens;
     HeaderView headerView;
     QList<QAction*> recentItems;
     QPointer<QAction> recentLeadSeparator; // before the recent races, while there are any
-    QPointer<QWidget> competitorGrid;
-    bool refreshingControls = false;
-    bool closeConfirmed = false;
+    QPointer<TCompetitorGrid> competitorGrid;
     bool closing = false;
     int housekeepingDepth = 0;
 };
 
 extern TMainForm* MainForm;
-
-// The four sample custom reports, written into DataFolder where they are missing.
-void WriteSampleCustomReports();
-// Where the race files' dialogs start: "Gondrel Race  (Gondrel *.xml)|*.xml|All Files  (*.*)|*.*" as a Qt filter.
-QString RaceFileFilter();
-// The file name File > New uses: the product word "Gondrel " in front unless the name already starts with it.
-QString NewRaceFileName(const QString& chosenPath);

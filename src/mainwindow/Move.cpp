@@ -52,13 +52,11 @@ void TMoveForm::MoveTo(int Target) {
 }
 
 void TMoveForm::showEvent(QShowEvent* event) {
-    if (SetListButtonsEnabled)
-        SetListButtonsEnabled(false);
+    emit ListButtonsEnabled(false);
     QDialog::showEvent(event);
 }
 
 void TMoveForm::hideEvent(QHideEvent* event) {
-    if (SetListButtonsEnabled)
-        SetListButtonsEnabled(true);
+    emit ListButtonsEnabled(true);
     QDialog::hideEvent(event);
 }

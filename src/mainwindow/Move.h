@@ -3,7 +3,6 @@
 // competitor clicked in the grid. Created at start-up and reused; it performs at most one move per showing.
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -22,12 +21,13 @@ public:
     // Moves the block before the target slot; the window closes in every case.
     void MoveTo(int Target);
 
-    // Enables or disables the main window's list buttons (disabled while the window shows).
-    std::function<void(bool enabled)> SetListButtonsEnabled;
-
     QLabel* Label1;
     QLabel* Label2;
     QPushButton* CancelButton;
+
+signals:
+    // The main window's list buttons are to be disabled while the window shows, and enabled again after.
+    void ListButtonsEnabled(bool enabled);
 
 protected:
     void showEvent(QShowEvent* event) override;

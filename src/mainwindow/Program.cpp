@@ -11,6 +11,7 @@
 #include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
@@ -22,8 +23,11 @@
 #include "race/Bibbo.h"
 #include "race/GeneralLib.h"
 #include "race/Notes.h"
+#include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/ReportsInstall.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -51,13 +55,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void SetStartValues() {
+    ResetProgramState();
     LoadNetSettings();
     ClearHTTPPostBusy();
     GetInstallationRef();
     ResetSaveGuards();
     FileErrorReportingOn = true;
     XmlFromMemory = false;
-    RegisterRaceFileHooks();
     DebugLog.clear();
     DebugLogLines = 0;
     DebugLogOn = false;
@@ -78,6 +82,8 @@ void CreateStartUpForms() {
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
+    InstallReports(MainForm);
+    MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
@@ -115,9 +121,6 @@ void DestroyStartUpForms() {
     Free(EditCompForm);
     Free(MainForm);
     CompetitorGrid = nullptr; // it lived on the main window's page
-    // The windows behind the hooks are gone.
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 int StartProgram(SingleInstance& lock) {
@@ -127,9 +130,11 @@ int StartProgram(SingleInstance& lock) {
     // The program's title "Gondrel Quorvale!" is in the main window's caption. It is not made Qt's application
     // display name: the window system would append that to every caption ("... Gondrel Test.xml — Gondrel
     // Quorvale!"), so no window would show the caption it sets.
-    // An unwritable default folder asks the program to end once its message has been seen.
-    TerminateProgramHook = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
     CreateStartUpForms();
+    // An unwritable default folder asks the program to end once its message has been seen (the main window's
+    // start-up finds it out, so the request goes with the window).
+    QObject::connect(&Events(), &RaceEvents::ProgramEndRequested, MainForm,
+                     [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
     if (!MainForm->FormShow())
         return 0;
     MainForm->show();

@@ -1,5 +1,6 @@
 #include "mainwindow/TimeEntry.h"
 
+#include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/ListToolsLib.h"
 #include "mainwindow/Main.h"
 #include "platform/Guard.h"
@@ -105,8 +106,8 @@ void TTimeEntryForm::CourseOrResultEnter(QLineEdit* edit) {
             BibEdit->setFocus();
             return;
         }
-        if (GridHooks.SetCurrentRow)
-            GridHooks.SetCurrentRow(slot);
+        if (CompetitorGrid)
+            CompetitorGrid->SetCurrentRow(slot);
         if (edit != CourseEdit && !CourseEdit->isHidden() && CourseEdit->text().isEmpty())
             CourseEdit->setFocus();
     });

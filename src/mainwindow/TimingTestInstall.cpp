@@ -1,8 +1,11 @@
 #include "mainwindow/TimingTestInstall.h"
 
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
+#include "race/GeneralLibResults.h"
+#include "race/RaceEvents.h"
 #include "timerinput/InputMapping.h"
 #include "timerinput/LANTimer.h"
 #include "timerinput/PTBReport.h"
@@ -11,42 +14,52 @@
 #include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerPrinting.h"
+#include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingTest.h"
 #include "timerinput/USBTimy.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 namespace {
-// The block of the competitor grid: the selected rows when more than one is selected, else the whole list.
-void Block(int& first, int& last) {
-    int top = 0, bottom = 0;
-    if (GridHooks.Selection)
-        GridHooks.Selection(top, bottom);
-    if (top >= 1 && bottom > top) {
-        first = top;
-        last = bottom;
-    } else {
-        first = 1;
-        last = Race.NumComps;
+// The timer set-up window as the main window asks it.
+class TimingTestSetup : public TimerSetupWindow {
+public:
+    void SetSerialPortItems(const QStringList& items) override {
+        if (TimingTestForm)
+            TimingTestForm->SetSerialPortItems(items);
     }
+    void Initialize() override {
+        if (TimingTestForm)
+            TimingTestForm->Initialize();
+    }
+    bool IsAPrintingTimer() const override { return ::IsAPrintingTimer(); }
+    void ShowSetupModal() override {
+        if (TimingTestForm)
+            TimingTestForm->ShowModal();
+    }
+    const TimingDataType& TimingData() const override { return Recorder().TimingData; }
+    void LANConnect() override {
+        if (TimingTestForm)
+            TimingTestForm->LANConnectButtonClick();
+    }
+};
+
+TimingTestSetup& Setup() {
+    static TimingTestSetup setup;
+    return setup;
 }
 
-// "Reports to Timer": "Start List" and "Results" for the block.
+// "Reports to Timer": "Start List" and "Results" for the block of the competitor grid.
 void AddReportsToTimerEntries(QAction* entry, TMainForm* form) {
     if (!entry || entry->menu())
         return;
     auto* menu = new QMenu(form);
-    QObject::connect(menu->addAction(QStringLiteral("Start List")), &QAction::triggered, form, [form] {
-        int first = 1, last = 0;
-        Block(first, last);
-        ShowPTBStartList(form, first, last);
-    });
-    QObject::connect(menu->addAction(QStringLiteral("Results")), &QAction::triggered, form, [form] {
-        int first = 1, last = 0;
-        Block(first, last);
-        ShowPTBResults(form, first, last);
-    });
+    QObject::connect(menu->addAction(QStringLiteral("Start List")), &QAction::triggered, form,
+                     [form] { ShowPTBStartList(form, StartOfBlock(), EndOfBlock()); });
+    QObject::connect(menu->addAction(QStringLiteral("Results")), &QAction::triggered, form,
+                     [form] { ShowPTBResults(form, StartOfBlock(), EndOfBlock()); });
     entry->setMenu(menu);
 }
 } // namespace
@@ -64,32 +77,19 @@ void InstallTimingTest(TMainForm* form) {
         USBTimyForm = new TUSBTimyForm(form);
     AddReportsToTimerEntries(form->ReportsToTimerMenuItem, form);
     AddReportsToTimerEntries(form->ReportsToTimerMenuItem2, form);
-    MainHooks.IsAPrintingTimer = [] { return IsAPrintingTimer(); };
+    // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
+    if (!TMainForm::EntryInstalled(form->TabSheet1->MappingButton))
+        form->InstallEntry(form->TabSheet1->MappingButton, [form] { ShowInputMappingDialog(form); });
     // The settings file is read after the windows exist: its timer settings become the window's working copy.
-    TimingDataToTimerWindowHook = [](const TimingDataType& timing) { Recorder().TimingData = timing; };
-    ClearTimerRawDataHook = [] { TimerLink().ClearRawData(); };
-    MainHooks.SetSerialPortItems = [](const QStringList& items) {
-        if (TimingTestForm)
-            TimingTestForm->SetSerialPortItems(items);
-    };
-    MainHooks.TimingTestInitialize = [] {
-        if (TimingTestForm)
-            TimingTestForm->Initialize();
-    };
-    MainHooks.ShowTimingTestModal = [] {
-        if (TimingTestForm)
-            TimingTestForm->ShowModal();
-    };
-    MainHooks.TimingTestData = []() -> const TimingDataType& { return Recorder().TimingData; };
-    MainHooks.ShowInputMapping = [form] { ShowInputMappingDialog(form); };
-    MainHooks.LANConnect = [] {
-        if (TimingTestForm)
-            TimingTestForm->LANConnectButtonClick();
-    };
+    QObject::connect(&Events(), &RaceEvents::TimingDataLoaded, TimingTestForm,
+                     [](const TimingDataType& timing) { Recorder().TimingData = timing; });
+    QObject::connect(&Events(), &RaceEvents::TimerRawDataCleared, TimingTestForm, [] { TimerLink().ClearRawData(); });
+    TimerSetup::Register(&Setup());
     form->UpdateWindowEntries();
 }
 
 void UninstallTimingTest() {
+    TimerSetup::Unregister(&Setup());
     delete SummitSRT1000Form;
     SummitSRT1000Form = nullptr;
     delete SRT1000OptionsForm;
@@ -100,8 +100,6 @@ void UninstallTimingTest() {
     ClearPrinterQueue();
     delete TimingTestForm;
     TimingTestForm = nullptr;
-    TimingDataToTimerWindowHook = nullptr;
-    ClearTimerRawDataHook = nullptr;
     ResetTimerLink();
     ResetRecorder();
 }

@@ -13,6 +13,7 @@ qint64 ClockStamp();
 // Milliseconds of a monotonic clock (for intervals: splash, save and backup clocks).
 qint64 ClockMonotonicMS();
 
+// Deliberate seams: tests run the timers, the automatic save and midnight on a clock they set.
 // Tests: replace the wall clock (an empty function restores the real one).
 void SetClockForTest(std::function<QDateTime()> now);
 // Tests: replace the monotonic stamp and milliseconds (an empty function restores the real ones).

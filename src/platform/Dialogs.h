@@ -60,6 +60,8 @@ struct DialogReply {
 
 using DialogHandler = std::function<DialogReply(const DialogRequest&)>;
 
+// Deliberate seam: the core shows its dialogs without linking a widget library, so the forms library installs
+// the real dialogs at start-up and a test installs its DialogScript, which answers without waiting.
 // Installs the handler that shows (or, in tests, answers) every dialog; returns the previous one.
 DialogHandler SetDialogHandler(DialogHandler handler);
 
@@ -76,7 +78,8 @@ bool OpenFileDialog(const QString& caption, const QString& initialDir, const QSt
 bool SaveFileDialog(const QString& caption, const QString& initialDir, const QString& filter, QString& fileName);
 bool SelectFolderDialog(const QString& caption, QString& folder);
 
-// The platform's default message beep; the forms library installs the sound, tests count the beeps.
+// The platform's default message beep; the forms library installs the sound, tests count the beeps (a seam for
+// the same reason as the dialog handler).
 void MessageBeep();
 void SetBeepHandler(std::function<void()> handler);
 int MessageBeepCount();

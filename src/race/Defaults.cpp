@@ -1,11 +1,12 @@
 #include "race/Defaults.h"
 
-#include "race/ImportExportTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
+#include "race/ImportExportTypes.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
@@ -18,8 +19,18 @@
 
 DefaultsType Defaults;
 DefaultsControlsType DefaultsControls;
-std::function<bool(const QString&)> LoadRaceFileHook;
-std::function<void(const TimingDataType&)> TimingDataToTimerWindowHook;
+namespace {
+// Deliberate seam: the settings tests read "Defaults.xml" without opening a race; production opens the race
+// through LoadRaceFile.
+std::function<bool(const QString&)>& RaceFileOpenerForTest() {
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+} // namespace
+
+void SetRaceFileOpenerForTest(std::function<bool(const QString& fileName)> opener) {
+    RaceFileOpenerForTest() = std::move(opener);
+}
 
 namespace {
 const char* const Unit = "XMLFiles.cpp";
@@ -551,10 +562,11 @@ void LoadDefaults() {
             ApplyDefaultsLines(lines);
         }
         XmlFromMemory = false;
-        if (TimingDataToTimerWindowHook)
-            TimingDataToTimerWindowHook(Defaults.TimingData);
-        if (LoadRaceFileHook)
-            LoadRaceFileHook(RaceHeader.FileNameLabel);
+        emit Events().TimingDataLoaded(Defaults.TimingData);
+        if (RaceFileOpenerForTest())
+            RaceFileOpenerForTest()(RaceHeader.FileNameLabel);
+        else
+            LoadRaceFile(RaceHeader.FileNameLabel);
         BuildRecentRaceMenu();
     });
     XmlFromMemory = false;

@@ -68,7 +68,6 @@ void LoadDefaults();
 // Applies the lines of a settings file to Defaults and the settings held in controls (no race opened).
 void ApplyDefaultsLines(const QStringList& lines);
 
-// Opens the race in use at the end of LoadDefaults (full race with its runs); the race-file code sets it.
-extern std::function<bool(const QString& fileName)> LoadRaceFileHook;
-// Gives the timer set-up window its working copy of the timer settings; the window sets it.
-extern std::function<void(const TimingDataType&)> TimingDataToTimerWindowHook;
+// Test seam: LoadDefaults ends by opening the race in use through LoadRaceFile; a test gives its own opener
+// (an empty one restores LoadRaceFile).
+void SetRaceFileOpenerForTest(std::function<bool(const QString& fileName)> opener);

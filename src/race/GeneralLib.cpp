@@ -1,21 +1,16 @@
 #include "race/GeneralLib.h"
 
-#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/TimingLogData.h"
 
 RaceType& Race = *new RaceType;
 qint32 ChangeSequence = 0;
 qint64 LastChangeStamp = 0;
-
-std::function<void()> ClearTimerRawDataHook;
-std::function<void()> HideAndShowBVHook;
-std::function<void()> SetStuffBasedOnHeaderHook;
-std::function<void(const IntermediatesDataType&)> ShowIntermediateSettingsHook;
-std::function<void(const NotesType&)> ShowNotesHook;
 
 namespace {
 
@@ -144,7 +139,9 @@ int AddTimeEntry(CompType& comp) {
     return int(comp.Times.size());
 }
 
-int TimeEntryCount(const CompType& comp) { return int(comp.Times.size()); }
+int TimeEntryCount(const CompType& comp) {
+    return int(comp.Times.size());
+}
 
 int RunEntryCount(const CompType& comp, int course) {
     int count = 0;
@@ -174,7 +171,9 @@ int EntryRunNumber(const CompType& comp, int entry) {
     return number;
 }
 
-void ClearTimeEntry(TimeType& run) { run = TimeType{}; }
+void ClearTimeEntry(TimeType& run) {
+    run = TimeType{};
+}
 
 bool TimeEntryIsEmpty(const TimeType& run) {
     if (run.Status != 0 || run.Start != 0 || run.Finish != 0 || run.AssignedStart != 0)
@@ -187,7 +186,9 @@ bool TimeEntryIsEmpty(const TimeType& run) {
 
 // ---- Change marks ----
 
-qint64 PerformanceCounterNow() { return ClockStamp(); }
+qint64 PerformanceCounterNow() {
+    return ClockStamp();
+}
 
 void MarkCompetitorChanged(CompType& comp) {
     if (comp.ChangeSeq == 0) {
@@ -285,8 +286,7 @@ void ClearRace(RaceType& race) {
     race.USCSARaceType.clear();
 
     ClearLog();
-    if (ClearTimerRawDataHook)
-        ClearTimerRawDataHook();
+    emit Events().TimerRawDataCleared();
 
     race.RTSendRace = true;
     ResetUploadIds(race);
@@ -296,14 +296,11 @@ void ClearRace(RaceType& race) {
     race.Intermediates = IntermediatesDataType{};
     ShowIntermediateSettings(race.Intermediates);
 
-    if (HideAndShowBVHook)
-        HideAndShowBVHook();
-    if (SetStuffBasedOnHeaderHook)
-        SetStuffBasedOnHeaderHook();
+    emit Events().LiveResultsChanged();
+    emit Events().HeaderOptionsChanged();
 
     race.Notes = NotesType{};
-    if (ShowNotesHook)
-        ShowNotesHook(race.Notes);
+    emit Events().NotesToShow(race.Notes);
 }
 
 void ResetUploadIds(RaceType& race) {
@@ -323,13 +320,14 @@ void ResetUploadIds(RaceType& race) {
     }
 }
 
-void ClearTeamScoreRecord(TeamScoreType& record) { record = TeamScoreType{}; }
+void ClearTeamScoreRecord(TeamScoreType& record) {
+    record = TeamScoreType{};
+}
 
 // ---- Transfer to and from the windows ----
 
 void ShowIntermediateSettings(const IntermediatesDataType& settings) {
-    if (ShowIntermediateSettingsHook)
-        ShowIntermediateSettingsHook(settings);
+    emit Events().IntermediatesToShow(settings);
 }
 
 void IntermediateSettingsToFields(const IntermediatesDataType& settings, IntermediateSettingsFields& fields) {

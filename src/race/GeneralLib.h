@@ -106,14 +106,14 @@ struct NotesType {
 };
 
 struct IntermediatesDataType {
-    qint32 NumIntermediates = 0;                 // 0..6
-    OneBased<qint32, 10> IntermediateMinTime;    // whole seconds from the start, 0 = none
-    qint32 NumST = 0;                            // 0..3
-    qint32 STDistanceUnits = 0;                  // 0 feet, 1 metres
-    qint32 STSpeedUnits = 0;                     // 0 mph, 1 km/h
-    OneBased<qint32, 3> STLength;                // hundredths of the distance unit
+    qint32 NumIntermediates = 0;              // 0..6
+    OneBased<qint32, 10> IntermediateMinTime; // whole seconds from the start, 0 = none
+    qint32 NumST = 0;                         // 0..3
+    qint32 STDistanceUnits = 0;               // 0 feet, 1 metres
+    qint32 STSpeedUnits = 0;                  // 0 mph, 1 km/h
+    OneBased<qint32, 3> STLength;             // hundredths of the distance unit
     OneBased<QString, 3> STDescription;
-    OneBased<qint32, 3> STMinTime;               // whole seconds
+    OneBased<qint32, 3> STMinTime; // whole seconds
     OneBased<qint32, 3> STMinSpeed;
     OneBased<qint32, 3> STMaxSpeed;
     bool operator==(const IntermediatesDataType&) const = default;
@@ -180,20 +180,6 @@ void ClearRace(RaceType& race);
 void ResetUploadIds(RaceType& race);
 void ShowIntermediateSettings(const IntermediatesDataType& settings);
 void ClearTeamScoreRecord(TeamScoreType& record);
-
-// ---- Window-side steps, set by the windows when they are created; unset, nothing happens ----
-
-// Empties the raw-data text of the timer set-up window (emptying the race).
-extern std::function<void()> ClearTimerRawDataHook;
-// Refreshes the live-results controls of the main window for the race's registration.
-extern std::function<void()> HideAndShowBVHook;
-// Adjusts the main window to the race header.
-extern std::function<void()> SetStuffBasedOnHeaderHook;
-// Shows the intermediate settings in the main window's intermediates page
-// (the window fills its controls through IntermediateSettingsToFields).
-extern std::function<void(const IntermediatesDataType&)> ShowIntermediateSettingsHook;
-// When the notes window is showing, puts these notes into it (through NotesToForm).
-extern std::function<void(const NotesType&)> ShowNotesHook;
 
 // ---- Transfer to and from the windows' controls, as plain values ----
 

@@ -14,15 +14,25 @@
 #include <map>
 #include <vector>
 
-std::function<int()> StartOfBlockHook;
-std::function<int()> EndOfBlockHook;
+namespace {
+CompetitorBlock* registeredBlock = nullptr;
+}
+
+CompetitorBlock::~CompetitorBlock() {
+    if (registeredBlock == this)
+        registeredBlock = nullptr;
+}
+
+void SetCompetitorBlock(CompetitorBlock* block) {
+    registeredBlock = block;
+}
 
 int StartOfBlock() {
-    return StartOfBlockHook ? StartOfBlockHook() : 1;
+    return registeredBlock ? registeredBlock->StartOfBlock() : 1;
 }
 
 int EndOfBlock() {
-    return EndOfBlockHook ? EndOfBlockHook() : Race.NumComps;
+    return registeredBlock ? registeredBlock->EndOfBlock() : Race.NumComps;
 }
 
 namespace {

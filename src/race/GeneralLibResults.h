@@ -18,10 +18,17 @@ constexpr int FinalRun = 9999;
 constexpr int LatestCourseRun = 9999;
 
 // ---- The grid's selected block ----
-// The competitor grid sets these to its first and last selected slot; left empty, the block is the whole list
-// (1 and NumComps).
-extern std::function<int()> StartOfBlockHook;
-extern std::function<int()> EndOfBlockHook;
+// What a list window that selects a block of competitors tells the computations. The competitor grid registers
+// itself; tests register a stand-in.
+class CompetitorBlock {
+public:
+    virtual ~CompetitorBlock();
+    virtual int StartOfBlock() const = 0;
+    virtual int EndOfBlock() const = 0;
+};
+// Registers the block (nullptr, or the registered block destroyed: no block).
+void SetCompetitorBlock(CompetitorBlock* block);
+// The registered block's first and last slot; without one, the whole list (1 and NumComps).
 int StartOfBlock();
 int EndOfBlock();
 

@@ -2,11 +2,9 @@
 
 #include "platform/Dialogs.h"
 #include "race/GeneralLib.h"
-#include "race/RaceHeader.h"
 #include "race/PointsData.h"
-
-std::function<void()> TeamScoringPanelsHook;
-std::function<void(bool on)> USCSAWindowHook;
+#include "race/RaceEvents.h"
+#include "race/RaceHeader.h"
 
 namespace {
 
@@ -16,8 +14,7 @@ constexpr int USCSAMethod = 4;
 constexpr int MaineMethod = 11;
 
 void SetStuffBasedOnHeaderNow() {
-    if (SetStuffBasedOnHeaderHook)
-        SetStuffBasedOnHeaderHook();
+    emit Events().HeaderOptionsChanged();
 }
 
 const QString USCSAConfirmText = QStringLiteral(
@@ -42,8 +39,7 @@ void TeamScoringMethodChanged(HandlerMode mode) {
         h.PointsSystemButtonEnabled = true;
         SetPointsFromAValue(200);
     }
-    if (TeamScoringPanelsHook)
-        TeamScoringPanelsHook();
+    emit Events().TeamScoringMethodChanged();
 }
 
 void TeamScoreTotalAverageChanged() {
@@ -64,15 +60,13 @@ void TeamScoringCheckBoxChanged() {
 bool USCSACheckBoxChanged(HandlerMode mode) {
     RaceHeaderType& h = RaceHeader;
     if (!h.USCSACheckBox) {
-        if (USCSAWindowHook)
-            USCSAWindowHook(false);
+        emit Events().USCSAEventChanged(false);
         SetStuffBasedOnHeaderNow();
         return true;
     }
     if (mode == HandlerMode::Interactive && MessageDlg(USCSAConfirmText, mtConfirmation, mbOKCancel) != mrOk) {
         h.USCSACheckBox = false;
-        if (USCSAWindowHook)
-            USCSAWindowHook(false);
+        emit Events().USCSAEventChanged(false);
         return false;
     }
     h.RaceTypeRadio = RaceTypeSingleCourse;
@@ -93,7 +87,6 @@ bool USCSACheckBoxChanged(HandlerMode mode) {
     h.Custom1Edit = QStringLiteral("Seed");
     for (int n = 2; n <= 6; ++n)
         h.CustomEdit(n).clear();
-    if (USCSAWindowHook)
-        USCSAWindowHook(true);
+    emit Events().USCSAEventChanged(true);
     return true;
 }

@@ -3,13 +3,11 @@
 // model. The main window calls them when the user changes a control (interactive mode); the race-file reader
 // calls them while it puts a file's values into the header (loading mode), as the window's handlers would run.
 
-#include <functional>
-
 enum class HandlerMode { Interactive, Loading };
 
 // The team-scoring method changed (RaceHeader.TeamScoringMethodCombo). Michigan and Minnesota switch the
 // ranking to "Rank by Class" (not while loading); Maine HS sets total points, the best 4 and the points table
-// from 200 down. The window then shows the method's option panels (TeamScoringPanelsHook).
+// from 200 down. The window then shows the method's option panels (Events().TeamScoringMethodChanged).
 void TeamScoringMethodChanged(HandlerMode mode);
 // The total/average choice changed: the points button is usable exactly when its text contains "Point".
 void TeamScoreTotalAverageChanged();
@@ -20,9 +18,3 @@ void TeamScoringCheckBoxChanged();
 // is set up as an association race, after the user confirms (not while loading); a refusal switches the box
 // off again and gives false.
 bool USCSACheckBoxChanged(HandlerMode mode);
-
-// Window-side steps, set by the main window; unset, nothing happens.
-// Shows the option panels and menu entries of the chosen team-scoring method.
-extern std::function<void()> TeamScoringPanelsHook;
-// The association box was applied: shows or hides the send button and, when on, loads the member list.
-extern std::function<void(bool on)> USCSAWindowHook;

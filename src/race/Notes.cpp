@@ -2,6 +2,7 @@
 
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
+#include "race/RaceEvents.h"
 #include "race/XMLFiles.h"
 
 #include <QCloseEvent>
@@ -61,21 +62,18 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { Guarded(Unit, __LINE__, [this] { PageControl1Change(); }); });
 
-    // The race-file code reaches the window through these while it is showing.
-    ShowNotesHook = [this](const NotesType&) {
+    // While it is showing, the window follows the race's notes and hands its pages to every save.
+    connect(&Events(), &RaceEvents::NotesToShow, this, [this] {
         if (isVisible())
             NotesToWindow();
-    };
-    NotesFromWindowHook = [this](NotesType& notes) {
+    });
+    connect(&Events(), &RaceEvents::RaceFileWriting, this, [this] {
         if (isVisible())
-            NotesFromForm(notes, WindowFields());
-    };
+            NotesFromForm(Race.Notes, WindowFields());
+    });
 }
 
-TNotesForm::~TNotesForm() {
-    ShowNotesHook = {};
-    NotesFromWindowHook = {};
-}
+TNotesForm::~TNotesForm() = default;
 
 QPlainTextEdit* TNotesForm::NoteMemo(int n) const {
     QPlainTextEdit* const memos[] = {Memo1, Memo2, Memo3, Memo4, Memo5};

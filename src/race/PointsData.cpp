@@ -2,10 +2,9 @@
 
 #include "platform/OneBased.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 
 #include <cmath>
-
-std::function<void()> PointsChangedHook;
 
 namespace {
 
@@ -18,7 +17,7 @@ qint32 DefaultPointsOfPlace(int place) {
 
 OneBased<QString, PointsPlaces>& Table() {
     // The table starts as the points window leaves it when it is created: the default points.
-    static OneBased<QString, PointsPlaces>& table = [] () -> OneBased<QString, PointsPlaces>& {
+    static OneBased<QString, PointsPlaces>& table = []() -> OneBased<QString, PointsPlaces>& {
         auto* t = new OneBased<QString, PointsPlaces>;
         for (int p = 1; p <= 100; ++p)
             (*t)[p] = QString::number(DefaultPointsOfPlace(p));
@@ -29,11 +28,17 @@ OneBased<QString, PointsPlaces>& Table() {
 
 } // namespace
 
-QString PointsText(int place) { return Table()[place]; }
+QString PointsText(int place) {
+    return Table()[place];
+}
 
-void SetPointsText(int place, const QString& text) { Table()[place] = text; }
+void SetPointsText(int place, const QString& text) {
+    Table()[place] = text;
+}
 
-qint32 PointsValue(int place) { return StrToIntSafe(Table()[place]); }
+qint32 PointsValue(int place) {
+    return StrToIntSafe(Table()[place]);
+}
 
 void SetDefaultPoints() {
     for (int p = 1; p <= 100; ++p)
@@ -55,6 +60,5 @@ void SetPointsFromAValue(int start) {
 }
 
 void NotifyPointsChanged() {
-    if (PointsChangedHook)
-        PointsChangedHook();
+    emit Events().PointsChanged();
 }

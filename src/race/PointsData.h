@@ -20,6 +20,5 @@ void SetAllPointsZero();
 // Place 1 gets start, place 2 start - 1, and so on down to 1; every later place "0".
 void SetPointsFromAValue(int start);
 
-// Set by the points window: called after a routine here or a file reader changed the table.
-extern std::function<void()> PointsChangedHook;
+// After a routine here or a file reader changed the table: emits Events().PointsChanged.
 void NotifyPointsChanged();

@@ -1,10 +1,11 @@
 #include "race/RaceHeader.h"
 
+#include "race/RaceEvents.h"
+
 #include <cmath>
 #include <stdexcept>
 
 RaceHeaderType RaceHeader;
-std::function<void()> RaceHeaderChangedHook;
 
 namespace {
 
@@ -45,8 +46,7 @@ const QString& RaceHeaderType::CustomEdit(int n) const {
 }
 
 void NotifyRaceHeaderChanged() {
-    if (RaceHeaderChangedHook)
-        RaceHeaderChangedHook();
+    emit Events().HeaderChanged();
 }
 
 void ResetRaceHeader() {
@@ -109,7 +109,9 @@ int StartTimeSeconds() {
     return int(std::lround(fraction * 86400.0));
 }
 
-void SetStartTimeSeconds(int seconds) { RaceHeader.StartTimePicker = seconds / 86400.0; }
+void SetStartTimeSeconds(int seconds) {
+    RaceHeader.StartTimePicker = seconds / 86400.0;
+}
 
 const QStringList& RaceTypeItems() {
     static const QStringList items{"Single Course", "Dual Course", "XC/MTB/Running"};
@@ -209,4 +211,6 @@ const QStringList& TeamScoreClassOptionItems() {
     return items;
 }
 
-int TeamScoringMethodIndex() { return int(TeamScoringMethodItems().indexOf(RaceHeader.TeamScoringMethodCombo)); }
+int TeamScoringMethodIndex() {
+    return int(TeamScoringMethodItems().indexOf(RaceHeader.TeamScoringMethodCombo));
+}

@@ -150,9 +150,8 @@ struct RaceHeaderType {
 
 extern RaceHeaderType RaceHeader;
 
-// Called after a routine of the core changes the header (reset, file read, handler side effects);
-// the main window sets it to refresh its header controls. Empty: nothing happens.
-extern std::function<void()> RaceHeaderChangedHook;
+// Called after a routine of the core changes the header (reset, file read, handler side effects):
+// emits Events().HeaderChanged, on which the main window refreshes its header controls.
 void NotifyRaceHeaderChanged();
 
 // The header values that emptying the race resets, then the change notification.

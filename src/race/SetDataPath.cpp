@@ -11,7 +11,9 @@
 #include "platform/Version.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "race/XMLFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -32,19 +34,22 @@
 QString DataFolder;
 QString DefaultFolder;
 QString MyDocumentsPath;
-std::function<void()> TerminateProgramHook;
 
 QString SafeSaveLastError;
 bool FileErrorReportingOn = false;
 
 int FileMenuOriginalSize = 15;
-std::function<void(const QStringList&)> RecentRaceMenuHook;
 
 qint64 LastBackupStamp = 0;
 QDateTime BackupTime;
-std::function<bool(const QString&)> SaveRaceFileHook;
 
 namespace {
+// Deliberate seam: the backup tests count and fail the saves without a race; production saves through
+// SaveRaceFile.
+std::function<bool(const QString&)>& RaceFileSaverForTest() {
+    static std::function<bool(const QString&)> saver;
+    return saver;
+}
 const char* const Unit = "SetDataPath.cpp";
 
 // Re-entry guards of the safe save, kinds 1 and 2.
@@ -353,15 +358,11 @@ bool CheckDefaultDataPath() {
                        DefaultFolder,
                    mtError, mbOK);
         // The program ends once control returns to the event loop; the steps below still run.
-        if (TerminateProgramHook)
-            TerminateProgramHook();
-        else if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        emit Events().ProgramEndRequested();
     }
     ClearRace(Race);
     LoadDefaults();
-    if (TimingDataToTimerWindowHook)
-        TimingDataToTimerWindowHook(Defaults.TimingData);
+    emit Events().TimingDataLoaded(Defaults.TimingData);
     return writable;
 }
 
@@ -534,8 +535,7 @@ QStringList RecentRaceMenuCaptions(const RecentRaceListType& list) {
 
 void BuildRecentRaceMenu() {
     FileMenuOriginalSize = 15;
-    if (RecentRaceMenuHook)
-        RecentRaceMenuHook(RecentRaceMenuCaptions(Defaults.RecentRace));
+    emit Events().RecentRacesChanged(RecentRaceMenuCaptions(Defaults.RecentRace));
 }
 
 // ---- Backups ----
@@ -622,6 +622,10 @@ bool BackupRaceFile() {
     return true;
 }
 
+void SetRaceFileSaverForTest(std::function<bool(const QString& folder)> saver) {
+    RaceFileSaverForTest() = std::move(saver);
+}
+
 void BackupWhenChanged() {
     Guarded(Unit, __LINE__, [] {
         BackupTime = ClockNow();
@@ -631,7 +635,8 @@ void BackupWhenChanged() {
         // The copy is always taken from a file saved just now; a failed save makes no backup and the
         // next step tries again.
         const QString folder = QFileInfo(RaceHeader.FileNameLabel).absolutePath();
-        if (!SaveRaceFileHook || !SaveRaceFileHook(folder)) {
+        const bool saved = RaceFileSaverForTest() ? RaceFileSaverForTest()(folder) : SaveRaceFile(folder);
+        if (!saved) {
             WriteDebugLog(QStringLiteral("GeneralLib"), __LINE__, QStringLiteral("backup skipped: race not saved"));
             return;
         }

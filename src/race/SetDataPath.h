@@ -41,8 +41,7 @@ bool CanWriteToFolder(const QString& folder);
 // Sets DefaultFolder to DataFolder and checks it can be written (telling the user and asking the program
 // to end when not), empties the race and reads the settings. False when the folder is not writable.
 bool CheckDefaultDataPath();
-// Asked to end the program (an unwritable default folder). Empty: the application is told to quit.
-extern std::function<void()> TerminateProgramHook;
+// An unwritable default folder asks the program to end through Events().ProgramEndRequested.
 
 // ---- Safe save ----
 
@@ -105,9 +104,8 @@ void AddRecentRace(DefaultsType& defaults, const QString& name);
 extern int FileMenuOriginalSize;
 // The captions of the recent-race items: "&" + (entry - 1) + two blanks + path, for entries 2..6 that are set.
 QStringList RecentRaceMenuCaptions(const RecentRaceListType& list);
-// Rebuilds the recent-race items of the File menu through the hook the main window sets.
+// Rebuilds the recent-race items of the File menu (Events().RecentRacesChanged with the captions).
 void BuildRecentRaceMenu();
-extern std::function<void(const QStringList& captions)> RecentRaceMenuHook;
 
 // ---- Backups ----
 
@@ -124,5 +122,6 @@ QString BackupFolderFor(const QString& raceFile);
 bool BackupRaceFile();
 // The backup step: when the race changed since the last backup, saves it and then backs it up.
 void BackupWhenChanged();
-// Saves the race before a backup; the race-file code sets it (folder of the race file; true when saved).
-extern std::function<bool(const QString& folder)> SaveRaceFileHook;
+// Test seam: the backup step saves the race through SaveRaceFile (folder of the race file; true when saved);
+// a test gives its own saver (an empty one restores SaveRaceFile).
+void SetRaceFileSaverForTest(std::function<bool(const QString& folder)> saver);

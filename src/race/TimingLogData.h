@@ -10,12 +10,10 @@
 extern qint32 TimingLogCount;
 extern QStringList TimingLogLines;
 
-// Called after a line was added. printPage is true when the new count is a multiple of 55, the caller allowed
-// automatic printing and it is chosen in the race options: the window then prints the page it showed last.
-// While the window shows its last page it adds the line to its text.
-extern std::function<void(const QString& line, bool printPage)> TimingLogLineAddedHook;
-// Called after the log was emptied: the showing window empties its text and shows page 1 again.
-extern std::function<void()> TimingLogClearedHook;
+// Each added line is told through Events().TimingLogLineAdded. printPage is true when the new count is a multiple
+// of 55, the caller allowed automatic printing and it is chosen in the race options: the window then prints the
+// page it showed last. While the window shows its last page it adds the line to its text. Emptying the log is
+// told through Events().TimingLogCleared.
 
 constexpr int TimingLogLinesPerPage = 55;
 

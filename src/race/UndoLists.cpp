@@ -1,5 +1,7 @@
 #include "race/UndoLists.h"
 
+#include "race/RaceEvents.h"
+
 #include <array>
 
 UndoListType SingleFalseStartUndo;
@@ -8,8 +10,6 @@ UndoListType LeftFalseStartUndo;
 UndoListType LeftFalseFinishUndo;
 UndoListType RightFalseStartUndo;
 UndoListType RightFalseFinishUndo;
-
-std::function<void(UndoButton, bool)> UndoButtonVisibleHook;
 
 namespace {
 std::array<bool, 6> buttonShown{};
@@ -41,8 +41,7 @@ void UndoListShowButton(UndoListType& list, bool visible) {
     if (button == UndoButton::None || buttonShown[std::size_t(button)] == visible)
         return;
     buttonShown[std::size_t(button)] = visible;
-    if (UndoButtonVisibleHook)
-        UndoButtonVisibleHook(button, visible);
+    emit Events().UndoButtonVisibleChanged(button, visible);
 }
 
 void UndoListClear(UndoListType& list) {

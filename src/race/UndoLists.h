@@ -29,18 +29,17 @@ extern UndoListType RightFalseFinishUndo;
 
 // The undo button of each global list.
 enum class UndoButton {
-    None = -1,       // a list that is not one of the six globals has no button
-    SingleUndoFS,    // TSingleCourseForm.UndoFSButton
-    SingleUndoFF,    // TSingleCourseForm.UndoFFButton
-    LeftUndoFS,      // TDualCourseForm.LeftUndoFSButton
-    LeftUndoFF,      // TDualCourseForm.LeftUndoFFButton
-    RightUndoFS,     // TDualCourseForm.RightUndoFSButton
-    RightUndoFF,     // TDualCourseForm.RightUndoFFButton
+    None = -1,    // a list that is not one of the six globals has no button
+    SingleUndoFS, // TSingleCourseForm.UndoFSButton
+    SingleUndoFF, // TSingleCourseForm.UndoFFButton
+    LeftUndoFS,   // TDualCourseForm.LeftUndoFSButton
+    LeftUndoFF,   // TDualCourseForm.LeftUndoFFButton
+    RightUndoFS,  // TDualCourseForm.RightUndoFSButton
+    RightUndoFF,  // TDualCourseForm.RightUndoFFButton
 };
 UndoButton UndoListButton(const UndoListType& list);
 
-// Set by the timing screens: shows or hides one undo button. Called only when the visibility changes.
-extern std::function<void(UndoButton button, bool visible)> UndoButtonVisibleHook;
+// A change of a button's visibility is told through Events().UndoButtonVisibleChanged.
 // The visibility last given to the list's button (false for a list without a button).
 bool UndoListButtonShown(const UndoListType& list);
 

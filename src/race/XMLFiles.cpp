@@ -7,6 +7,7 @@
 #include "race/HeaderHandlers.h"
 #include "race/Lib.h"
 #include "race/PointsData.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/RandomIds.h"
 #include "race/SetDataPath.h"
@@ -486,15 +487,6 @@ void WriteElement(QStringList& lines, int Level, const QString& Tag, const QStri
     Element(out, Level, Tag.toLatin1(), Value);
 }
 
-// ---- Hooks ----
-
-std::function<void()> RaceFileSaveClockHook;
-std::function<void(NotesType& notes)> NotesFromWindowHook;
-std::function<void()> SetCaptionHook;
-std::function<void()> SelectFirstCompetitorRowHook;
-std::function<void()> OpenRaceDialogHook;
-std::function<void(const QString& line)> AddTimerRawDataHook;
-
 bool LastLoadFailed = false;
 QString LastFailedRaceFile;
 QString ReadOnlyRaceFile;
@@ -522,11 +514,6 @@ namespace {
 
 const QString XmlDeclaration = QStringLiteral("<?xml version='1.0' ?>");
 const QDate DayZero(1899, 12, 30);
-
-template <typename F> void Call(const F& hook) {
-    if (hook)
-        hook();
-}
 
 QString FileNamePart(const QString& path) {
     return QFileInfo(path).fileName();
@@ -1101,7 +1088,7 @@ QString DefaultRaceFile() {
 }
 
 bool SaveRaceFile(const QString& Folder) {
-    Call(RaceFileSaveClockHook);
+    emit Events().RaceFileSaving();
     const QString folder = WithTrailingSlash(Folder.isEmpty() ? DataFolder : Folder);
     const QString fileName = FileNamePart(RaceHeader.FileNameLabel);
     if (fileName.isEmpty()) {
@@ -1137,8 +1124,7 @@ bool SaveRaceFile(const QString& Folder) {
             RaceHeader.FileNameLabel = target;
             NotifyRaceHeaderChanged();
         }
-        if (NotesFromWindowHook)
-            NotesFromWindowHook(Race.Notes);
+        emit Events().RaceFileWriting();
         saved = SafeSaveBytes(RaceFileBytes(), target, SaveKindRaceFile);
     } catch (const std::exception& e) {
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
@@ -1304,7 +1290,7 @@ void RaceFileReader::HeaderElement() {
         case HeaderSpecial::RaceType:
             if (number >= 0 && number < RaceTypeItems().size()) {
                 h.RaceTypeRadio = int(number);
-                Call(SetStuffBasedOnHeaderHook);
+                emit Events().HeaderOptionsChanged();
             }
             break;
         case HeaderSpecial::XCNumIntermediates:
@@ -1539,10 +1525,10 @@ bool RaceFileReader::ReadNotes() {
 }
 
 bool RaceFileReader::ReadRawData() {
-    Call(ClearTimerRawDataHook);
+    emit Events().TimerRawDataCleared();
     return Block(QStringLiteral("/RawData"), [this] {
-        if (tag == QLatin1String("L") && AddTimerRawDataHook)
-            AddTimerRawDataHook(Text());
+        if (tag == QLatin1String("L"))
+            emit Events().TimerRawDataLineRead(Text());
     });
 }
 
@@ -1583,7 +1569,7 @@ bool LoadRaceFile(const QString& FileName) {
                    mtError, mbOK);
         MarkLoadFailed(FileName);
         NotifyRaceHeaderChanged();
-        Call(OpenRaceDialogHook);
+        emit Events().OpenRaceRequested();
         return false;
     }
     // What a save of this file that was cut short (a kill, a failed rename) left beside it goes now.
@@ -1619,8 +1605,8 @@ bool LoadRaceFile(const QString& FileName) {
         }
         // The window takes the header while LoadingRaceFile still holds, so its handlers run in loading mode.
         NotifyRaceHeaderChanged();
-        Call(SetCaptionHook);
-        Call(HideAndShowBVHook);
+        emit Events().RaceFileRead();
+        emit Events().LiveResultsChanged();
     }
     RaceLoadedAt = ClockNow();
 
@@ -1657,9 +1643,8 @@ bool LoadRaceFile(const QString& FileName) {
         MessageDlg(ReadOnlyRaceFileMessage(FileName), mtWarning, mbOK);
     }
 
-    if (ShowNotesHook)
-        ShowNotesHook(Race.Notes);
-    Call(SelectFirstCompetitorRowHook);
+    emit Events().NotesToShow(Race.Notes);
+    emit Events().CompetitorListReplaced();
     return whole;
 }
 
@@ -1750,13 +1735,6 @@ void FixLegacyRaceDate(const QString& Text) {
         return;
     }
     h.RaceDatePicker = date;
-}
-
-// ---- Registration ----
-
-void RegisterRaceFileHooks() {
-    LoadRaceFileHook = [](const QString& fileName) { return LoadRaceFile(fileName); };
-    SaveRaceFileHook = [](const QString& folder) { return SaveRaceFile(folder); };
 }
 
 // ---- Custom-report files ----

@@ -109,30 +109,11 @@ bool RaceFileIsReadOnly(const QString& fileName);
 // The message shown when a read-only race file is opened.
 QString ReadOnlyRaceFileMessage(const QString& fileName);
 
-// Sets the hooks through which "Defaults.xml" opens the race in use and the backup step saves the race.
-// The program start calls it once, before LoadDefaults.
-void RegisterRaceFileHooks();
-
 // The computer's short date format (Qt pattern) and date separator, used for the legacy date.
 QString SystemShortDateFormat();
 QChar SystemDateSeparator();
 // Tests: sets both; an empty format restores the computer's own.
 void SetDateFormatForTest(const QString& shortDateFormat, QChar separator);
-
-// ---- Window-side steps of saving and loading, set by the windows; unset, nothing happens ----
-
-// The main window's save clock (TimeSaved := now), set at every save attempt.
-extern std::function<void()> RaceFileSaveClockHook;
-// When the notes window is showing: copies its pages into the notes (before a save).
-extern std::function<void(NotesType& notes)> NotesFromWindowHook;
-// The main window's caption after a load.
-extern std::function<void()> SetCaptionHook;
-// The competitor grid selects its first competitor row after a load.
-extern std::function<void()> SelectFirstCompetitorRowHook;
-// File > Open without a sender (the open dialog, without saving the open race): after a locked file.
-extern std::function<void()> OpenRaceDialogHook;
-// Adds one line to the timer set-up window's raw-data text (older files' RawData block).
-extern std::function<void(const QString& line)> AddTimerRawDataHook;
 
 // ---- Custom-report files ----
 

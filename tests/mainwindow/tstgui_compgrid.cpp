@@ -4,6 +4,7 @@
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/EditComp.h"
+#include "mainwindow/Move.h"
 #include "platform/Clock.h"
 #include "platform/StringGrid.h"
 #include "race/Lib.h"
@@ -13,6 +14,7 @@
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/TimingWindowStandIn.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -374,8 +376,8 @@ void TestCompGrid::refreshWritesRowsAndShrinksAtTheEndOfAPass() {
 
 void TestCompGrid::refreshHoldsWhileTiming() {
     Fill(3);
-    bool timing = true;
-    grid->TimingScreenShowing = [&] { return timing; };
+    TimingWindowStandIn xc(TimingScreenKind::XC);
+    xc.show();
     Pass();
     Pass();
     QVERIFY(!grid->TimingSuspendedPanel->isHidden());
@@ -403,7 +405,7 @@ void TestCompGrid::refreshHoldsWhileTiming() {
     QCOMPARE(grid->CompGrid->Cell(4, 1), QString("First1 Held"));
     // The screen closed: the panel goes away at the end of the pass.
     grid->DoUpdatesCheckBox->setChecked(false);
-    timing = false;
+    xc.hide();
     Pass();
     Pass();
     QVERIFY(grid->TimingSuspendedPanel->isHidden());
@@ -558,11 +560,13 @@ void TestCompGrid::passPlacesComeFromOneComputation() {
 
 void TestCompGrid::moveDialogAddsAnEmptyRow() {
     Fill(3);
-    grid->MoveFormShowing = [] { return true; };
+    MoveForm = new TMoveForm;
+    MoveForm->show();
     Pass();
     Pass();
     QCOMPARE(grid->CompGrid->RowCount(), 5);
     QVERIFY(grid->CompGrid->Rows(4).join("").isEmpty());
+    delete MoveForm;
 }
 
 void TestCompGrid::headingClicksSortAscendingThenDescending() {
@@ -773,11 +777,15 @@ void TestCompGrid::deleteWhileTimingDeletesNothing() {
     Fill(2);
     Pass();
     grid->CompGrid->SetRow(1);
-    grid->CheckIfTiming = [] { return true; };
+    TimingWindowStandIn single(TimingScreenKind::SingleCourse);
+    single.show();
     DialogScript dialogs;
+    dialogs.Answer(mrOk, "cannot be used while timing");
     grid->DeleteButtonClick();
     QCOMPARE(Race.NumComps, 2);
-    QVERIFY(dialogs.Seen().isEmpty());
+    // The timing guard's warning is the only dialog: no delete question follows it.
+    QCOMPARE(dialogs.Seen().size(), 1);
+    QCOMPARE(dialogs.Seen().last().type, mtWarning);
 }
 
 void TestCompGrid::hideAndExposeKeepTheOrder() {

@@ -12,6 +12,7 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/TimingWindowStandIn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +80,6 @@ void TestEditTime::init() {
     RaceHeader = RaceHeaderType();
     ResetRaceHeader();
     RaceHeader.RaceTypeRadio = 0;
-    BibOnCourseHook = nullptr;
     EditCompForm->Clear();
     EditCompForm->BibEdit->setText("12");
     EditCompForm->FormShow();
@@ -521,7 +521,9 @@ void TestEditTime::pointerRowAndOtherButtons() {
 }
 
 void TestEditTime::lockedOnCourseIgnoresTheLastRows() {
-    BibOnCourseHook = [](const QString& bib) { return bib == "12"; };
+    TimingWindowStandIn single(TimingScreenKind::SingleCourse);
+    single.onCourse = QStringList{"12"};
+    single.show();
     EditCompForm->TimeData = {Run(1, H10, H10 + 1000), Run(0, H10 + 60000, 0)};
     EditCompForm->FormShow();
     QVERIFY(!EditCompForm->TimesLabel->text().isEmpty());

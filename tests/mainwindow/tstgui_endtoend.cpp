@@ -8,6 +8,8 @@
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTime.h"
+#include "mainwindow/HeaderPage.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
@@ -15,13 +17,18 @@
 #include "mainwindow/TimeOptions.h"
 #include "platform/Clock.h"
 #include "platform/NetSettings.h"
+#include "platform/Registry.h"
 #include "platform/StringGrid.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/Print.h"
+#include "reports/PrintOptions.h"
+#include "reports/StartListOptions.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
@@ -29,10 +36,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -209,6 +221,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void raceBuiltThroughTheWindowsComesBackWhole();
+    void startListAndResultsPrintedAndSaved();
 
 private:
     void StartUp(DialogScript& script, bool firstStart);
@@ -244,19 +257,21 @@ void TestEndToEnd::StartUp(DialogScript& script, bool firstStart) {
     QCOMPARE(script.Pending(), 0);
 }
 
-void TestEndToEnd::ShutDown() { program.Stop(); }
+void TestEndToEnd::ShutDown() {
+    program.Stop();
+}
 
 void TestEndToEnd::SetHeader() {
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
-    MainForm->HeaderLine1->setFocus();
-    MainForm->HeaderLine1->clear();
-    QTest::keyClicks(MainForm->HeaderLine1, RaceName);
-    QRadioButton* single = RadioItem(MainForm->RaceTypeRadio, QStringLiteral("Single Course"));
+    MainForm->HeaderPage->HeaderLine1->setFocus();
+    MainForm->HeaderPage->HeaderLine1->clear();
+    QTest::keyClicks(MainForm->HeaderPage->HeaderLine1, RaceName);
+    QRadioButton* single = RadioItem(MainForm->HeaderPage->RaceTypeRadio, QStringLiteral("Single Course"));
     QVERIFY(single);
     QTest::mouseClick(single, Qt::LeftButton);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
-    QRadioButton* combined =
-        RadioItem(MainForm->SingleCourseOptionsRadio, QStringLiteral("Combined of 2 runs (first 2 if more than 2)"));
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
+    QRadioButton* combined = RadioItem(MainForm->HeaderPage->SingleCourseOptionsRadio,
+                                       QStringLiteral("Combined of 2 runs (first 2 if more than 2)"));
     QVERIFY(combined);
     QTest::mouseClick(combined, Qt::LeftButton);
     QCOMPARE(RaceHeader.HeaderLine1, RaceName);
@@ -375,7 +390,7 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
         DialogScript script;
         StartUp(script, true);
         raceFile = DataFolder + "/Gondrel Test.xml";
-        QCOMPARE(MainForm->FileNameLabel->text(), raceFile);
+        QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), raceFile);
         SetHeader();
 
         // The competitors page, by its tab; Insert with "&New Comp" after each competitor but the last.
@@ -422,11 +437,11 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
     DialogScript script;
     StartUp(script, false);
     QCOMPARE(RaceHeader.FileNameLabel, raceFile);
-    QCOMPARE(MainForm->FileNameLabel->text(), raceFile);
-    QCOMPARE(MainForm->HeaderLine1->text(), RaceName);
-    QCOMPARE(MainForm->RaceTypeRadio->ItemIndex(), 0);
-    QCOMPARE(MainForm->SingleCourseOptionsRadio->ItemIndex(), 1);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), raceFile);
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), RaceName);
+    QCOMPARE(MainForm->HeaderPage->RaceTypeRadio->ItemIndex(), 0);
+    QCOMPARE(MainForm->HeaderPage->SingleCourseOptionsRadio->ItemIndex(), 1);
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
     CheckRace(QStringLiteral("after the restart"));
     if (QTest::currentTestFailed())
         return;
@@ -462,6 +477,67 @@ void TestEndToEnd::raceBuiltThroughTheWindowsComesBackWhole() {
     QCOMPARE(forms.Pending(), 0);
     QCOMPARE(Race.Comp[row].Times, before);
     QCOMPARE(script.Unexpected(), 0);
+}
+
+// The evening's reports: from the competitor page's Print button and from File > Print, the start list and the
+// race results of a timed race are shown in the print preview, saved as a file and printed (into a PDF).
+void TestEndToEnd::startListAndResultsPrintedAndSaved() {
+    DialogScript script;
+    // Run after the test above, the program starts again on its race: that is put aside for a small timed one.
+    StartUp(script, !QFile::exists(RegistryFileName()));
+    ClearRace(Race);
+    AddTimedRace();
+    const QString folder = env->MakeFolder("reports");
+    MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
+    auto* printButton = MainForm->CompetitorPage->findChild<QPushButton*>("PrintButton");
+    QVERIFY(printButton && printButton->isEnabled());
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    QMenu* printMenu = MainForm->PrintMenu;
+    QTRY_VERIFY(printMenu->isVisible());
+    QAction* startList = printMenu->findChild<QAction*>("StartList2");
+    QVERIFY(startList && startList->isEnabled());
+
+    ModalScript forms;
+    forms.Then<TStartListOptionsForm>([](TStartListOptionsForm& f) { f.OKButton->click(); })
+        .Then<TPrintForm>([](TPrintForm& f) {
+            QVERIFY(f.PrintPreviewEdit->toPlainText().contains("Gus Gray"));
+            f.SaveToFileButton->click();
+            f.BitBtn2->click();
+        })
+        .Then<QFileDialog>([folder](QFileDialog& d) {
+            d.selectNameFilter(QStringLiteral("Text files (*.txt)"));
+            d.selectFile(folder + "/start list");
+            d.setResult(QDialog::Accepted);
+        });
+    printMenu->hide();
+    startList->trigger();
+    QCOMPARE(forms.Pending(), 0);
+    QVERIFY(ReadBytes(folder + "/start list.txt").contains("START LIST"));
+
+    const QString pdf = folder + "/results.pdf";
+    forms.Then<TPrintOptionsForm>([](TPrintOptionsForm& f) { f.OKButton->click(); })
+        .Then<TPrintForm>([](TPrintForm& f) {
+            QVERIFY(f.PrintPreviewEdit->toPlainText().contains("2:06.06 (1)"));
+            f.PrintButton->click();
+            f.SaveToFileButton->click();
+            f.BitBtn2->click();
+        })
+        .Then<QPrintDialog>([pdf](QPrintDialog& d) {
+            d.printer()->setOutputFormat(QPrinter::PdfFormat);
+            d.printer()->setOutputFileName(pdf);
+            d.setResult(QDialog::Accepted);
+        })
+        .Then<QFileDialog>([folder](QFileDialog& d) {
+            d.selectNameFilter(QStringLiteral("Word file (*.doc)"));
+            d.selectFile(folder + "/results.doc");
+            d.setResult(QDialog::Accepted);
+        });
+    MainForm->Print1->findChild<QAction*>("RaceResults1")->trigger();
+    QCOMPARE(forms.Pending(), 0);
+    QVERIFY(ReadBytes(pdf).startsWith("%PDF"));
+    QVERIFY(ReadBytes(folder + "/results.doc").contains("2:06.06 (1)"));
+    QCOMPARE(script.Unexpected(), 0);
+    ReportPrinter().setOutputFileName(QString());
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -100,7 +100,9 @@ void TestExportWindow::initTestCase() {
     QDir().mkpath(OutFolder());
 }
 
-void TestExportWindow::cleanupTestCase() { program.Stop(); }
+void TestExportWindow::cleanupTestCase() {
+    program.Stop();
+}
 
 void TestExportWindow::init() {
     ClearRace(Race);

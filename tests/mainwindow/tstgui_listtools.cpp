@@ -6,7 +6,9 @@
 #include "mainwindow/AssignedStarts.h"
 #include "mainwindow/BlockEdit.h"
 #include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/IntermediateSort.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Move.h"
@@ -74,8 +76,6 @@ void TestListToolsGui::initTestCase() {
 void TestListToolsGui::cleanupTestCase() {
     delete MainForm;
     MainForm = nullptr;
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
 }
 
 void TestListToolsGui::init() {

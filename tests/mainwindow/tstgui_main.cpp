@@ -4,11 +4,14 @@
 
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/HeaderPage.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/RadioGroup.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
@@ -23,6 +26,8 @@
 #include "support/Files.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
+#include "support/gui/TimingWindowStandIn.h"
+#include "timerinput/TimerSetupWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,6 +105,7 @@ private slots:
     void resizeRule();
     void fitsASmallScreen();
     void entriesOpeningOtherWindows();
+    void servedEntriesFollowTheirSubsystem();
     void closeSavesAndPostsErrorLog();
     void screenshots();
 
@@ -127,8 +133,6 @@ void TestMainWindow::init() {
 void TestMainWindow::cleanup() {
     ShutDown();
     DestroyStartUpForms();
-    MainHooks = MainWindowHooks();
-    GridHooks = CompetitorGridHooks();
     SetMonotonicMSForTest({});
     SetClockForTest({});
     lock.reset();
@@ -174,10 +178,10 @@ void TestMainWindow::firstStartShowsMessagesInOrder() {
     QCOMPARE(MainForm->PageControl1->currentWidget(), MainForm->HeaderPage);
     QCOMPARE(MainForm->PageControl1->tabText(MainForm->PageControl1->currentIndex()),
              QStringLiteral("Race Header && Options"));
-    QCOMPARE(MainForm->FileNameLabel->text(), dataFolder + "/Gondrel Test.xml");
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), dataFolder + "/Gondrel Test.xml");
     QVERIFY(MainForm->windowTitle().endsWith(QStringLiteral("version 6.05 rev 5     Gondrel Test.xml")));
     QVERIFY(MainForm->Timer1->interval() == 100 && MainForm->Timer2->interval() == 30);
-    QCOMPARE(MainForm->RaceDatePicker->date(), ClockNow().date());
+    QCOMPARE(MainForm->HeaderPage->RaceDatePicker->date(), ClockNow().date());
 
     // The four sample custom reports; the first one byte for byte.
     for (const char* name : {"Sample - Basic Results", "Sample - Results By Class", "Sample - 4 Run Dual Crs",
@@ -301,8 +305,8 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     FindOrAddCompetitor(QStringLiteral("12"), slot);
     Race.Comp[slot].LastName = QStringLiteral("Ames");
     MarkCompetitorChanged(Race.Comp[slot]);
-    MainForm->HeaderLine1->clear();
-    QTest::keyClicks(MainForm->HeaderLine1, QStringLiteral("Spring Cup"));
+    MainForm->HeaderPage->HeaderLine1->clear();
+    QTest::keyClicks(MainForm->HeaderPage->HeaderLine1, QStringLiteral("Spring Cup"));
     QCOMPARE(RaceHeader.HeaderLine1, QStringLiteral("Spring Cup"));
 
     script.Answer(mrOk, "Race Saved as : ");
@@ -314,14 +318,14 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     const QString second = DataFolder + "/Gondrel Second.xml";
     script.AnswerFile(second);
     MainForm->New1Click();
-    QCOMPARE(MainForm->HeaderLine1->text(), QString());
-    MainForm->HeaderLine2->setText(QStringLiteral("second race"));
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), QString());
+    MainForm->HeaderPage->HeaderLine2->setText(QStringLiteral("second race"));
     script.AnswerFile(first);
     MainForm->Open1Click(true);
     QVERIFY(ReadBytes(second).contains("<Header2>second race</Header2>"));
     QCOMPARE(RaceHeader.FileNameLabel, first);
-    QCOMPARE(MainForm->HeaderLine1->text(), QStringLiteral("Spring Cup"));
-    QCOMPARE(MainForm->FileNameLabel->text(), first);
+    QCOMPARE(MainForm->HeaderPage->HeaderLine1->text(), QStringLiteral("Spring Cup"));
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), first);
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Ames"));
 
@@ -334,7 +338,7 @@ void TestMainWindow::saveOpenReopenRoundTrip() {
     QVERIFY(recent);
     recent->trigger();
     QCOMPARE(RaceHeader.FileNameLabel, second);
-    QCOMPARE(MainForm->HeaderLine2->text(), QStringLiteral("second race"));
+    QCOMPARE(MainForm->HeaderPage->HeaderLine2->text(), QStringLiteral("second race"));
 
     // A recent race that has gone: its path and "File not found!", nothing changes.
     QVERIFY(QFile::remove(first));
@@ -633,8 +637,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
 void TestMainWindow::closeRefusedWhileTiming() {
     DialogScript script;
     StartUp(script);
-    QWidget dragRace; // stands in for the dual rolling drag race screen
-    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, &dragRace);
+    TimingWindowStandIn dragRace(TimingScreenKind::DualDragCourse);
     dragRace.show();
 
     script.Answer(mrOk, "Timing being used");
@@ -651,17 +654,15 @@ void TestMainWindow::closeRefusedWhileTiming() {
     dragRace.hide();
     MainForm->close();
     QVERIFY(!MainForm->isVisible());
-    MainForm->SetTimingScreen(TimingScreenKind::DualDragCourse, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
 void TestMainWindow::timingMenuRules() {
     DialogScript script;
     StartUp(script);
-    QWidget single;
-    QWidget dual;
-    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, &single);
-    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, &dual);
+    TimingWindowStandIn single(TimingScreenKind::SingleCourse);
+    TimingWindowStandIn dual(TimingScreenKind::DualCourse);
+    MainForm->UpdateWindowEntries();
     // Dual Course race by default: its entry is usable, the single course one is not.
     QVERIFY(MainForm->DualCourseTiming1->isEnabled());
     QVERIFY(!MainForm->SingleCourseTiming1->isEnabled());
@@ -681,68 +682,64 @@ void TestMainWindow::timingMenuRules() {
     QVERIFY(!dual.isMinimized());
 
     // Ticking the rolling drag race box disables Dual Course Timing and shows the drag race entry.
-    MainForm->RollingDragRaceCheckBox->setChecked(true);
+    MainForm->HeaderPage->RollingDragRaceCheckBox->setChecked(true);
     QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
     QVERIFY(MainForm->DualrollingDragRaceTiming1->isVisible());
-    MainForm->RollingDragRaceCheckBox->setChecked(false);
+    MainForm->HeaderPage->RollingDragRaceCheckBox->setChecked(false);
     QVERIFY(!MainForm->DualrollingDragRaceTiming1->isVisible());
 
     dual.hide();
-    MainForm->SetTimingScreen(TimingScreenKind::SingleCourse, nullptr);
-    MainForm->SetTimingScreen(TimingScreenKind::DualCourse, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
 void TestMainWindow::headerControlsWriteThroughToModel() {
     DialogScript script;
     StartUp(script);
-    QWidget xc;
-    MainForm->SetTimingScreen(TimingScreenKind::XC, &xc);
-    auto* xcButton = MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
+    TimingWindowStandIn xc(TimingScreenKind::XC);
+    auto* xcButton = MainForm->HeaderPage->RaceTypeRadio->findChildren<QRadioButton*>().at(2);
     QTest::mouseClick(xcButton, Qt::LeftButton);
     QCOMPARE(RaceHeader.RaceTypeRadio, 2);
     QVERIFY(MainForm->XCTiming1->isEnabled());
     QVERIFY(!MainForm->DualCourseTiming1->isEnabled());
-    QVERIFY(MainForm->CourseDescriptionsBox->isHidden());
-    QVERIFY(MainForm->RanksByRunRadio->isHidden());
-    QVERIFY(!MainForm->CanoeSlalomCheckBox->isHidden());
+    QVERIFY(MainForm->HeaderPage->CourseDescriptionsBox->isHidden());
+    QVERIFY(MainForm->HeaderPage->RanksByRunRadio->isHidden());
+    QVERIFY(!MainForm->HeaderPage->CanoeSlalomCheckBox->isHidden());
     QVERIFY(MainForm->PublishedStartTimes1->isVisible());
-    QCOMPARE(MainForm->Course1Label->text(), QStringLiteral("Run 1"));
+    QCOMPARE(MainForm->HeaderPage->Course1Label->text(), QStringLiteral("Run 1"));
 
     // Dual course: Swap exchanges the course names, the sort captions follow.
-    MainForm->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();
+    MainForm->HeaderPage->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();
     QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Red Course"));
-    QTest::mouseClick(MainForm->SwapCourseColorsButton, Qt::LeftButton);
+    QTest::mouseClick(MainForm->HeaderPage->SwapCourseColorsButton, Qt::LeftButton);
     QCOMPARE(RaceHeader.Course1Edit, QStringLiteral("Blue"));
-    QCOMPARE(MainForm->Course1Edit->text(), QStringLiteral("Blue"));
+    QCOMPARE(MainForm->HeaderPage->Course1Edit->text(), QStringLiteral("Blue"));
     QCOMPARE(MainForm->CurrentHeaderView().SortByRun1Option, QStringLiteral("Blue Course"));
     QString name;
     MainForm->Course1Name(name);
     QCOMPARE(name, QStringLiteral("Blue"));
 
     // Optional fields and custom captions.
-    MainForm->CustomUsed[1]->setChecked(true);
-    MainForm->CustomEdit[1]->setText(QStringLiteral("Club"));
+    MainForm->HeaderPage->CustomUsed[1]->setChecked(true);
+    MainForm->HeaderPage->CustomEdit[1]->setText(QStringLiteral("Club"));
     QVERIFY(RaceHeader.Custom2Used);
     QCOMPARE(RaceHeader.Custom2Edit, QStringLiteral("Club"));
     QCOMPARE(MainForm->CurrentHeaderView().SortByCustomCaption[1], QStringLiteral("Club"));
-    QTest::keyClicks(MainForm->CustomEdit[2], QStringLiteral("x").repeated(25));
+    QTest::keyClicks(MainForm->HeaderPage->CustomEdit[2], QStringLiteral("x").repeated(25));
     QCOMPARE(RaceHeader.Custom3Edit.size(), 20);
 
     // And back: the model changed by the core shows in the controls.
     RaceHeader.HeaderLine3 = QStringLiteral("from the model");
     RaceHeader.RaceTypeRadio = 0;
     NotifyRaceHeaderChanged();
-    QCOMPARE(MainForm->HeaderLine3->text(), QStringLiteral("from the model"));
-    QCOMPARE(MainForm->RaceTypeRadio->ItemIndex(), 0);
-    QVERIFY(!MainForm->SingleCourseOptionsRadio->isHidden());
-    QVERIFY(MainForm->DualCourseOptionsRadio->isHidden());
+    QCOMPARE(MainForm->HeaderPage->HeaderLine3->text(), QStringLiteral("from the model"));
+    QCOMPARE(MainForm->HeaderPage->RaceTypeRadio->ItemIndex(), 0);
+    QVERIFY(!MainForm->HeaderPage->SingleCourseOptionsRadio->isHidden());
+    QVERIFY(MainForm->HeaderPage->DualCourseOptionsRadio->isHidden());
 
     // The help buttons show their fixed texts.
     script.Answer(mrOk, "Automatically put bibs in start while timing");
-    QTest::mouseClick(MainForm->AutoAssignHelpButton, Qt::LeftButton);
+    QTest::mouseClick(MainForm->HeaderPage->AutoAssignHelpButton, Qt::LeftButton);
     QCOMPARE(script.Seen().last().type, mtInformation);
-    MainForm->SetTimingScreen(TimingScreenKind::XC, nullptr);
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -750,11 +747,11 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     DialogScript script;
     StartUp(script);
     MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet1);
-    MainForm->NumSTCombo->setCurrentIndex(2);
-    MainForm->STLengthEdit[0]->setFocus();
-    MainForm->STLengthEdit[0]->clear();
-    QTest::keyClicks(MainForm->STLengthEdit[0], QStringLiteral("12.5"));
-    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("steep"));
+    MainForm->TabSheet1->NumSTCombo->setCurrentIndex(2);
+    MainForm->TabSheet1->STLengthEdit[0]->setFocus();
+    MainForm->TabSheet1->STLengthEdit[0]->clear();
+    QTest::keyClicks(MainForm->TabSheet1->STLengthEdit[0], QStringLiteral("12.5"));
+    MainForm->TabSheet1->STDescriptionEdit[0]->setText(QStringLiteral("steep"));
     // No control has lost the focus: the race already holds the page.
     QCOMPARE(Race.Intermediates.NumST, 2);
     QCOMPARE(Race.Intermediates.STLength[1], 1250);
@@ -764,14 +761,14 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     QVERIFY(saved.contains("steep"));
 
     // Typing into the two counts is blocked; Tab still moves on to the next control.
-    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Down);
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+    QTest::keyClick(MainForm->TabSheet1->NumIntermediatesCombo, Qt::Key_Down);
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 0);
     MainForm->activateWindow();
-    MainForm->NumIntermediatesCombo->setFocus();
-    QTRY_VERIFY(MainForm->NumIntermediatesCombo->hasFocus());
-    QTest::keyClick(MainForm->NumIntermediatesCombo, Qt::Key_Tab);
-    QVERIFY(!MainForm->NumIntermediatesCombo->hasFocus());
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 0);
+    MainForm->TabSheet1->NumIntermediatesCombo->setFocus();
+    QTRY_VERIFY(MainForm->TabSheet1->NumIntermediatesCombo->hasFocus());
+    QTest::keyClick(MainForm->TabSheet1->NumIntermediatesCombo, Qt::Key_Tab);
+    QVERIFY(!MainForm->TabSheet1->NumIntermediatesCombo->hasFocus());
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 0);
 
     // Showing stored settings fills the page without copying half-filled controls back.
     IntermediatesDataType stored;
@@ -780,11 +777,11 @@ void TestMainWindow::intermediatesReachRaceOnChange() {
     stored.STLength[2] = 4000;
     stored.STDescription[3] = QStringLiteral("bottom");
     Race.Intermediates = stored;
-    MainForm->ShowIntermediates(stored);
+    MainForm->TabSheet1->ShowIntermediates(stored);
     QCOMPARE(Race.Intermediates, stored);
-    QCOMPARE(MainForm->NumIntermediatesCombo->currentIndex(), 3);
-    QCOMPARE(MainForm->STLengthEdit[1]->text(), QStringLiteral("40.00"));
-    QCOMPARE(MainForm->STDescriptionEdit[2]->text(), QStringLiteral("bottom"));
+    QCOMPARE(MainForm->TabSheet1->NumIntermediatesCombo->currentIndex(), 3);
+    QCOMPARE(MainForm->TabSheet1->STLengthEdit[1]->text(), QStringLiteral("40.00"));
+    QCOMPARE(MainForm->TabSheet1->STDescriptionEdit[2]->text(), QStringLiteral("bottom"));
 }
 
 void TestMainWindow::statusBarCounts() {
@@ -831,10 +828,10 @@ void TestMainWindow::clearTimesListsTheSelection() {
         FindOrAddCompetitor(QString::number(i), slot);
         AddTimeEntry(Race.Comp[slot]);
     }
-    GridHooks.Selection = [rows](int& top, int& bottom) {
-        top = 2;
-        bottom = 1 + rows;
-    };
+    // The grid shows the list, with rows 2..1+rows selected.
+    for (int i = 0; i <= Race.NumComps; ++i)
+        CompetitorGrid->RefreshNextCompRow();
+    CompetitorGrid->CompGrid->SetSelection(2, 1 + rows);
     script.Answer(mrYes, "Remove all results for these competitors?");
     MainForm->ClearTimes1Click();
     const QString text = script.Texts().last();
@@ -845,7 +842,7 @@ void TestMainWindow::clearTimesListsTheSelection() {
         QCOMPARE(Race.Comp[i].Times.size(), (i >= 2 && i <= 1 + rows) ? 0 : 1);
 
     // One row: the competitor is named; No keeps the runs.
-    GridHooks.Selection = [](int& top, int& bottom) { top = bottom = 1; };
+    CompetitorGrid->CompGrid->SetSelection(1, 1);
     script.Answer(mrNo, "Bib 1, ");
     MainForm->ClearTimes1Click();
     QVERIFY(script.Texts().last().endsWith(QStringLiteral("\r\rRemove all results for this competitor?")));
@@ -856,25 +853,24 @@ void TestMainWindow::clearTimesListsTheSelection() {
 void TestMainWindow::resizeRule() {
     DialogScript script;
     StartUp(script);
-    QList<int> applied;
-    bool large = true;
-    GridHooks.BaseColumnWidths = [] { return QList<int>{30, 50, 50}; };
-    GridHooks.ApplyColumns = [&](const QList<int>& widths, bool largeText) {
-        applied = widths;
-        large = largeText;
-    };
+    TCompetitorGrid* grid = CompetitorGrid;
+    QVERIFY(grid);
+    const QList<int> base = grid->BaseColumnWidths();
+    QVERIFY(base.size() >= 3);
     MainForm->LargeTextCheckBox->setChecked(true);
     MainForm->resize(1200, 800);
     MainForm->FormResize();
     QVERIFY(!MainForm->LargeTextCheckBox->isEnabled());
-    QVERIFY(!large);
-    // 400 extra pixels over three columns, one at a time from column 0.
-    QCOMPARE(applied, (QList<int>{30 + 134, 50 + 133, 50 + 133}));
+    QCOMPARE(grid->CompGrid->font().pointSize(), 8);
+    // 400 extra pixels over the grid's columns, one at a time from column 0.
+    const int n = int(base.size());
+    for (int c = 0; c < n; ++c)
+        QCOMPARE(grid->CompGrid->ColWidth(c), base[c] + 400 / n + (c < 400 % n ? 1 : 0));
     QCOMPARE(MainForm->StatusPanel[0]->width(), 900);
     MainForm->resize(1201, 800);
     MainForm->FormResize();
     QVERIFY(MainForm->LargeTextCheckBox->isEnabled());
-    QVERIFY(large);
+    QCOMPARE(grid->CompGrid->font().pointSize(), 10);
 }
 
 void TestMainWindow::fitsASmallScreen() {
@@ -947,7 +943,8 @@ void TestMainWindow::entriesOpeningOtherWindows() {
 
     // The timing log's Clear asks first and confirms afterwards.
     int cleared = 0;
-    MainHooks.ClearTimingLog = [&cleared] { ++cleared; };
+    QObject timingLog;
+    connect(MainForm, &TMainForm::TimingLogClearRequested, &timingLog, [&cleared] { ++cleared; });
     MainForm->UpdateWindowEntries();
     QVERIFY(MainForm->Clear1->isEnabled());
     script.Answer(mrCancel, "Clear the timing log and the raw data list?");
@@ -965,10 +962,57 @@ void TestMainWindow::entriesOpeningOtherWindows() {
     script.Answer(mrOk, "doesn't have any results to 'fix'!");
     MainForm->TODFixButtonClick();
     int fixed = 0;
-    MainHooks.ShowTODFix = [&fixed](int who) { fixed = who; };
+    QObject todFix;
+    connect(MainForm, &TMainForm::TODFixRequested, &todFix, [&fixed](int who) { fixed = who; });
     AddTimeEntry(Race.Comp[slot]);
     MainForm->TODFixButtonClick();
     QCOMPARE(fixed, slot);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestMainWindow::servedEntriesFollowTheirSubsystem() {
+    DialogScript script;
+    StartUp(script);
+    // Nothing serves the timing log's View entry yet: the skeleton keeps it, disabled.
+    QVERIFY(!MainForm->View2->isEnabled());
+    QCOMPARE(MainForm->View2->text(), QStringLiteral("&View"));
+    int runs = 0;
+    MainForm->InstallEntry(MainForm->View2, [&runs] {
+        ++runs;
+        throw std::out_of_range("slot 0");
+    });
+    QVERIFY(MainForm->View2->isEnabled());
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->View2->isEnabled());
+    // The handler runs inside the boundary once: the fault is logged and the program goes on.
+    DebugLogOn = true;
+    MainForm->View2->trigger();
+    QCOMPARE(runs, 1);
+    QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
+    DebugLogOn = false;
+
+    // Setup & Test asks the registered timer set-up window and keeps its timer settings.
+    struct TimerWindow : TimerSetupWindow {
+        TimingDataType data;
+        int shown = 0;
+        void SetSerialPortItems(const QStringList&) override {}
+        void Initialize() override {}
+        bool IsAPrintingTimer() const override { return false; }
+        void ShowSetupModal() override { ++shown; }
+        const TimingDataType& TimingData() const override { return data; }
+        void LANConnect() override {}
+    } timerWindow;
+    TimerSetup::Register(&timerWindow);
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->SetupTest1->isEnabled());
+    timerWindow.data = Defaults.TimingData;
+    timerWindow.data.SerialLAN = 1;
+    MainForm->SetupTest1->trigger();
+    QCOMPARE(timerWindow.shown, 1);
+    QCOMPARE(Defaults.TimingData.SerialLAN, 1);
+    TimerSetup::Unregister(&timerWindow);
+    MainForm->UpdateWindowEntries();
+    QVERIFY(!MainForm->SetupTest1->isEnabled());
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -1033,10 +1077,10 @@ void TestMainWindow::screenshots() {
     RaceHeader.BVResortEdit = QStringLiteral("Pine Ridge");
     RaceHeader.RTCountryCombo = QStringLiteral("USA");
     NotifyRaceHeaderChanged();
-    MainForm->NumSTCombo->setCurrentIndex(2);
-    MainForm->STLengthEdit[0]->setText(QStringLiteral("100.00"));
-    MainForm->STLengthEdit[1]->setText(QStringLiteral("150.00"));
-    MainForm->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
+    MainForm->TabSheet1->NumSTCombo->setCurrentIndex(2);
+    MainForm->TabSheet1->STLengthEdit[0]->setText(QStringLiteral("100.00"));
+    MainForm->TabSheet1->STLengthEdit[1]->setText(QStringLiteral("150.00"));
+    MainForm->TabSheet1->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
     MainForm->Timer1Timer();
     MainForm->resize(1200, 800);
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);

@@ -3,7 +3,9 @@
 // the menu bar's access keys on every page, the list of improvements, and the places of the labels and the pop-up
 // that follow the window.
 
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"
 #include "platform/Dialogs.h"
@@ -249,7 +251,7 @@ void TestMainMenus::openOfNotARaceKeepsTheOpenRace() {
     QCOMPARE(script.Texts().last(), picked + message);
     QCOMPARE(script.Seen().last().type, kind == "gone" ? mtWarning : mtError);
     QCOMPARE(RaceHeader.FileNameLabel, open);
-    QCOMPARE(MainForm->FileNameLabel->text(), open);
+    QCOMPARE(MainForm->HeaderPage->FileNameLabel->text(), open);
     QCOMPARE(Race.NumComps, 1);
     QCOMPARE(Race.Comp[1].LastName, QStringLiteral("Open"));
     QVERIFY(!LastLoadFailed);
@@ -457,19 +459,19 @@ void TestMainMenus::clickHereLabelsBelowTheirOptions() {
         MainForm->HeaderToControls();
     }
     if (group.isEmpty()) {
-        QVERIFY(MainForm->BVDisplayLabel1->isHidden());
-        QVERIFY(MainForm->BVDisplayLabel2->isHidden());
+        QVERIFY(MainForm->HeaderPage->BVDisplayLabel1->isHidden());
+        QVERIFY(MainForm->HeaderPage->BVDisplayLabel2->isHidden());
         return;
     }
     auto* options = MainForm->findChild<TRadioGroup*>(group);
     QVERIFY(options && options->isVisible());
-    QVERIFY(MainForm->BVDisplayLabel1->isVisible() && MainForm->BVDisplayLabel2->isVisible());
+    QVERIFY(MainForm->HeaderPage->BVDisplayLabel1->isVisible() && MainForm->HeaderPage->BVDisplayLabel2->isVisible());
     QWidget* panel = options->parentWidget();
     auto top = [panel](QWidget* w) { return w->mapTo(panel, QPoint(0, 0)).y(); };
-    QTRY_COMPARE(top(MainForm->BVDisplayLabel1), options->y() + options->height());
-    QCOMPARE(top(MainForm->BVDisplayLabel2), options->y() + options->height());
-    QVERIFY(MainForm->BVDisplayLabel2->mapTo(panel, QPoint(0, 0)).x() >
-            MainForm->BVDisplayLabel1->mapTo(panel, QPoint(0, 0)).x());
+    QTRY_COMPARE(top(MainForm->HeaderPage->BVDisplayLabel1), options->y() + options->height());
+    QCOMPARE(top(MainForm->HeaderPage->BVDisplayLabel2), options->y() + options->height());
+    QVERIFY(MainForm->HeaderPage->BVDisplayLabel2->mapTo(panel, QPoint(0, 0)).x() >
+            MainForm->HeaderPage->BVDisplayLabel1->mapTo(panel, QPoint(0, 0)).x());
     QCOMPARE(script.Unexpected(), 0);
 }
 

@@ -132,13 +132,13 @@ private slots:
         RaceHeader.AutoPrintCheckBox = false;
         RaceHeader.BVPasswordEdit.clear();
         opened.clear();
-        LoadRaceFileHook = [this](const QString& name) {
+        SetRaceFileOpenerForTest([this](const QString& name) {
             opened << name;
             return true;
-        };
+        });
     }
     void cleanup() {
-        LoadRaceFileHook = {};
+        SetRaceFileOpenerForTest({});
         env.reset();
     }
 

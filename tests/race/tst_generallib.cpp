@@ -1,13 +1,14 @@
 // The race record and its competitor list: finding and adding, names, runs, change marks, hide and expose,
 // emptying the race, the debug log and the transfer to and from the editor and notes windows.
 
-#include "race/RandomIds.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "race/GeneralLib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
-#include "support/DialogScript.h"
+#include "race/RandomIds.h"
 #include "race/TimingLogData.h"
+#include "support/DialogScript.h"
 
 #include <QTest>
 
@@ -89,12 +90,6 @@ void TestGeneralLib::init() {
 }
 
 void TestGeneralLib::cleanup() {
-    ClearTimerRawDataHook = nullptr;
-    HideAndShowBVHook = nullptr;
-    SetStuffBasedOnHeaderHook = nullptr;
-    ShowIntermediateSettingsHook = nullptr;
-    ShowNotesHook = nullptr;
-    RaceHeaderChangedHook = nullptr;
     SetStampForTest(nullptr);
     SetClockForTest(nullptr);
     DebugLogOn = false;
@@ -106,12 +101,17 @@ void TestGeneralLib::findIgnoresCaseOfAsciiOnlyAndNeverTrims_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("wanted");
     QTest::addColumn<bool>("found");
-    QTest::newRow("same") << "12" << "12" << true;
-    QTest::newRow("letters any case") << "ab7" << "AB7" << true;
-    QTest::newRow("trailing blank differs") << "12" << "12 " << false;
-    QTest::newRow("leading blank differs") << "12" << " 12" << false;
+    QTest::newRow("same") << "12"
+                          << "12" << true;
+    QTest::newRow("letters any case") << "ab7"
+                                      << "AB7" << true;
+    QTest::newRow("trailing blank differs") << "12"
+                                            << "12 " << false;
+    QTest::newRow("leading blank differs") << "12"
+                                           << " 12" << false;
     QTest::newRow("only a..z fold") << QString::fromUtf8("é1") << QString::fromUtf8("É1") << false;
-    QTest::newRow("empty") << "12" << "" << false;
+    QTest::newRow("empty") << "12"
+                           << "" << false;
 }
 
 void TestGeneralLib::findIgnoresCaseOfAsciiOnlyAndNeverTrims() {
@@ -252,10 +252,18 @@ void TestGeneralLib::cityStateText_data() {
     QTest::addColumn<QString>("city");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("text");
-    QTest::newRow("both") << "Reno" << "NV" << "Reno, NV";
-    QTest::newRow("state one blank") << "Reno" << " " << "Reno ";
-    QTest::newRow("untrimmed values joined") << "Reno " << " NV" << "Reno ,  NV";
-    QTest::newRow("no city") << "" << "NV" << "NV";
+    QTest::newRow("both") << "Reno"
+                          << "NV"
+                          << "Reno, NV";
+    QTest::newRow("state one blank") << "Reno"
+                                     << " "
+                                     << "Reno ";
+    QTest::newRow("untrimmed values joined") << "Reno "
+                                             << " NV"
+                                             << "Reno ,  NV";
+    QTest::newRow("no city") << ""
+                             << "NV"
+                             << "NV";
     // Trimming takes off blanks and control characters only.
     QTest::newRow("state a control character") << "Reno"
                                                << "\x01"
@@ -503,21 +511,23 @@ void TestGeneralLib::clearRaceEmptiesEverythingAndResetsHeader() {
 
 void TestGeneralLib::clearRaceRunsTheWindowSteps() {
     QStringList steps;
-    ClearTimerRawDataHook = [&] { steps << "rawdata"; };
-    RaceHeaderChangedHook = [&] { steps << "header"; };
-    ShowIntermediateSettingsHook = [&](const IntermediatesDataType& s) {
+    QObject windows;
+    RaceEvents& events = Events();
+    connect(&events, &RaceEvents::TimerRawDataCleared, &windows, [&] { steps << "rawdata"; });
+    connect(&events, &RaceEvents::HeaderChanged, &windows, [&] { steps << "header"; });
+    connect(&events, &RaceEvents::IntermediatesToShow, &windows, [&](const IntermediatesDataType& s) {
         QCOMPARE(s, IntermediatesDataType{});
         steps << "intermediates";
-    };
-    HideAndShowBVHook = [&] {
+    });
+    connect(&events, &RaceEvents::LiveResultsChanged, &windows, [&] {
         QCOMPARE(Race.RTRaceID, 0);
         steps << "bv";
-    };
-    SetStuffBasedOnHeaderHook = [&] { steps << "stuff"; };
-    ShowNotesHook = [&](const NotesType& n) {
+    });
+    connect(&events, &RaceEvents::HeaderOptionsChanged, &windows, [&] { steps << "stuff"; });
+    connect(&events, &RaceEvents::NotesToShow, &windows, [&](const NotesType& n) {
         QCOMPARE(n, NotesType{});
         steps << "notes";
-    };
+    });
     Race.Notes.Page[1] = "x";
     ClearRace(Race);
     QCOMPARE(steps, QStringList({"rawdata", "header", "intermediates", "bv", "stuff", "notes"}));

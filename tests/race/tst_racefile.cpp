@@ -8,6 +8,7 @@
 #include "race/GeneralLib.h"
 #include "race/HeaderHandlers.h"
 #include "race/PointsData.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
@@ -305,13 +306,15 @@ void TestRaceFile::HandWrittenFile() {
     RaceHeader.IntermediatesComboBox = 4;
     RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems().at(5);
     QStringList rawData{"left over"};
-    ClearTimerRawDataHook = [&rawData] { rawData.clear(); };
-    AddTimerRawDataHook = [&rawData](const QString& line) { rawData.append(line); };
-    DialogScript script;
-    QVERIFY(LoadRaceFile(name));
-    ClearTimerRawDataHook = nullptr;
-    AddTimerRawDataHook = nullptr;
-    QCOMPARE(script.Seen().size(), 0);
+    {
+        QObject rawDataWindow;
+        connect(&Events(), &RaceEvents::TimerRawDataCleared, &rawDataWindow, [&rawData] { rawData.clear(); });
+        connect(&Events(), &RaceEvents::TimerRawDataLineRead, &rawDataWindow,
+                [&rawData](const QString& line) { rawData.append(line); });
+        DialogScript script;
+        QVERIFY(LoadRaceFile(name));
+        QCOMPARE(script.Seen().size(), 0);
+    }
     QCOMPARE(rawData, QStringList{"raw line"});
 
     const RaceHeaderType& h = RaceHeader;
@@ -587,9 +590,11 @@ void TestRaceFile::RefusedFilesAreKept() {
     DialogScript script;
     script.Answer(mrOk, message);
     int openDialogs = 0;
-    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
-    QVERIFY(!LoadRaceFile(name));
-    OpenRaceDialogHook = nullptr;
+    {
+        QObject mainWindow;
+        connect(&Events(), &RaceEvents::OpenRaceRequested, &mainWindow, [&openDialogs] { ++openDialogs; });
+        QVERIFY(!LoadRaceFile(name));
+    }
     QCOMPARE(openDialogs, content.isEmpty() ? 1 : 0); // a locked file is followed by the open dialog
     QCOMPARE(script.Pending(), 0);
     QVERIFY(LastLoadFailed);
@@ -670,9 +675,9 @@ void TestRaceFile::ReadOnlyRaceFileOpens() {
                         : unreadable ? "Unable to Read Race File\r\r" + name
                                      : "This race file is read-only, so the race cannot be saved there.");
     int openDialogs = 0;
-    OpenRaceDialogHook = [&openDialogs] { ++openDialogs; };
+    QObject mainWindow;
+    connect(&Events(), &RaceEvents::OpenRaceRequested, &mainWindow, [&openDialogs] { ++openDialogs; });
     const bool loaded = LoadRaceFile(name);
-    OpenRaceDialogHook = nullptr;
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
     QCOMPARE(loaded, !locked && !unreadable);

@@ -111,8 +111,7 @@ private slots:
 void TestResults::init() {
     ClearRace(Race);
     RaceHeader = RaceHeaderType{};
-    StartOfBlockHook = nullptr;
-    EndOfBlockHook = nullptr;
+    SetCompetitorBlock(nullptr);
 }
 
 // ---- Results ----
@@ -362,8 +361,12 @@ void TestResults::BlockRankCountsOnlyTheBlock() {
     AddRacer("2", {Fin(62000)});
     AddRacer("3", {Fin(61000)});
     AddRacer("4", {Fin(60000)});
-    StartOfBlockHook = [] { return 2; };
-    EndOfBlockHook = [] { return 3; };
+    // A grid with racers 2 and 3 selected.
+    struct SelectedBlock : CompetitorBlock {
+        int StartOfBlock() const override { return 2; }
+        int EndOfBlock() const override { return 3; }
+    } block;
+    SetCompetitorBlock(&block);
     QCOMPARE(BlockRank(Race.Comp[1], 1, 1), 0);
     QCOMPARE(BlockRank(Race.Comp[2], 2, 1), 2);
     QCOMPARE(BlockRank(Race.Comp[3], 3, 1), 1);

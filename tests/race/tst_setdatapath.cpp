@@ -4,6 +4,7 @@
 #include "platform/NetSettings.h"
 #include "platform/Registry.h"
 #include "race/GeneralLib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
@@ -64,7 +65,7 @@ private slots:
         FileErrorReportingOn = false;
         ResetNetSettings();
         SetSafeSaveWriterForTest({});
-        SaveRaceFileHook = {};
+        SetRaceFileSaverForTest({});
         RaceHeader.FileNameLabel.clear();
         InitDefaults(Defaults);
         LastChangeStamp = 0;
@@ -72,8 +73,7 @@ private slots:
     }
     void cleanup() {
         SetSafeSaveWriterForTest({});
-        SaveRaceFileHook = {};
-        TerminateProgramHook = {};
+        SetRaceFileSaverForTest({});
         env.reset();
     }
 
@@ -126,7 +126,8 @@ private slots:
         WriteBytes(DataFolder + "/plain", "x");
         DataFolder = DataFolder + "/plain/sub"; // its parent is a file: nothing can be created there
         bool terminated = false;
-        TerminateProgramHook = [&] { terminated = true; };
+        QObject program;
+        connect(&Events(), &RaceEvents::ProgramEndRequested, &program, [&] { terminated = true; });
         DialogScript script;
         script.Answer(mrOk, "Unable to write to the Default folder.\rThis will need to be corrected");
         script.Answer(mrOk, "Unable to Save Defaults File");
@@ -485,10 +486,13 @@ private slots:
             list[i] = QString("/r/%1.xml").arg(i);
         list[4].clear();
         QStringList shown;
-        RecentRaceMenuHook = [&](const QStringList& captions) { shown = captions; };
-        Defaults.RecentRace = list;
-        BuildRecentRaceMenu();
-        RecentRaceMenuHook = {};
+        {
+            QObject fileMenu;
+            connect(&Events(), &RaceEvents::RecentRacesChanged, &fileMenu,
+                    [&](const QStringList& captions) { shown = captions; });
+            Defaults.RecentRace = list;
+            BuildRecentRaceMenu();
+        }
         QCOMPARE(shown, QStringList({"&1  /r/2.xml", "&2  /r/3.xml", "&4  /r/5.xml", "&5  /r/6.xml"}));
         QCOMPARE(FileMenuOriginalSize, 15);
     }
@@ -559,13 +563,13 @@ private slots:
         WriteBytes(RaceHeader.FileNameLabel, "stale");
         int saves = 0;
         bool saveWorks = true;
-        SaveRaceFileHook = [&](const QString& folder) {
+        SetRaceFileSaverForTest([&](const QString& folder) {
             ++saves;
             if (!saveWorks)
                 return false;
             WriteBytes(folder + "/Race.xml", QByteArray("saved ") + QByteArray::number(saves));
             return true;
-        };
+        });
         const QString first = DataFolder + "/Backups/Race00001.xml";
 
         // No change since the last backup: nothing is saved or copied, but the clock moves on.

@@ -1,7 +1,8 @@
 // The timing log store and the team-scoring points table.
 
-#include "race/RaceHeader.h"
 #include "race/PointsData.h"
+#include "race/RaceEvents.h"
+#include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 
 #include <QTest>
@@ -18,9 +19,6 @@ private slots:
 };
 
 void TestTimingLogData::cleanup() {
-    TimingLogLineAddedHook = nullptr;
-    TimingLogClearedHook = nullptr;
-    PointsChangedHook = nullptr;
     RaceHeader.AutoPrintCheckBox = false;
     ClearLog();
 }
@@ -28,8 +26,9 @@ void TestTimingLogData::cleanup() {
 void TestTimingLogData::addAndClear() {
     QStringList shown;
     int cleared = 0;
-    TimingLogLineAddedHook = [&](const QString& line, bool) { shown << line; };
-    TimingLogClearedHook = [&] { ++cleared; };
+    QObject context;
+    connect(&Events(), &RaceEvents::TimingLogLineAdded, &context, [&](const QString& line, bool) { shown << line; });
+    connect(&Events(), &RaceEvents::TimingLogCleared, &context, [&] { ++cleared; });
     AddToLog("one", false);
     AddToLog("two", true);
     QCOMPARE(TimingLogCount, 2);
@@ -56,10 +55,11 @@ void TestTimingLogData::autoPrintEveryFullPage() {
     QFETCH(QList<int>, printedAt);
     RaceHeader.AutoPrintCheckBox = option;
     QList<int> printed;
-    TimingLogLineAddedHook = [&](const QString&, bool printPage) {
+    QObject context;
+    connect(&Events(), &RaceEvents::TimingLogLineAdded, &context, [&](const QString&, bool printPage) {
         if (printPage)
             printed << TimingLogCount;
-    };
+    });
     for (int n = 1; n <= 120; ++n)
         AddToLog(QString::number(n), allow);
     QCOMPARE(printed, printedAt);
@@ -67,7 +67,8 @@ void TestTimingLogData::autoPrintEveryFullPage() {
 
 void TestTimingLogData::defaultPointsCurve() {
     int changes = 0;
-    PointsChangedHook = [&] { ++changes; };
+    QObject context;
+    connect(&Events(), &RaceEvents::PointsChanged, &context, [&] { ++changes; });
     SetAllPointsZero();
     SetPointsText(150, "7");
     SetDefaultPoints();
@@ -77,8 +78,8 @@ void TestTimingLogData::defaultPointsCurve() {
     for (int p = 74; p <= 100; ++p)
         last << PointsValue(p);
     QCOMPARE(first, QList<int>({1000, 952, 908, 867, 830, 795, 763, 733, 706, 679}));
-    QCOMPARE(last, QList<int>({100, 96, 91, 87, 83, 80, 76, 72, 68, 64, 60, 56, 53, 49, 45, 41, 38, 34, 30, 27, 23,
-                               19, 16, 12, 8, 5, 1}));
+    QCOMPARE(last, QList<int>({100, 96, 91, 87, 83, 80, 76, 72, 68, 64, 60, 56, 53, 49,
+                               45,  41, 38, 34, 30, 27, 23, 19, 16, 12, 8,  5,  1}));
     QCOMPARE(PointsText(150), QString("7")); // places after 100 are left alone
     QCOMPARE(changes, 2);
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, PointsText(201));

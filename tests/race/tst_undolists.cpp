@@ -1,8 +1,10 @@
 // The undo lists of the timing screens: count-downs, the five-entry limit and the button visibility.
 
+#include "race/RaceEvents.h"
 #include "race/UndoLists.h"
 
 #include <QTest>
+#include <memory>
 
 class TestUndoLists : public QObject {
     Q_OBJECT
@@ -17,18 +19,24 @@ private slots:
 
 private:
     QList<QPair<UndoButton, bool>> calls;
+    std::unique_ptr<QObject> context;
 };
 
 void TestUndoLists::init() {
     calls.clear();
-    UndoButtonVisibleHook = [this](UndoButton b, bool visible) { calls.append({b, visible}); };
-    for (UndoListType* l : {&SingleFalseStartUndo, &SingleFalseFinishUndo, &LeftFalseStartUndo,
-                            &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
+    context = std::make_unique<QObject>();
+    connect(&Events(), &RaceEvents::UndoButtonVisibleChanged, context.get(), [this](UndoButton b, bool visible) {
+        calls.append({b, visible});
+    });
+    for (UndoListType* l : {&SingleFalseStartUndo, &SingleFalseFinishUndo, &LeftFalseStartUndo, &LeftFalseFinishUndo,
+                            &RightFalseStartUndo, &RightFalseFinishUndo})
         UndoListClear(*l);
     calls.clear();
 }
 
-void TestUndoLists::cleanup() { UndoButtonVisibleHook = nullptr; }
+void TestUndoLists::cleanup() {
+    context.reset();
+}
 
 void TestUndoLists::listLivesAsLongAsItsNewestEntry() {
     UndoListType& list = SingleFalseStartUndo;
@@ -112,9 +120,9 @@ void TestUndoLists::buttonFollowsTheListOnlyOnChanges() {
     UndoListAdd(LeftFalseStartUndo, 3, 0);
     UndoListClear(SingleFalseFinishUndo);
     UndoListClear(SingleFalseFinishUndo);
-    QCOMPARE(calls, (QList<QPair<UndoButton, bool>>{{UndoButton::SingleUndoFF, true},
-                                                    {UndoButton::LeftUndoFS, true},
-                                                    {UndoButton::SingleUndoFF, false}}));
+    QCOMPARE(calls,
+             (QList<QPair<UndoButton, bool>>{
+                 {UndoButton::SingleUndoFF, true}, {UndoButton::LeftUndoFS, true}, {UndoButton::SingleUndoFF, false}}));
 }
 
 void TestUndoLists::listWithoutButtonStillWorks() {

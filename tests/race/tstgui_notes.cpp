@@ -2,6 +2,7 @@
 
 #include "race/GeneralLib.h"
 #include "race/Notes.h"
+#include "race/RaceEvents.h"
 #include "race/XMLFiles.h"
 
 #include <QPlainTextEdit>
@@ -68,11 +69,12 @@ private slots:
         form->Memo4->setPlainText("wind picked up at 10:42");
         form->PageControl1->setCurrentIndex(3);
         // A save while the window shows takes its text first.
-        NotesType saved;
-        QVERIFY(NotesFromWindowHook);
-        NotesFromWindowHook(saved);
-        QCOMPARE(saved.Page[4], QString("wind picked up at 10:42"));
         QCOMPARE(Race.Notes.Page[4], QString("page 4\nsecond line"));
+        emit Events().RaceFileWriting();
+        QCOMPARE(Race.Notes.Page[4], QString("wind picked up at 10:42"));
+        QCOMPARE(Race.Notes.CurrentPage, 3);
+        Race.Notes.Page[4] = "page 4\nsecond line";
+        Race.Notes.CurrentPage = 1;
 
         form->close();
         QCOMPARE(Race.Notes.Page[4], QString("wind picked up at 10:42"));
@@ -80,9 +82,9 @@ private slots:
         QCOMPARE(Race.Notes.CurrentPage, 3);
 
         // Hidden, the window is left alone by a save.
-        NotesType untouched;
-        NotesFromWindowHook(untouched);
-        QVERIFY(untouched.Page[4].isEmpty());
+        Race.Notes.Page[4] = "changed elsewhere";
+        emit Events().RaceFileWriting();
+        QCOMPARE(Race.Notes.Page[4], QString("changed elsewhere"));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "support/RaceFixtures.h"
 
 #include "race/GeneralLib.h"
+#include "race/RaceHeader.h"
 
 void AddRacers(int n) {
     for (int i = 1; i <= n; ++i) {
@@ -15,4 +16,46 @@ QStringList Bibs() {
     for (int i = 1; i <= Race.NumComps; ++i)
         bibs << Race.Comp[i].Bib;
     return bibs;
+}
+
+namespace {
+// Runs as results in ms from a 10:00:00 start; -2 is a DNF, -3 a DNS.
+void AddTimedRacer(const QString& bib, const QString& first, const QString& last, const QString& cls,
+                   const QString& team, const QList<int>& runs) {
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot);
+    CompType& comp = Race.Comp[slot];
+    comp.FirstName = first;
+    comp.LastName = last;
+    comp.Class = cls;
+    comp.Team = team;
+    for (int result : runs) {
+        TimeType& run = comp.Times[AddTimeEntry(comp) - 1];
+        run.Start = 36000000;
+        if (result == -2) {
+            run.Status = StatusDNF;
+        } else if (result == -3) {
+            run.Status = StatusDNS;
+        } else {
+            run.Status = StatusFinished;
+            run.Finish = run.Start + result;
+        }
+    }
+}
+} // namespace
+
+void AddTimedRace() {
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.SingleCourseOptionsRadio = 1;
+    RaceHeader.RaceDatePicker = QDate(2026, 2, 14);
+    RaceHeader.HeaderLine1 = QStringLiteral("Spring Cup Slalom");
+    RaceHeader.HeaderLine2 = QString();
+    RaceHeader.HeaderLine3 = QStringLiteral("Pine Ridge");
+    AddTimedRacer("1", "Anna", "Ames", "U16", "North", {65120, 64500});
+    AddTimedRacer("2", "Ben", "Bell", "U16", "South", {63400, 66020});
+    AddTimedRacer("3", "Cara", "Cole", "U18", "North", {67770, -2});
+    AddTimedRacer("4", "Dale", "Dunn", "U18", "South", {62950, 63110});
+    AddTimedRacer("5", "Ella", "Egan", "U16", "North", {-3});
+    AddTimedRacer("6", "Finn", "Fox", "U18", "South", {});
+    AddTimedRacer("7", "Gus", "Gray", "U16", "North", {64620, 65000});
 }

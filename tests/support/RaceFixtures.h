@@ -7,3 +7,8 @@
 void AddRacers(int n);
 // The bibs of slots 1..NumComps, in list order.
 QStringList Bibs();
+
+// A small timed two-run race for the reports: seven racers in classes U16 and U18 with two teams, finished runs,
+// a DNF, a DNS, a racer without runs and two equal combined times (bibs 1 and 7). The race header is a single
+// course race on 2/14/2026 with header lines 1 and 3 set.
+void AddTimedRace();

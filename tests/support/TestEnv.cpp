@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "mainwindow/ProgramState.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -15,6 +17,7 @@ TestEnv::TestEnv() {
     qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home + "/runtime").toLocal8Bit());
     QStandardPaths::setTestModeEnabled(false);
+    ResetProgramState();
 }
 
 QString TestEnv::MakeFolder(const QString& name) const {

@@ -1,5 +1,6 @@
 #pragma once
-// Gives a test its own HOME, config, documents and runtime folders, so it never touches the user's.
+// Gives a test its own HOME, config, documents and runtime folders, so it never touches the user's, and puts
+// every global of the program back to its start value (ResetProgramState).
 
 #include <QTemporaryDir>
 

@@ -101,7 +101,6 @@ void TestTimingTestWindow::init() {
 
 void TestTimingTestWindow::cleanup() {
     program.Stop();
-    MainHooks = MainWindowHooks();
     env.reset();
 }
 

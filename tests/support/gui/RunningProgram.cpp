@@ -1,5 +1,7 @@
 #include "support/gui/RunningProgram.h"
 
+#include "timerinput/TimingScreen.h"
+
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "platform/Clock.h"
@@ -29,7 +31,7 @@ void RunningProgram::Stop() {
     if (MainForm) {
         DialogScript quiet;
         for (int k = 0; k < TimingScreenCount; ++k)
-            if (QWidget* w = MainForm->TimingScreen(TimingScreenKind(k)))
+            if (auto* w = dynamic_cast<QWidget*>(TimingScreens::Get(TimingScreenKind(k))))
                 w->hide();
         MainForm->close();
     }

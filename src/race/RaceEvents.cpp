@@ -1,0 +1,6 @@
+#include "race/RaceEvents.h"
+
+RaceEvents& Events() {
+    static RaceEvents events;
+    return events;
+}

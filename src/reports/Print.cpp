@@ -1,0 +1,225 @@
+#include "reports/Print.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/ProcessMessages.h"
+#include "platform/ShowModal.h"
+#include "race/Lib.h"
+#include "reports/RaceResults.h"
+#include "reports/StartList.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+TPrintForm* PrintForm = nullptr;
+
+namespace {
+const char* Unit = "Print";
+const QString TextFilter = QStringLiteral("Text files (*.txt)");
+const QString WordFilter = QStringLiteral("Word file (*.doc)");
+} // namespace
+
+QPrinter& ReportPrinter() {
+    // Made once and kept to the end of the process: a printer destroyed after the application object could
+    // reach a print system that is gone already.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+void PrinterSetup1Click() {
+    Guarded(Unit, __LINE__, [] {
+        // The print dialog chooses the printer and, under its properties, the paper; it works for every
+        // printer, also printing to a PDF file, where the page set-up dialog needs a system printer.
+        QPrintDialog dialog(&ReportPrinter(), PrintForm ? PrintForm->parentWidget() : nullptr);
+        dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+        ShowModalForm(dialog);
+    });
+}
+
+TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrintForm"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    resize(760, 640);
+    auto* layout = new QVBoxLayout(this);
+    PrintPreviewEdit = new QPlainTextEdit(this);
+    PrintPreviewEdit->setObjectName(QStringLiteral("PrintPreviewEdit"));
+    PrintPreviewEdit->setReadOnly(true);
+    PrintPreviewEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PrintPreviewEdit->setFont(ReportFont(8));
+    PrintPreviewEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PrintPreviewEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(PrintPreviewEdit, 1);
+    PleaseWaitPanel = new QLabel(QStringLiteral("Printing, please wait . ."), this);
+    PleaseWaitPanel->setObjectName(QStringLiteral("PleaseWaitPanel"));
+    PleaseWaitPanel->setAlignment(Qt::AlignCenter);
+    PleaseWaitPanel->hide();
+    layout->addWidget(PleaseWaitPanel);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    PrintButton = button("PrintButton", QStringLiteral("Print"));
+    SaveToFileButton = button("SaveToFileButton", QStringLiteral("Save to File"));
+    AttachRTButton = button("AttachRTButton", QStringLiteral("Attach to \"Brisvane\""));
+    PrintAttachHelpButton = button("PrintAttachHelpButton", QStringLiteral("?"));
+    PrintAttachHelpButton->setFixedWidth(28);
+    buttons->addStretch(1);
+    BitBtn2 = button("BitBtn2", QStringLiteral("Cancel"));
+    layout->addLayout(buttons);
+    // Attaching a report to the live results needs the live-results service.
+    AttachRTButton->setEnabled(false);
+    PrintAttachHelpButton->setEnabled(false);
+
+    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
+    connect(SaveToFileButton, &QPushButton::clicked, this, [this] { SaveToFileButtonClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    if (!PrintForm)
+        PrintForm = this;
+}
+
+TPrintForm::~TPrintForm() {
+    if (PrintForm == this)
+        PrintForm = nullptr;
+}
+
+void TPrintForm::StartList(int First, int Last, int Columns) {
+    Q_UNUSED(Columns); // side-by-side lists belong to the graphics report
+    ::StartList(PrintReport, StartListOptions, First, Last);
+}
+
+void TPrintForm::RaceResults(int First, int Last, bool ByClass) {
+    ::RaceResults(PrintReport, First, Last, ByClass);
+}
+
+void TPrintForm::RaceResultsUnlimited(int First, int Last, bool ByClass) {
+    ::RaceResultsUnlimited(PrintReport, First, Last, ByClass);
+}
+
+void TPrintForm::ShowText() {
+    PrintPreviewEdit->setPlainText(PrintReport.Lines.join(QLatin1Char('\n')));
+    QTextCursor cursor = PrintPreviewEdit->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    PrintPreviewEdit->setTextCursor(cursor);
+}
+
+void TPrintForm::FormShow() {
+    Guarded(Unit, __LINE__, [this] {
+        PrintReport.ClosePage();
+        ShowText();
+    });
+}
+
+int TPrintForm::ShowModal() {
+    FormShow();
+    return ShowModalForm(*this);
+}
+
+void TPrintForm::PrintPages(QPrinter& printer) {
+    const QList<QStringList> pages = SplitPreviewPages(PrintReport.Lines);
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    const bool toFile = !printer.outputFileName().isEmpty();
+    std::unique_ptr<QPainter> document;
+    double size = 10;
+    for (int n = 1; n <= pages.size(); ++n) {
+        const QStringList& page = pages[n - 1];
+        if (page.isEmpty() || (range && (n < printer.fromPage() || n > printer.toPage())))
+            continue;
+        if (!toFile) {
+            printer.setDocName("Gondrel - Page " + QString::number(n));
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return;
+            DrawReportPage(painter, FittingPointSize(printer), page);
+            painter.end();
+            continue;
+        }
+        if (!document) {
+            printer.setDocName(QStringLiteral("Gondrel"));
+            document = std::make_unique<QPainter>();
+            if (!document->begin(&printer))
+                return;
+            size = FittingPointSize(printer);
+        } else {
+            printer.newPage();
+        }
+        DrawReportPage(*document, size, page);
+    }
+    if (document)
+        document->end();
+}
+
+void TPrintForm::PrintButtonClick() {
+    Guarded(Unit, __LINE__, [this] {
+        QPrinter& printer = ReportPrinter();
+        const int pages = qMax(1, PreviewPageCount(PrintReport.Lines));
+        printer.setFromTo(1, 1);
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintDialog1"));
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+        dialog.setMinMax(1, pages);
+        if (ShowModalForm(dialog) != QDialog::Accepted)
+            return;
+        PleaseWaitPanel->show();
+        ProcessMessages();
+        PrintPages(printer);
+        PleaseWaitPanel->hide();
+    });
+}
+
+void TPrintForm::SaveToFileButtonClick() {
+    Guarded(Unit, __LINE__, [this] {
+        for (;;) {
+            QFileDialog dialog(this, QStringLiteral("Save as . . ."));
+            dialog.setObjectName(QStringLiteral("SaveDialog1"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilters({TextFilter, WordFilter});
+            if (ShowModalForm(dialog) != QDialog::Accepted)
+                return;
+            QString fileName = dialog.selectedFiles().value(0);
+            if (fileName.isEmpty() || QFileInfo(fileName).isDir())
+                return;
+            const bool text = dialog.selectedNameFilter() != WordFilter;
+            if (QFileInfo(fileName).suffix().isEmpty())
+                fileName += text ? QStringLiteral(".txt") : QStringLiteral(".doc");
+            const QString wanted = text ? QStringLiteral("txt") : QStringLiteral("doc");
+            if (QFileInfo(fileName).suffix().compare(wanted, Qt::CaseInsensitive) != 0) {
+                if (MessageDlg(fileName + "\r\r" + "Invalid extension for type of file selected", mtError,
+                               mbRetryCancel) == mrRetry)
+                    continue;
+                return;
+            }
+            if (QFileInfo::exists(fileName) &&
+                MessageDlg(fileName + " already exists" + "\r\r" + "Do you want to overwrite this file ?",
+                           mtConfirmation, mbYesNo) != mrYes)
+                return;
+            if (!EnsureWritable(fileName))
+                return;
+            QFile file(fileName);
+            const QByteArray bytes = text ? PreviewTextFile(PrintReport.Lines) : PreviewRtfFile(PrintReport.Lines);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+                MessageDlg("Unable to write to file:\r\r" + fileName, mtError, mbOK);
+                return;
+            }
+            return;
+        }
+    });
+}

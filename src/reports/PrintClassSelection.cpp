@@ -1,0 +1,102 @@
+#include "reports/PrintClassSelection.h"
+
+#include "platform/Guard.h"
+#include "platform/ShowModal.h"
+#include "race/GeneralLibResults.h"
+#include "reports/StartList.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPrintClassSelectionForm* PrintClassSelectionForm = nullptr;
+
+namespace {
+const char* Unit = "PrintClassSelection";
+}
+
+TPrintClassSelectionForm::TPrintClassSelectionForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrintClassSelectionForm"));
+    setWindowTitle(QStringLiteral("Classes to Print"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Checked Classes will be Printed"), this));
+    ClassSelection = new QListWidget(this);
+    ClassSelection->setObjectName(QStringLiteral("ClassSelection"));
+    layout->addWidget(ClassSelection, 1);
+    auto* checks = new QHBoxLayout;
+    SpeedButton1 = new QPushButton(QStringLiteral("Check All"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2 = new QPushButton(QStringLiteral("Uncheck All"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    checks->addWidget(SpeedButton1);
+    checks->addWidget(SpeedButton2);
+    layout->addLayout(checks);
+    auto* number = new QHBoxLayout;
+    number->addWidget(new QLabel(QStringLiteral("Number to print from each Class"), this));
+    NumToPrintCombo = new QComboBox(this);
+    NumToPrintCombo->setObjectName(QStringLiteral("NumToPrintCombo"));
+    QStringList counts{QStringLiteral("All")};
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100})
+        counts << QString::number(n);
+    NumToPrintCombo->addItems(counts);
+    number->addWidget(NumToPrintCombo);
+    layout->addLayout(number);
+    auto* buttons = new QHBoxLayout;
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    if (!PrintClassSelectionForm)
+        PrintClassSelectionForm = this;
+}
+
+TPrintClassSelectionForm::~TPrintClassSelectionForm() {
+    if (PrintClassSelectionForm == this)
+        PrintClassSelectionForm = nullptr;
+}
+
+void TPrintClassSelectionForm::FormShow() {
+    Guarded(Unit, __LINE__, [this] {
+        ClassSelection->clear();
+        for (const QString& name : BlockClasses(StartOfBlock(), EndOfBlock())) {
+            auto* item = new QListWidgetItem(name, ClassSelection);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
+}
+
+int TPrintClassSelectionForm::ShowModal() {
+    FormShow();
+    return ShowModalForm(*this);
+}
+
+void TPrintClassSelectionForm::SpeedButton1Click() {
+    for (int i = 0; i < ClassSelection->count(); ++i)
+        ClassSelection->item(i)->setCheckState(Qt::Checked);
+}
+
+void TPrintClassSelectionForm::SpeedButton2Click() {
+    for (int i = 0; i < ClassSelection->count(); ++i)
+        ClassSelection->item(i)->setCheckState(Qt::Unchecked);
+}
+
+bool TPrintClassSelectionForm::PrintClass(const QString& Class) const {
+    for (int i = 0; i < ClassSelection->count(); ++i)
+        if (ClassSelection->item(i)->text() == Class)
+            return ClassSelection->item(i)->checkState() == Qt::Checked;
+    return false;
+}

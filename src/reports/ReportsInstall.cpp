@@ -1,0 +1,202 @@
+#include "reports/ReportsInstall.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "race/GeneralLibResults.h"
+#include "race/RaceHeader.h"
+#include "race/Sort.h"
+#include "reports/Print.h"
+#include "reports/PrintClassSelection.h"
+#include "reports/PrintOptions.h"
+#include "reports/RaceResults.h"
+#include "reports/StartListOptions.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+const char* Unit = "Main";
+
+// The box layout under root that holds the widget, or null.
+QBoxLayout* LayoutHolding(QLayout* root, QWidget* widget) {
+    if (!root)
+        return nullptr;
+    for (int i = 0; i < root->count(); ++i) {
+        QLayoutItem* item = root->itemAt(i);
+        if (item->widget() == widget)
+            return qobject_cast<QBoxLayout*>(root);
+        if (QBoxLayout* inner = LayoutHolding(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+QAction* Entry(QMenu* menu, QAction* before, const char* name, const QString& caption, void (*handler)() = nullptr) {
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->insertAction(before, action);
+    if (handler)
+        QObject::connect(action, &QAction::triggered, menu, [handler] { Guarded(Unit, __LINE__, handler); });
+    else
+        action->setEnabled(false);
+    return action;
+}
+
+QMenu* Submenu(QMenu* menu, QAction* before, const char* name, const QString& caption,
+               const QList<QPair<const char*, QString>>& items) {
+    auto* sub = new QMenu(caption, menu);
+    sub->setObjectName(QString::fromLatin1(name));
+    for (const auto& item : items)
+        Entry(sub, nullptr, item.first, item.second);
+    menu->insertMenu(before, sub);
+    sub->menuAction()->setEnabled(false);
+    return sub;
+}
+
+void ShowPreview() {
+    if (PrintForm)
+        PrintForm->ShowModal();
+}
+
+bool AskOptions(const QString& caption) {
+    return PrintOptionsForm && PrintOptionsForm->ShowModal(caption) == mrOk;
+}
+
+void FillPrintMenu(QMenu* menu) {
+    QAction* timer = menu->findChild<QAction*>(QStringLiteral("ReportsToTimerMenuItem"));
+    Entry(menu, timer, "GraphicsReports1", QStringLiteral("__________ \"Graphics\" Reports __________"));
+    Entry(menu, timer, "StartList4", QStringLiteral("&Start List"));
+    Submenu(menu, timer, "CondensedStartList1", QStringLiteral("&Condensed Start List"),
+            {{"N2Columns1", "2 Columns"}, {"N3Columns1", "3 Columns"}, {"N4Columns1", "4 Columns"}});
+    Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"));
+    Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"));
+    Submenu(menu, timer, "IntermediateReports1", QStringLiteral("&Intermediate Reports"),
+            {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap"},
+             {"N1Intermediate1", "1 Intermediate"},
+             {"N1Intermediate1SpeedTrap1", "1 Intermediate, 1 Speed Trap"},
+             {"N2Intermediates1", "2 Intermediates"},
+             {"N2Intermediates1SpeedTrap1", "2 Intermediates, 1 Speed Trap"},
+             {"N3Intermediates1", "3 Intermediates"},
+             {"N3Intermediates1SpeedTrap1", "3 Intermediates, 1 Speed Trap"},
+             {"N4Intermediates1", "4 Intermediates"},
+             {"Other1", "Other..."}});
+    QAction* drag =
+        Entry(menu, timer, "DualrollingDragRaceReport1", QStringLiteral("Dual \"rolling\" Drag Race Report"));
+    Entry(menu, timer, "N15", QStringLiteral("__________ Original \"Text\" Reports __________"));
+    Submenu(menu, timer, "CustomReport1", QStringLiteral("Custom Report"),
+            {{"CustomReportPrint", "Print"}, {"DesignNew1", "New"}, {"CustomReportEdit", "Edit"}});
+    Entry(menu, timer, "StartList2", QStringLiteral("Start List"), StartList2Click);
+    Entry(menu, timer, "RaceResult1", QStringLiteral("Race Results (2 results)"), RaceResult1Click);
+    Entry(menu, timer, "RaceResultsunlimitedruns1", QStringLiteral("Race Results (unlimited runs)"),
+          RaceResultsunlimitedruns1Click);
+    Entry(menu, timer, "ResultsbyClass1", QStringLiteral("Results by Class"), ResultsbyClass1Click);
+    Entry(menu, nullptr, "TeamResults1", QStringLiteral("Team Results"));
+    Entry(menu, nullptr, "MNTeamResults1", QStringLiteral("MN Team Results"))->setVisible(false);
+    Entry(menu, nullptr, "UploadUserPDFtoBrisvane1", QStringLiteral("Upload User PDF to Brisvane"));
+    // The drag race report is offered only for a dual "rolling" drag race.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [drag] { drag->setVisible(RaceHeader.RollingDragRaceCheckBox); });
+}
+
+void FillFilePrintMenu(QMenu* menu) {
+    QAction* timer = menu->findChild<QAction*>(QStringLiteral("ReportsToTimerMenuItem2"));
+    Submenu(menu, timer, "CustomReport2", QStringLiteral("Custom Report"),
+            {{"CustomReportPrint2", "Print"}, {"New2", "New"}, {"CustomReportEdit2", "Edit"}});
+    Entry(menu, timer, "StartList3", QStringLiteral("&Start List"), StartList2Click);
+    Entry(menu, timer, "RaceResults1", QStringLiteral("&Race Results (2 Runs)"), RaceResult1Click);
+    Entry(menu, timer, "RaceResultsunlimitedruns2", QStringLiteral("Race Results (unlimited runs)"),
+          RaceResultsunlimitedruns1Click);
+    Entry(menu, timer, "ResultsbyClass2", QStringLiteral("Results by &Class"), ResultsbyClass1Click);
+    Entry(menu, nullptr, "TeamResults2", QStringLiteral("Team Results"));
+}
+
+// The competitor page's "Print" button, beside its "Other..." button; it pops up the print menu under itself.
+void AddPrintButton(QWidget* mainWindow, QMenu* printMenu) {
+    auto* other = mainWindow->findChild<QPushButton*>(QStringLiteral("OtherButton"));
+    if (!other || !other->parentWidget())
+        return;
+    QWidget* page = other->parentWidget();
+    auto* button = new QPushButton(QStringLiteral("&Print"), page);
+    button->setObjectName(QStringLiteral("PrintButton"));
+    if (QBoxLayout* strip = LayoutHolding(page->layout(), other))
+        strip->insertWidget(strip->indexOf(other), button);
+    QObject::connect(button, &QPushButton::clicked, button, [button, printMenu] {
+        Guarded(Unit, __LINE__, [&] { printMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    });
+}
+} // namespace
+
+void StartList2Click() {
+    if (!StartListOptionsForm || !PrintForm)
+        return;
+    StartListOptionsForm->NumColumns = 1;
+    if (StartListOptionsForm->ShowModal() != mrOk)
+        return;
+    PrintForm->StartList(StartOfBlock(), EndOfBlock(), 1);
+    ShowPreview();
+}
+
+void RaceResult1Click() {
+    if (!PrintForm)
+        return;
+    const int count = CountMoreThanTwoResults();
+    if (count > 0 && MessageDlg(MoreThanTwoResultsQuestion(count), mtWarning, mbOKCancel) != mrOk)
+        return;
+    if (!AskOptions(QStringLiteral("Sort by Final Result before printing")))
+        return;
+    const int first = StartOfBlock();
+    const int last = EndOfBlock();
+    if (PrintOptionsForm->SortCheckBox->isChecked())
+        SortForRaceResults(first, last);
+    PrintForm->RaceResults(first, last, false);
+    ShowPreview();
+}
+
+void RaceResultsunlimitedruns1Click() {
+    if (!PrintForm || !AskOptions(QStringLiteral("Sort by Final Result before printing")))
+        return;
+    const int first = StartOfBlock();
+    const int last = EndOfBlock();
+    if (PrintOptionsForm->SortCheckBox->isChecked())
+        SortByResult(FinalRun, first, last, true);
+    PrintForm->RaceResultsUnlimited(first, last, false);
+    ShowPreview();
+}
+
+void ResultsbyClass1Click() {
+    if (!PrintForm)
+        return;
+    const int first = StartOfBlock();
+    const int last = EndOfBlock();
+    if (!ClassesAreGrouped(Race.Comp, first, last)) {
+        if (MessageDlg(QStringLiteral("Competitors are not currently sorted by Class!\r\rSort now?"), mtConfirmation,
+                       mbYesNo) != mrYes)
+            return;
+        SortByClass(first, last, true);
+    }
+    if (!AskOptions(QStringLiteral("Sort by Final Result within each class")))
+        return;
+    if (PrintOptionsForm->SortCheckBox->isChecked())
+        SortForResultsByClass(first, last);
+    PrintForm->RaceResults(first, last, true);
+    ShowPreview();
+}
+
+void InstallReports(QWidget* mainWindow) {
+    if (!PrintForm)
+        new TPrintForm(mainWindow);
+    if (!StartListOptionsForm)
+        new TStartListOptionsForm(mainWindow);
+    if (!PrintOptionsForm)
+        new TPrintOptionsForm(mainWindow);
+    if (!PrintClassSelectionForm)
+        new TPrintClassSelectionForm(mainWindow);
+    if (auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("PrintMenu"))) {
+        FillPrintMenu(menu);
+        AddPrintButton(mainWindow, menu);
+    }
+    if (auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("Print1")))
+        FillFilePrintMenu(menu);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the main window asks of the timer set-up window ("Timing > Setup & Test"), whichever form builds it.
+//
+// The window implements TimerSetupWindow and registers itself when it is created; while none is registered the
+// main window's entry for it stays disabled and its start-up steps are skipped. Tests register a stand-in.
+
+#include "race/TimingData.h"
+
+#include <QStringList>
+
+class TimerSetupWindow {
+public:
+    virtual ~TimerSetupWindow();
+
+    // The serial ports present, as the port boxes list them (timer, scoreboard, custom scoreboard).
+    virtual void SetSerialPortItems(const QStringList& items) = 0;
+    // The start-up check of the stored ports, and their opening.
+    virtual void Initialize() = 0;
+    virtual bool IsAPrintingTimer() const = 0;
+    // "Setup & Test": the window shown modally.
+    virtual void ShowSetupModal() = 0;
+    // The window's working copy of the timer settings.
+    virtual const TimingDataType& TimingData() const = 0;
+    // Starts the network timer connection.
+    virtual void LANConnect() = 0;
+};
+
+namespace TimerSetup {
+// Registers the window; one registered earlier is replaced.
+void Register(TimerSetupWindow* window);
+// Removes the window if it is the one registered.
+void Unregister(TimerSetupWindow* window);
+TimerSetupWindow* Get();
+} // namespace TimerSetup
