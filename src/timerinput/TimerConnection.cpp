@@ -7,9 +7,11 @@
 #include "race/Lib.h"
 #include "timerinput/KeyPadDriver.h"
 #include "timerinput/KeyPadRecords.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerPrinting.h"
 #include "timerinput/TimerParsers.h"
 
 bool PortsConfigured = false;
@@ -352,6 +354,8 @@ void ResetTimerLink() {
     link.SBSerial.Close();
     link.SBSerial.PortNum = 0;
     ClosePrinterTimerBox();
+    ResetLANTimerClient();
+    ClearPrinterQueue();
     link.RawDataText.clear();
     link.ForgetReopenState();
     PortsConfigured = false;

@@ -118,7 +118,8 @@ private:
 
 // The program's timer connection (created on first use).
 TimerConnection& TimerLink();
-// Closes every port and the box, empties the raw data, forgets the re-open state (program reset and tests).
+// Closes every port, the box and the network timer's connection, empties the raw data and the printer queue,
+// forgets the re-open state (program reset and tests).
 void ResetTimerLink();
 
 // The port watch's comparison: the numbers that were present and are gone, and those that are new.
