@@ -1,5 +1,6 @@
 #include "timerinput/TimingTest.h"
 
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/NetSettings.h"
@@ -1154,7 +1155,7 @@ void TTimingTestForm::USBTimyControlClick() {
 }
 
 void TTimingTestForm::USBTimyTimeReceived(const QString& Line) {
-    TimerLink().ProcessWholeLine(Line.toLatin1());
+    TimerLink().ProcessWholeLine(ToCp1252(Line));
 }
 
 void TTimingTestForm::TIMY3GuideButtonClick() {

@@ -1,5 +1,6 @@
 #include "timerinput/USBTimy.h"
 
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -268,7 +269,7 @@ void TUSBTimyForm::CloseClick() {
 void TUSBTimyForm::SendCommandClick() {
     if (!control || !control->ConnectionStateDeviceIsConnected())
         return;
-    QByteArray command = CommandEdit->text().toLatin1();
+    QByteArray command = ToCp1252(CommandEdit->text());
     if (WithCR->isChecked())
         command += "\\r";
     control->SendCommand(command);
