@@ -15,11 +15,15 @@ LANTimerConnection::LANTimerConnection() {
     });
     connect(&socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         // An error while an attempt runs costs that attempt; errors of single attempts are not shown.
-        if (attempt > 0 && socket.state() != QAbstractSocket::ConnectedState)
-            QTimer::singleShot(0, this, [this] {
-                if (attempt > 0 && socket.state() != QAbstractSocket::ConnectedState)
+        // The attempt ends after the socket has finished reporting; a second error of the same attempt, or one
+        // that arrives after the next attempt started, counts nothing.
+        if (attempt > 0 && socket.state() != QAbstractSocket::ConnectedState) {
+            const quint64 failed = attemptSerial;
+            QTimer::singleShot(0, this, [this, failed] {
+                if (attempt > 0 && failed == attemptSerial && socket.state() != QAbstractSocket::ConnectedState)
                     AttemptFailed();
             });
+        }
     });
     connect(&socket, &QTcpSocket::disconnected, this, [this] {
         if (closing || attempt > 0)
@@ -53,6 +57,7 @@ bool LANTimerConnection::Connect(const QString& toHost, quint16 toPort) {
 }
 
 void LANTimerConnection::TryOnce() {
+    ++attemptSerial;
     emit AttemptStarted(attempt);
     socket.connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
     attemptTimer.start(ConnectTimeoutMS);
@@ -60,6 +65,7 @@ void LANTimerConnection::TryOnce() {
 
 void LANTimerConnection::AttemptFailed() {
     attemptTimer.stop();
+    ++attemptSerial;
     closing = true;
     socket.abort();
     closing = false;

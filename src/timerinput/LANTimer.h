@@ -54,7 +54,8 @@ private:
     QTimer attemptTimer;
     QString host;
     quint16 port = 0;
-    int attempt = 0; // the attempt under way, 0 = none
+    int attempt = 0;           // the attempt under way, 0 = none
+    quint64 attemptSerial = 0; // counts every attempt begun or ended, so a late error finds its attempt gone
     QString status = QStringLiteral("Not Connected");
     bool closing = false;
 };
