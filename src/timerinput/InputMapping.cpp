@@ -48,6 +48,8 @@ template <typename F> void TInputMappingForm::Handle(int line, F&& body) {
 
 TInputMappingForm::TInputMappingForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("InputMappingForm"));
+    // Wide enough for the four page tabs.
+    setMinimumWidth(640);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     SingleTab = new QWidget;

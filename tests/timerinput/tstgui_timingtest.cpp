@@ -2,6 +2,7 @@
 // the timer's bytes in the raw data and its impulses in the test grid, the settings back in "Defaults.xml";
 // a stored port not plugged in at start-up; the lockout edits; the connection kinds; the port watch.
 
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "platform/NetSettings.h"
@@ -13,7 +14,9 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
+#include "timerinput/InputMapping.h"
 #include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -74,6 +77,7 @@ private slots:
     void pickModelAndPortFromMainWindow();
     void absentPortAtStartUpIsKept();
     void networkTimerConnectsAtStartUp();
+    void bothMappingButtonsEditTheSameCopy();
     void lockoutEdits_data();
     void lockoutEdits();
     void connectionKinds();
@@ -165,6 +169,32 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
     // The port stays open while the window is hidden.
     QVERIFY(TimerLink().TimerSerial.Active());
     QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::bothMappingButtonsEditTheSameCopy() {
+    DialogScript script;
+    StartUp(script);
+    QPushButton* mainButton = MainForm->TabSheet1->MappingButton;
+    QVERIFY(mainButton->isEnabled());
+    ModalScript forms;
+    forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
+        f.STCombo1Start->setCurrentIndex(0);
+        f.OKButton->click();
+    });
+    Recorder().TimingData.STStart[1] = 3;
+    mainButton->click();
+    QCOMPARE(forms.Pending(), 0);
+    // OK with no choice keeps the value, in the working copy and in the stored settings alike.
+    QCOMPARE(Recorder().TimingData.STStart[1], 3);
+    QCOMPARE(Defaults.TimingData.STStart[1], 3);
+    // The set-up window's button: the same dialog on the same copy.
+    forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
+        QCOMPARE(f.windowTitle(), QString("Input Mapping for none"));
+        f.CancelButton->click();
+    });
+    TimingTestForm->MappingButtonClick();
+    QCOMPARE(forms.Pending(), 0);
+    QCOMPARE(forms.Shown, (QStringList{"InputMappingForm", "InputMappingForm"}));
 }
 
 void TestTimingTestWindow::networkTimerConnectsAtStartUp() {
