@@ -2,11 +2,13 @@
 
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
+#include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
+#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
+#include "online/OnlineInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -76,6 +79,35 @@ bool TakeSingleInstance(SingleInstance& lock) {
     return false;
 }
 
+namespace {
+// The diagnostics capture of the online windows, as the main window asks for it.
+class OnlineDiagnosticsCapture : public DiagnosticsCapture {
+public:
+    bool CaptureOn() const override { return DiagnosticsCaptureOn(); }
+    void SaveInitialDiagnostics() override { SaveOnlineInitialDiagnostics(); }
+    void SendDiagnosticsAtClose() override { ::SendDiagnosticsAtClose(); }
+    void ShowCaptureDiagnostics() override { ::ShowCaptureDiagnostics(); }
+    void ClearDiagnostics() override { ::ClearDiagnostics(); }
+};
+OnlineDiagnosticsCapture onlineDiagnostics;
+
+// The live-results page on the main window, the e-mail and diagnostics windows, and the menu entries and close
+// steps they serve.
+void InstallOnlineWindows() {
+    LiveResultsPageHost host;
+    host.page = MainForm->BrisvanePage;
+    host.BVTimer = MainForm->BVTimer;
+    host.BVTimer2 = MainForm->BVTimer2;
+    host.BVTimer3 = MainForm->BVTimer3;
+    host.RTCountryCombo = MainForm->HeaderPage->RTCountryCombo;
+    host.RTStateCombo = MainForm->HeaderPage->RTStateCombo;
+    host.BVResortEdit = MainForm->HeaderPage->BVResortEdit;
+    InstallOnline(host, MainForm);
+    MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
+    Diagnostics::Register(&onlineDiagnostics);
+}
+} // namespace
+
 // In the order of the program's start-up list; the windows of parts not built yet join it as they land.
 void CreateStartUpForms() {
     MainForm = new TMainForm;
@@ -96,6 +128,7 @@ void CreateStartUpForms() {
     TODHelpForm = new TTODHelpForm;
     NotesForm = new TNotesForm;
     EditTODForm = new TEditTODForm;
+    InstallOnlineWindows();
     MainForm->UpdateWindowEntries();
 }
 
@@ -117,6 +150,8 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallTimingTest();
+    Diagnostics::Unregister(&onlineDiagnostics);
+    UninstallOnline();
     Free(AboutBox);
     Free(EditCompForm);
     Free(MainForm);

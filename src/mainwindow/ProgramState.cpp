@@ -4,6 +4,8 @@
 #include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/ZipCodes.h"
+#include "online/Diagnostics.h"
+#include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/USCSALib.h"
 #include "online/UploadQueue.h"
@@ -98,6 +100,8 @@ void ResetProgramState() {
     ClearUploadQueue();
     ClearHTTPPostBusy();
     HTTPPostErrorText.clear();
+    ResetLiveResultsSender();
+    DiagnosticsBuffer.clear();
     USCSACount = 0;
 
     DebugLog.clear();

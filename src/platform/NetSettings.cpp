@@ -46,6 +46,9 @@ bool LoadNetSettings() {
     text("LiveResultsWebAddress", s.LiveResultsWebAddress);
     text("LiveResultsBaseUrl", s.LiveResultsBaseUrl);
     text("LiveResultsRacePageUrl", s.LiveResultsRacePageUrl);
+    text("MakerSupportEmail", s.MakerSupportEmail);
+    s.LiveResultsReplyMultiplier =
+        qint32(file.value(QStringLiteral("LiveResultsReplyMultiplier"), s.LiveResultsReplyMultiplier).toLongLong());
     text("CollegiateBaseUrl", s.CollegiateBaseUrl);
     text("CollegiateFtpHost", s.CollegiateFtpHost);
     text("TimerMakerBaseUrl", s.TimerMakerBaseUrl);

@@ -19,6 +19,11 @@ struct NetSettings {
     QString LiveResultsBaseUrl;
     // The live-results page of one race: the race id is appended.
     QString LiveResultsRacePageUrl;
+    // The number the live-results service multiplies a request's random number by in its reply; shared with the
+    // service. 0 (not set): no reply is taken as an acknowledgement.
+    qint32 LiveResultsReplyMultiplier = 0;
+    // The address the e-mail window's "To Tarnwick" button fills in.
+    QString MakerSupportEmail;
     // The collegiate association's member-list server (HTTP) and results server (FTP host).
     QString CollegiateBaseUrl;
     QString CollegiateFtpHost;

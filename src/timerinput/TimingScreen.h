@@ -4,8 +4,17 @@
 // Each timing screen implements TimingScreen and registers itself when it is created; the timer input,
 // the main window, the editor, the displays and the live results ask the registry, never a form. Tests
 // register a stand-in. One screen of each kind is registered at a time.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+// One row of a screen's on-course list as the live results read it: the bib, the course (1 or 2) and the text of
+// the row's running-time cell (empty while it shows none).
+struct OnCourseRow {
+    QString bib;
+    int course = 1;
+    QString timeText;
+};
 
 enum class TimingScreenKind { SingleCourse, DualCourse, XC, Differential, DualDragCourse };
 constexpr int TimingScreenCount = 5;
@@ -23,6 +32,10 @@ public:
 
     // A bib that is on course must not be renumbered, and its running run not edited.
     virtual bool BibOnCourse(const QString& bib) const { return false; }
+
+    // The competitors on course, newest first (the single course screen: its on-course rows from the last up;
+    // the dual course screen: row by row from the last up, the left course's row before the right one's).
+    virtual QList<OnCourseRow> OnCourseRows() const { return {}; }
 
     // A click menu over the screen pauses its poll; impulses wait in the queue meanwhile.
     virtual void PausePoll() {}

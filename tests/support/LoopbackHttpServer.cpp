@@ -54,7 +54,10 @@ void LoopbackHttpServer::OnData(QTcpSocket* socket) {
         buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
 
-        const CannedReply reply = replies.value(request.Path(), CannedReply{404, "not found", 0, false});
+        const auto responder = responders.constFind(request.Path());
+        const CannedReply reply = responder != responders.constEnd()
+                                      ? (*responder)(request)
+                                      : replies.value(request.Path(), CannedReply{404, "not found", 0, false});
         if (reply.never)
             continue;
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n" +

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTcpServer>
+#include <functional>
 
 struct RecordedRequest {
     QByteArray method;
@@ -32,12 +33,17 @@ public:
     QString BaseUrl() const;
     // The reply for one path ("/updatesC.php"); other paths get 404.
     void SetReply(const QByteArray& path, const CannedReply& reply) { replies[path] = reply; }
+    // A reply made from the request itself (a stand-in of a service that answers what it was sent); it takes the
+    // place of a canned reply for that path.
+    using Responder = std::function<CannedReply(const RecordedRequest&)>;
+    void SetResponder(const QByteArray& path, Responder responder) { responders[path] = std::move(responder); }
     const QList<RecordedRequest>& Requests() const { return requests; }
 
 private:
     void OnConnection();
     void OnData(QTcpSocket* socket);
     QHash<QByteArray, CannedReply> replies;
+    QHash<QByteArray, Responder> responders;
     QList<RecordedRequest> requests;
     QHash<QTcpSocket*, QByteArray> buffers;
     QSet<QTcpSocket*> continued;

@@ -1,0 +1,46 @@
+#include "online/LiveResultsService.h"
+
+#include "platform/NetSettings.h"
+#include "race/Lib.h"
+
+#include <QUrl>
+
+QString LiveResultsScriptUrl(const char* path) {
+    return LiveResultsUrl(QString::fromLatin1(path));
+}
+
+bool LiveResultsHostIsSecure() {
+    return QUrl(Net().LiveResultsBaseUrl.trimmed()).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+bool LiveResultsHostIsPlain() {
+    return QUrl(Net().LiveResultsBaseUrl.trimmed()).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
+qint32 LiveResultsExpectedReply(qint32 nonce) {
+    return qint32(quint32(nonce) * quint32(Net().LiveResultsReplyMultiplier));
+}
+
+bool LiveResultsReplyMatches(const QString& reply, qint32 nonce, QChar separator) {
+    if (Net().LiveResultsReplyMultiplier == 0)
+        return false;
+    const qsizetype at = reply.indexOf(separator);
+    if (at < 0)
+        return false;
+    return StrToIntSafe(reply.left(at)) == LiveResultsExpectedReply(nonce);
+}
+
+QString LiveResultsRaceLink(qint32 raceId) {
+    const QString page = Net().LiveResultsRacePageUrl.trimmed();
+    if (!page.isEmpty())
+        return page + QString::number(raceId);
+    const QString script = LiveResultsScriptUrl(LiveResultsPath::RacePage);
+    return script.isEmpty() ? QString() : script + QString::number(raceId);
+}
+
+QString LiveResultsHomePage() {
+    const QString address = Net().LiveResultsWebAddress.trimmed();
+    if (!address.isEmpty())
+        return address;
+    return Net().LiveResultsBaseUrl.trimmed();
+}
