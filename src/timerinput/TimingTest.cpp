@@ -893,7 +893,8 @@ void TTimingTestForm::TimerSerialRadioClick() {
         }
     };
     if (TimerUSBRadio->isChecked()) {
-        if (LANTimerClient().Connected())
+        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
+        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
             LANTimerClient().Disconnect();
         TimingData.SerialLAN = 2;
         LANUSBTimer->start();
@@ -906,7 +907,8 @@ void TTimingTestForm::TimerSerialRadioClick() {
         portToNone();
     } else {
         TimingData.SerialLAN = 0;
-        if (LANTimerClient().Connected())
+        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
+        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
             LANTimerClient().Disconnect();
         LANUSBTimer->stop();
     }
