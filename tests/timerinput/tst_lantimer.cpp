@@ -8,12 +8,37 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 // A port with nothing listening on loopback: every attempt is refused at once.
 quint16 ClosedPort() {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
+}
+// A listener on loopback that never accepts, its queue filled by two connections: a further connect hangs until
+// the client gives it up. Returns the port (0 when it could not be set up); the descriptors are closed by the caller.
+quint16 HangingListener(QList<int>& fds) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    fds << listener;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 0) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    for (int i = 0; i < 2; ++i) {
+        // Not waited for: once the queue is full a connect would hang here too.
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        fds << filler;
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    return ntohs(address.sin_port);
 }
 } // namespace
 
@@ -25,6 +50,7 @@ private slots:
 
     void connectsInTheBackground();
     void fiveRefusedAttemptsEndNotConnected();
+    void attemptsGiveUpAfterTheTimeOut();
     void droppedConnectionIsAnnounced();
     void linesAreReadWholeAsTheyWait();
     void printerLineGetsCRLF();
@@ -65,6 +91,26 @@ void TestLANTimer::fiveRefusedAttemptsEndNotConnected() {
     // A new click starts new attempts.
     QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), ClosedPort()));
     QTRY_COMPARE_WITH_TIMEOUT(attempts.size(), 10, 5000);
+}
+
+void TestLANTimer::attemptsGiveUpAfterTheTimeOut() {
+    QList<int> fds;
+    const quint16 port = HangingListener(fds);
+    if (port == 0)
+        QSKIP("no loopback listener");
+    LANTimerConnection& client = LANTimerClient();
+    client.ConnectTimeoutMS = 150;
+    QSignalSpy attempts(&client, &LANTimerConnection::AttemptStarted);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), port));
+    // The window stays responsive: Connect returned at once, and the attempts run from the event loop.
+    QVERIFY(clock.elapsed() < 500);
+    QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Not Connected"), 5000);
+    QCOMPARE(attempts.size(), 5);
+    QVERIFY(clock.elapsed() >= 5 * 150 - 50);
+    for (int fd : fds)
+        ::close(fd);
 }
 
 void TestLANTimer::droppedConnectionIsAnnounced() {
