@@ -6,6 +6,7 @@
 //   keys        FillResultKeys alone
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
+#include "BenchRace.h"
 #include "platform/Clock.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
@@ -15,33 +16,13 @@
 
 namespace {
 
-constexpr int Racers = 5000;
+constexpr int Racers = BenchRacers;
 
-// Built afresh at the start of each benchmark: the other benchmarks of the program use the same race record.
+// The benchmark race, each racer with a gender.
 void FillRace() {
-    ClearRace(Race);
-    RaceHeader = RaceHeaderType{};
-    RaceHeader.RaceTypeRadio = 0;
-    RaceHeader.SingleCourseOptionsRadio = 1; // combined of 2 runs
-    SetRandomSeed(2026);
-    const QStringList classes{"J1", "J2", "J3", "Masters", "Open"};
-    for (int i = 1; i <= Racers; ++i) {
-        CompType& comp = Race.Comp[i];
-        comp.Bib = QString::number(i);
-        comp.LastName = QStringLiteral("Racer%1").arg(i);
-        comp.Class = classes[i % classes.size()];
-        comp.Gender = i % 2 ? QStringLiteral("M") : QStringLiteral("F");
-        for (int run = 1; run <= 2; ++run) {
-            TimeType entry;
-            // Mostly finished runs between 55 and 95 seconds, with some DNF and DNS.
-            const int roll = RandomInt(100);
-            entry.Status = roll < 3 ? StatusDNS : roll < 8 ? StatusDNF : StatusFinished;
-            entry.Start = 36000000 + i * 30000;
-            entry.Finish = entry.Start + 55000 + RandomInt(40000);
-            comp.Times.append(entry);
-        }
-    }
-    Race.NumComps = Racers;
+    FillBenchRace();
+    for (int i = 1; i <= Racers; ++i)
+        Race.Comp[i].Gender = i % 2 ? QStringLiteral("M") : QStringLiteral("F");
 }
 
 void BM_AllFinals(benchmark::State& state) {

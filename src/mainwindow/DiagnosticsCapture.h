@@ -4,6 +4,8 @@
 // The capture implements DiagnosticsCapture and registers itself at start-up; while none is registered the
 // Help entry stays disabled and the start-up and close steps are skipped. Tests register a stand-in.
 
+#include "platform/SingleRegistry.h"
+
 class DiagnosticsCapture {
 public:
     virtual ~DiagnosticsCapture();
@@ -17,8 +19,4 @@ public:
     virtual void ClearDiagnostics() = 0;
 };
 
-namespace Diagnostics {
-void Register(DiagnosticsCapture* capture);
-void Unregister(DiagnosticsCapture* capture);
-DiagnosticsCapture* Get();
-} // namespace Diagnostics
+using Diagnostics = SingleRegistry<DiagnosticsCapture>;

@@ -46,20 +46,20 @@ TIntermediatesPage::TIntermediatesPage(QWidget* parent) : QWidget(parent) {
     NumIntermediatesCombo->setMaximumWidth(100);
     NumSTCombo->setMaximumWidth(100);
     grid->setColumnStretch(2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Number of Intermediates"), this), 0, 0);
-    grid->addWidget(NumIntermediatesCombo, 0, 1);
-    grid->addWidget(wrapped(QStringLiteral(
-                        "Intermediates:  You can have up to 6 intermediates in a single course race. Once this is "
-                        "set to something other than 'none' you will see additional options in the timing screen, "
-                        "be able to edit competitor's intermediate times and there will be new report options.")),
-                    0, 2, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Number of Speed Traps"), this), 1, 0);
-    grid->addWidget(NumSTCombo, 1, 1);
-    grid->addWidget(wrapped(QStringLiteral(
-                        "Speed Traps are based on 2 inputs (photocells) set a specific distance apart. The inputs "
-                        "are defined in 'Input Mapping' and may or may not be the same inputs as an Intermediate, "
-                        "Start or Finish. A longer speed trap will result in a more accurate speed.")),
-                    1, 2, 1, 3);
+    // A row of the grid: the caption, the count box, and the explanation beside them.
+    auto countRow = [&](int row, const QString& caption, QComboBox* combo, const QString& help) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(combo, row, 1);
+        grid->addWidget(wrapped(help), row, 2, 1, 3);
+    };
+    countRow(0, QStringLiteral("Number of Intermediates"), NumIntermediatesCombo,
+             QStringLiteral("Intermediates:  You can have up to 6 intermediates in a single course race. Once this is "
+                            "set to something other than 'none' you will see additional options in the timing screen, "
+                            "be able to edit competitor's intermediate times and there will be new report options."));
+    countRow(1, QStringLiteral("Number of Speed Traps"), NumSTCombo,
+             QStringLiteral("Speed Traps are based on 2 inputs (photocells) set a specific distance apart. The inputs "
+                            "are defined in 'Input Mapping' and may or may not be the same inputs as an Intermediate, "
+                            "Start or Finish. A longer speed trap will result in a more accurate speed."));
 
     auto* traps = new QGridLayout;
     layout->addLayout(traps);

@@ -4,6 +4,7 @@
 // functions, so a wrapper that forces an option (overall or in-class places) passes a changed copy instead of
 // changing the header for the length of the computation.
 
+#include "platform/SingleRegistry.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
@@ -15,24 +16,25 @@
 #include <vector>
 
 namespace {
-CompetitorBlock* registeredBlock = nullptr;
+using Blocks = SingleRegistry<CompetitorBlock>;
 }
 
 CompetitorBlock::~CompetitorBlock() {
-    if (registeredBlock == this)
-        registeredBlock = nullptr;
+    Blocks::Unregister(this);
 }
 
 void SetCompetitorBlock(CompetitorBlock* block) {
-    registeredBlock = block;
+    Blocks::Register(block);
 }
 
 int StartOfBlock() {
-    return registeredBlock ? registeredBlock->StartOfBlock() : 1;
+    const CompetitorBlock* block = Blocks::Get();
+    return block ? block->StartOfBlock() : 1;
 }
 
 int EndOfBlock() {
-    return registeredBlock ? registeredBlock->EndOfBlock() : Race.NumComps;
+    const CompetitorBlock* block = Blocks::Get();
+    return block ? block->EndOfBlock() : Race.NumComps;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "reports/PrintClassSelection.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "race/GeneralLibResults.h"
@@ -45,20 +46,9 @@ TPrintClassSelectionForm::TPrintClassSelectionForm(QWidget* parent) : QDialog(pa
     NumToPrintCombo->addItems(counts);
     number->addWidget(NumToPrintCombo);
     layout->addLayout(number);
-    auto* buttons = new QHBoxLayout;
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
+    AddOKCancelRow(this, layout, OKButton, CancelButton);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     if (!PrintClassSelectionForm)
         PrintClassSelectionForm = this;
 }
@@ -72,9 +62,7 @@ void TPrintClassSelectionForm::FormShow() {
     Guarded(Unit, __LINE__, [this] {
         ClassSelection->clear();
         for (const QString& name : BlockClasses(StartOfBlock(), EndOfBlock())) {
-            auto* item = new QListWidgetItem(name, ClassSelection);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            item->setCheckState(Qt::Unchecked);
+            AddCheckItem(ClassSelection, name, false);
         }
     });
 }

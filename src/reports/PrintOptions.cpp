@@ -1,5 +1,6 @@
 #include "reports/PrintOptions.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/ShowModal.h"
 #include "reports/RaceResults.h"
@@ -33,18 +34,7 @@ TPrintOptionsForm::TPrintOptionsForm(QWidget* parent) : QDialog(parent) {
     }
     IncludeButtons[2]->setChecked(true);
     layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    AddOKCancelRow(this, layout, OKButton, CancelButton);
     if (!PrintOptionsForm)
         PrintOptionsForm = this;
 }

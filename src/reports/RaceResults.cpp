@@ -96,6 +96,25 @@ void StartReport(TextReport& report, int type, int first, bool byClass) {
     report.PrintPreviewHeader(1);
 }
 
+// Hands each racer of first..last that the report includes to lines, in list order, with its place (restarted in
+// every class when the report goes by class, after the class's heading). A fault in one racer's lines is logged
+// and the report goes on with the next racer.
+template <class Lines>
+void ForEachReported(TextReport& report, int first, int last, bool byClass, bool twoRunReport, Lines lines) {
+    int place = 1;
+    for (int i = first; i <= last; ++i) {
+        const CompType& comp = Race.Comp[i];
+        if (!Included(comp, twoRunReport))
+            continue;
+        Guarded(Unit, __LINE__, [&] {
+            if (byClass && comp.Class != report.CurrentClass)
+                ClassChange(report, comp, place);
+            lines(i, comp, place);
+        });
+        ++place;
+    }
+}
+
 } // namespace
 
 void RaceResultsGroupHeading(TextReport& report) {
@@ -116,26 +135,17 @@ void RaceResults(TextReport& report, int first, int last, bool byClass) {
     Guarded(Unit, __LINE__, [&] {
         StartReport(report, 1, first, byClass);
         RankCache ranks;
-        int place = 1;
-        for (int i = first; i <= last; ++i) {
-            const CompType& comp = Race.Comp[i];
-            if (!Included(comp, true))
-                continue;
-            Guarded(Unit, __LINE__, [&] {
-                if (byClass && comp.Class != report.CurrentClass)
-                    ClassChange(report, comp, place);
-                QString line = NameColumns(QString::number(place), comp);
-                if (IsDualCourse()) {
-                    for (int course = 1; course <= 2; ++course)
-                        line += PadRight(ranks.BestCourseWithRank(comp, i, course), 14);
-                } else {
-                    line += PadRight(ranks.WithRank(comp, i, 1), 14) + PadRight(ranks.WithRank(comp, i, 2), 14);
-                }
-                line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
-                report.PrintPreviewAddLine(line);
-            });
-            ++place;
-        }
+        ForEachReported(report, first, last, byClass, true, [&](int i, const CompType& comp, int place) {
+            QString line = NameColumns(QString::number(place), comp);
+            if (IsDualCourse()) {
+                for (int course = 1; course <= 2; ++course)
+                    line += PadRight(ranks.BestCourseWithRank(comp, i, course), 14);
+            } else {
+                line += PadRight(ranks.WithRank(comp, i, 1), 14) + PadRight(ranks.WithRank(comp, i, 2), 14);
+            }
+            line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
+            report.PrintPreviewAddLine(line);
+        });
     });
 }
 
@@ -143,37 +153,27 @@ void RaceResultsUnlimited(TextReport& report, int first, int last, bool byClass)
     Guarded(Unit, __LINE__, [&] {
         StartReport(report, 4, first, byClass);
         RankCache ranks;
-        int place = 1;
-        for (int i = first; i <= last; ++i) {
-            const CompType& comp = Race.Comp[i];
-            if (!Included(comp, false))
-                continue;
-            Guarded(Unit, __LINE__, [&] {
-                if (byClass && comp.Class != report.CurrentClass)
-                    ClassChange(report, comp, place);
-                const int entries = TimeEntryCount(comp);
-                for (int n = 1; n <= qMax(1, entries); ++n) {
-                    QString line = n == 1
-                                       ? NameColumns(QString::number(place), comp) + PadRight(comp.Custom[1], 7) + " "
-                                       : Spaces(47);
-                    if (entries == 0) {
-                        line += Spaces(20);
-                    } else if (IsDualCourse()) {
-                        const TimeType& run = comp.Times[n - 1];
-                        const int course = run.Course + 1;
-                        line += PadRight(course == 1 ? RaceHeader.Course1Edit : RaceHeader.Course2Edit, 6) +
-                                PadRight(ranks.CourseWithRank(comp, i, course, EntryRunNumber(comp, n - 1)), 14);
-                    } else {
-                        line += PadRight("Run " + QString::number(n), 6) + PadRight(ranks.WithRank(comp, i, n), 14);
-                    }
-                    if (n == 1)
-                        line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
-                    report.PrintPreviewAddLine(line);
+        ForEachReported(report, first, last, byClass, false, [&](int i, const CompType& comp, int place) {
+            const int entries = TimeEntryCount(comp);
+            for (int n = 1; n <= qMax(1, entries); ++n) {
+                QString line =
+                    n == 1 ? NameColumns(QString::number(place), comp) + PadRight(comp.Custom[1], 7) + " " : Spaces(47);
+                if (entries == 0) {
+                    line += Spaces(20);
+                } else if (IsDualCourse()) {
+                    const TimeType& run = comp.Times[n - 1];
+                    const int course = run.Course + 1;
+                    line += PadRight(course == 1 ? RaceHeader.Course1Edit : RaceHeader.Course2Edit, 6) +
+                            PadRight(ranks.CourseWithRank(comp, i, course, EntryRunNumber(comp, n - 1)), 14);
+                } else {
+                    line += PadRight("Run " + QString::number(n), 6) + PadRight(ranks.WithRank(comp, i, n), 14);
                 }
-                report.PrintPreviewAddLine(QString());
-            });
-            ++place;
-        }
+                if (n == 1)
+                    line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
+                report.PrintPreviewAddLine(line);
+            }
+            report.PrintPreviewAddLine(QString());
+        });
     });
 }
 

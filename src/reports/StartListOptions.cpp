@@ -1,5 +1,6 @@
 #include "reports/StartListOptions.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "race/GeneralLibResults.h"
@@ -36,18 +37,7 @@ TStartListOptionsForm::TStartListOptionsForm(QWidget* parent) : QDialog(parent) 
     layout->addWidget(Options, 1);
     layout->addWidget(Label2);
     layout->addWidget(Label3);
-    auto* buttons = new QHBoxLayout;
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    AddOKCancelRow(this, layout, OKButton, CancelButton);
     connect(Options, &QListWidget::itemChanged, this, [this] {
         if (!filling)
             OptionsClick();
@@ -68,11 +58,8 @@ void TStartListOptionsForm::FormShow() {
         StartListOptions.NumColumns = NumColumns;
         StartListOptions.Items = StartListItems();
         Options->clear();
-        for (const StartListItem& item : StartListOptions.Items) {
-            auto* row = new QListWidgetItem(item.Caption, Options);
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            row->setCheckState(item.Checked ? Qt::Checked : Qt::Unchecked);
-        }
+        for (const StartListItem& item : StartListOptions.Items)
+            AddCheckItem(Options, item.Caption, item.Checked);
         filling = false;
         OptionsClick();
     });

@@ -28,7 +28,12 @@ public:
     // One whole line of a network timer (without its LF) or of the USB timer: the impulse it gives, if any, is
     // appended. By default a line gives nothing.
     virtual void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses);
+    // The receive buffer of a parser that keeps one, else empty.
+    virtual QByteArray TimerInString() const { return {}; }
 };
 
-// The parser for the chosen timer model (serial model, or network or USB model by the connection kind).
-std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing);
+// The parser for the chosen timer model (serial model, or network or USB model by the connection kind). A
+// serial model's parser takes over the receive buffer of the previous parser: the buffer is not emptied when
+// the model changes, a stale partial line is pushed out by the 50-character cut or consumed by the next line end.
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing,
+                                                     const TimerByteParser* previous = nullptr);

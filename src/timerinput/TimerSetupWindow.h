@@ -4,6 +4,7 @@
 // The window implements TimerSetupWindow and registers itself when it is created; while none is registered the
 // main window's entry for it stays disabled and its start-up steps are skipped. Tests register a stand-in.
 
+#include "platform/SingleRegistry.h"
 #include "race/TimingData.h"
 
 #include <QStringList>
@@ -25,10 +26,4 @@ public:
     virtual void LANConnect() = 0;
 };
 
-namespace TimerSetup {
-// Registers the window; one registered earlier is replaced.
-void Register(TimerSetupWindow* window);
-// Removes the window if it is the one registered.
-void Unregister(TimerSetupWindow* window);
-TimerSetupWindow* Get();
-} // namespace TimerSetup
+using TimerSetup = SingleRegistry<TimerSetupWindow>;

@@ -10,6 +10,7 @@
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -17,13 +18,6 @@
 #include <QTest>
 
 namespace {
-int Add(const QString& bib, const QString& first, const QString& last) {
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    Race.Comp[slot].FirstName = first;
-    Race.Comp[slot].LastName = last;
-    return slot;
-}
 
 // The bytes of a literal, NUL bytes included.
 template <size_t N> QByteArray Bytes(const char (&literal)[N]) {
@@ -359,7 +353,7 @@ void TestImport::duplicatesRules_data() {
 
 void TestImport::duplicatesRules() {
     QFETCH(int, overwrite);
-    const int slot = Add("a7", "Ann", "Old");
+    const int slot = AddNamedRacer("a7", "Ann", "Old");
     Race.Comp[slot].Team = "Old team";
     AddTimeEntry(Race.Comp[slot]);
     DialogScript dialogs;
@@ -380,7 +374,7 @@ void TestImport::duplicatesRules() {
 }
 
 void TestImport::withoutBibColumnEveryLineIsNew() {
-    Add("1", "Ann", "Old");
+    AddNamedRacer("1", "Ann", "Old");
     DialogScript dialogs;
     dialogs.Answer(mrOk, "A column for 'Bib' was not defined.\r\rA new entry will be created");
     const ImportResult result =
@@ -431,7 +425,7 @@ void TestImport::the5001stRacerIsRefused() {
 }
 
 void TestImport::forerunnersTwice() {
-    Add("7", "Ann", "Old");
+    AddNamedRacer("7", "Ann", "Old");
     DialogScript dialogs;
     const QStringList records{"F1,Fore", "8,Ben", "f2,Fay"};
     const QStringList uses{"Bib", "First"};
@@ -488,7 +482,7 @@ void TestImport::exportImportRoundTrip() {
     RaceHeader.CityUsed = true;
     const QStringList firsts{"Lee, Jr", "Ann \"Ace\"", "two\r\nlines", "tab\there", "\"", "Plain"};
     for (int k = 0; k < firsts.size(); ++k) {
-        const int slot = Add(QString::number(k + 1), firsts[k], "Last " + QString::number(k + 1));
+        const int slot = AddNamedRacer(QString::number(k + 1), firsts[k], "Last " + QString::number(k + 1));
         Race.Comp[slot].Team = k % 2 ? "A, B" : "";
         Race.Comp[slot].AddressData.City = "line\nfeed";
     }

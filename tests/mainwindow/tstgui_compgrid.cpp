@@ -24,13 +24,6 @@
 #include <QTest>
 
 namespace {
-int Add(const QString& bib, const QString& first, const QString& last) {
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    Race.Comp[slot].FirstName = first;
-    Race.Comp[slot].LastName = last;
-    return slot;
-}
 
 TimeType Finished(qint32 result, qint32 course = 0) {
     TimeType t;
@@ -96,13 +89,13 @@ private:
     }
     void Fill(int n) {
         for (int i = 1; i <= n; ++i)
-            Add(QString::number(i), "First" + QString::number(i), "Last" + QString::number(i));
+            AddNamedRacer(QString::number(i), "First" + QString::number(i), "Last" + QString::number(i));
     }
     // n racers with two runs each, their results in a scrambled order, ties included.
     void FillWithResults(int n) {
         for (int i = 1; i <= n; ++i) {
-            const int slot =
-                Add(QString::number(i), "First" + QString::number(i), "Last" + QString::number((i * 7919) % n));
+            const int slot = AddNamedRacer(QString::number(i), "First" + QString::number(i),
+                                           "Last" + QString::number((i * 7919) % n));
             Race.Comp[slot].Times = {Finished(30000 + (i * 37) % 1000 * 10), Finished(31000 + (i * 53) % 700 * 10)};
             MarkCompetitorChanged(Race.Comp[slot]);
         }
@@ -224,7 +217,7 @@ void TestCompGrid::rowTexts() {
     RaceHeader.CityUsed = true;
     RaceHeader.Custom1Used = true;
     RaceHeader.Custom1Edit = "Club";
-    int s = Add("7", "Ann", "Lee");
+    int s = AddNamedRacer("7", "Ann", "Lee");
     CompType& c = Race.Comp[s];
     c.Gender = "F";
     c.Class = "U16";
@@ -259,7 +252,7 @@ void TestCompGrid::rowTexts() {
 void TestCompGrid::dualBestRunOnCourse() {
     RaceHeader.RaceTypeRadio = 1;
     RaceHeader.DualCourseOptionsRadio = 3;
-    int a = Add("1", "A", "A");
+    int a = AddNamedRacer("1", "A", "A");
     // Course 1 runs: 35.00, 33.00, 33.00 (the earlier of the two fastest is shown), course 2: a DNF only.
     TimeType dnf;
     dnf.Status = StatusDNF;
@@ -273,7 +266,7 @@ void TestCompGrid::dualBestRunOnCourse() {
 void TestCompGrid::rollingDragRaceRow() {
     RaceHeader.RaceTypeRadio = 1;
     RaceHeader.RollingDragRaceCheckBox = true;
-    int a = Add("5", "Dan", "Ray");
+    int a = AddNamedRacer("5", "Dan", "Ray");
     Race.Comp[a].Class = "Pro";
     Race.Comp[a].Team = "Blue";
     const QStringList none = CompGridRowTexts(a);
@@ -319,7 +312,7 @@ void TestCompGrid::teamUsedColumn() {
     RaceHeader.TeamScoringCheckBox = true;
     RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems()[method];
     RaceHeader.TeamScoreTotalAverageCombo = TeamScoreTotalAverageItems()[totalAverage];
-    int a = Add("1", "A", "B");
+    int a = AddNamedRacer("1", "A", "B");
     CompType& c = Race.Comp[a];
     if (finalResult)
         c.Times = {Finished(30000)};
@@ -395,7 +388,7 @@ void TestCompGrid::refreshHoldsWhileTiming() {
     grid->CompGridClickCell(0, 0);
     QCOMPARE(Race.Comp[1].Bib, QString("1"));
     // ...but a competitor added at the end is written, because the held cursor points at it.
-    Add("4", "New", "Four");
+    AddNamedRacer("4", "New", "Four");
     grid->RefreshNextCompRow();
     QCOMPARE(grid->CompGrid->Cell(4, 4), QString("New Four"));
     // "Update Anyway" lets the passes go on.
@@ -418,7 +411,7 @@ void TestCompGrid::currentRowFollowsNewRowsOnlyAfterLoading() {
     QVERIFY(grid->CompGrid->Row() != 3);
     const int before = grid->CompGrid->Row();
     RaceLoadedAt = ClockNow().addSecs(-4);
-    Add("4", "New", "Four");
+    AddNamedRacer("4", "New", "Four");
     Pass();
     QCOMPARE(grid->CompGrid->Row(), 4);
     QVERIFY(before != 4);
@@ -513,7 +506,7 @@ void TestCompGrid::fillingTheGridKeepsTheView() {
     QCOMPARE(grid->CompGrid->Row(), 1);
     QCOMPARE(grid->CompGrid->TopRow(), 1);
     // One competitor added afterwards is made current, as the editor's insert expects.
-    Add("401", "New", "One");
+    AddNamedRacer("401", "New", "One");
     Settle();
     QCOMPARE(grid->CompGrid->Row(), 401);
 }
@@ -571,7 +564,7 @@ void TestCompGrid::moveDialogAddsAnEmptyRow() {
 
 void TestCompGrid::headingClicksSortAscendingThenDescending() {
     for (const char* bib : {"3", "12", "1", "7"})
-        Add(bib, "F", bib);
+        AddNamedRacer(bib, "F", bib);
     grid->CompGridClickCell(0, 0);
     QCOMPARE(Bibs(), QStringList({"1", "3", "7", "12"}));
     grid->CompGridClickCell(0, 0);
@@ -589,7 +582,7 @@ void TestCompGrid::headingClicksSortAscendingThenDescending() {
 
 void TestCompGrid::headingClickSortsOnlyTheBlock() {
     for (int b : {10, 9, 8, 7, 6, 5, 4, 3, 2, 1})
-        Add(QString::number(b), "F", "L");
+        AddNamedRacer(QString::number(b), "F", "L");
     Pass();
     grid->CompGrid->SetSelection(5, 9);
     QCOMPARE(grid->StartOfBlock(), 5);
@@ -841,11 +834,11 @@ void TestCompGrid::find_data() {
 void TestCompGrid::find() {
     QFETCH(QString, answer);
     QFETCH(int, row);
-    Add("1", "A", "Brown");
-    Add("2", "B", "Smith");
-    Add("SM", "C", "Jones");
-    Add("12", "D", "Twelve");
-    Add("3", "E", "12Street");
+    AddNamedRacer("1", "A", "Brown");
+    AddNamedRacer("2", "B", "Smith");
+    AddNamedRacer("SM", "C", "Jones");
+    AddNamedRacer("12", "D", "Twelve");
+    AddNamedRacer("3", "E", "12Street");
     Pass();
     grid->CompGrid->SetRow(1);
     DialogScript dialogs;
@@ -906,7 +899,7 @@ void TestCompGrid::sortMenu() {
                         {"2", "Kim", "D", "Y", 10, "a", 3, 30000, "M", "21k", "Reno", "1000", 200},
                         {"4", "Al", "C", "X", 40, "c", 0, 0, "F", "", "Boise", "5", 0}};
     for (const Row& r : rows) {
-        int s = Add(r.bib, r.first, "");
+        int s = AddNamedRacer(r.bib, r.first, "");
         CompType& c = Race.Comp[s];
         c.Class = r.cls;
         c.Team = r.team;
@@ -1039,7 +1032,7 @@ void TestCompGrid::screenshot() {
                 {"5", "Emma", "Fox", "U16", "East", "Sugarloaf", 42500, 41980},
                 {"6", "Felix", "Grant", "U18", "South", "Bretton Woods", 40010, 40220}};
     for (const auto& r : rows) {
-        int s = Add(r.bib, r.first, r.last);
+        int s = AddNamedRacer(r.bib, r.first, r.last);
         CompType& c = Race.Comp[s];
         c.Class = r.cls;
         c.Team = r.team;

@@ -74,6 +74,21 @@ private:
     QString base;
     QSemaphore ready;
 };
+
+// A request started with HttpStart, and what its completion handed over: the result and the thread it ran on.
+struct Completion {
+    explicit Completion(const HttpRequest& request) {
+        HttpStart(request, &context, [this](const HttpResult& r) {
+            thread = QThread::currentThread();
+            seen = r;
+            done = true;
+        });
+    }
+    QObject context;
+    QThread* thread = nullptr;
+    HttpResult seen;
+    bool done = false;
+};
 } // namespace
 
 void TestHttp::init() {
@@ -211,19 +226,11 @@ void TestHttp::nothingSentWithoutHost() {
 void TestHttp::completionOnUiThread() {
     LoopbackHttpServer server;
     server.SetReply("/a", {200, "A"});
-    QObject context;
-    QThread* seenThread = nullptr;
-    HttpResult seen;
-    bool done = false;
-    HttpStart(HttpGetRequest(server.BaseUrl() + "a"), &context, [&](const HttpResult& r) {
-        seenThread = QThread::currentThread();
-        seen = r;
-        done = true;
-    });
-    QVERIFY(!done); // never called before the event loop runs
-    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-    QCOMPARE(seenThread, QThread::currentThread());
-    QCOMPARE(seen.Text(), QString("A"));
+    Completion request(HttpGetRequest(server.BaseUrl() + "a"));
+    QVERIFY(!request.done); // never called before the event loop runs
+    QTRY_VERIFY_WITH_TIMEOUT(request.done, 5000);
+    QCOMPARE(request.thread, QThread::currentThread());
+    QCOMPARE(request.seen.Text(), QString("A"));
     QTRY_COMPARE(HttpRequestsInFlight(), 0);
 }
 
@@ -373,13 +380,7 @@ void TestHttp::settingsFile() {
 
 void TestHttp::closeWaitsForRunningRequest() {
     ServerThread server({200, "late", 500});
-    QObject context;
-    HttpResult seen;
-    bool done = false;
-    HttpStart(HttpGetRequest(server.BaseUrl() + "slow"), &context, [&](const HttpResult& r) {
-        seen = r;
-        done = true;
-    });
+    Completion request(HttpGetRequest(server.BaseUrl() + "slow"));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(HttpShutdown(5000));
@@ -387,21 +388,15 @@ void TestHttp::closeWaitsForRunningRequest() {
     QVERIFY2(waited >= 400 && waited < 5000, qPrintable(QString::number(waited)));
     // The request ended during the wait: its completion is already queued.
     QCoreApplication::processEvents();
-    QVERIFY(done);
-    QVERIFY2(seen.ok, qPrintable(seen.error));
-    QCOMPARE(seen.Text(), QString("late"));
+    QVERIFY(request.done);
+    QVERIFY2(request.seen.ok, qPrintable(request.seen.error));
+    QCOMPARE(request.seen.Text(), QString("late"));
     QCOMPARE(HttpRequestsInFlight(), 0);
 }
 
 void TestHttp::closeCancelsRequestPastItsBound() {
     ServerThread server({200, "never", 0, true});
-    QObject context;
-    HttpResult seen;
-    bool done = false;
-    HttpStart(HttpGetRequest(server.BaseUrl() + "slow", 60000), &context, [&](const HttpResult& r) {
-        seen = r;
-        done = true;
-    });
+    Completion request(HttpGetRequest(server.BaseUrl() + "slow", 60000));
     QElapsedTimer clock;
     clock.start();
     // The request outlives the bound: it is cancelled, not waited for until its own time-out.
@@ -409,9 +404,9 @@ void TestHttp::closeCancelsRequestPastItsBound() {
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= 300 && waited < 300 + HttpCancelWaitMS, qPrintable(QString::number(waited)));
     QCoreApplication::processEvents();
-    QVERIFY(done);
-    QVERIFY(!seen.ok);
-    QVERIFY(!seen.error.isEmpty());
+    QVERIFY(request.done);
+    QVERIFY(!request.seen.ok);
+    QVERIFY(!request.seen.error.isEmpty());
     // The workers still serve requests afterwards.
     LoopbackHttpServer again;
     again.SetReply("/a", {200, "A"});

@@ -11,6 +11,14 @@ void AddRacers(int n) {
     }
 }
 
+int AddNamedRacer(const QString& bib, const QString& first, const QString& last) {
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot);
+    Race.Comp[slot].FirstName = first;
+    Race.Comp[slot].LastName = last;
+    return slot;
+}
+
 QStringList Bibs() {
     QStringList bibs;
     for (int i = 1; i <= Race.NumComps; ++i)

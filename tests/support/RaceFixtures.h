@@ -5,6 +5,8 @@
 
 // Adds racers with bibs "1".."n" and last names "Name1".."Namen".
 void AddRacers(int n);
+// Adds (or finds) the racer with this bib and gives it the names; returns its slot.
+int AddNamedRacer(const QString& bib, const QString& first, const QString& last);
 // The bibs of slots 1..NumComps, in list order.
 QStringList Bibs();
 

@@ -2,11 +2,10 @@
 // right row of the test grid through the receive path, the model's parser and the recorder.
 
 #include "platform/PortCatalog.h"
-#include "race/Defaults.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
-#include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -25,22 +24,16 @@ private slots:
     void boxMessagesToTheGrid();
 
 private:
-    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<TimerPortEnv> env;
     QString data;
 };
 
 void TestTimerRoad::init() {
-    env = std::make_unique<TestEnv>();
-    data = env->MakeFolder("data");
-    SetPortCatalogFolder(data);
-    ResetTimerLink();
-    ResetRecorder();
-    InitDefaults(Defaults);
+    env = std::make_unique<TimerPortEnv>();
+    data = env->Data();
 }
 
 void TestTimerRoad::cleanup() {
-    ResetTimerLink();
-    SetPortCatalogFolder(QString());
     env.reset();
 }
 
