@@ -11,8 +11,8 @@
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
-#include "timerinput/TimerPrinting.h"
 #include "timerinput/TimerParsers.h"
+#include "timerinput/TimerPrinting.h"
 
 bool PortsConfigured = false;
 
