@@ -139,7 +139,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
     double size = 10;
     for (int n = 1; n <= pages.size(); ++n) {
         const QStringList& page = pages[n - 1];
-        if (page.isEmpty() || (range && (n < printer.fromPage() || n > printer.toPage())))
+        if (range && (n < printer.fromPage() || n > printer.toPage()))
             continue;
         if (!toFile) {
             printer.setDocName("Gondrel - Page " + QString::number(n));
