@@ -2,6 +2,7 @@
 
 #include "displays/Scoreboard.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerPrinting.h"
 
 void ScoreboardTimingOutputs::ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
                                                  bool winMargin) {
@@ -22,6 +23,14 @@ int ScoreboardTimingOutputs::NumberOfBoards() const {
 
 bool ScoreboardTimingOutputs::SBOnly2ndRun() const {
     return Recorder().TimingData.SBOnly2nd;
+}
+
+bool ScoreboardTimingOutputs::IsAPrintingTimer() const {
+    return ::IsAPrintingTimer();
+}
+
+void ScoreboardTimingOutputs::SendToPrinter(const QString& text) {
+    ::SendToPrinter(text);
 }
 
 void RegisterScoreboardOutputs() {

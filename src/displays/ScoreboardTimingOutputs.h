@@ -1,6 +1,7 @@
 #pragma once
-// The scoreboard side of the timing screens' outputs: results, running times, their end and the number of
-// boards go to the scoreboard output; the other outputs keep their defaults until their subsystems take them.
+// The timing screens' outputs as registered at start-up: results, running times, their end and the number of
+// boards go to the scoreboard output; the timer's printer to the timer side's printing; the digital scoreboard
+// and the Daktronics board keep their defaults until those are built.
 
 #include "timing/TimingOutputs.h"
 
@@ -12,6 +13,8 @@ public:
     void ClearScoreboardCount(int board) override;
     int NumberOfBoards() const override;
     bool SBOnly2ndRun() const override;
+    bool IsAPrintingTimer() const override;
+    void SendToPrinter(const QString& text) override;
 };
 
 // Registers the scoreboards as the timing screens' outputs (start-up; tests that time a race).
