@@ -34,7 +34,10 @@ QString LiveResultsRaceLink(qint32 raceId) {
     const QString page = Net().LiveResultsRacePageUrl.trimmed();
     if (!page.isEmpty())
         return page + QString::number(raceId);
-    const QString script = LiveResultsScriptUrl(LiveResultsPath::RacePage);
+    // The public page is always an HTTPS one, whatever scheme the requests' host setting names.
+    QString script = LiveResultsScriptUrl(LiveResultsPath::RacePage);
+    if (script.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        script.replace(0, 4, QStringLiteral("https"));
     return script.isEmpty() ? QString() : script + QString::number(raceId);
 }
 
