@@ -27,7 +27,8 @@ bool LiveResultsReplyMatches(const QString& reply, qint32 nonce, QChar separator
     const qsizetype at = reply.indexOf(separator);
     if (at < 0)
         return false;
-    return StrToIntSafe(reply.left(at)) == LiveResultsExpectedReply(nonce);
+    // Read as a 64-bit number: a positive 32-bit product may have ten digits.
+    return StrToInt64Safe(reply.left(at)) == qint64(LiveResultsExpectedReply(nonce));
 }
 
 QString LiveResultsRaceLink(qint32 raceId) {
