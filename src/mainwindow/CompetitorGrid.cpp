@@ -668,11 +668,18 @@ bool TCompetitorGrid::EditOne(int slot) {
     CreateEditCompForms(window());
     EditCompForm->Clear();
     EditCompForm->CompetitorToEditor(Race.Comp[slot]);
+    const QString bib = Race.Comp[slot].Bib;
+    const EditCompFields before = EditCompForm->Fields();
     const int result = EditCompForm->ShowModal();
     const bool next = EditCompForm->WantNext, previous = EditCompForm->WantPrevious;
     if (result == mrOk || result == mrAll || next || previous) {
-        EditCompForm->CompetitorFromEditor(Race.Comp[slot]);
-        MarkCompetitorChanged(Race.Comp[slot]);
+        // Timing goes on while the editor is open: only what the operator changed is written back, into the
+        // competitor that has the bib now.
+        int now = slot;
+        if (!bib.isEmpty() && !FindCompetitor(bib, now))
+            now = slot;
+        CompetitorFromEditorChanges(Race.Comp[now], before, EditCompForm->Fields());
+        MarkCompetitorChanged(Race.Comp[now]);
     }
     if (result == mrAll) {
         NewCompButtonClick();

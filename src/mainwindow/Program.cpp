@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
+#include "mainwindow/SingleCourseInstall.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
@@ -119,6 +120,7 @@ void CreateStartUpForms() {
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
+    InstallSingleCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -149,6 +151,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallSingleCourse();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
     UninstallOnline();

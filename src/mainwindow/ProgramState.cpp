@@ -26,12 +26,17 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/TimingHost.h"
+#include "timing/TimingLogText.h"
+#include "timing/TimingOutputs.h"
 
 #include <memory>
 
 void ResetProgramState() {
     // The registries first: nothing below reaches a window that is going away.
     TimingScreens::Clear();
+    TimingOutputsRegistry::Set(nullptr);
+    TimingHostRegistry::Set(nullptr);
     TimerSetup::Register(nullptr);
     Diagnostics::Register(nullptr);
     SetCompetitorBlock(nullptr);
@@ -91,6 +96,8 @@ void ResetProgramState() {
     // The timer connection (ports closed, raw data emptied) and the recorder with its impulse queue.
     ResetTimerLink();
     ResetRecorder();
+    // The timing log's copy to a serial port is opened only by a choice in its dialog.
+    LogSerialCopy().Port().Close();
 
     // The competitor grid's column widths are laid out again for the race type.
     for (int c = 0; c <= 15; ++c)

@@ -412,3 +412,75 @@ void CompetitorFromEditor(CompType& comp, const EditCompFields& fields) {
     comp.BVLoginName = fields.BVIDEdit;
     comp.BVLoginID = fields.BVLoginIDSave;
 }
+
+namespace {
+template <typename T> void TakeIfChanged(T& target, const T& was, const T& now) {
+    if (!(now == was))
+        target = now;
+}
+
+template <typename T, std::size_t N, std::size_t F>
+void TakeArrayChanges(OneBased<T, N, F>& target, const OneBased<T, N, F>& was, const OneBased<T, N, F>& now) {
+    for (std::size_t i = F; i < F + N; ++i)
+        TakeIfChanged(target[i], was[i], now[i]);
+}
+
+void TakeRunChanges(TimeType& target, const TimeType& was, const TimeType& now) {
+    TakeIfChanged(target.Status, was.Status, now.Status);
+    TakeIfChanged(target.Course, was.Course, now.Course);
+    TakeIfChanged(target.Start, was.Start, now.Start);
+    TakeIfChanged(target.Finish, was.Finish, now.Finish);
+    TakeIfChanged(target.AssignedStart, was.AssignedStart, now.AssignedStart);
+    TakeIfChanged(target.SystemStart, was.SystemStart, now.SystemStart);
+    TakeArrayChanges(target.Int, was.Int, now.Int);
+    TakeArrayChanges(target.StartOfSpeed, was.StartOfSpeed, now.StartOfSpeed);
+    TakeArrayChanges(target.EndOfSpeed, was.EndOfSpeed, now.EndOfSpeed);
+    TakeArrayChanges(target.MicroStartOfSpeed, was.MicroStartOfSpeed, now.MicroStartOfSpeed);
+    TakeArrayChanges(target.MicroEndOfSpeed, was.MicroEndOfSpeed, now.MicroEndOfSpeed);
+    TakeIfChanged(target.Penalty, was.Penalty, now.Penalty);
+}
+} // namespace
+
+void CompetitorFromEditorChanges(CompType& comp, const EditCompFields& before, const EditCompFields& after) {
+    CompType was = comp;
+    CompType now = comp;
+    CompetitorFromEditor(was, before);
+    CompetitorFromEditor(now, after);
+    TakeIfChanged(comp.Bib, was.Bib, now.Bib);
+    TakeIfChanged(comp.LastName, was.LastName, now.LastName);
+    TakeIfChanged(comp.FirstName, was.FirstName, now.FirstName);
+    TakeIfChanged(comp.Initial, was.Initial, now.Initial);
+    TakeIfChanged(comp.AddressData.Address, was.AddressData.Address, now.AddressData.Address);
+    TakeIfChanged(comp.AddressData.Zip, was.AddressData.Zip, now.AddressData.Zip);
+    TakeIfChanged(comp.AddressData.City, was.AddressData.City, now.AddressData.City);
+    TakeIfChanged(comp.AddressData.State, was.AddressData.State, now.AddressData.State);
+    TakeIfChanged(comp.AddressData.Country, was.AddressData.Country, now.AddressData.Country);
+    TakeIfChanged(comp.AddressData.EMail, was.AddressData.EMail, now.AddressData.EMail);
+    TakeIfChanged(comp.Gender, was.Gender, now.Gender);
+    TakeIfChanged(comp.Distance, was.Distance, now.Distance);
+    TakeIfChanged(comp.Member, was.Member, now.Member);
+    TakeIfChanged(comp.Birthdate, was.Birthdate, now.Birthdate);
+    TakeIfChanged(comp.Class, was.Class, now.Class);
+    TakeIfChanged(comp.Team, was.Team, now.Team);
+    TakeIfChanged(comp.Age, was.Age, now.Age);
+    TakeArrayChanges(comp.Custom, was.Custom, now.Custom);
+    TakeIfChanged(comp.NumIntermediates, was.NumIntermediates, now.NumIntermediates);
+    TakeIfChanged(comp.BVLoginName, was.BVLoginName, now.BVLoginName);
+    TakeIfChanged(comp.BVLoginID, was.BVLoginID, now.BVLoginID);
+    // The runs: the editor's copy against the one it was given, field by field for the runs both hold.
+    const qsizetype editorBefore = before.TimeData.size();
+    const qsizetype editorAfter = after.TimeData.size();
+    TimeArrayType merged;
+    for (qsizetype i = 0; i < editorAfter; ++i) {
+        if (i < editorBefore && i < comp.Times.size()) {
+            TimeType run = comp.Times[i];
+            TakeRunChanges(run, before.TimeData[i], after.TimeData[i]);
+            merged.append(run);
+        } else {
+            merged.append(after.TimeData[i]);
+        }
+    }
+    for (qsizetype i = editorBefore; i < comp.Times.size(); ++i)
+        merged.append(comp.Times[i]);
+    comp.Times = merged;
+}

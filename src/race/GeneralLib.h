@@ -235,6 +235,10 @@ struct EditCompFields {
 void CompetitorToEditor(const CompType& comp, EditCompFields& fields);
 // Takes the editor's fields back into the competitor; the competitor is not marked changed here.
 void CompetitorFromEditor(CompType& comp, const EditCompFields& fields);
+// Takes back only what the operator changed in the editor: before holds the fields as the editor was filled,
+// after as it was closed. A change made to the competitor meanwhile (a finish recorded while the editor was
+// open) is kept; runs the timing added meanwhile stay after the editor's runs.
+void CompetitorFromEditorChanges(CompType& comp, const EditCompFields& before, const EditCompFields& after);
 
 // Results, places and result texts of the race record.
 #include "race/GeneralLibResults.h"

@@ -3,6 +3,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "timerinput/TimerModels.h"
 #include "timerinput/TimingScreen.h"
 
 #include <QTime>
@@ -188,7 +189,9 @@ bool TimerRecorder::IsNetTimeTimer() const {
 bool TimerRecorder::TimerSet() const {
     switch (TimingData.SerialLAN) {
     case 0:
-        return TimingData.Port != 0 && TimingData.Index != 0 && TimerConnectionOpen;
+        // The key pads of model 19 are reached through their driver: no serial port is opened for them.
+        return TimingData.Port != 0 && TimingData.Index != 0 &&
+               (TimerConnectionOpen || TimingData.Index == TimerModel::SRT1000);
     case 1:
         return TimingData.LANTimerIndex != 0;
     case 2:

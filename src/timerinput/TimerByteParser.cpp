@@ -31,7 +31,7 @@ ParsedImpulse ToParsed(const TimerLineImpulse& impulse) {
 // A serial model's line rules.
 class SerialModelParser final : public TimerByteParser {
 public:
-    explicit SerialModelParser(int model) : lines(model) {}
+    SerialModelParser(int model, const QByteArray& kept) : lines(model) { lines.SetTimerInString(kept); }
     void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
         // "Capture Bib Numbers" is read as each byte arrives, so the box takes effect at once.
         lines.SetCaptureBibs(Recorder().TimingData.RaceTime2CaptureStarts);
@@ -42,14 +42,15 @@ public:
         if (const auto impulse = lines.ProcessBoxMessage(message))
             impulses << ToParsed(*impulse);
     }
+    QByteArray TimerInString() const override { return lines.TimerInString(); }
 
 private:
     TimerLineParser lines;
 };
 } // namespace
 
-std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing) {
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing, const TimerByteParser* previous) {
     if (timing.SerialLAN == 0)
-        return std::make_unique<SerialModelParser>(timing.Index);
+        return std::make_unique<SerialModelParser>(timing.Index, previous ? previous->TimerInString() : QByteArray());
     return std::make_unique<SilentParser>();
 }

@@ -25,7 +25,12 @@ public:
     virtual void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) = 0;
     // One message of the printer-timer box (at most 32 characters): by default its bytes and a CR.
     virtual void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses);
+    // The receive buffer of a parser that keeps one, else empty.
+    virtual QByteArray TimerInString() const { return {}; }
 };
 
-// The parser for the chosen timer model (serial model, or network or USB model by the connection kind).
-std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing);
+// The parser for the chosen timer model (serial model, or network or USB model by the connection kind). A
+// serial model's parser takes over the receive buffer of the previous parser: the buffer is not emptied when
+// the model changes, a stale partial line is pushed out by the 50-character cut or consumed by the next line end.
+std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing,
+                                                     const TimerByteParser* previous = nullptr);

@@ -50,7 +50,7 @@ TimerConnection::TimerConnection() {
 TimerConnection::~TimerConnection() = default;
 
 void TimerConnection::RenewParser() {
-    parser = MakeTimerByteParser(Recorder().TimingData);
+    parser = MakeTimerByteParser(Recorder().TimingData, parser.get());
 }
 
 void TimerConnection::UpdateConnectionFlag() {
@@ -241,7 +241,7 @@ bool TimerConnection::PollBox() {
     QList<QByteArray> messages;
     const bool ok = PollPrinterTimerBox(messages);
     for (const QByteArray& message : messages) {
-        AddRawData(RawDataShownText(message) + QStringLiteral("\r\n"));
+        AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
         QList<ParsedImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses);
@@ -332,6 +332,7 @@ void ResetTimerLink() {
     link.RawDataText.clear();
     link.ForgetReopenState();
     PortsConfigured = false;
+    link.UseParser(nullptr); // a fresh parser with an empty buffer
     link.RenewParser();
 }
 

@@ -46,14 +46,20 @@ struct Field {
     bool negative = false;
 };
 
-// A whole-number field: blanks around the digits are ignored and an all-blank field is 0; a minus sign before
-// the digits makes it negative; anything else (a CR or a letter among the digits) is not a number and reads 0.
+// Blanks and control characters (a line feed left from the line before) around a field's digits.
+bool IsPadding(char c) {
+    return quint8(c) <= quint8(' ');
+}
+
+// A whole-number field: blanks and control characters around the digits are ignored and an all-blank field is
+// 0; a minus sign before the digits makes it negative; anything else (a CR or a letter among the digits) is not
+// a number and reads 0.
 Field WholeField(const QByteArray& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == ' ')
+    while (first < last && IsPadding(text[first]))
         ++first;
-    while (last > first && text[last - 1] == ' ')
+    while (last > first && IsPadding(text[last - 1]))
         --last;
     bool minus = false;
     if (first < last && text[first] == '-') {

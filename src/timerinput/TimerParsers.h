@@ -79,6 +79,8 @@ public:
     std::optional<TimerLineImpulse> ProcessBoxMessage(const QByteArray& message);
 
     const QByteArray& TimerInString() const { return buffer; }
+    // The buffer a parser of another model held (its last 50 characters).
+    void SetTimerInString(const QByteArray& text) { buffer = text.right(BufferLength); }
     QStringList TakeDiagnostics();
 
 private:

@@ -922,9 +922,10 @@ void TestMainWindow::fitsASmallScreen() {
 void TestMainWindow::entriesOpeningOtherWindows() {
     DialogScript script;
     StartUp(script);
-    // Entries whose windows are not there yet stay disabled; the timer set-up window is there.
+    // Entries whose windows are not there yet stay disabled; the timer set-up window and the timing log are there.
     QVERIFY(MainForm->SetupTest1->isEnabled());
-    QVERIFY(!MainForm->Clear1->isEnabled());
+    QVERIFY(MainForm->Clear1->isEnabled());
+    QVERIFY(MainForm->View2->isEnabled());
     QVERIFY(MainForm->Options1->isEnabled());
     QVERIFY(MainForm->About1->isEnabled());
 
@@ -973,20 +974,20 @@ void TestMainWindow::entriesOpeningOtherWindows() {
 void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     DialogScript script;
     StartUp(script);
-    // Nothing serves the timing log's View entry yet: the skeleton keeps it, disabled.
-    QVERIFY(!MainForm->View2->isEnabled());
-    QCOMPARE(MainForm->View2->text(), QStringLiteral("&View"));
+    // Nothing serves Edit Text on Display yet: the skeleton keeps it, disabled.
+    QVERIFY(!MainForm->EditTextonDisplay1->isEnabled());
+    QCOMPARE(MainForm->EditTextonDisplay1->text(), QStringLiteral("Edit Text on Display"));
     int runs = 0;
-    MainForm->InstallEntry(MainForm->View2, [&runs] {
+    MainForm->InstallEntry(MainForm->EditTextonDisplay1, [&runs] {
         ++runs;
         throw std::out_of_range("slot 0");
     });
-    QVERIFY(MainForm->View2->isEnabled());
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
     MainForm->UpdateWindowEntries();
-    QVERIFY(MainForm->View2->isEnabled());
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
     // The handler runs inside the boundary once: the fault is logged and the program goes on.
     DebugLogOn = true;
-    MainForm->View2->trigger();
+    MainForm->EditTextonDisplay1->trigger();
     QCOMPARE(runs, 1);
     QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
     DebugLogOn = false;

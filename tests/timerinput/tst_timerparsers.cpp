@@ -198,6 +198,7 @@ void TestTimerParsers::lines_data() {
 
     // ALGE TdC4000/8000 net times.
     row("TdC4000 net time", 12, "042C1 0000001:23.45 00\r", Net(42, 83450));
+    row("TdC4000 bib after a line feed", 12, "\n42C1 0000001:23.45 00\r", Net(42, 83450));
     row("TdC4000 bib 0", 12, "000C1 0000001:23.45 00\r", {});
     row("TdC4000 negative bib", 12, "-12C1 0000001:23.45 00\r", {});
     kept("TdC4000 no C waits", 12, "042X1 0000001:23.45 00\r");

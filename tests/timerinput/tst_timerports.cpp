@@ -64,6 +64,7 @@ private slots:
     void absentStoredPortIsKept();
     void vanishingDeviceClosesAndIsReported();
     void printerTimerBox();
+    void parserKeepsItsBufferOnModelChange();
     void noBoxInThisBuild();
 
 private:
@@ -145,7 +146,9 @@ void TestTimerPorts::bytesReachRawDataAndImpulsesTheGrid() {
     auto parser = std::make_unique<LineParser>();
     link.UseParser(std::move(parser));
     QStringList appended;
-    connect(&link, &TimerConnection::RawDataAppended, this, [&](const QString& t) { appended << t; });
+    // The receiver lives as long as the list: the connection ends with this test.
+    QObject listener;
+    connect(&link, &TimerConnection::RawDataAppended, &listener, [&](const QString& t) { appended << t; });
 
     QVERIFY(pty.Send(QByteArray("1\r2\r17\r") + "a.Z: \x01\xff\n"));
     QTRY_VERIFY_WITH_TIMEOUT(link.RawDataText.endsWith("(10)"), 3000);
@@ -169,6 +172,13 @@ void TestTimerPorts::portThatFailsIsNotConfigured() {
     QCOMPARE(MessageBeepCount(), beeps + 1);
     QCOMPARE(r.TimingData.Port, 0);
     QVERIFY(!r.TimerSet());
+    QCOMPARE(script.Unexpected(), 0);
+
+    // The key pads of model 19 open no serial port, and their timer still counts as set.
+    const PortOutcome keyPads = link.ConfigurePorts(Timer(8, TimerModel::SRT1000));
+    QVERIFY(keyPads.SummitModel);
+    QVERIFY(!keyPads.TimerRefused);
+    QVERIFY(r.TimerSet());
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -313,6 +323,11 @@ void TestTimerPorts::printerTimerBox() {
     QVERIFY(link.RawDataText.startsWith("1\r\n2 "));
     QCOMPARE(link.RawDataText.size(), 3 + 32 + 2); // at most 32 characters of a message are used
     QCOMPARE(r.TimeSequence, 2);
+    // The raw data shows a message as the box sent it.
+    link.ClearRawData();
+    box.messages = {"T-0042 +1/2"};
+    QVERIFY(link.PollBox());
+    QVERIFY(link.RawDataText.startsWith("T-0042 +1/2\r\n"));
 
     // A failing read is logged and ends the poll.
     DebugLogOn = true;
@@ -352,6 +367,23 @@ void TestTimerPorts::printerTimerBox() {
     QCOMPARE(QByteArray(line.Bytes.data()), QByteArray("Bib 12  1:02.34 \xff and mo"));
     QCOMPARE(MakePTBLine("ab").Bytes[23], ' ');
     QCOMPARE(MakePTBLine("ab").Bytes[24], '\0');
+}
+
+// The receive buffer is not emptied when the model changes: the next line end consumes what it holds.
+void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
+    r.TimingData.Index = TimerModel::S4;
+    r.TimingData.Map = ExternalTimers()[TimerModel::S4].Map;
+    link.RenewParser();
+    QList<ParsedImpulse> impulses;
+    for (const char c : QByteArray("0042 SZ  12:34:56.7"))
+        link.Parser()->ProcessTimerChar(c, impulses);
+    r.TimingData.Index = TimerModel::S3;
+    link.RenewParser();
+    for (const char c : QByteArray("89\r"))
+        link.Parser()->ProcessTimerChar(c, impulses);
+    QCOMPARE(impulses.size(), 1);
+    QCOMPARE(impulses[0].Channel, 1);
+    QCOMPARE(impulses[0].TimeMs, 45296789);
 }
 
 void TestTimerPorts::noBoxInThisBuild() {

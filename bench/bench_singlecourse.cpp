@@ -1,0 +1,112 @@
+// Timings of the single course screen's poll on a full race: 5000 racers, ten of them on course.
+//   tick           one poll tick with nothing waiting: the Daktronics follow, the maximum times, the leaders
+//   tick+texts     the same and the texts the window draws: ten on-course rows with their intermediate lines,
+//                  the ten leaders and a third of the finished rows (the window draws those every third tick)
+//   impulse        a start and a finish put into the queue, taken by the poll into the runs and the timing log
+// Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
+
+#include "platform/Clock.h"
+#include "race/GeneralLib.h"
+#include "race/RaceHeader.h"
+#include "race/TimingLogData.h"
+#include "support/StandInScreen.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimeQueue.h"
+#include "timing/SingleCourseModel.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int Racers = 5000;
+constexpr qint32 TenAM = 36000000;
+
+class BenchModel : public SingleCourseModel {
+protected:
+    bool TimerSet() const override { return true; }
+};
+
+// Racers 11..5000 have a finished run; racers 1..10 are on course.
+void FillRace(SingleCourseModel& model) {
+    ClearRace(Race);
+    ClearLog();
+    RaceHeader = RaceHeaderType{};
+    RaceHeader.RaceTypeRadio = 0;
+    Race.Intermediates.NumIntermediates = 1;
+    SetRandomSeed(2026);
+    for (int i = 1; i <= Racers; ++i) {
+        CompType& comp = Race.Comp[i];
+        comp.Bib = QString::number(i);
+        comp.LastName = QStringLiteral("Racer%1").arg(i);
+        comp.Class = i % 2 ? QStringLiteral("J1") : QStringLiteral("J2");
+        if (i > 10) {
+            TimeType entry;
+            entry.Status = StatusFinished;
+            entry.Start = TenAM + i * 30000;
+            entry.Finish = entry.Start + 55000 + RandomInt(40000);
+            entry.Int[1] = entry.Start + 25000 + RandomInt(5000);
+            comp.Times.append(entry);
+        }
+    }
+    Race.NumComps = Racers;
+    model.Show();
+    for (int i = 1; i <= 10; ++i) {
+        model.PutOnStartLine(QString::number(i));
+        model.StartReceived(0, TenAM + i * 10000, TenAM + i * 10000);
+        Race.Comp[i].Times.last().Int[1] = TenAM + i * 10000 + 20000;
+    }
+    for (int i = 11; i <= 30; ++i)
+        model.Finished.append(FinishedRow{QString::number(i), QStringLiteral("Run 1")});
+}
+
+void BM_PollTick(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    for (auto _ : state)
+        model.PollTick();
+}
+BENCHMARK(BM_PollTick)->Unit(benchmark::kMicrosecond);
+
+void BM_PollTickAndTexts(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    int tick = 0;
+    for (auto _ : state) {
+        model.PollTick();
+        int cells = 0;
+        for (int slot = 1; slot <= OnCourseSlots; ++slot) {
+            cells += int(model.OnCourseCells(slot).size());
+            cells += int(model.IntermediateLineCells(slot).size());
+        }
+        for (int slot : model.Leaders)
+            cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
+        if (++tick % 3 == 0)
+            for (const FinishedRow& row : model.Finished)
+                cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_PollTickAndTexts)->Unit(benchmark::kMicrosecond);
+
+// From the queue to the run and the log line: a start of the competitor on the start line and the finish of
+// the one on course longest.
+void BM_ImpulseToRunAndLog(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    DelayArrayType noLockout;
+    for (int set = 1; set <= 2; ++set)
+        noLockout[set].fill(0);
+    qint32 t = TenAM + 200000;
+    int next = 11;
+    for (auto _ : state) {
+        model.PutOnStartLine(QString::number(next));
+        TimeQueueAdd(noLockout, 1, t, QString(), 0);
+        TimeQueueAdd(noLockout, 2, t + 5, QString(), 0);
+        model.PollTick();
+        t += 10;
+        next = next >= Racers ? 11 : next + 1;
+    }
+    state.counters["log lines"] = TimingLogCount;
+}
+BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
+} // namespace

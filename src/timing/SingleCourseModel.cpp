@@ -1,0 +1,1232 @@
+#include "timing/SingleCourseModel.h"
+
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/Guard.h"
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/Sort.h"
+#include "race/TimingLogData.h"
+#include "race/UndoLists.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimeQueue.h"
+#include "timerinput/TimerModels.h"
+#include "timing/TimingLogText.h"
+#include "timing/TimingOutputs.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+const char* const Unit = "SingleCourse";
+constexpr qint32 DayMS = 86400000;
+
+QString MT(qint32 ms, int width, int decimals) {
+    return MSToTimeText(ms, width, decimals);
+}
+QString P4(const QString& bib) {
+    return PadRight(bib, 4);
+}
+QString RunText(int run) {
+    return QStringLiteral("Run ") + QString::number(run);
+}
+TimingOutputs& Out() {
+    return TimingOutputsRegistry::Get();
+}
+// A bib is "F" + one letter A..Y.
+bool ForerunnerLetterBib(const QString& bib, QChar& letter) {
+    if (bib.size() != 2 || bib[0] != u'F')
+        return false;
+    letter = bib[1];
+    return letter >= u'A' && letter <= u'Z';
+}
+} // namespace
+
+int OnCourseGridRow(int slot) {
+    static const int rows[OnCourseSlots] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11};
+    return slot >= 1 && slot <= OnCourseSlots ? rows[slot - 1] : -1;
+}
+
+int OnCourseSlotOfRow(int row) {
+    for (int slot = 1; slot <= OnCourseSlots; ++slot)
+        if (OnCourseGridRow(slot) == row)
+            return slot;
+    return 0;
+}
+
+int RunFromText(const QString& text) {
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank < 0) {
+        WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("No space found in input string."));
+        return 0;
+    }
+    return StrToIntSafe(text.mid(blank + 1));
+}
+
+SingleCourseModel::SingleCourseModel() = default;
+SingleCourseModel::~SingleCourseModel() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// The timer side
+
+bool SingleCourseModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                      qint64& microTime) {
+    return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
+}
+
+void SingleCourseModel::SetTimeAction(qint32 seq, const QString& text) {
+    Recorder().SetTimeAction(seq, text);
+}
+
+void SingleCourseModel::CheckTimeForSpeedTrap(int channel, qint32 timeMs) {
+    Recorder().CheckTimeForSpeedTrap(channel, timeMs, 0);
+}
+
+void SingleCourseModel::EmptyQueue() {
+    TimeQueueClear();
+}
+
+bool SingleCourseModel::TimerSet() const {
+    return Recorder().TimerSet();
+}
+
+bool SingleCourseModel::NetTimeTimer() const {
+    const TimingDataType& data = Defaults.TimingData;
+    if (data.SerialLAN == 0)
+        return data.Index == 12 || data.Index == 22 || data.Index == 25;
+    return data.SerialLAN == 1 && data.LANTimerIndex == 2;
+}
+
+// The timer channel that gives a logical input under the single-course mapping: the impulse's own channel,
+// which is what the speed-trap eyes are set up with.
+int SingleCourseModel::TimerChannelOfInput(int input) const {
+    const TimingDataType& data = Recorder().TimingData;
+    for (int channel = 1; channel <= 16; ++channel)
+        if (data.Map[1][channel] == input)
+            return channel;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Helpers
+
+void SingleCourseModel::Log(const QString& line) {
+    AddToLog(line, true);
+}
+
+CompType* SingleCourseModel::Competitor(const QString& bib, int* index) const {
+    if (bib.isEmpty())
+        return nullptr;
+    int slot = bibSlots.value(bib, 0);
+    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
+        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
+        if (!FindCompetitor(bib, slot)) {
+            bibSlots.remove(bib);
+            return nullptr;
+        }
+        if (bibSlots.size() > 2 * MaxCompSlots)
+            bibSlots.clear();
+        bibSlots.insert(bib, slot);
+    }
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+// Found or added; a forerunner beyond the fiftieth is refused here, without a dialog in the middle of timing.
+CompType* SingleCourseModel::FindOrAdd(const QString& bib, int* index) {
+    if (bib.isEmpty())
+        return nullptr;
+    if (CompType* comp = Competitor(bib, index))
+        return comp;
+    if (IsForerunnerBib(bib) && FreeForerunnerSlot() == 0)
+        return nullptr;
+    if (!IsForerunnerBib(bib) && Race.NumComps >= MaxRacers)
+        return nullptr;
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot);
+    if (slot == 0)
+        return nullptr;
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+TimeType* SingleCourseModel::LastRun(CompType& comp) const {
+    return comp.Times.isEmpty() ? nullptr : &comp.Times.last();
+}
+
+qint64 SingleCourseModel::MonoFromSystemStart(qint32 systemStart) const {
+    qint32 elapsed = NowMS() - systemStart;
+    if (elapsed < 0)
+        elapsed += DayMS; // the start was before midnight
+    return ClockMonotonicMS() - elapsed;
+}
+
+qint64 SingleCourseModel::RunningSeconds(int slot) const {
+    if (OnCourse[slot].Bib.isEmpty())
+        return 0;
+    return (ClockMonotonicMS() - OnCourse[slot].MonoStart) / 1000;
+}
+
+int SingleCourseModel::SlotOfBib(const QString& bib) const {
+    if (bib.isEmpty())
+        return 0;
+    for (int slot = OnCourseSlots; slot >= 1; --slot)
+        if (OnCourse[slot].Bib.compare(bib, Qt::CaseInsensitive) == 0)
+            return slot;
+    return 0;
+}
+
+bool SingleCourseModel::BibOnCourse(const QString& bib) const {
+    return SlotOfBib(bib) != 0;
+}
+
+int SingleCourseModel::OnCourseCount() const {
+    int n = 0;
+    for (int slot = 1; slot <= OnCourseSlots; ++slot)
+        if (!OnCourse[slot].Bib.isEmpty())
+            ++n;
+    return n;
+}
+
+QString SingleCourseModel::FinishedBib(int row) const {
+    return row >= 1 && row <= Finished.size() ? Finished[row - 1].Bib : QString();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// List operations
+
+void SingleCourseModel::AddToOnCourse(const QString& bib, int run, qint64 monoStart) {
+    for (int slot = OnCourseSlots; slot >= 1; --slot) {
+        if (OnCourse[slot].Bib.isEmpty()) {
+            OnCourse[slot] = OnCourseSlot{bib, RunText(run), monoStart};
+            return;
+        }
+    }
+}
+
+void SingleCourseModel::RemoveFromOnCourse(const QString& bib) {
+    const int found = SlotOfBib(bib);
+    if (found == 0)
+        return;
+    for (int slot = found; slot >= 2; --slot)
+        OnCourse[slot] = OnCourse[slot - 1];
+    OnCourse[1] = OnCourseSlot{};
+}
+
+void SingleCourseModel::InsertFinished(const QString& bib, const QString& runText) {
+    Finished.prepend(FinishedRow{bib, runText});
+    if (Finished.size() > FinishedRowsMax)
+        Finished.resize(FinishedRowsMax);
+}
+
+void SingleCourseModel::RemoveFromFinished(const QString& bib) {
+    for (int i = 0; i < Finished.size(); ++i) {
+        if (Finished[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            Finished.remove(i);
+            break;
+        }
+    }
+    Out().DSRemoveFromQueue(bib);
+}
+
+void SingleCourseModel::AddToTrash(const QString& bib) {
+    CompType* comp = Competitor(bib);
+    if (!comp)
+        return;
+    if (TimeType* run = LastRun(*comp))
+        run->Status = StatusDNF;
+    Trash.prepend(TrashRow{bib, RunText(TimeEntryCount(*comp)), CompetitorName(*comp)});
+    MarkCompetitorChanged(*comp);
+}
+
+void SingleCourseModel::RemoveFromTrash(const QString& bib) {
+    for (int i = 0; i < Trash.size(); ++i) {
+        if (Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            Trash.remove(i);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life of the screen
+
+void SingleCourseModel::Show() {
+    BusyGuard busy(BusyWorking);
+    UndoListClear(SingleFalseStartUndo);
+    UndoListClear(SingleFalseFinishUndo);
+    PracticeMode = !TimerSet();
+    NetTimesShown = NetTimeTimer();
+    for (int slot = 1; slot <= OnCourseSlots; ++slot)
+        OnCourse[slot] = OnCourseSlot{};
+    Finished.clear();
+    Trash.clear();
+    Leaders.clear();
+    leadersKey = -1;
+    RefreshCounter = 0;
+    StartBibKeep = QStringLiteral("FA");
+    StartCell = StartBibKeep;
+    FindOrAdd(StartBibKeep);
+    Log(QString());
+    Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Single Course"));
+    Log(QString());
+    TimeSequence = Recorder().TimeSequence;
+    EmptyQueue();
+    Polling = true;
+    BibToDak.clear();
+    TimeDakBibFinished = 0;
+    if (LeadersVisible)
+        RefreshLeaders();
+    emit Changed();
+}
+
+bool SingleCourseModel::CanClose() const {
+    return !(Polling && BottomOccupied());
+}
+
+void SingleCourseModel::Close() {
+    Polling = false;
+    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
+        CompType& comp = Race.Comp[slot];
+        if (comp.Bib.isEmpty())
+            break;
+        BlankCompetitor(comp); // its runs released (marked changed), the slot emptied
+    }
+    emit Changed();
+}
+
+void SingleCourseModel::PollTick() {
+    if (BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this] {
+        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
+        qint64 microTime = 0;
+        QString bib;
+        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+            if (channel == 1) {
+                const QString sent = bib.trimmed();
+                if (!sent.isEmpty() && sent != QStringLiteral("0") && FindOrAdd(sent))
+                    PutOnStartLine(sent);
+                StartReceived(TimeSequence, timeMs, pcTimeMs);
+            } else if (channel == 2) {
+                FinishReceived(TimeSequence, timeMs);
+            } else if (channel >= 3 && channel <= 8) {
+                IntermediateReceived(TimeSequence, timeMs, channel - 2);
+            } else if (channel > 1000) {
+                NetTimeReceived(channel - 1000, timeMs);
+            }
+            RefreshCounter = 2;
+        }
+        DakFollow();
+        CheckMaximumTimes();
+        if (!BibToDak.isEmpty() && BibToDak == StartBibKeep && ClockMonotonicMS() >= TimeToDak + 1000) {
+            Out().CompToDak(BibToDak, 0);
+            TimeToDak = ClockMonotonicMS();
+        }
+        if (LeadersVisible)
+            RefreshLeaders();
+    });
+    emit Changed();
+}
+
+void SingleCourseModel::SecondTick() {
+    UndoListTick(SingleFalseStartUndo);
+    UndoListTick(SingleFalseFinishUndo);
+}
+
+void SingleCourseModel::DakFollow() {
+    if (BibToDak.isEmpty())
+        return;
+    if (TimeDakBibFinished != 0 && ClockMonotonicMS() > TimeDakBibFinished + qint64(DakFreezeTime) * 1000) {
+        BibToDak = BottomOccupied() ? OnCourse[OnCourseSlots].Bib : StartBibKeep;
+        TimeDakBibFinished = 0;
+    }
+    const int slot = SlotOfBib(BibToDak);
+    if (slot != 0 && ClockMonotonicMS() >= TimeToDak + 1000) {
+        if (CompType* comp = Competitor(BibToDak)) {
+            Out().CompToDak(BibToDak, TimeEntryCount(*comp));
+            TimeToDak = ClockMonotonicMS();
+        }
+    }
+}
+
+// The maximum time is decided here, once a tick, never while a row is drawn.
+void SingleCourseModel::CheckMaximumTimes() {
+    if (MaximumTime <= 0)
+        return;
+    QStringList over;
+    for (int slot = OnCourseSlots; slot >= 1; --slot)
+        if (!OnCourse[slot].Bib.isEmpty() && MaximumTime / 1000 < RunningSeconds(slot))
+            over << OnCourse[slot].Bib;
+    for (const QString& bib : over)
+        SetDNF(bib);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Impulses
+
+void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs) {
+    if (TopOccupied()) {
+        Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, too many on course"));
+        return;
+    }
+    const QString bib = StartBibKeep;
+    if (BibOnCourse(bib)) {
+        // Starting a competitor who is still on course would take the running run away from it.
+        Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, bib ") + bib +
+            QStringLiteral(" already on course"));
+        return;
+    }
+    CompType* comp = FindOrAdd(bib);
+    if (!comp) {
+        Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, no competitor on the start"));
+        return;
+    }
+    AddTimeEntry(*comp);
+    const int n = TimeEntryCount(*comp);
+    Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" bib ") + P4(bib) + QStringLiteral(" run ") +
+        QString::number(n));
+    StartCell = NextStartBib(bib);
+    StartLineCheck();
+    comp = Competitor(bib); // the start-line check may have added a competitor
+    TimeType& run = comp->Times.last();
+    run.Status = StatusDNF;
+    run.Start = timeMs;
+    run.SystemStart = pcTimeMs;
+    RemoveFromTrash(bib);
+    SetTimeAction(seq, QStringLiteral("Start  to ") + bib);
+    AddToOnCourse(bib, n, MonoFromSystemStart(pcTimeMs));
+    if (OnCourseCount() == 1)
+        UpdateScoreboardCount();
+    CheckTimeForSpeedTrap(TimerChannelOfInput(1), timeMs);
+    MarkCompetitorChanged(*comp);
+}
+
+void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
+    if (!BottomOccupied()) {
+        Log(QStringLiteral("Finish at ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, nobody on course"));
+        return;
+    }
+    CheckTimeForSpeedTrap(TimerChannelOfInput(2), timeMs);
+    const QString bib = OnCourse[OnCourseSlots].Bib;
+    int index = 0;
+    CompType* comp = Competitor(bib, &index);
+    if (!comp || comp->Times.isEmpty()) {
+        Log(QStringLiteral("Finish at ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, bib ") + bib +
+            QStringLiteral(" has no run"));
+        return;
+    }
+    TimeType& run = comp->Times.last();
+    const int n = TimeEntryCount(*comp);
+    if (MinimumTime != 0 && MinimumTime > timeMs - run.Start) {
+        Log(QStringLiteral("Finish ") + MT(timeMs, 12, 3) + QStringLiteral(" ignored, elapsed (") +
+            TrimText(MT(timeMs - run.Start, 12, 2)) + QStringLiteral(") less than minimum of ") +
+            TrimText(MT(MinimumTime, 12, 2)));
+        return;
+    }
+    run.Finish = timeMs;
+    SetTimeAction(seq, QStringLiteral("Finish  to ") + bib);
+    if (run.Status != StatusDSQ)
+        run.Status = StatusFinished;
+    const QString runText = OnCourse[OnCourseSlots].RunText;
+    RemoveFromOnCourse(bib);
+    RemoveFromFinished(bib);
+    InsertFinished(bib, runText);
+    Log(QStringLiteral("Finish ") + MT(run.Finish, 12, 3) + QStringLiteral(" bib ") + P4(bib) +
+        QStringLiteral(" run ") + QString::number(n));
+    Log(QStringLiteral("Elapsed bib ") + bib + QStringLiteral(" run ") + QString::number(n) + u' ' +
+        MT(ResultTime(*comp, n), 12, 2));
+    if (Out().IsAPrintingTimer()) {
+        Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+        for (int i = 1; i <= n; ++i)
+            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + ResultWithRankText(*comp, index, i));
+        if (n > 2)
+            Out().SendToPrinter(QStringLiteral("Final Rslt") + ResultWithRankText(*comp, index, FinalRun));
+        Out().SendToPrinter(QString());
+    }
+    const bool worldCup = Defaults.TimingData.SBWC;
+    if (!(worldCup && n > 1))
+        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n), 0, false);
+    const qint32 final = ResultTime(*comp, FinalRun);
+    if (Out().NumberOfBoards() == 2) {
+        if (final != 0)
+            Out().ResultToScoreboard(2, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+    } else if (final != 0 && !Out().SBOnly2ndRun()) {
+        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+    }
+    MarkCompetitorChanged(*comp);
+    UpdateScoreboardCount();
+    if (Out().DSTimingShowing())
+        Out().DSAddToQueue(bib);
+    if (bib == BibToDak)
+        TimeDakBibFinished = ClockMonotonicMS();
+}
+
+void SingleCourseModel::IntermediateReceived(qint32 seq, qint32 timeMs, int m) {
+    const qint32 minimum = Race.Intermediates.IntermediateMinTime[m];
+    for (int slot = OnCourseSlots; slot >= 2; --slot) {
+        const QString bib = OnCourse[slot].Bib;
+        CompType* comp = Competitor(bib);
+        if (!comp || comp->Times.isEmpty())
+            continue;
+        TimeType& run = comp->Times.last();
+        if (run.Int[m] != 0)
+            continue;
+        if (minimum != 0 && (timeMs - run.Start) / 1000 <= minimum)
+            continue;
+        run.Int[m] = timeMs;
+        SetTimeAction(seq, QStringLiteral("Int ") + QString::number(m) + QStringLiteral(" to bib ") + bib);
+        Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" intermediate ") + QString::number(m) + u' ' +
+            MT(timeMs, 15, 3) + QStringLiteral(" run ") + QString::number(TimeEntryCount(*comp)));
+        MarkCompetitorChanged(*comp);
+        return;
+    }
+    Log(QStringLiteral("Intermediate ") + QString::number(m) + QStringLiteral(" at ") + MT(timeMs, 15, 3) +
+        QStringLiteral(" not assigned"));
+    SetTimeAction(seq, QStringLiteral("Int ") + QString::number(m) + QStringLiteral(" not used"));
+}
+
+void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
+    const QString bib = QString::number(bibNumber);
+    CompType* comp = FindOrAdd(bib);
+    if (!comp)
+        return;
+    const int r = NetTimeRun;
+    while (TimeEntryCount(*comp) < r)
+        AddTimeEntry(*comp);
+    TimeType& run = comp->Times[r - 1];
+    RemoveFromTrash(bib);
+    RemoveFromFinished(bib);
+    if (timeMs == -1) {
+        run.Status = StatusDNF;
+        Trash.prepend(TrashRow{bib, RunText(r), CompetitorName(*comp)});
+        Log(QStringLiteral("DNF bib ") + P4(bib) + QStringLiteral(" run ") + QString::number(r));
+    } else {
+        run.Start = 1;
+        run.Finish = timeMs + 1;
+        run.Status = StatusFinished;
+        InsertFinished(bib, RunText(r));
+        Log(QStringLiteral("Elapsed ") + MT(ResultTime(*comp, r), 8, 3) + QStringLiteral(" bib ") + P4(bib) +
+            QStringLiteral(" run ") + QString::number(r));
+    }
+    MarkCompetitorChanged(*comp);
+}
+
+int SingleCourseModel::IntermediateOfTrap(int trap) {
+    const TimingDataType& data = Defaults.TimingData;
+    const int channel = data.STStart[trap];
+    if (channel < 1 || channel > 16)
+        return 0;
+    const int input = data.Map[1][channel];
+    return input > 2 ? input - 2 : 0;
+}
+
+int SingleCourseModel::TrapOfIntermediate(int intermediate) {
+    const int numST = Race.Intermediates.NumST;
+    if (numST < 1)
+        return 0;
+    const TimingDataType& data = Recorder().TimingData;
+    int channels = 16;
+    if (data.Index >= 0 && data.Index < ExternalTimerCount)
+        channels = std::min(16, int(ExternalTimers()[data.Index].MaxInputs));
+    for (int channel = 1; channel <= channels; ++channel) {
+        if (data.Map[1][channel] != intermediate + 2)
+            continue;
+        for (int trap = std::min(numST, 3); trap >= 1; --trap)
+            if (data.STStart[trap] == channel)
+                return trap;
+        return 0;
+    }
+    return 0;
+}
+
+void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
+    if (k < 1 || k > 3)
+        return;
+    const int i = IntermediateOfTrap(k);
+    for (int slot = OnCourseSlots; slot >= 2; --slot) {
+        const QString bib = OnCourse[slot].Bib;
+        CompType* comp = Competitor(bib);
+        if (!comp || comp->Times.isEmpty())
+            continue;
+        TimeType& run = comp->Times.last();
+        if (run.StartOfSpeed[k] != 0)
+            continue;
+        const qint32 minimum = i == 0 ? 0 : Race.Intermediates.IntermediateMinTime[i];
+        if (!(i == 0 || minimum == 0 || qint64(minimum) * 1000 < timeMs - run.Start))
+            continue;
+        run.StartOfSpeed[k] = timeMs;
+        MarkCompetitorChanged(*comp);
+        Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" start of speed trap ") + QString::number(k) + u' ' +
+            MT(timeMs, 15, 3) + QStringLiteral(" run ") + QString::number(TimeEntryCount(*comp)));
+        return;
+    }
+    Log(QStringLiteral("Start of speed trap ") + QString::number(k) + QStringLiteral(" at ") + MT(timeMs, 15, 3) +
+        QStringLiteral(" not assigned"));
+}
+
+void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
+    if (k < 1 || k > 3)
+        return;
+    for (int slot = OnCourseSlots; slot >= 2; --slot) {
+        if (OnCourse[slot].RunText.isEmpty())
+            continue;
+        const QString bib = OnCourse[slot].Bib;
+        CompType* comp = Competitor(bib);
+        if (!comp || comp->Times.isEmpty())
+            continue;
+        TimeType& run = comp->Times.last();
+        if (run.StartOfSpeed[k] == 0 || run.EndOfSpeed[k] != 0)
+            continue;
+        run.EndOfSpeed[k] = timeMs;
+        const QString n = QString::number(TimeEntryCount(*comp));
+        Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" end  of speed trap ") + QString::number(k) + u' ' +
+            MT(timeMs, 15, 3) + QStringLiteral(" run ") + n);
+        Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" speed ") + QString::number(k) + QStringLiteral(" = ") +
+            SpeedText(run, k));
+        const double s = SpeedTrapSpeed(run, k);
+        const qint32 minSpeed = Race.Intermediates.STMinSpeed[k];
+        const qint32 maxSpeed = Race.Intermediates.STMaxSpeed[k];
+        if (minSpeed >= 1 && s < minSpeed) {
+            run.EndOfSpeed[k] = 0;
+            Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" end of speed removed, speed below min (") +
+                QString::number(minSpeed) + u')');
+        } else if (maxSpeed >= 1 && s > maxSpeed) {
+            run.EndOfSpeed[k] = 0;
+            Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" end of speed removed, speed above max (") +
+                QString::number(maxSpeed) + u')');
+        }
+        return;
+    }
+    Log(QStringLiteral("End of speed trap ") + QString::number(k) + QStringLiteral(" at ") + MT(timeMs, 15, 3) +
+        QStringLiteral(" not assigned"));
+}
+
+void SingleCourseModel::PracticeStart() {
+    if (!PracticeMode || BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    const qint32 now = NowMS();
+    StartReceived(0, now / 1000 * 1000, now);
+    emit Changed();
+}
+
+void SingleCourseModel::PracticeFinish() {
+    if (!PracticeMode || BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    FinishReceived(0, NowMS() / 1000 * 1000);
+    emit Changed();
+}
+
+QString SingleCourseModel::NextStartBib(const QString& bib) const {
+    QChar letter;
+    const bool lettered = ForerunnerLetterBib(bib, letter);
+    if (lettered && letter < u'Z')
+        return QStringLiteral("F") + QChar(letter.unicode() + 1);
+    if (lettered)
+        return QStringLiteral("FA");
+    if (!RaceHeader.AutoAssignBibButton)
+        return QStringLiteral("FA");
+    int index = 0;
+    if (!FindCompetitor(bib, index))
+        return QString();
+    if (index >= 1 && index <= Race.NumComps) {
+        const int next = index >= Race.NumComps ? 1 : index + 1;
+        return Race.Comp[next].Bib;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Scoreboard running time
+
+void SingleCourseModel::UpdateScoreboardCount() {
+    if (!BottomOccupied()) {
+        Out().ClearScoreboardCount(1);
+        return;
+    }
+    const OnCourseSlot& bottom = OnCourse[OnCourseSlots];
+    CompType* comp = Competitor(bottom.Bib);
+    if (!comp)
+        return;
+    const int n = RunFromText(bottom.RunText);
+    if (n < 1 || n > TimeEntryCount(*comp))
+        return;
+    const qint32 systemStart = comp->Times[n - 1].SystemStart;
+    const qint32 run1 = ResultTime(*comp, 1);
+    if (Defaults.TimingData.SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
+        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
+    else
+        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Operator actions
+
+void SingleCourseModel::PutOnStartLine(const QString& bib) {
+    StartBibKeep = bib;
+    StartCell = bib;
+    StartLineCheck();
+}
+
+void SingleCourseModel::StartLineCheck() {
+    BusyGuard busy(BusyWorking);
+    const QString typed = StartCell.trimmed().toUpper();
+    if (!typed.isEmpty() && FindOrAdd(typed))
+        StartBibKeep = typed;
+    StartCell = StartBibKeep;
+    emit Changed();
+}
+
+void SingleCourseModel::SetDNF(const QString& bib) {
+    RemoveFromTrash(bib); // a DNF given twice stays one row
+    AddToTrash(bib);
+    Log(QStringLiteral("DNF bib ") + bib);
+    RemoveFromOnCourse(bib);
+    RemoveFromFinished(bib);
+    if (Out().DSTimingShowing())
+        Out().DSAddToQueue(bib);
+    UpdateScoreboardCount();
+    if (Out().IsAPrintingTimer()) {
+        if (CompType* comp = Competitor(bib)) {
+            Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+            Out().SendToPrinter(QStringLiteral("   ") + OrdinalSuffix(QString::number(TimeEntryCount(*comp))) +
+                                QStringLiteral(" Run   DNF"));
+            Out().SendToPrinter(QString());
+        }
+    }
+}
+
+void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+    const QString bib = clicked.trimmed();
+    if (bib.isEmpty())
+        return;
+    Guarded(Unit, __LINE__, [&] {
+        const int s = OnCourseSlotOfRow(row);
+        switch (code) {
+        case 1:
+            SetDNF(bib);
+            break;
+        case 3:   // passed the competitor who started before
+        case 4: { // was passed by the competitor who started after
+            if (gridCode != 2 || s == 0)
+                break;
+            const int other = code == 3 ? s + 1 : s - 1;
+            if (other < 1 || other > OnCourseSlots || OnCourse[other].Bib.isEmpty())
+                break;
+            Log(QStringLiteral("Bib ") + bib +
+                (code == 3 ? QStringLiteral(" passed bib ") : QStringLiteral(" was passed by bib ")) +
+                OnCourse[other].Bib);
+            std::swap(OnCourse[s], OnCourse[other]);
+            UpdateScoreboardCount();
+            break;
+        }
+        case 5: { // swap with start
+            CompType* a = Competitor(bib);
+            const QString startBib = StartBibKeep;
+            CompType* st = Competitor(startBib);
+            if (!a || !st || a == st || a->Times.isEmpty())
+                break;
+            Log(QStringLiteral("Starter, bib ") + startBib + QStringLiteral(" swapped with bib ") + bib);
+            st->Times.append(a->Times.last());
+            a->Times.removeLast();
+            MarkCompetitorChanged(*st);
+            MarkCompetitorChanged(*a);
+            const QString runText = RunText(TimeEntryCount(*st));
+            if (gridCode == 2 && s != 0 && OnCourse[s].Bib == bib) {
+                OnCourse[s].Bib = startBib;
+                OnCourse[s].RunText = runText;
+            } else if (gridCode == 3) {
+                for (FinishedRow& f : Finished)
+                    if (f.Bib == bib) {
+                        f.Bib = startBib;
+                        f.RunText = runText;
+                        break;
+                    }
+            }
+            PutOnStartLine(bib);
+            UpdateScoreboardCount();
+            break;
+        }
+        case 6: { // swap with the last finisher
+            const QString finBib = FinishedBib(1);
+            CompType* a = Competitor(bib);
+            CompType* f = Competitor(finBib);
+            if (!a || !f || a == f || f->Times.isEmpty())
+                break;
+            Log(QStringLiteral("Finisher, bib ") + finBib + QStringLiteral(" swapped with bib ") + bib);
+            if (gridCode == 2) {
+                if (a->Times.isEmpty() || s == 0)
+                    break;
+                a->Times.last().Finish = f->Times.last().Finish;
+                a->Times.last().Status = StatusFinished;
+                f->Times.last().Finish = 0;
+                f->Times.last().Status = StatusDNF;
+                MarkCompetitorChanged(*a);
+                MarkCompetitorChanged(*f);
+                OnCourse[s].Bib = finBib;
+                OnCourse[s].RunText = RunText(TimeEntryCount(*f));
+                OnCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
+                Finished[0].RunText = RunText(TimeEntryCount(*a));
+            } else if (gridCode == 1) {
+                a->Times.append(f->Times.last());
+                f->Times.removeLast();
+                MarkCompetitorChanged(*a);
+                MarkCompetitorChanged(*f);
+                Finished[0].RunText = RunText(TimeEntryCount(*a));
+                StartBibKeep = finBib;
+                StartCell = finBib;
+            } else {
+                break;
+            }
+            Finished[0].Bib = bib;
+            UpdateScoreboardCount();
+            break;
+        }
+        case 7: { // DSQ, or its undo
+            CompType* comp = Competitor(bib);
+            if (!comp || comp->Times.isEmpty())
+                break;
+            Log(QStringLiteral("DSQ to bib ") + bib);
+            TimeType& run = comp->Times.last();
+            if (run.Status == StatusDSQ)
+                run.Status = gridCode == 2 ? StatusDNS : StatusFinished;
+            else
+                run.Status = StatusDSQ;
+            MarkCompetitorChanged(*comp);
+            break;
+        }
+        case 9:
+            TimeDakBibFinished = 0;
+            BibToDak = bib;
+            break;
+        default:
+            break;
+        }
+    });
+    StartLineCheck();
+    emit Changed();
+}
+
+void SingleCourseModel::FalseStart() {
+    if (BusyWorking || !BottomOccupied())
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this] {
+        int newest = OnCourseSlots;
+        while (newest > 1 && !OnCourse[newest - 1].Bib.isEmpty())
+            --newest;
+        const QString bib = OnCourse[newest].Bib;
+        CompType* comp = Competitor(bib);
+        if (!comp || comp->Times.isEmpty())
+            return;
+        UndoListAdd(SingleFalseStartUndo, comp->Times.last().Start, comp->Times.last().SystemStart);
+        comp->Times.removeLast();
+        OnCourse[newest] = OnCourseSlot{};
+        PutOnStartLine(bib);
+        Log(QStringLiteral("False start,  bib ") + bib);
+        UpdateScoreboardCount();
+        MarkCompetitorChanged(*comp);
+    });
+    emit Changed();
+}
+
+void SingleCourseModel::UndoFalseStart() {
+    if (SingleFalseStartUndo.Count < 1 || !OnCourse[2].Bib.isEmpty())
+        return;
+    Log(QStringLiteral("Undo false start"));
+    const qint32 time = SingleFalseStartUndo.Time[1];
+    const qint32 systemStart = SingleFalseStartUndo.SystemStart[1];
+    StartReceived(0, time, systemStart);
+    UndoListRemoveNewest(SingleFalseStartUndo);
+    emit Changed();
+}
+
+void SingleCourseModel::FalseFinish() {
+    if (BusyWorking || FinishedBib(1).isEmpty() || TopOccupied())
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this] {
+        for (int slot = 1; slot < OnCourseSlots; ++slot)
+            OnCourse[slot] = OnCourse[slot + 1];
+        const FinishedRow last = Finished.first();
+        OnCourse[OnCourseSlots] = OnCourseSlot{last.Bib, last.RunText, 0};
+        CompType* comp = Competitor(last.Bib);
+        if (comp) {
+            const int n = RunFromText(last.RunText);
+            if (n >= 1 && n <= TimeEntryCount(*comp)) {
+                TimeType& run = comp->Times[n - 1];
+                UndoListAdd(SingleFalseFinishUndo, run.Finish, 0);
+                run.Finish = 0;
+                run.Status = StatusDNS;
+                OnCourse[OnCourseSlots].MonoStart = MonoFromSystemStart(run.SystemStart);
+            }
+        }
+        RemoveFromFinished(last.Bib);
+        Log(QStringLiteral("False finish, bib ") + last.Bib);
+        UpdateScoreboardCount();
+        if (comp)
+            MarkCompetitorChanged(*comp);
+    });
+    emit Changed();
+}
+
+void SingleCourseModel::UndoFalseFinish() {
+    if (SingleFalseFinishUndo.Count < 1)
+        return;
+    Log(QStringLiteral("Undo false finish"));
+    const qint32 time = SingleFalseFinishUndo.Time[1];
+    FinishReceived(0, time);
+    UndoListRemoveNewest(SingleFalseFinishUndo);
+    emit Changed();
+}
+
+bool SingleCourseModel::CanUndoDNF(int row) const {
+    return !BusyWorking && row >= 1 && row <= Trash.size() && !TopOccupied() && !Trash[row - 1].Bib.isEmpty();
+}
+
+void SingleCourseModel::UndoDNF(int row) {
+    if (!CanUndoDNF(row))
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this, row] {
+        const TrashRow dnf = Trash[row - 1];
+        CompType* comp = FindOrAdd(dnf.Bib);
+        if (!comp)
+            return;
+        const int r = RunFromText(dnf.RunText);
+        if (r < 1 || r > TimeEntryCount(*comp) || comp->Times[r - 1].Start == 0)
+            return;
+        TimeType& run = comp->Times[r - 1];
+        // From the bottom, the first slot that is empty or whose run started after this one.
+        int target = OnCourseSlots;
+        for (; target >= 1; --target) {
+            const OnCourseSlot& slot = OnCourse[target];
+            if (slot.Bib.isEmpty())
+                break;
+            CompType* other = Competitor(slot.Bib);
+            const int otherRun = RunFromText(slot.RunText);
+            if (other && otherRun >= 1 && otherRun <= TimeEntryCount(*other) &&
+                other->Times[otherRun - 1].Start > run.Start)
+                break;
+        }
+        if (target < 1)
+            return;
+        for (int slot = 1; slot < target; ++slot)
+            OnCourse[slot] = OnCourse[slot + 1];
+        OnCourse[target] = OnCourseSlot{dnf.Bib, dnf.RunText, MonoFromSystemStart(run.SystemStart)};
+        Log(QStringLiteral("Undo DNF bib ") + dnf.Bib + u' ' + dnf.Bib);
+        run.Status = StatusDNS;
+        MarkCompetitorChanged(*comp);
+        Trash.remove(row - 1);
+        UpdateScoreboardCount();
+    });
+    emit Changed();
+}
+
+void SingleCourseModel::IntervalMenuAction(const QString& bib, int code, int n, int k) {
+    CompType* comp = Competitor(bib.trimmed());
+    if (!comp || comp->Times.isEmpty() || code < 1 || code > 3)
+        return;
+    TimeType& run = comp->Times.last();
+    const QString runNumber = QString::number(TimeEntryCount(*comp));
+    const QString head = QStringLiteral("Bib ") + PadRight(bib.trimmed(), 4);
+    if (code == 3) {
+        if (k < 1 || k > 3)
+            return;
+        run.StartOfSpeed[k] = 0;
+        run.EndOfSpeed[k] = 0;
+        Log(head + QStringLiteral(" false speed ") + QString::number(k) + QStringLiteral(" run ") + runNumber);
+    } else {
+        if (n < 1 || n > 6)
+            return;
+        const int trap = TrapOfIntermediate(n);
+        if (code == 1 || run.Int[n] == -1) {
+            run.Int[n] = 0;
+            if (trap > 0) {
+                run.StartOfSpeed[trap] = 0;
+                run.EndOfSpeed[trap] = 0;
+            }
+            Log(head + (code == 1 ? QStringLiteral(" false interval ") : QStringLiteral(" undo missed interval ")) +
+                QString::number(n) + QStringLiteral(" run ") + runNumber);
+        } else {
+            run.Int[n] = -1;
+            if (trap > 0) {
+                run.StartOfSpeed[trap] = -1;
+                run.EndOfSpeed[trap] = 0;
+            }
+            Log(head + QStringLiteral(" intermeditae ") + QString::number(n) + QStringLiteral(" missed run ") +
+                runNumber);
+        }
+    }
+    MarkCompetitorChanged(*comp);
+    emit Changed();
+}
+
+qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {
+    const QString t = text.trimmed();
+    if (t == QStringLiteral("0"))
+        return 0;
+    const qsizetype colon = t.indexOf(u':');
+    if (colon >= 0)
+        return StrToIntSafe(t.left(colon)) * 60000 + StrToIntSafe(t.mid(colon + 1)) * 1000;
+    return StrToIntSafe(t) * 1000;
+}
+
+QString SingleCourseModel::MinimumTimeLabel() const {
+    return MinimumTime == 0 ? QStringLiteral("Minimum Time:  none")
+                            : QStringLiteral("Minimum Time   ") + MT(MinimumTime, 5, 0) + QStringLiteral(".00");
+}
+
+QString SingleCourseModel::MaximumTimeLabel() const {
+    return MaximumTime == 0 ? QStringLiteral("Maximum Time:  none")
+                            : QStringLiteral("Maximum Time   ") + MT(MaximumTime, 5, 0) + QStringLiteral(".00");
+}
+
+QString SingleCourseModel::IntermediatesLabel1() {
+    QStringList items;
+    for (int n = 1; n <= Race.Intermediates.NumIntermediates && n <= 10; ++n) {
+        const qint32 v = Race.Intermediates.IntermediateMinTime[n];
+        items << (v == 0 ? QStringLiteral("none") : QString::number(v));
+    }
+    return QStringLiteral("Int: ") + items.join(u',');
+}
+
+QString SingleCourseModel::IntermediatesLabel2() {
+    QStringList items;
+    for (int k = 1; k <= Race.Intermediates.NumST && k <= 3; ++k)
+        items << QString::number(Race.Intermediates.STMinSpeed[k]) + u'-' +
+                     QString::number(Race.Intermediates.STMaxSpeed[k]);
+    return QStringLiteral("Spd: ") + items.join(u',');
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Leaders
+
+namespace {
+// The run the leaders are ranked by: 1, or the final as soon as anybody has a second run.
+int LeadersRun() {
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (Race.Comp[i].Times.size() > 1)
+            return FinalRun;
+    return 1;
+}
+
+// Slots 1..NumComps in ascending result order; equal keys keep the list's order. The race's list is not touched.
+QVector<int> SlotsByResult(int run) {
+    const int n = Race.NumComps;
+    QVector<QPair<qint32, int>> keyed;
+    keyed.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        keyed.append({ResultKey(Race.Comp[i], run), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const QPair<qint32, int>& a, const QPair<qint32, int>& b) { return a.first < b.first; });
+    QVector<int> result;
+    result.reserve(n);
+    for (const auto& k : keyed)
+        result.append(k.second);
+    return result;
+}
+} // namespace
+
+void SingleCourseModel::RefreshLeaders() {
+    // The order changes only with the results: a tick without a change keeps the list it has.
+    if (leadersKey == ResultsKey() && Race.NumComps >= 1)
+        return;
+    leadersKey = ResultsKey();
+    Leaders.clear();
+    if (Race.NumComps < 1)
+        return;
+    const int run = LeadersRun();
+    const QVector<int> order = SlotsByResult(run);
+    for (int i = 0; i < order.size() && Leaders.size() < LeaderRows; ++i) {
+        if (ResultTime(Race.Comp[order[i]], run) == 0)
+            break;
+        Leaders.append(order[i]);
+    }
+}
+
+void SingleCourseModel::LeadersToDak() {
+    if (Race.NumComps < 1)
+        return;
+    BibToDak.clear();
+    Out().DakClearSeries();
+    const int run = Run1ToDak ? 1 : FinalRun;
+    // A sorted copy of the order: the race's competitor list keeps its order while timing.
+    const QVector<int> order = SlotsByResult(run);
+    QString page;
+    int lines = 0;
+    for (int slot : order) {
+        const CompType& comp = Race.Comp[slot];
+        if (ResultTime(comp, run) == 0)
+            break;
+        const int place = CompetitorRank(comp, slot, run);
+        page += P4(comp.Bib) + PadRight(comp.Class, 6) + PadRight(CompetitorName(comp), 20) +
+                PadLeft(TrimText(ResultTimeText(comp, run)), 7) +
+                PadRight(place == 0 ? QString() : QString::number(place), 3);
+        if (++lines == 5) {
+            Out().DakAddToSeries(page);
+            page.clear();
+            lines = 0;
+        }
+    }
+    if (lines > 0) {
+        page += Spaces(30 * (5 - lines));
+        Out().DakAddToSeries(page);
+    }
+    Out().DakStartSeries(Run1ToDak ? 5 : 6);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Row texts
+
+// Changes whenever a result or a place can have changed: a competitor marked changed, the list's length, or
+// one of the header's result and ranking options.
+qint64 SingleCourseModel::ResultsKey() const {
+    const RaceHeaderType& h = RaceHeader;
+    const size_t options =
+        qHashMulti(0, h.RaceTypeRadio, h.SingleCourseOptionsRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
+                   h.DistanceUsed, h.TeamScoringCheckBox, h.TeamScoringMethodCombo, Race.NumComps);
+    return LastChangeStamp ^ qint64(options);
+}
+
+QString SingleCourseModel::ResultCell(const CompType& comp, int slot, int run) const {
+    if (slot < 1 || slot > Race.NumComps)
+        return ResultWithRankText(comp, slot, run);
+    if (rankCacheStamp != ResultsKey()) {
+        rankCache.clear();
+        rankCacheStamp = ResultsKey();
+    }
+    auto it = rankCache.find(run);
+    if (it == rankCache.end() || it->size() != Race.NumComps)
+        it = rankCache.insert(run, CompetitorRanks(run));
+    const int place = (*it)[slot - 1];
+    return ResultWithPlaceText(comp, run, [place] { return place; });
+}
+
+QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bib) const {
+    QStringList cells(SingleCourseColumns);
+    if (bib.isEmpty())
+        return cells;
+    cells[0] = bib;
+    int index = 0;
+    const CompType* comp = Competitor(bib, &index);
+    if (!comp)
+        return cells; // drawing never adds a competitor
+    const int n = TimeEntryCount(*comp);
+    if (list == SingleCourseList::Start)
+        cells[1] = RunText(n + 1);
+    else if (list != SingleCourseList::Leaders)
+        cells[1] = RunText(n);
+    cells[2] = comp->Class;
+    cells[3] = comp->Team;
+    cells[4] = (bib == BibToDak ? QStringLiteral("-->") : QString()) + CompetitorName(*comp);
+    cells[5] = CityStateText(comp->AddressData);
+    if (list == SingleCourseList::OnCourse)
+        return cells;
+    cells[6] = n >= 1 ? ResultCell(*comp, index, 1) : QString();
+    cells[7] = n >= 2 ? ResultCell(*comp, index, 2) : QString();
+    if (n > 2)
+        cells[8] = ResultCell(*comp, index, list == SingleCourseList::Start ? n + 1 : n);
+    cells[9] = ResultCell(*comp, index, FinalRun);
+    return cells;
+}
+
+QStringList SingleCourseModel::OnCourseCells(int slot) const {
+    const OnCourseSlot& s = OnCourse[slot];
+    QStringList cells = RowCells(SingleCourseList::OnCourse, s.Bib);
+    int index = 0;
+    const CompType* comp = Competitor(s.Bib, &index);
+    if (!comp)
+        return cells;
+    const int n = TimeEntryCount(*comp);
+    const qint64 secs = RunningSeconds(slot);
+    if (secs <= 0)
+        return cells;
+    QString running = secs < 60 ? PadLeft(QString::number(secs), 8) : MT(qint32(secs * 1000), 8, 0);
+    if (n >= 1 && comp->Times[n - 1].Status == StatusDSQ)
+        running = running.trimmed() + QStringLiteral(" DSQ");
+    if (n <= 1) {
+        cells[6] = running;
+    } else if (n == 2) {
+        cells[6] = ResultCell(*comp, index, 1);
+        cells[7] = running;
+    } else {
+        cells[6] = ResultCell(*comp, index, 1);
+        cells[7] = ResultCell(*comp, index, 2);
+        cells[8] = running;
+    }
+    return cells;
+}
+
+QString SingleCourseModel::RunningCell(int slot) const {
+    const CompType* comp = Competitor(OnCourse[slot].Bib);
+    if (!comp)
+        return QString();
+    const int n = TimeEntryCount(*comp);
+    return OnCourseCells(slot)[n <= 1 ? 6 : n == 2 ? 7 : 8].trimmed();
+}
+
+QStringList SingleCourseModel::IntermediateLineCells(int slot) const {
+    if (slot < 8)
+        return QStringList(SingleCourseColumns);
+    IntermediateLineCache& cache = intermediateLines[slot];
+    const qint64 key = ResultsKey();
+    if (cache.key != key || cache.bib != OnCourse[slot].Bib) {
+        cache.key = key;
+        cache.bib = OnCourse[slot].Bib;
+        cache.cells = MakeIntermediateLineCells(slot);
+    }
+    return cache.cells;
+}
+
+QStringList SingleCourseModel::MakeIntermediateLineCells(int slot) const {
+    QStringList cells(SingleCourseColumns);
+    if (slot < 8)
+        return cells;
+    const QString bib = OnCourse[slot].Bib;
+    int index = 0;
+    const CompType* comp = Competitor(bib, &index);
+    if (!comp || comp->Times.isEmpty())
+        return cells;
+    const int n = TimeEntryCount(*comp);
+    const TimeType& run = comp->Times.last();
+    const int last = LastIntermediate(run);
+    if (last > 0) {
+        cells[0] = bib;
+        QString text = QStringLiteral("Int");
+        for (int i = 1; i <= last; ++i) {
+            if (i == 2) {
+                cells[2] = text;
+                text.clear();
+            } else if (i == 3) {
+                cells[3] = text;
+                text.clear();
+            }
+            if (run.Int[i] == -1) {
+                text += QString::number(i) + QStringLiteral("=missed  ");
+            } else {
+                const QString code = QString::number(n) + u'S' + QString::number(i) + u'3';
+                if (IntermediateSplit(*comp, code) == 0)
+                    text += Spaces(10);
+                else
+                    text += QString::number(i) + u'=' +
+                            TrimText(IntermediateSplitText(*comp, code) + u'(' +
+                                     QString::number(IntermediateSplitRank(*comp, index, code)) + u')') +
+                            QStringLiteral("   ");
+            }
+        }
+        cells[last >= 3 ? 4 : last == 2 ? 3 : 2] = text;
+    }
+    const int k = LastSpeedTrap(run);
+    if (k > 0)
+        cells[5] = (k > 1 ? QStringLiteral("ST") + QString::number(k) + u'=' : QString()) + SpeedText(run, k);
+    return cells;
+}

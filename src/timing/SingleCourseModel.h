@@ -1,0 +1,209 @@
+#pragma once
+// The single course timing screen without its window: the start line, the ten on-course slots, the finished,
+// trash and leaders lists and their rules, driven by the impulses of the queue, the operator's actions and the
+// clock. The window TSingleCourseForm shows it; the displays and the live results read the same lists.
+//
+// Slots are numbered 1..10 from the top; the competitor on course longest is in the bottom slot (10), the newest
+// starter in the highest occupied slot. Every running time, time-out and the Daktronics hold are measured on
+// the monotonic clock; times of day stay what the timer gave.
+
+#include "platform/OneBased.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct CompType;
+struct TimeType;
+
+constexpr int OnCourseSlots = 10;
+constexpr int SingleCourseColumns = 10;
+// At most 19 finishers under the heading row.
+constexpr int FinishedRowsMax = 19;
+constexpr int LeaderRows = 10;
+
+// The grid row of each on-course slot; rows 8, 10 and 12 are the intermediate lines of the slots above them.
+int OnCourseGridRow(int slot);
+// The slot shown in a grid row, or 0 for an intermediate line.
+int OnCourseSlotOfRow(int row);
+
+struct OnCourseSlot {
+    QString Bib;
+    QString RunText;      // "Run " + run number
+    qint64 MonoStart = 0; // monotonic ms at the run's start
+};
+
+struct FinishedRow {
+    QString Bib;
+    QString RunText;
+};
+
+struct TrashRow {
+    QString Bib;
+    QString RunText;
+    QString Name;
+};
+
+// Which list a row belongs to, for the row texts.
+enum class SingleCourseList { Start, OnCourse, Finished, Leaders };
+
+class SingleCourseModel : public QObject {
+    Q_OBJECT
+public:
+    SingleCourseModel();
+    ~SingleCourseModel() override;
+
+    // ---- State (read by the window and the displays) ----
+    QString StartBibKeep;          // the competitor a start impulse goes to
+    QString StartCell;             // column 0 of the start row, as the operator types it
+    qint32 TimeSequence = 0;       // the last test-grid row taken (net-time timers), -1 after a ring impulse
+    qint32 MinimumTime = 0;        // ms, 0 = none
+    qint32 MaximumTime = 0;        // ms, 0 = none
+    QString BibToDak;              // the competitor followed on the Daktronics board
+    qint64 TimeToDak = 0;          // monotonic ms of the last send to the board
+    qint32 DakFreezeTime = 10;     // seconds the board stays on a finisher
+    qint64 TimeDakBibFinished = 0; // monotonic ms when the followed competitor finished, 0 = not finished
+    bool PracticeMode = false;
+    bool BusyWorking = false;
+    bool Polling = false;       // the poll timer is on
+    int NetTimeRun = 1;         // RunRadio: the run net times go to
+    bool NetTimesShown = false; // the timer delivers net times
+    bool LeadersVisible = true;
+    bool Run1ToDak = true;  // Run1ToDakRadio checked, else TotalToDakRadio
+    int RefreshCounter = 0; // the finished rows are drawn when it is 2
+
+    OneBased<OnCourseSlot, OnCourseSlots> OnCourse;
+    QVector<FinishedRow> Finished; // row 1 first
+    QVector<TrashRow> Trash;       // row 1 first
+    QVector<int> Leaders;          // competitor slots, best first (at most ten)
+
+    // ---- Life of the screen ----
+    // The show steps that are not the window's: lists emptied, undo lists cleared, practice mode chosen, "FA" on
+    // the start line, the log's opening lines, the queue emptied and the poll on.
+    void Show();
+    // False while the poll is on and somebody is on course.
+    bool CanClose() const;
+    // The poll off and every forerunner taken out of the race.
+    void Close();
+    // One tick of SingleCourseTimer: every waiting impulse, the maximum times, the Daktronics follow, the
+    // leaders. Does nothing while BusyWorking.
+    void PollTick();
+    // One tick of SecondTimer: counts the undo lists down.
+    void SecondTick();
+
+    // ---- Impulses ----
+    void StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs);
+    void FinishReceived(qint32 seq, qint32 timeMs);
+    void IntermediateReceived(qint32 seq, qint32 timeMs, int intermediate);
+    void NetTimeReceived(int bib, qint32 timeMs);
+    void SpeedTrapStartReceived(int trap, qint32 timeMs);
+    void SpeedTrapEndReceived(int trap, qint32 timeMs);
+    // F11 / F12 and the practice buttons: times to the whole second of the PC clock.
+    void PracticeStart();
+    void PracticeFinish();
+
+    // ---- Operator actions ----
+    // The start line's check: a typed bib found or created becomes StartBibKeep, else the cell gets it back.
+    void StartLineCheck();
+    // Puts a bib on the start line (StartBibKeep and the cell) and checks it.
+    void PutOnStartLine(const QString& bib);
+    void SetDNF(const QString& bib);
+    // The competitor click menu's code for a bib of a list (1 start, 2 on course, 3 finished); row is the
+    // clicked grid row of the on-course list.
+    void CompMenuAction(int code, int gridCode, int row, const QString& bib);
+    void FalseStart();
+    void UndoFalseStart();
+    void FalseFinish();
+    void UndoFalseFinish();
+    // Puts the trash list's row (from 1) back on course; false when nothing was done.
+    bool CanUndoDNF(int row) const;
+    void UndoDNF(int row);
+    // The intermediate click menu's code for a bib: 1 false intermediate n, 2 intermediate n missed (or its
+    // undo), 3 false speed k.
+    void IntervalMenuAction(const QString& bib, int code, int intermediate, int speed);
+    // The minimum / maximum dialog's text: "0", "m:ss" or seconds; empty gives 0.
+    static qint32 MinMaxTextToMS(const QString& text);
+    void LeadersToDak();
+    void RefreshLeaders();
+
+    // ---- Questions ----
+    bool BibOnCourse(const QString& bib) const;
+    // The slot holding the bib (searched from the bottom), 0 when not on course.
+    int SlotOfBib(const QString& bib) const;
+    int OnCourseCount() const;
+    bool BottomOccupied() const { return !OnCourse[OnCourseSlots].Bib.isEmpty(); }
+    bool TopOccupied() const { return !OnCourse[1].Bib.isEmpty(); }
+    QString FinishedBib(int row) const;
+    QString NextStartBib(const QString& bib) const;
+    static int IntermediateOfTrap(int trap);
+    static int TrapOfIntermediate(int intermediate);
+    bool FalseStartEnabled() const { return BottomOccupied(); }
+    bool FalseFinishEnabled() const { return !FinishedBib(1).isEmpty() && !TopOccupied(); }
+    // Running time of a slot in whole seconds (monotonic).
+    qint64 RunningSeconds(int slot) const;
+
+    // ---- Texts the window shows ----
+    // The ten cells of a start, finished or leaders row; an unknown bib gives only its bib.
+    QStringList RowCells(SingleCourseList list, const QString& bib) const;
+    // The ten cells of an on-course slot; its intermediate line (slots 8..10 only) below it.
+    QStringList OnCourseCells(int slot) const;
+    QStringList IntermediateLineCells(int slot) const;
+    // The running-time cell of an on-course slot (column 6, 7 or 8 by the run number); empty while none shows.
+    QString RunningCell(int slot) const;
+    QString MinimumTimeLabel() const;
+    QString MaximumTimeLabel() const;
+    static QString IntermediatesLabel1();
+    static QString IntermediatesLabel2();
+
+signals:
+    // The lists or the start line changed.
+    void Changed();
+
+protected:
+    // The timer side; tests replace them to record or feed the calls.
+    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                               qint64& microTime);
+    virtual void SetTimeAction(qint32 seq, const QString& text);
+    virtual void CheckTimeForSpeedTrap(int channel, qint32 timeMs);
+    virtual void EmptyQueue();
+    virtual bool TimerSet() const;
+    virtual bool NetTimeTimer() const;
+
+private:
+    void Log(const QString& line);
+    CompType* Competitor(const QString& bib, int* index = nullptr) const;
+    CompType* FindOrAdd(const QString& bib, int* index = nullptr);
+    TimeType* LastRun(CompType& comp) const;
+    void AddToOnCourse(const QString& bib, int run, qint64 monoStart);
+    void RemoveFromOnCourse(const QString& bib);
+    void InsertFinished(const QString& bib, const QString& runText);
+    void RemoveFromFinished(const QString& bib);
+    void AddToTrash(const QString& bib);
+    void RemoveFromTrash(const QString& bib);
+    void UpdateScoreboardCount();
+    void CheckMaximumTimes();
+    void DakFollow();
+    qint64 MonoFromSystemStart(qint32 systemStart) const;
+    int TimerChannelOfInput(int input) const;
+    QString ResultCell(const CompType& comp, int slot, int run) const;
+    // The places of every racer in a run, computed once per tick and race change for the rows drawn.
+    mutable QHash<int, QVector<int>> rankCache;
+    mutable qint64 rankCacheStamp = -1;
+    qint64 leadersKey = -1;
+    // Bib to competitor slot, checked against the list at every look-up (the list may be reordered meanwhile).
+    mutable QHash<QString, int> bibSlots;
+    // The intermediate line of each of slots 8..10, kept while the results and the bib stay the same.
+    struct IntermediateLineCache {
+        qint64 key = -1;
+        QString bib;
+        QStringList cells;
+    };
+    mutable QHash<int, IntermediateLineCache> intermediateLines;
+    QStringList MakeIntermediateLineCells(int slot) const;
+    qint64 ResultsKey() const;
+};
+
+// The run number after the first blank of a "Run n" text; 0 (and a debug-log line) without a blank.
+int RunFromText(const QString& text);

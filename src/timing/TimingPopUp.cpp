@@ -1,0 +1,76 @@
+#include "timing/TimingPopUp.h"
+
+#include "platform/Guard.h"
+#include "platform/ShowModal.h"
+#include "timerinput/TimingScreen.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TTimingPopUpForm* TimingPopUpForm = nullptr;
+
+namespace {
+const char* const Unit = "TimingPopUp.pas";
+}
+
+QPushButton* MakeMenuEntry(QWidget* parent, const QString& name, const QString& caption, bool hoverBold) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    b->setStyleSheet(hoverBold ? QStringLiteral("QPushButton { text-align: left; padding: 1px 6px; }"
+                                                "QPushButton:hover { font-weight: bold; }")
+                               : QStringLiteral("QPushButton { text-align: left; padding: 1px 6px; }"));
+    return b;
+}
+
+TTimingPopUpForm::TTimingPopUpForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("TimingPopUpForm"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* first = new QHBoxLayout;
+    DNFLabel = Entry(QStringLiteral("DNFLabel"), QStringLiteral("DN&F"), 1);
+    ToDak = Entry(QStringLiteral("ToDak"), QStringLiteral("Comp to Dak"), 9, false);
+    first->addWidget(DNFLabel);
+    first->addWidget(ToDak);
+    layout->addLayout(first);
+    DSQLabel = Entry(QStringLiteral("DSQLabel"), QStringLiteral("DS&Q"), 7);
+    EditLabel = Entry(QStringLiteral("EditLabel"), QStringLiteral("&Edit"), 2);
+    TODFixLabel = Entry(QStringLiteral("TODFixLabel"), QStringLiteral("&TOD Fix"), 10);
+    PassedBibLabel = Entry(QStringLiteral("PassedBibLabel"), QStringLiteral("&Passed bib . . ."), 3);
+    PassedByLabel = Entry(QStringLiteral("PassedByLabel"), QStringLiteral("&Was passed by . . ."), 4);
+    SwapWithStartLabel = Entry(QStringLiteral("SwapWithStartLabel"), QStringLiteral("Swap with &Start"), 5);
+    SwapWithFinisherLabel = Entry(QStringLiteral("SwapWithFinisherLabel"), QStringLiteral("Swap with F&inisher"), 6);
+    for (QPushButton* b :
+         {DSQLabel, EditLabel, TODFixLabel, PassedBibLabel, PassedByLabel, SwapWithStartLabel, SwapWithFinisherLabel})
+        layout->addWidget(b);
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    layout->addWidget(separator);
+    CancelLabel = Entry(QStringLiteral("CancelLabel"), QStringLiteral("&Cancel"), 0);
+    layout->addWidget(CancelLabel);
+}
+
+QPushButton* TTimingPopUpForm::Entry(const QString& name, const QString& caption, int code, bool hoverBold) {
+    QPushButton* b = MakeMenuEntry(this, name, caption, hoverBold);
+    connect(b, &QPushButton::clicked, this, [this, code] {
+        Guarded(Unit, __LINE__, [&] {
+            puAction = code;
+            done(code == 0 ? QDialog::Rejected : QDialog::Accepted);
+        });
+    });
+    return b;
+}
+
+int TTimingPopUpForm::Popup(TimingScreen* caller) {
+    puAction = 0;
+    if (caller)
+        caller->PausePoll();
+    Guarded(Unit, __LINE__, [this] { ShowModalForm(*this); });
+    if (caller)
+        caller->ResumePoll();
+    return puAction;
+}

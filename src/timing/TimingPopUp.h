@@ -1,0 +1,38 @@
+#pragma once
+// The competitor click menu of the single course, dual course and dual drag race screens. It only returns a
+// code in puAction (0 = cancelled); the screen prepares its entries and carries out the code. While it is
+// open the screen that opened it is paused.
+
+#include <QDialog>
+
+class QPushButton;
+class TimingScreen;
+
+class TTimingPopUpForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTimingPopUpForm(QWidget* parent = nullptr);
+
+    // Shows the menu modally over the caller, whose poll waits meanwhile; returns puAction.
+    int Popup(TimingScreen* caller);
+
+    int puAction = 0;
+    QPushButton* DNFLabel;
+    QPushButton* ToDak;
+    QPushButton* DSQLabel;
+    QPushButton* EditLabel;
+    QPushButton* TODFixLabel;
+    QPushButton* PassedBibLabel;
+    QPushButton* PassedByLabel;
+    QPushButton* SwapWithStartLabel;
+    QPushButton* SwapWithFinisherLabel;
+    QPushButton* CancelLabel;
+
+private:
+    QPushButton* Entry(const QString& name, const QString& caption, int code, bool hoverBold = true);
+};
+
+extern TTimingPopUpForm* TimingPopUpForm;
+
+// An entry of the click menus: a flat button whose text turns bold under the mouse.
+QPushButton* MakeMenuEntry(QWidget* parent, const QString& name, const QString& caption, bool hoverBold);

@@ -1,0 +1,97 @@
+#pragma once
+// A single course model for tests: impulses go through the recorder and the real queue with a set clock, the
+// test-grid actions and every output call are recorded.
+
+#include "platform/Clock.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimingScreen.h"
+#include "timing/SingleCourseModel.h"
+#include "timing/TimingOutputs.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+class RecordingModel : public SingleCourseModel {
+public:
+    QStringList actions; // "seq text"
+    bool timerSet = true;
+
+protected:
+    void SetTimeAction(qint32 seq, const QString& text) override {
+        actions << QString::number(seq) + u' ' + text;
+        SingleCourseModel::SetTimeAction(seq, text);
+    }
+    bool TimerSet() const override { return timerSet; }
+};
+
+class RecordingOutputs : public TimingOutputs {
+public:
+    QStringList calls;
+    int boards = 1;
+    bool only2nd = false;
+    bool dsShowing = false;
+    bool printing = false;
+
+    void ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int, bool) override {
+        calls << QStringLiteral("Result %1 %2 %3 %4").arg(board).arg(bib).arg(place).arg(timeMs);
+    }
+    void ScoreboardCountFrom(int board, const QString& bib, qint32 start) override {
+        calls << QStringLiteral("Count %1 %2 %3").arg(board).arg(bib).arg(start);
+    }
+    void ClearScoreboardCount(int board) override { calls << QStringLiteral("Clear %1").arg(board); }
+    int NumberOfBoards() const override { return boards; }
+    bool SBOnly2ndRun() const override { return only2nd; }
+    bool DSTimingShowing() const override { return dsShowing; }
+    void DSAddToQueue(const QString& bib) override { calls << QStringLiteral("DSAdd ") + bib; }
+    void DakClearSeries() override { calls << QStringLiteral("DakClear"); }
+    void DakAddToSeries(const QString& page) override { calls << QStringLiteral("DakPage ") + page; }
+    void DakStartSeries(int kind) override { calls << QStringLiteral("DakStart %1").arg(kind); }
+    bool IsAPrintingTimer() const override { return printing; }
+    void SendToPrinter(const QString& text) override { calls << QStringLiteral("Print ") + text; }
+    QStringList Only(const QString& prefix) const { return calls.filter(QRegularExpression(u'^' + prefix)); }
+};
+
+// The screen as the registry sees it: showing, speed traps handed to the model.
+class ModelScreen : public TimingScreen {
+public:
+    explicit ModelScreen(SingleCourseModel& model) : model(model) { TimingScreens::Register(this); }
+    ~ModelScreen() override { TimingScreens::Unregister(this); }
+    TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
+    bool IsShowing() const override { return showing; }
+    void ShowScreen() override { showing = true; }
+    bool BibOnCourse(const QString& bib) const override { return model.BibOnCourse(bib); }
+    void SpeedTrapStartReceived(int trap, qint32 timeMs) override { model.SpeedTrapStartReceived(trap, timeMs); }
+    void SpeedTrapEndReceived(int trap, qint32 timeMs) override { model.SpeedTrapEndReceived(trap, timeMs); }
+    bool showing = true;
+
+private:
+    SingleCourseModel& model;
+};
+
+// The PC clock and the monotonic clock, moved together by the test.
+class SetClock {
+public:
+    explicit SetClock(qint32 timeOfDayMs) { Set(timeOfDayMs); }
+    ~SetClock() {
+        SetClockForTest({});
+        SetMonotonicMSForTest({});
+    }
+    void Set(qint32 timeOfDayMs) {
+        tod = timeOfDayMs;
+        const QDateTime base(QDate(2026, 12, 26), QTime(0, 0));
+        SetClockForTest([this, base] { return base.addMSecs(tod + dayOffset); });
+        SetMonotonicMSForTest([this] { return mono; });
+    }
+    // Moves both clocks on; the time of day wraps at midnight.
+    void Advance(qint32 ms) {
+        mono += ms;
+        tod += ms;
+        if (tod >= 86400000) {
+            tod -= 86400000;
+            dayOffset += 86400000;
+        }
+    }
+    qint32 tod = 0;
+    qint64 mono = 1000000;
+    qint64 dayOffset = 0;
+};
