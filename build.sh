@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(qt6-base-dev qt6-serialport-dev cmake ninja-build g++ pkg-config libcurl4-openssl-dev libbenchmark-dev)
-TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib clang libclang-rt-14-dev)
+TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib clang libclang-rt-14-dev clang-format)
 
 say() {
     echo "==> $*"
@@ -28,6 +28,19 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Every C++ file must be laid out as .clang-format says; a difference fails the test run and names the fix.
+format_check() {
+    local files=()
+    mapfile -t files < <(find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
+    if ! clang-format --dry-run --Werror "${files[@]}" >/dev/null 2>&1; then
+        clang-format --dry-run "${files[@]}" 2>&1 | grep -E '^[^ ].*: warning' | cut -d: -f1 | sort -u | sed 's/^/    /'
+        say "These files are not laid out as .clang-format says. Fix them with:"
+        say "    find src tests bench fuzz \\( -name '*.cpp' -o -name '*.h' \\) | xargs clang-format -i"
+        return 1
+    fi
+    say "Every source file is laid out as .clang-format says."
 }
 
 build() {
@@ -56,6 +69,8 @@ test)
     (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
     say "Fuzzing the timer line parsers ..."
     fuzz/run.sh
+    say "Checking the layout of the sources ..."
+    format_check
     ;;
 build)
     install_missing "${BUILD_PACKAGES[@]}"

@@ -8,9 +8,6 @@
 
 // ---- Block edit ----
 
-
-
-
 QStringList BlockEditClassItems(bool uscsa) {
     return uscsa ? USCSAClassItems() : RaceFieldTexts(&CompType::Class, true);
 }

@@ -5,9 +5,9 @@
 
 #include "race/GeneralLib.h"
 
+#include "mainwindow/CompetitorList.h"
 #include <QList>
 #include <QSet>
-#include "mainwindow/CompetitorList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "mainwindow/ProgramState.h"
 
+#include "displays/Scoreboard.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/ZipCodes.h"
-#include "displays/Scoreboard.h"
 #include "online/Diagnostics.h"
 #include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"

@@ -30,9 +30,13 @@ std::mt19937& Generator() {
 }
 } // namespace
 
-QDateTime ClockNow() { return NowOverride() ? NowOverride()() : QDateTime::currentDateTime(); }
+QDateTime ClockNow() {
+    return NowOverride() ? NowOverride()() : QDateTime::currentDateTime();
+}
 
-qint32 ClockTimeOfDayMS() { return ClockNow().time().msecsSinceStartOfDay(); }
+qint32 ClockTimeOfDayMS() {
+    return ClockNow().time().msecsSinceStartOfDay();
+}
 
 qint64 ClockStamp() {
     if (StampOverride())
@@ -41,18 +45,28 @@ qint64 ClockStamp() {
     return Monotonic().nsecsElapsed() + 1;
 }
 
-qint64 ClockMonotonicMS() { return MSOverride() ? MSOverride()() : Monotonic().elapsed(); }
+qint64 ClockMonotonicMS() {
+    return MSOverride() ? MSOverride()() : Monotonic().elapsed();
+}
 
-void SetClockForTest(std::function<QDateTime()> now) { NowOverride() = std::move(now); }
-void SetStampForTest(std::function<qint64()> stamp) { StampOverride() = std::move(stamp); }
-void SetMonotonicMSForTest(std::function<qint64()> ms) { MSOverride() = std::move(ms); }
+void SetClockForTest(std::function<QDateTime()> now) {
+    NowOverride() = std::move(now);
+}
+void SetStampForTest(std::function<qint64()> stamp) {
+    StampOverride() = std::move(stamp);
+}
+void SetMonotonicMSForTest(std::function<qint64()> ms) {
+    MSOverride() = std::move(ms);
+}
 
 void RandomizeSeed() {
     std::random_device device;
     Generator().seed(device() ^ quint32(QDateTime::currentMSecsSinceEpoch()));
 }
 
-void SetRandomSeed(quint32 seed) { Generator().seed(seed); }
+void SetRandomSeed(quint32 seed) {
+    Generator().seed(seed);
+}
 
 int RandomInt(int n) {
     if (n <= 0)

@@ -70,7 +70,9 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     return Ask(request).result;
 }
 
-void ShowMessage(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
+void ShowMessage(const QString& text) {
+    MessageDlg(text, mtInformation, mbOK);
+}
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
     DialogRequest request;
@@ -112,9 +114,13 @@ std::function<void()>& BeepHandler() {
 int beeps = 0;
 } // namespace
 
-void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) {
+    BeepHandler() = std::move(handler);
+}
 
-int MessageBeepCount() { return beeps; }
+int MessageBeepCount() {
+    return beeps;
+}
 
 void MessageBeep() {
     ++beeps;

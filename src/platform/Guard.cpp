@@ -2,8 +2,8 @@
 
 #include "platform/DebugLog.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

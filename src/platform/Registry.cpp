@@ -5,7 +5,9 @@
 #include <QStandardPaths>
 
 namespace {
-QSettings Store() { return QSettings(RegistryFileName(), QSettings::IniFormat); }
+QSettings Store() {
+    return QSettings(RegistryFileName(), QSettings::IniFormat);
+}
 
 // QSettings keeps "/" as group separator; a key marker value records that a key exists even without values.
 const QString KeyMarker = QStringLiteral(".key");

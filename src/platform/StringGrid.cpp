@@ -2,10 +2,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->hide();
@@ -37,7 +37,9 @@ double TStringGrid::WidthScale() const {
     return std::max(1.0, digit / 5.0);
 }
 
-int TStringGrid::ColWidth(int col) const { return qRound(columnWidth(col) / WidthScale()); }
+int TStringGrid::ColWidth(int col) const {
+    return qRound(columnWidth(col) / WidthScale());
+}
 
 void TStringGrid::SetColWidth(int col, int width) {
     if (col < 0)

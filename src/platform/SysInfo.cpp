@@ -4,7 +4,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-QString MachineName() { return QSysInfo::machineHostName(); }
+QString MachineName() {
+    return QSysInfo::machineHostName();
+}
 
 QString LoginName() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)

@@ -481,9 +481,8 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
 // A network timer's connection state shows in the middle panel, so a dropped connection is seen while timing and
 // not only in the hidden set-up window.
 void TSingleCourseForm::ShowNetworkTimerStatus() {
-    const QString text = Recorder().TimingData.SerialLAN == 1
-                             ? QStringLiteral("Timer: ") + LANTimerClient().Status()
-                             : QString();
+    const QString text =
+        Recorder().TimingData.SerialLAN == 1 ? QStringLiteral("Timer: ") + LANTimerClient().Status() : QString();
     if (StatusPanel2->text() != text)
         StatusPanel2->setText(text);
 }

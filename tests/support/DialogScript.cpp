@@ -6,7 +6,9 @@ DialogScript::DialogScript() {
     previous = SetDialogHandler([this](const DialogRequest& request) { return Reply(request); });
 }
 
-DialogScript::~DialogScript() { SetDialogHandler(std::move(previous)); }
+DialogScript::~DialogScript() {
+    SetDialogHandler(std::move(previous));
+}
 
 DialogScript& DialogScript::Answer(int result, const QString& expectContains) {
     queue.append({result, QString(), expectContains});
@@ -40,17 +42,17 @@ DialogReply DialogScript::Reply(const DialogRequest& request) {
     DialogReply reply;
     if (queue.isEmpty()) {
         ++unexpected;
-        QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: ") + request.text + " " + request.caption),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: ") + request.text + " " + request.caption), __FILE__,
+                     __LINE__);
         reply.result = request.kind == DialogKind::Message ? DefaultButtonResult(request.buttons) : int(mrCancel);
         reply.value = request.value;
         return reply;
     }
     const ScriptedAnswer answer = queue.takeFirst();
     if (!answer.expectContains.isEmpty() && !request.text.contains(answer.expectContains))
-        QTest::qFail(qPrintable(QStringLiteral("dialog text \"") + request.text + "\" lacks \"" +
-                                answer.expectContains + "\""),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("dialog text \"") + request.text + "\" lacks \"" + answer.expectContains + "\""),
+            __FILE__, __LINE__);
     reply.result = answer.result;
     reply.value = answer.value.isEmpty() ? request.value : answer.value;
     return reply;

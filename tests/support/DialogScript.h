@@ -8,7 +8,7 @@
 
 struct ScriptedAnswer {
     int result = mrOk;
-    QString value; // typed text or chosen file
+    QString value;          // typed text or chosen file
     QString expectContains; // when not empty, the dialog's text must contain it
 };
 
