@@ -14,7 +14,6 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
-#include "support/TestEnv.h"
 #include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/TimeQueue.h"
@@ -54,12 +53,8 @@ private slots:
 };
 
 void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
-    TestEnv env;
-    const QString data = env.MakeFolder("data");
-    SetPortCatalogFolder(data);
-    ResetTimerLink();
-    ResetRecorder();
-    InitDefaults(Defaults);
+    TimerPortEnv env;
+    const QString data = env.Data();
     ClearRace(Race);
     ResetRaceHeader();
     ClearLog();
