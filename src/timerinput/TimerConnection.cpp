@@ -156,11 +156,13 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
         SBSerial.Close();
     } else {
         const QSerialPort::Parity parity = choices.SBEvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+        // Type "none" offers no baud rate; the port still opens (at 9600), so that a type can then be chosen.
+        const int baud = choices.SBBaud > 0 ? choices.SBBaud : 9600;
         if (SBSerial.Active() &&
-            (SBSerial.PortNum != choices.SBPort || SBSerial.BaudRate != choices.SBBaud || SBSerial.Parity != parity))
+            (SBSerial.PortNum != choices.SBPort || SBSerial.BaudRate != baud || SBSerial.Parity != parity))
             SBSerial.Close();
         SBSerial.PortNum = choices.SBPort;
-        SBSerial.BaudRate = choices.SBBaud;
+        SBSerial.BaudRate = baud;
         SBSerial.Parity = parity;
         if (!SBSerial.Active())
             OpenScoreboardPort();

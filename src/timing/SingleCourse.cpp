@@ -10,6 +10,7 @@
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/UndoLists.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
@@ -477,12 +478,23 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+// A network timer's connection state shows in the middle panel, so a dropped connection is seen while timing and
+// not only in the hidden set-up window.
+void TSingleCourseForm::ShowNetworkTimerStatus() {
+    const QString text = Recorder().TimingData.SerialLAN == 1
+                             ? QStringLiteral("Timer: ") + LANTimerClient().Status()
+                             : QString();
+    if (StatusPanel2->text() != text)
+        StatusPanel2->setText(text);
+}
+
 void TSingleCourseForm::SingleCourseTimerTimer() {
     Handle(__LINE__, [this] {
         if (model->BusyWorking)
             return;
         StatusPanel3->setText(QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) +
                               QStringLiteral("      "));
+        ShowNetworkTimerStatus();
         inTick = true;
         model->PollTick();
         inTick = false;

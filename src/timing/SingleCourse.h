@@ -44,6 +44,7 @@ public:
 
     // ---- Handlers ----
     void FormShow();
+    void ShowNetworkTimerStatus();
     void SingleCourseTimerTimer();
     void SecondTimerTimer();
     void StartGridExit();
