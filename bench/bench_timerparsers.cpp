@@ -14,7 +14,7 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/StandInScreen.h"
-#include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
@@ -131,24 +131,11 @@ void BM_PortLatency(benchmark::State& state) {
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 
-    TestEnv env;
-    const QString data = env.MakeFolder("data");
-    SetPortCatalogFolder(data);
-    ResetTimerLink();
-    ResetRecorder();
-    InitDefaults(Defaults);
+    TimerPortEnv env;
     DialogScript script;
     PtyPair pty;
-    if (!pty.ListAs(data, 3, "timer")) {
-        state.SkipWithError("no pty");
-        return;
-    }
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    if (!TimerLink().ConfigurePorts(choices).TimerOpen) {
-        state.SkipWithError("the timer port did not open");
+    if (!ConnectTimerOnPty(pty, env.Data(), TimerModel::TIMY)) {
+        state.SkipWithError("the timer port on the pty did not open");
         return;
     }
     StandInScreen screen(TimingScreenKind::SingleCourse);
@@ -182,8 +169,6 @@ void BM_PortLatency(benchmark::State& state) {
         }
     }
     TimingScreens::Unregister(&screen);
-    ResetTimerLink();
-    SetPortCatalogFolder(QString());
     if (micros.size() == 1000)
         SetCounters(state, micros);
 }

@@ -6,7 +6,10 @@ class QDialog;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSpinBox;
 class QString;
+class QTime;
+class QWidget;
 
 // Adds a row to the layout with the "OK" and "Cancel" buttons at its right (objects "OKButton" and
 // "CancelButton"): OK is the default button and accepts the dialog, Cancel rejects it.
@@ -14,3 +17,10 @@ void AddOKCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPush
 
 // Appends an item with a check box to the list, checked or not.
 QListWidgetItem* AddCheckItem(QListWidget* list, const QString& text, bool checked);
+
+// Adds the "Set Time to Synchronize" caption and an "Hour" / "Minute" pair of wrapping up-downs (digits only,
+// 0-23 and 0-59) under it, as the timer option dialogs ask for the time of day to send to a timer.
+void AddSyncTimeRow(QWidget* parent, QBoxLayout* layout, QSpinBox*& hour, QSpinBox*& minute);
+
+// Puts the hour and minute of the time into the up-downs.
+void SetHourMinute(QSpinBox* hour, QSpinBox* minute, const QTime& time);

@@ -1,12 +1,12 @@
 #include "timerinput/PTBOptions.h"
 
 #include "platform/Clock.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "timerinput/TimerPrinting.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,20 +25,7 @@ TPTBOptionsForm::TPTBOptionsForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     SpeedButton1 = new QPushButton(QStringLiteral("&Clear Memory"), this);
     layout->addWidget(SpeedButton1);
-    layout->addWidget(new QLabel(QStringLiteral("Set Time to Synchronize"), this));
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Hour"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Minute"), this), 0, 1);
-    // Digits only, wrapping up-downs.
-    HourEdit = new QSpinBox(this);
-    HourEdit->setRange(0, 23);
-    HourEdit->setWrapping(true);
-    MinuteEdit = new QSpinBox(this);
-    MinuteEdit->setRange(0, 59);
-    MinuteEdit->setWrapping(true);
-    grid->addWidget(HourEdit, 1, 0);
-    grid->addWidget(MinuteEdit, 1, 1);
-    layout->addLayout(grid);
+    AddSyncTimeRow(this, layout, HourEdit, MinuteEdit);
     SpeedButton2 = new QPushButton(QStringLiteral("&Send"), this);
     layout->addWidget(SpeedButton2);
     auto* note = new QLabel(QStringLiteral("Send the time you want to synchronize to, then when an input is received "
@@ -66,9 +53,7 @@ int TPTBOptionsForm::ShowModal() {
 }
 
 void TPTBOptionsForm::FormShow() {
-    const QTime now = ClockNow().time();
-    HourEdit->setValue(now.hour());
-    MinuteEdit->setValue(now.minute());
+    SetHourMinute(HourEdit, MinuteEdit, ClockNow().time());
 }
 
 void TPTBOptionsForm::SpeedButton1Click() {

@@ -1,12 +1,12 @@
 #include "timerinput/SRT1000Options.h"
 
 #include "platform/Clock.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "timerinput/KeyPadDriver.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,19 +24,7 @@ TSRT1000OptionsForm::TSRT1000OptionsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("SRT 1000 Options"));
     setWindowFlag(Qt::Tool);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Set Time to Synchronize"), this));
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Hour"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Minute"), this), 0, 1);
-    HourEdit = new QSpinBox(this);
-    HourEdit->setRange(0, 23);
-    HourEdit->setWrapping(true);
-    MinuteEdit = new QSpinBox(this);
-    MinuteEdit->setRange(0, 59);
-    MinuteEdit->setWrapping(true);
-    grid->addWidget(HourEdit, 1, 0);
-    grid->addWidget(MinuteEdit, 1, 1);
-    layout->addLayout(grid);
+    AddSyncTimeRow(this, layout, HourEdit, MinuteEdit);
     SendButton = new QPushButton(QStringLiteral("&Send"), this);
     layout->addWidget(SendButton);
     layout->addWidget(new QLabel(QStringLiteral("---------------------------- or ----------------------------"), this));
@@ -62,9 +50,7 @@ int TSRT1000OptionsForm::ShowModal() {
 }
 
 void TSRT1000OptionsForm::FormShow() {
-    const QTime now = ClockNow().time();
-    HourEdit->setValue(now.hour());
-    MinuteEdit->setValue(now.minute());
+    SetHourMinute(HourEdit, MinuteEdit, ClockNow().time());
 }
 
 void TSRT1000OptionsForm::SendButtonClick() {

@@ -1,7 +1,6 @@
 #include "timing/IntervalPopUp.h"
 
 #include "platform/Guard.h"
-#include "platform/ShowModal.h"
 #include "timerinput/TimingScreen.h"
 #include "timing/TimingPopUp.h"
 
@@ -63,11 +62,5 @@ TIntervalPopUpForm::TIntervalPopUpForm(QWidget* parent) : QDialog(parent, Qt::To
 }
 
 int TIntervalPopUpForm::Popup(TimingScreen* caller) {
-    puAction = 0;
-    if (caller)
-        caller->PausePoll();
-    Guarded(Unit, __LINE__, [this] { ShowModalForm(*this); });
-    if (caller)
-        caller->ResumePoll();
-    return puAction;
+    return PopupMenuForm(*this, puAction, caller, Unit, __LINE__);
 }

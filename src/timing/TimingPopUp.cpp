@@ -26,6 +26,16 @@ QPushButton* MakeMenuEntry(QWidget* parent, const QString& name, const QString& 
     return b;
 }
 
+int PopupMenuForm(QDialog& menu, int& action, TimingScreen* caller, const char* unit, int line) {
+    action = 0;
+    if (caller)
+        caller->PausePoll();
+    Guarded(unit, line, [&menu] { ShowModalForm(menu); });
+    if (caller)
+        caller->ResumePoll();
+    return action;
+}
+
 TTimingPopUpForm::TTimingPopUpForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("TimingPopUpForm"));
     auto* layout = new QVBoxLayout(this);
@@ -66,11 +76,5 @@ QPushButton* TTimingPopUpForm::Entry(const QString& name, const QString& caption
 }
 
 int TTimingPopUpForm::Popup(TimingScreen* caller) {
-    puAction = 0;
-    if (caller)
-        caller->PausePoll();
-    Guarded(Unit, __LINE__, [this] { ShowModalForm(*this); });
-    if (caller)
-        caller->ResumePoll();
-    return puAction;
+    return PopupMenuForm(*this, puAction, caller, Unit, __LINE__);
 }

@@ -36,3 +36,7 @@ extern TTimingPopUpForm* TimingPopUpForm;
 
 // An entry of the click menus: a flat button whose text turns bold under the mouse.
 QPushButton* MakeMenuEntry(QWidget* parent, const QString& name, const QString& caption, bool hoverBold);
+
+// Shows a click menu modally, its action cleared first, while the caller's poll waits; returns the action the
+// menu's entries left in `action`. A fault while it is shown is reported under `unit` and `line`.
+int PopupMenuForm(QDialog& menu, int& action, TimingScreen* caller, const char* unit, int line);

@@ -2,6 +2,7 @@
 
 #include "platform/PortCatalog.h"
 #include "race/Defaults.h"
+#include "support/PtyPair.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 
@@ -15,4 +16,14 @@ TimerPortEnv::TimerPortEnv() : data(env.MakeFolder("data")) {
 TimerPortEnv::~TimerPortEnv() {
     ResetTimerLink();
     SetPortCatalogFolder(QString());
+}
+
+bool ConnectTimerOnPty(PtyPair& pty, const QString& data, int model) {
+    if (!pty.ListAs(data, 3, "timer"))
+        return false;
+    Ports().Reload();
+    PortChoices choices;
+    choices.TimerPort = 3;
+    choices.Model = model;
+    return TimerLink().ConfigurePorts(choices).TimerOpen;
 }

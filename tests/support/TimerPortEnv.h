@@ -5,6 +5,8 @@
 
 #include "support/TestEnv.h"
 
+class PtyPair;
+
 class TimerPortEnv {
 public:
     TimerPortEnv();
@@ -15,3 +17,8 @@ private:
     TestEnv env;
     QString data;
 };
+
+// Lists the near end of `pty` as serial port 3 ("timer") in the port list of folder `data`, reloads the list and
+// connects timer model `model` on that port. True when the port is listed and the timer's port is open. Dialogs
+// the connection shows go to the caller's DialogScript.
+bool ConnectTimerOnPty(PtyPair& pty, const QString& data, int model);

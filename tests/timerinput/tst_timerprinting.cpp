@@ -9,6 +9,7 @@
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
+#include "support/TimerPrintingFixture.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -38,21 +39,13 @@ private slots:
     void resultLines();
 
 private:
-    // The timer's serial port on a pty, for model `model`.
-    bool OpenTimerPort(int model);
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<PtyPair> pty;
 };
 
 void TestTimerPrinting::init() {
     env = std::make_unique<TestEnv>();
-    InitDefaults(Defaults);
-    DefaultsControls.TimerPrinterCheckBox = true;
-    ResetRecorder();
-    ResetTimerLink();
-    ClearPrinterQueue();
-    ClearRace(Race);
-    RaceHeader = RaceHeaderType{};
+    ResetForTimerPrinting();
 }
 
 void TestTimerPrinting::cleanup() {
@@ -60,17 +53,6 @@ void TestTimerPrinting::cleanup() {
     ResetTimerLink();
     pty.reset();
     env.reset();
-}
-
-bool TestTimerPrinting::OpenTimerPort(int model) {
-    pty = std::make_unique<PtyPair>();
-    TimingDataType& t = Recorder().TimingData;
-    t.SerialLAN = 0;
-    t.Index = qint8(model);
-    t.Port = 3;
-    SerialLink& port = TimerLink().TimerSerial;
-    port.DeviceName = pty->SlaveName();
-    return pty->IsOpen() && port.Open();
 }
 
 void TestTimerPrinting::printingTimers_data() {
@@ -127,7 +109,7 @@ void TestTimerPrinting::lineBytesOnThePort() {
     QFETCH(int, model);
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QVERIFY(OpenTimerPort(model));
+    QVERIFY(OpenTimerPortOnPty(pty, model));
     QVERIFY(IsAPrintingTimer());
     SendToPrinter(text);
     QCOMPARE(pty->Receive(int(bytes.size())), bytes);
@@ -135,7 +117,7 @@ void TestTimerPrinting::lineBytesOnThePort() {
 }
 
 void TestTimerPrinting::printingOffSendsNothing() {
-    QVERIFY(OpenTimerPort(TimerModel::CP540));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::CP540));
     DefaultsControls.TimerPrinterCheckBox = false;
     SendToPrinter("abc");
     QCOMPARE(pty->Receive(1, 200), QByteArray());
@@ -154,7 +136,7 @@ void TestTimerPrinting::boxPrintsItsLine() {
 }
 
 void TestTimerPrinting::bulkPrintingWaitsForRoom() {
-    QVERIFY(OpenTimerPort(TimerModel::TIMY));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::TIMY));
     // 300 lines of 64 bytes: far more than the write buffer holds at once.
     QByteArray expected;
     for (int n = 1; n <= 300; ++n) {
@@ -184,7 +166,7 @@ void TestTimerPrinting::closedPortQueuesNothing() {
 void TestTimerPrinting::clockAndMemory() {
     const QDate date(2026, 3, 4);
     QCOMPARE(TimerClockText(date, 7, 5), QByteArray("BDMY04.03.26 07h05\r"));
-    QVERIFY(OpenTimerPort(TimerModel::CP520));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::CP520));
     QVERIFY(SetTimerClock(date, 7, 5));
     QCOMPARE(pty->Receive(19), QByteArray("BDMY04.03.26 07h05\r"));
     ClearTimerMemory();

@@ -52,14 +52,8 @@ void TestTimerRoad::everyModelToTheGrid() {
     QFETCH(int, model);
     QFETCH(bool, net);
     PtyPair pty;
-    QVERIFY(pty.ListAs(data, 3, "timer"));
-    Ports().Reload();
     DialogScript script;
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = model;
-    TimerConnection& link = TimerLink();
-    QVERIFY(link.ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, data, model));
     TimerRecorder& r = Recorder();
 
     const TimerSimulator timer(TimerSimulator::Serial, model);
@@ -83,18 +77,15 @@ void TestTimerRoad::everyModelToTheGrid() {
 // The bibs a TIMY sends, and those of a RaceTime2 once "Capture Bib Numbers" is on, reach the grid's bib column.
 void TestTimerRoad::bibsReachTheGrid() {
     PtyPair pty;
-    QVERIFY(pty.ListAs(data, 3, "timer"));
-    Ports().Reload();
     DialogScript script;
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, data, TimerModel::TIMY));
     TimerRecorder& r = Recorder();
     QVERIFY(pty.Send(TimerSimulator(TimerSimulator::Serial, TimerModel::TIMY).Line(1, 45296789, "7")));
     QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 1, 3000);
     QCOMPARE(r.TestRows()[0][5], QString("7"));
 
+    PortChoices choices;
+    choices.TimerPort = 3;
     choices.Model = TimerModel::RaceTime2_1200;
     QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
     const TimerSimulator raceTime2(TimerSimulator::Serial, TimerModel::RaceTime2_1200);

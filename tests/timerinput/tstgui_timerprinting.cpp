@@ -10,6 +10,7 @@
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
+#include "support/TimerPrintingFixture.h"
 #include "support/gui/ModalScript.h"
 #include "timerinput/PTBOptions.h"
 #include "timerinput/PTBReport.h"
@@ -41,7 +42,6 @@ private slots:
     void s4BaudSwitch();
 
 private:
-    bool OpenTimerPort(int model);
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<PtyPair> pty;
 };
@@ -49,13 +49,7 @@ private:
 void TestTimerPrintingWindows::init() {
     env = std::make_unique<TestEnv>();
     DefaultFolder = env->MakeFolder("data");
-    InitDefaults(Defaults);
-    DefaultsControls.TimerPrinterCheckBox = true;
-    ResetRecorder();
-    ResetTimerLink();
-    ClearPrinterQueue();
-    ClearRace(Race);
-    RaceHeader = RaceHeaderType{};
+    ResetForTimerPrinting();
 }
 
 void TestTimerPrintingWindows::cleanup() {
@@ -65,15 +59,6 @@ void TestTimerPrintingWindows::cleanup() {
     SetClockForTest(nullptr);
     pty.reset();
     env.reset();
-}
-
-bool TestTimerPrintingWindows::OpenTimerPort(int model) {
-    pty = std::make_unique<PtyPair>();
-    TimingDataType& t = Recorder().TimingData;
-    t.Index = qint8(model);
-    t.Port = 3;
-    TimerLink().TimerSerial.DeviceName = pty->SlaveName();
-    return pty->IsOpen() && TimerLink().TimerSerial.Open();
 }
 
 void TestTimerPrintingWindows::copiesOnTheBox() {
@@ -104,7 +89,7 @@ void TestTimerPrintingWindows::copiesOnTheBox() {
 }
 
 void TestTimerPrintingWindows::reportOnTheSerialPrinter() {
-    QVERIFY(OpenTimerPort(TimerModel::REI2));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::REI2));
     RaceHeader.FileNameLabel = "/races/Cup.xml";
     CompType comp;
     comp.Bib = "12";
@@ -150,7 +135,7 @@ void TestTimerPrintingWindows::setupWindowPrinterControls() {
     TTimingTestForm& w = *TimingTestForm;
     w.UpdatePrinterControls();
     QVERIFY(!w.TimerPrinterCheckBox->isVisibleTo(&w));
-    QVERIFY(OpenTimerPort(TimerModel::TIMY));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::TIMY));
     w.UpdatePrinterControls();
     QVERIFY(w.TimerPrinterLabel->isVisibleTo(&w));
     QVERIFY(w.TimerPrinterCheckBox->isChecked());
@@ -171,7 +156,7 @@ void TestTimerPrintingWindows::setupWindowPrinterControls() {
 void TestTimerPrintingWindows::s4BaudSwitch() {
     TimingTestForm = new TTimingTestForm;
     TTimingTestForm& w = *TimingTestForm;
-    QVERIFY(OpenTimerPort(TimerModel::S4));
+    QVERIFY(OpenTimerPortOnPty(pty, TimerModel::S4));
     w.TimerBaudLabel->setText("4800");
     DialogScript script;
     script.Cancel();

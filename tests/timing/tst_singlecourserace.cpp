@@ -14,7 +14,7 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
-#include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
@@ -53,12 +53,8 @@ private slots:
 };
 
 void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
-    TestEnv env;
-    const QString data = env.MakeFolder("data");
-    SetPortCatalogFolder(data);
-    ResetTimerLink();
-    ResetRecorder();
-    InitDefaults(Defaults);
+    TimerPortEnv env;
+    const QString data = env.Data();
     ClearRace(Race);
     ResetRaceHeader();
     ClearLog();
@@ -71,13 +67,8 @@ void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
     AddRacers(30);
 
     PtyPair pty;
-    QVERIFY(pty.ListAs(data, 3, "timer"));
-    Ports().Reload();
     DialogScript script;
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, data, TimerModel::TIMY));
     Recorder().TimingData.Map[1][3] = 3; // timer channel 3 is intermediate 1
     Recorder().TimerConnectionOpen = true;
 
