@@ -423,8 +423,10 @@ void TestSingleCourseWindow::printingPagesFromTheDialog() {
     for (int i = 1; i <= 120; ++i)
         AddToLog(QStringLiteral("line %1").arg(i), false);
     QStringList titles;
+    bool waitShown = true;
     SetLogPagePrinter([&](const QStringList& lines, const QString& title) {
         titles << title;
+        waitShown = waitShown && !TimingLogForm->PleaseWaitPanel->isHidden();
         QCOMPARE(lines.size(), 4 + 55 + 3);
     });
     SetShowModalHandler([](QDialog&) { return int(QDialog::Rejected); });
@@ -434,6 +436,10 @@ void TestSingleCourseWindow::printingPagesFromTheDialog() {
     TimingLogForm->PrintButtonClick();
     QCOMPARE(titles.size(), 3);
     QVERIFY(titles[2].endsWith(QStringLiteral(" Page 3")));
+    // "Printing, please wait . ." stands over the log for every page and goes when the print ends.
+    QVERIFY(waitShown);
+    QCOMPARE(TimingLogForm->PleaseWaitPanel->text(), QStringLiteral("Printing, please wait . ."));
+    QVERIFY(TimingLogForm->PleaseWaitPanel->isHidden());
 }
 
 void TestSingleCourseWindow::layoutRules_data() {
