@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
@@ -32,6 +33,7 @@
 #include "race/XMLFiles.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "timerinput/TimingTest.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -120,6 +122,7 @@ void CreateStartUpForms() {
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
+    InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
@@ -152,6 +155,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallSingleCourse();
+    UninstallScoreboards();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
     UninstallOnline();

@@ -4,6 +4,7 @@
 #include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/ZipCodes.h"
+#include "displays/Scoreboard.h"
 #include "online/Diagnostics.h"
 #include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"
@@ -96,6 +97,8 @@ void ResetProgramState() {
     // The timer connection (ports closed, raw data emptied) and the recorder with its impulse queue.
     ResetTimerLink();
     ResetRecorder();
+    // The scoreboards: fresh boards, the production routes.
+    ResetScoreboards();
     // The timing log's copy to a serial port is opened only by a choice in its dialog.
     LogSerialCopy().Port().Close();
 

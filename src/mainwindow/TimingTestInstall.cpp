@@ -1,13 +1,26 @@
 #include "mainwindow/TimingTestInstall.h"
 
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
+#include "race/GeneralLibResults.h"
 #include "race/RaceEvents.h"
+#include "timerinput/InputMapping.h"
+#include "timerinput/LANTimer.h"
+#include "timerinput/PTBReport.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/SRT1000Options.h"
+#include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerPrinting.h"
 #include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingTest.h"
+#include "timerinput/USBTimy.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
 // The timer set-up window as the main window asks it.
@@ -21,8 +34,7 @@ public:
         if (TimingTestForm)
             TimingTestForm->Initialize();
     }
-    // None of the timer models the window offers prints its times.
-    bool IsAPrintingTimer() const override { return false; }
+    bool IsAPrintingTimer() const override { return ::IsAPrintingTimer(); }
     void ShowSetupModal() override {
         if (TimingTestForm)
             TimingTestForm->ShowModal();
@@ -38,11 +50,36 @@ TimingTestSetup& Setup() {
     static TimingTestSetup setup;
     return setup;
 }
+
+// "Reports to Timer": "Start List" and "Results" for the block of the competitor grid.
+void AddReportsToTimerEntries(QAction* entry, TMainForm* form) {
+    if (!entry || entry->menu())
+        return;
+    auto* menu = new QMenu(form);
+    QObject::connect(menu->addAction(QStringLiteral("Start List")), &QAction::triggered, form,
+                     [form] { ShowPTBStartList(form, StartOfBlock(), EndOfBlock()); });
+    QObject::connect(menu->addAction(QStringLiteral("Results")), &QAction::triggered, form,
+                     [form] { ShowPTBResults(form, StartOfBlock(), EndOfBlock()); });
+    entry->setMenu(menu);
+}
 } // namespace
 
 void InstallTimingTest(TMainForm* form) {
     if (!TimingTestForm)
         TimingTestForm = new TTimingTestForm(form);
+    // The key pads' dialogs are start-up forms: created once and kept.
+    if (!SummitSRT1000Form)
+        SummitSRT1000Form = new TSummitSRT1000Form(form);
+    if (!SRT1000OptionsForm)
+        SRT1000OptionsForm = new TSRT1000OptionsForm(form);
+    // The USB timer window owns the USB control from start-up to the end of the program.
+    if (!USBTimyForm)
+        USBTimyForm = new TUSBTimyForm(form);
+    AddReportsToTimerEntries(form->ReportsToTimerMenuItem, form);
+    AddReportsToTimerEntries(form->ReportsToTimerMenuItem2, form);
+    // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
+    if (!TMainForm::EntryInstalled(form->TabSheet1->MappingButton))
+        form->InstallEntry(form->TabSheet1->MappingButton, [form] { ShowInputMappingDialog(form); });
     // The settings file is read after the windows exist: its timer settings become the window's working copy.
     QObject::connect(&Events(), &RaceEvents::TimingDataLoaded, TimingTestForm,
                      [](const TimingDataType& timing) { Recorder().TimingData = timing; });
@@ -53,6 +90,14 @@ void InstallTimingTest(TMainForm* form) {
 
 void UninstallTimingTest() {
     TimerSetup::Unregister(&Setup());
+    delete SummitSRT1000Form;
+    SummitSRT1000Form = nullptr;
+    delete SRT1000OptionsForm;
+    SRT1000OptionsForm = nullptr;
+    delete USBTimyForm;
+    USBTimyForm = nullptr;
+    ResetLANTimerClient();
+    ClearPrinterQueue();
     delete TimingTestForm;
     TimingTestForm = nullptr;
     ResetTimerLink();

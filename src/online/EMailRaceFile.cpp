@@ -117,8 +117,10 @@ void TEmailRaceFileForm::OKButtonClick() {
     SendingPanel->show();
     SaveRaceFile(QFileInfo(RaceHeader.FileNameLabel).absolutePath());
     const QString file = Defaults.RecentRace[1];
-    const QString body = EmailBody(ToEdit->text(), FromEdit->text(), FromNameEdit->text(), SubjectEdit->text(),
-                                   Memo1->toPlainText(), QFileInfo(file).fileName(), EmailReadWholeFile(file));
+    // The comment's lines are ended by CR LF, as the relay mails them.
+    const QString comment = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString body = EmailBody(ToEdit->text(), FromEdit->text(), FromNameEdit->text(), SubjectEdit->text(), comment,
+                                   QFileInfo(file).fileName(), EmailReadWholeFile(file));
     QString reply;
     HTTPPostAndWait(MakerUrl(QStringLiteral("EmailFromSoftware.php")), body, reply);
     SendingPanel->hide();

@@ -27,14 +27,18 @@ bool LiveResultsReplyMatches(const QString& reply, qint32 nonce, QChar separator
     const qsizetype at = reply.indexOf(separator);
     if (at < 0)
         return false;
-    return StrToIntSafe(reply.left(at)) == LiveResultsExpectedReply(nonce);
+    // Read as a 64-bit number: a positive 32-bit product may have ten digits.
+    return StrToInt64Safe(reply.left(at)) == qint64(LiveResultsExpectedReply(nonce));
 }
 
 QString LiveResultsRaceLink(qint32 raceId) {
     const QString page = Net().LiveResultsRacePageUrl.trimmed();
     if (!page.isEmpty())
         return page + QString::number(raceId);
-    const QString script = LiveResultsScriptUrl(LiveResultsPath::RacePage);
+    // The public page is always an HTTPS one, whatever scheme the requests' host setting names.
+    QString script = LiveResultsScriptUrl(LiveResultsPath::RacePage);
+    if (script.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        script.replace(0, 4, QStringLiteral("https"));
     return script.isEmpty() ? QString() : script + QString::number(raceId);
 }
 

@@ -30,7 +30,7 @@ qint32 LiveResultsExpectedReply(qint32 nonce);
 // the extra channel) reads as the expected number. Never while the multiplier is not set.
 bool LiveResultsReplyMatches(const QString& reply, qint32 nonce, QChar separator);
 
-// The public page of a registered race: the race-page setting, else the service's "race2.php?r=", + the id.
+// The public page of a registered race: the race-page setting, else the service's "race2.php?r=" over HTTPS, + the id.
 // Empty when neither is set.
 QString LiveResultsRaceLink(qint32 raceId);
 // The service's home page (the About box's address setting, else the host).

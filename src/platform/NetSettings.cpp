@@ -51,6 +51,9 @@ bool LoadNetSettings() {
         qint32(file.value(QStringLiteral("LiveResultsReplyMultiplier"), s.LiveResultsReplyMultiplier).toLongLong());
     text("CollegiateBaseUrl", s.CollegiateBaseUrl);
     text("CollegiateFtpHost", s.CollegiateFtpHost);
+    text("TimerMakerBaseUrl", s.TimerMakerBaseUrl);
+    text("TimerResellerWebAddress", s.TimerResellerWebAddress);
+    text("TimerHelpPageUrl", s.TimerHelpPageUrl);
     number("ConnectTimeoutMS", s.ConnectTimeoutMS);
     number("TotalTimeoutMS", s.TotalTimeoutMS);
     number("UpdateCheckTimeoutMS", s.UpdateCheckTimeoutMS);

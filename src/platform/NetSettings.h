@@ -27,6 +27,11 @@ struct NetSettings {
     // The collegiate association's member-list server (HTTP) and results server (FTP host).
     QString CollegiateBaseUrl;
     QString CollegiateFtpHost;
+    // The USB timer maker's web host (driver page, its own site, its FAQ), a reseller's site, and the help page
+    // about connecting that timer (empty = not opened).
+    QString TimerMakerBaseUrl;
+    QString TimerResellerWebAddress;
+    QString TimerHelpPageUrl;
 
     // Time-outs of every request, in milliseconds.
     int ConnectTimeoutMS = 10000;

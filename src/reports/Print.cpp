@@ -134,12 +134,18 @@ int TPrintForm::ShowModal() {
 void TPrintForm::PrintPages(QPrinter& printer) {
     const QList<QStringList> pages = SplitPreviewPages(PrintReport.Lines);
     const bool range = printer.printRange() == QPrinter::PageRange;
+    const int fromPage = printer.fromPage();
+    const int toPage = printer.toPage();
+    // The range is applied here, page by page; left on the printer, the print server would apply it again to
+    // each one-page job and print nothing past page 1.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
     const bool toFile = !printer.outputFileName().isEmpty();
     std::unique_ptr<QPainter> document;
     double size = 10;
     for (int n = 1; n <= pages.size(); ++n) {
         const QStringList& page = pages[n - 1];
-        if (page.isEmpty() || (range && (n < printer.fromPage() || n > printer.toPage())))
+        if (range && (n < fromPage || n > toPage))
             continue;
         if (!toFile) {
             printer.setDocName("Gondrel - Page " + QString::number(n));

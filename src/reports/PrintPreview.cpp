@@ -193,7 +193,9 @@ QList<QStringList> SplitPreviewPages(const QStringList& lines) {
     QStringList page;
     for (const QString& line : lines) {
         if (line == PageBreakMarker) {
-            pages.append(page);
+            // A page without a line is no page: it gets no number and prints nothing.
+            if (!page.isEmpty())
+                pages.append(page);
             page.clear();
         } else {
             page.append(line);

@@ -77,8 +77,8 @@ QString ReportDateTimeText(const QDateTime& stamp);
 
 // The number of pages: marker lines.
 int PreviewPageCount(const QStringList& lines);
-// The pages, split at the marker lines (the markers themselves left out); text after the last marker is a
-// page of its own when it holds any line.
+// The pages, split at the marker lines (the markers themselves left out), numbered from 1 in this order; only
+// a stretch that holds a line is a page (two markers in a row give none, nor does the end after the last one).
 QList<QStringList> SplitPreviewPages(const QStringList& lines);
 
 // The ".txt" file: every line (markers included) ended with CR LF, in Windows-1252.

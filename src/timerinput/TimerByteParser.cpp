@@ -11,9 +11,11 @@ void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<ParsedI
     ProcessTimerChar('\r', impulses);
 }
 
+void TimerByteParser::ProcessLine(const QByteArray&, QList<ParsedImpulse>&) {}
+
 namespace {
-// Takes the bytes and reads no impulse from them (network and USB lines arrive whole, not through here).
-class SilentParser final : public TimerByteParser {
+// Takes the bytes and reads no impulse from them (network and USB lines arrive whole, through ProcessLine).
+class SilentParser : public TimerByteParser {
 public:
     void ProcessTimerChar(char, QList<ParsedImpulse>&) override {}
 };
@@ -47,10 +49,36 @@ public:
 private:
     TimerLineParser lines;
 };
+
+// A network model's lines, read whole.
+class NetworkModelParser final : public SilentParser {
+public:
+    explicit NetworkModelParser(int model) : lines(model) {}
+    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+        if (const auto impulse = lines.ProcessLANTimerLine(line))
+            impulses << ToParsed(*impulse);
+    }
+
+private:
+    LANTimerLineParser lines;
+};
+
+// The ALGE TIMY's lines over USB.
+class USBModelParser final : public SilentParser {
+public:
+    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+        if (const auto impulse = ParseUSBTimyLine(line))
+            impulses << ToParsed(*impulse);
+    }
+};
 } // namespace
 
 std::unique_ptr<TimerByteParser> MakeTimerByteParser(const TimingDataType& timing, const TimerByteParser* previous) {
     if (timing.SerialLAN == 0)
         return std::make_unique<SerialModelParser>(timing.Index, previous ? previous->TimerInString() : QByteArray());
+    if (timing.SerialLAN == 1 && timing.LANTimerIndex != 0)
+        return std::make_unique<NetworkModelParser>(timing.LANTimerIndex);
+    if (timing.SerialLAN == 2 && timing.USBTimerIndex == 1)
+        return std::make_unique<USBModelParser>();
     return std::make_unique<SilentParser>();
 }

@@ -25,6 +25,9 @@ public:
     virtual void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) = 0;
     // One message of the printer-timer box (at most 32 characters): by default its bytes and a CR.
     virtual void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses);
+    // One whole line of a network timer (without its LF) or of the USB timer: the impulse it gives, if any, is
+    // appended. By default a line gives nothing.
+    virtual void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses);
     // The receive buffer of a parser that keeps one, else empty.
     virtual QByteArray TimerInString() const { return {}; }
 };

@@ -4,10 +4,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
+#include "race/Lib.h"
+#include "timerinput/KeyPadDriver.h"
+#include "timerinput/KeyPadRecords.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerParsers.h"
+#include "timerinput/TimerPrinting.h"
 
 bool PortsConfigured = false;
 
@@ -151,11 +156,13 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
         SBSerial.Close();
     } else {
         const QSerialPort::Parity parity = choices.SBEvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+        // Type "none" offers no baud rate; the port still opens (at 9600), so that a type can then be chosen.
+        const int baud = choices.SBBaud > 0 ? choices.SBBaud : 9600;
         if (SBSerial.Active() &&
-            (SBSerial.PortNum != choices.SBPort || SBSerial.BaudRate != choices.SBBaud || SBSerial.Parity != parity))
+            (SBSerial.PortNum != choices.SBPort || SBSerial.BaudRate != baud || SBSerial.Parity != parity))
             SBSerial.Close();
         SBSerial.PortNum = choices.SBPort;
-        SBSerial.BaudRate = choices.SBBaud;
+        SBSerial.BaudRate = baud;
         SBSerial.Parity = parity;
         if (!SBSerial.Active())
             OpenScoreboardPort();
@@ -249,6 +256,26 @@ bool TimerConnection::PollBox() {
     return ok;
 }
 
+void TimerConnection::PollSummitKeyPads() {
+    if (Recorder().TimingData.Index != TimerModel::SRT1000)
+        return;
+    qint32 device = 0, input = 0, timeMs = 0;
+    CheckKeyPads(device, input, timeMs);
+    if (device == 0)
+        return;
+    const KeyPadRecordResult record = SummitKeyPadRecord(device, input, timeMs);
+    if (record.Impulse)
+        Recorder().TimeFromChannel(record.Impulse->Channel, record.Impulse->TimeMs, record.Impulse->Bib,
+                                   record.Impulse->MicroTime);
+    AddRawData(record.RawDataLine + QStringLiteral("\r\n"));
+}
+
+void TimerConnection::ProcessWholeLine(const QByteArray& line) {
+    QList<ParsedImpulse> impulses;
+    parser->ProcessLine(line, impulses);
+    Deliver(impulses);
+}
+
 void TimerConnection::ForgetReopenState() {
     timerReopen = ReopenState();
     sbReopen = ReopenState();
@@ -329,6 +356,8 @@ void ResetTimerLink() {
     link.SBSerial.Close();
     link.SBSerial.PortNum = 0;
     ClosePrinterTimerBox();
+    ResetLANTimerClient();
+    ClearPrinterQueue();
     link.RawDataText.clear();
     link.ForgetReopenState();
     PortsConfigured = false;

@@ -78,6 +78,10 @@ public:
     // The printer-timer box's messages through the parser (model 16 with an open box). False when reading a
     // message failed: the rest of the tick is skipped.
     bool PollBox();
+    // The Summit key pads (model 19): at most one record per tick becomes an impulse and a raw-data line.
+    void PollSummitKeyPads();
+    // A whole line of the network timer or the USB timer through the parser; its impulses to the recorder.
+    void ProcessWholeLine(const QByteArray& line);
 
     // The re-open question of the 100 ms tick, for the timer port shown in the window (0 = none) and the
     // scoreboard port. It is asked once a configured port is found closed; after No, only again when the port
@@ -114,7 +118,8 @@ private:
 
 // The program's timer connection (created on first use).
 TimerConnection& TimerLink();
-// Closes every port and the box, empties the raw data, forgets the re-open state (program reset and tests).
+// Closes every port, the box and the network timer's connection, empties the raw data and the printer queue,
+// forgets the re-open state (program reset and tests).
 void ResetTimerLink();
 
 // The port watch's comparison: the numbers that were present and are gone, and those that are new.

@@ -1,18 +1,31 @@
 #include "timerinput/TimingTest.h"
 
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/NetSettings.h"
 #include "platform/PortCatalog.h"
 #include "platform/ShowModal.h"
 #include "platform/StringGrid.h"
+#include "platform/WebPage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "race/SetDataPath.h"
+#include "timerinput/InputMapping.h"
+#include "timerinput/LANTimer.h"
+#include "timerinput/PTBOptions.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/SRT1000Options.h"
+#include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerParsers.h"
+#include "timerinput/TimerPrinting.h"
+#include "timerinput/Timy3Guide.h"
+#include "timerinput/USBTimy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,6 +161,9 @@ TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(
     connect(PortManagerTimer, &QTimer::timeout, this, [this] { PortManagerTimerTimer(); });
     LANUSBTimer = new QTimer(this);
     LANUSBTimer->setInterval(1000);
+    connect(LANUSBTimer, &QTimer::timeout, this, [this] { Handle(__LINE__, [this] { LANUSBTimerTimer(); }); });
+    connect(&LANTimerClient(), &LANTimerConnection::StatusChanged, this,
+            [this](const QString& status) { LANStatusLabel->setText(status); });
 
     // FormCreate: the Timer page first, the speed grid over the test grid, no box open yet.
     PageControl1->setCurrentWidget(TimerPage);
@@ -235,6 +251,7 @@ void TTimingTestForm::BuildTimerPage() {
     connect(TimerPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
     connect(TimerType, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Timer); });
     connect(RaceTime2CheckBox, &QCheckBox::clicked, this, [this] { RaceTime2CheckBoxClick(); });
+    connect(PTBOptionsButton, &QPushButton::clicked, this, [this] { PTBOptionsButtonClick(); });
 
     TimerLANPanel = new QGroupBox(TimerPage);
     auto* lan = new QGridLayout(TimerLANPanel);
@@ -245,16 +262,21 @@ void TTimingTestForm::BuildTimerPage() {
     lan->addWidget(Caption(QStringLiteral("IP Address"), TimerLANPanel), 1, 0);
     LANTimerIP = new QLabel(TimerLANPanel);
     lan->addWidget(LANTimerIP, 1, 1);
+    ChangeIPButton = new QPushButton(QStringLiteral("Change IP"), TimerLANPanel);
+    lan->addWidget(ChangeIPButton, 1, 2);
     LANConnectButton = new QPushButton(QStringLiteral("Connect"), TimerLANPanel);
     lan->addWidget(LANConnectButton, 2, 0);
     LANStatusLabel = new QLabel(QStringLiteral("Not Connected"), TimerLANPanel);
     lan->addWidget(LANStatusLabel, 2, 1);
-    LANInfoButton = new QPushButton(QStringLiteral("Info"), TimerLANPanel);
+    LANInfoButton = new QPushButton(QStringLiteral("TAG Heuer CP 540"), TimerLANPanel);
     LANInfoButton->setVisible(false);
     lan->addWidget(LANInfoButton, 2, 2);
     left->addWidget(TimerLANPanel);
     TimerLANPanel->setVisible(false);
     connect(LANConnectButton, &QPushButton::clicked, this, [this] { LANConnectButtonClick(); });
+    connect(ChangeIPButton, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { ChangeIPButtonClick(); }); });
+    connect(LANInfoButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { LANInfoButtonClick(); }); });
     connect(LANTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { LANTimerTypeChange(); }); });
 
     TimerUSBPanel = new QGroupBox(TimerPage);
@@ -262,6 +284,14 @@ void TTimingTestForm::BuildTimerPage() {
     USBTimerType = new QComboBox(TimerUSBPanel);
     USBTimerType->addItems(USBTimerNames());
     usb->addWidget(USBTimerType);
+    USBTimyStatusLabel = new QLabel(QStringLiteral("ALGE Timy Status : not connected"), TimerUSBPanel);
+    USBTimyStatusLabel->setVisible(false);
+    usb->addWidget(USBTimyStatusLabel);
+    USBTimyControl = new QPushButton(QStringLiteral("Timy Control"), TimerUSBPanel);
+    USBTimyControl->setVisible(false);
+    usb->addWidget(USBTimyControl);
+    connect(USBTimyControl, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { USBTimyControlClick(); }); });
     auto* usbNote = new QLabel(QStringLiteral("NOTE: If you connect your timer via a USB to Serial adapter don't use "
                                               "this USB option, use Serial."),
                                TimerUSBPanel);
@@ -274,8 +304,9 @@ void TTimingTestForm::BuildTimerPage() {
     usbHelp->setWordWrap(true);
     usbHelp->setStyleSheet("color: red;");
     usb->addWidget(usbHelp);
-    Label55 = new QLabel(QStringLiteral("<u>Click Here</u>"), TimerUSBPanel);
+    Label55 = new QLabel(QStringLiteral("<a href=\"#\">Click Here</a>"), TimerUSBPanel);
     usb->addWidget(Label55);
+    connect(Label55, &QLabel::linkActivated, this, [this] { Handle(__LINE__, [this] { Label55Click(); }); });
     left->addWidget(TimerUSBPanel);
     TimerUSBPanel->setVisible(false);
     connect(USBTimerType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { USBTimerTypeChange(); }); });
@@ -290,9 +321,12 @@ void TTimingTestForm::BuildTimerPage() {
     printer->addWidget(TimerPrinterButton);
     printer->addStretch();
     left->addLayout(printer);
-    // Shown for timers with a printer once their printing is built.
+    // Shown for timers with a printer (UpdatePrinterControls).
     for (QWidget* w : std::initializer_list<QWidget*>{TimerPrinterLabel, TimerPrinterCheckBox, TimerPrinterButton})
         w->setVisible(false);
+    connect(TimerPrinterCheckBox, &QCheckBox::clicked, this, [this] { TimerPrinterCheckBoxClick(); });
+    connect(TimerPrinterButton, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { TimerPrinterButtonClick(); }); });
     left->addStretch();
 
     // Right column: lockouts, mapping, options.
@@ -301,6 +335,8 @@ void TTimingTestForm::BuildTimerPage() {
     TIMY3GuideButton = new QPushButton(QStringLiteral("Timy3 Quickstart Guide"), TimerPage);
     TIMY3GuideButton->setVisible(false);
     right->addWidget(TIMY3GuideButton);
+    connect(TIMY3GuideButton, &QPushButton::clicked, this,
+            [this] { Handle(__LINE__, [this] { TIMY3GuideButtonClick(); }); });
     auto* delays = new QGroupBox(QStringLiteral("Minimum time from 1 input to the next (delay)"), TimerPage);
     auto* dl = new QGridLayout(delays);
     dl->addWidget(new QLabel(QStringLiteral("minimum is 0.1, maximum is 59.9 seconds"), delays), 0, 0, 1, 3);
@@ -639,6 +675,7 @@ void TTimingTestForm::Initialize() {
 
         TimerLink().RenewParser();
         ConfigurePorts();
+        SetUSBTimerStuff();
 
         CustomSBPortCombo->setCurrentText(TimingData.CustomSBPort == 0 ? QStringLiteral("none")
                                                                        : QString::number(TimingData.CustomSBPort));
@@ -718,6 +755,10 @@ void TTimingTestForm::ApplyOutcome(const PortOutcome& out) {
     RaceTime2CheckBox->setChecked(TimingData.RaceTime2CaptureStarts);
     TIMY3GuideButton->setVisible(TIMY());
     ShowPortDevice();
+    UpdatePrinterControls();
+    // The key pads are set up whenever their model is configured with a port.
+    if (out.SummitModel && SummitSRT1000Form)
+        SummitSRT1000Form->ShowModal();
 }
 
 void TTimingTestForm::TimerPortChange(PortBox which) {
@@ -852,8 +893,9 @@ void TTimingTestForm::TimerSerialRadioClick() {
         }
     };
     if (TimerUSBRadio->isChecked()) {
-        if (LANStatusLabel->text() == QStringLiteral("Connected"))
-            LANStatusLabel->setText(QStringLiteral("Not Connected"));
+        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
+        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
+            LANTimerClient().Disconnect();
         TimingData.SerialLAN = 2;
         LANUSBTimer->start();
         portToNone();
@@ -865,8 +907,9 @@ void TTimingTestForm::TimerSerialRadioClick() {
         portToNone();
     } else {
         TimingData.SerialLAN = 0;
-        if (LANStatusLabel->text() == QStringLiteral("Connected"))
-            LANStatusLabel->setText(QStringLiteral("Not Connected"));
+        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
+        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
+            LANTimerClient().Disconnect();
         LANUSBTimer->stop();
     }
     MappingButton->setEnabled(true);
@@ -880,6 +923,8 @@ void TTimingTestForm::TimerSerialRadioClick() {
     }
     TimerLink().RenewParser();
     TIMY3GuideButton->setVisible(TIMY());
+    SetUSBTimerStuff();
+    UpdatePrinterControls();
 }
 
 void TTimingTestForm::DelayExit(QLineEdit* edit) {
@@ -942,27 +987,190 @@ void TTimingTestForm::DeviceManagerButtonClick() {
 }
 
 void TTimingTestForm::MappingButtonClick() {
-    // The input-mapping dialog is installed with the mapping and key-pad windows.
+    ShowInputMappingDialog(this);
+}
+
+void TTimingTestForm::PTBOptionsButtonClick() {
+    Handle(__LINE__, [this] {
+        switch (TimingData.Index) {
+        case TimerModel::CP520:
+        case TimerModel::PTB605:
+        case TimerModel::PrinterTimerBox: {
+            std::unique_ptr<TPTBOptionsForm> options(new TPTBOptionsForm(this));
+            PTBOptionsForm = options.get();
+            options->ShowModal();
+            PTBOptionsForm = nullptr;
+            break;
+        }
+        case TimerModel::SRT1000:
+            if (SRT1000OptionsForm)
+                SRT1000OptionsForm->ShowModal();
+            break;
+        case TimerModel::S4:
+        case TimerModel::S4Modified:
+            S4BaudSwitch();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TTimingTestForm::S4BaudSwitch() {
+    const QString current = TimerBaudLabel->text();
+    const QString other = OtherS4Baud(current);
+    if (MessageDlg(
+            QStringLiteral("Press OK to send a code to the S4 to change the Baud rate\rfrom ") + current +
+                QStringLiteral(" to ") + other + QStringLiteral(".") + QStringLiteral("\r\r") +
+                QStringLiteral("But before doing this make sure you can receive inputs at") + QStringLiteral("\r") +
+                QStringLiteral("the current speed and have a bi-directional cable to the S4.") + QStringLiteral("\r") +
+                QStringLiteral("If using a scoreboard adapter this will need to be removed") + QStringLiteral("\r") +
+                QStringLiteral("for a direct connection."),
+            mtConfirmation, mbOKCancel) != mrOk)
+        return;
+    TimerLink().TimerSerial.WriteText(S4BaudSwitchBytes(current));
+    MessageDlg(QStringLiteral("The S4 should now be at ") + other + QStringLiteral("\r\r") +
+                   QStringLiteral("This can be checked by clicking the \"line test\" toggle up and") +
+                   QStringLiteral("\r") + QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") +
+                   QStringLiteral("If it is at ") + other +
+                   QStringLiteral(" then you are ready to change the timer type") + QStringLiteral("\r") +
+                   QStringLiteral("and check you can recieve inputs at the new speed"),
+               mtInformation, mbOK);
+}
+
+void TTimingTestForm::UpdatePrinterControls() {
+    const bool printing = IsAPrintingTimer();
+    {
+        const QSignalBlocker block(TimerPrinterCheckBox);
+        TimerPrinterCheckBox->setChecked(DefaultsControls.TimerPrinterCheckBox);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{TimerPrinterLabel, TimerPrinterCheckBox, TimerPrinterButton})
+        w->setVisible(printing);
+    TimerPrinterButton->setEnabled(TimerPrinterCheckBox->isChecked());
+}
+
+void TTimingTestForm::TimerPrinterCheckBoxClick() {
+    DefaultsControls.TimerPrinterCheckBox = TimerPrinterCheckBox->isChecked();
+    TimerPrinterButton->setEnabled(TimerPrinterCheckBox->isChecked());
+}
+
+void TTimingTestForm::TimerPrinterButtonClick() {
+    QString text = QStringLiteral("Test Message");
+    if (InputQuery(QStringLiteral("Send to Timer Printer"), QStringLiteral("To send :"), text))
+        SendToPrinter(text);
 }
 
 void TTimingTestForm::LANConnectButtonClick() {
-    // The network timer's connection (connect in the background, read lines on LANUSBTimer) comes with the
-    // network and USB timers; until then the button changes nothing.
+    Handle(__LINE__, [this] {
+        // A click while the attempts run is refused: one connection at a time uses the client.
+        LANTimerClient().Connect(TimingData.LANTimerIP, quint16(TimingData.LANTimerPort));
+    });
 }
 
-// A network or USB model chosen: its mapping sets replace the working copy's on every choice.
+// A network model chosen: its mapping sets, address and port replace the working copy's on every choice.
 void TTimingTestForm::LANTimerTypeChange() {
+    if (LANTimerClient().Connected() || LANTimerClient().Connecting())
+        LANTimerClient().Disconnect();
     TimingData.LANTimerIndex = std::max(0, LANTimerType->currentIndex());
-    TimingData.Map = LANTimers()[TimingData.LANTimerIndex].Map;
+    const ::LANTimerType& row = LANTimers()[TimingData.LANTimerIndex];
+    TimingData.Map = row.Map;
+    TimingData.LANTimerIP = row.IP;
+    TimingData.LANTimerPort = row.Port;
+    LANTimerIP->setText(TimingData.LANTimerIP);
     LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+    MappingButton->setEnabled(true);
     TimerLink().RenewParser();
+    // The lines are read from now on, not only from the next choice of the network kind.
+    if (TimerLANRadio->isChecked() && TimingData.LANTimerIndex != 0)
+        LANUSBTimer->start();
+    UpdatePrinterControls();
+}
+
+void TTimingTestForm::ChangeIPButtonClick() {
+    QString answer = LANTimerIP->text();
+    InputQuery(QStringLiteral("LAN Timer"), QStringLiteral("Enter IP Address of Timer"), answer);
+    answer = answer.trimmed();
+    const QString error = CheckTimerIP(answer);
+    if (!error.isEmpty()) {
+        MessageDlg(error, mtError, mbOK);
+        return;
+    }
+    TimingData.LANTimerIP = answer;
+    LANTimerIP->setText(answer);
+    if (LANTimerClient().Connected() || LANTimerClient().Connecting())
+        LANTimerClient().Disconnect();
+}
+
+void TTimingTestForm::LANInfoButtonClick() {
+    MessageDlg(QStringLiteral(
+                   "TAG Heuer CP 540\r\rThe data from the 540 can be obtained via a LAN. Plug the Ethernet\rcable into "
+                   "your LAN and there should be almost nothing left to do!\rThere is a small range of IP addresses "
+                   "that can be set for the 540\r(via the Parameters menu in the 540), with the default being:\r"
+                   "192.168.1.50\rIf you change the IP setting in the timer you will need to change\rthe IP listed on "
+                   "this screen to match.\rOnce you see 'Connected' on this screen you should be ready to go\rbut "
+                   "always check you are receiving data to be sure.\r\rNote:\r- The Ethernet option in the 540 is "
+                   "always 'off' when it starts.\r  So whenever you start the timer you will need to turn it on if\r"
+                   "  communicating via LAN.\r- Some routers may not use the 192.168.1.xxx range of addresses.\r  The "
+                   "default range or the mask may need to be changed in the\r  settings for the router."),
+               mtInformation, mbOK);
+}
+
+void TTimingTestForm::LANUSBTimerTimer() {
+    if (TimerLANRadio->isChecked() && LANTimerClient().Connected()) {
+        for (const QByteArray& line : LANTimerClient().ReadLines())
+            ProcessLANTimerLine(line);
+        return;
+    }
+    if (TimerUSBRadio->isChecked() && TimingData.USBTimerIndex == 1 &&
+        USBTimyStatusLabel->text().contains(QStringLiteral("not")) && USBTimyForm &&
+        USBTimyForm->ComboBox1->count() >= 1 && USBTimyForm->Open->isEnabled())
+        USBTimyForm->OpenClick();
+}
+
+void TTimingTestForm::ProcessLANTimerLine(const QByteArray& Line) {
+    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
+    QByteArray shownPart = Line;
+    if (shownPart.endsWith('\r'))
+        shownPart.chop(1);
+    TimerLink().AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
+    TimerLink().ProcessWholeLine(Line);
 }
 
 void TTimingTestForm::USBTimerTypeChange() {
     TimingData.USBTimerIndex = std::max(0, USBTimerType->currentIndex());
     TimingData.Map = USBTimers()[TimingData.USBTimerIndex].Map;
-    TIMY3GuideButton->setVisible(TIMY());
     TimerLink().RenewParser();
+    SetUSBTimerStuff();
+    MappingButton->setEnabled(true);
+    UpdatePrinterControls();
+}
+
+void TTimingTestForm::SetUSBTimerStuff() {
+    USBTimyStatusLabel->setVisible(TimingData.USBTimerIndex != 0);
+    USBTimyControl->setVisible(TimingData.USBTimerIndex == 1);
+    TIMY3GuideButton->setVisible(TIMY());
+}
+
+void TTimingTestForm::USBTimyControlClick() {
+    if (USBTimyForm)
+        USBTimyForm->ShowModal();
+}
+
+void TTimingTestForm::USBTimyTimeReceived(const QString& Line) {
+    TimerLink().ProcessWholeLine(ToCp1252(Line));
+}
+
+void TTimingTestForm::TIMY3GuideButtonClick() {
+    std::unique_ptr<TTIMY3GuideForm> guide(new TTIMY3GuideForm(this));
+    TIMY3GuideForm = guide.get();
+    guide->resourcesPath = DefaultFolder + QStringLiteral("/Resources/");
+    guide->ShowModal();
+    TIMY3GuideForm = nullptr;
+}
+
+void TTimingTestForm::Label55Click() {
+    if (!Net().TimerHelpPageUrl.isEmpty())
+        OpenWebPage(Net().TimerHelpPageUrl);
 }
 
 void TTimingTestForm::SBTypeChange() {
@@ -992,6 +1200,8 @@ void TTimingTestForm::Timer1Timer() {
     Handle(__LINE__, [this] {
         if (!TimerLink().PollBox())
             return;
+        TimerLink().PollSummitKeyPads();
+        SendQueuedPrinterLines();
         emit Timer1Ticked();
         TimerLink().CheckReopen(PortNumber(TimerPort), PortNumber(SBPort));
     });

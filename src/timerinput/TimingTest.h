@@ -58,12 +58,30 @@ public:
     void CommonStartInfoButtonClick();
     void DeviceManagerButtonClick();
     void MappingButtonClick();
+    void PTBOptionsButtonClick();
+    // The timer-printer controls show exactly for a printing timer; the test button follows the check box.
+    void UpdatePrinterControls();
+    void TimerPrinterCheckBoxClick();
+    void TimerPrinterButtonClick();
+    // The ALGE S4's baud switch (models 6 and 7).
+    void S4BaudSwitch();
     void LANConnectButtonClick();
     void Timer1Timer();
     void PortManagerTimerTimer();
     void SBTypeChange();
     void LANTimerTypeChange();
+    void ChangeIPButtonClick();
+    void LANInfoButtonClick();
+    void LANUSBTimerTimer();
+    // One network line: to the raw data, then through the network model's parser.
+    void ProcessLANTimerLine(const QByteArray& Line);
     void USBTimerTypeChange();
+    void SetUSBTimerStuff();
+    void USBTimyControlClick();
+    // One line of the USB timer (not one of its own "TIMY" messages): through the USB model's parser.
+    void USBTimyTimeReceived(const QString& Line);
+    void TIMY3GuideButtonClick();
+    void Label55Click();
     // True while the window shows (shown, or run modally through the modal seam).
     bool IsShowing() const;
 
@@ -95,10 +113,13 @@ public:
     QCheckBox* RaceTime2CheckBox;
     QComboBox* LANTimerType;
     QLabel* LANTimerIP;
+    QPushButton* ChangeIPButton;
     QPushButton* LANConnectButton;
     QLabel* LANStatusLabel;
     QPushButton* LANInfoButton;
     QComboBox* USBTimerType;
+    QLabel* USBTimyStatusLabel;
+    QPushButton* USBTimyControl;
     QLabel* Label55;
     QLabel* TimerPrinterLabel;
     QCheckBox* TimerPrinterCheckBox;

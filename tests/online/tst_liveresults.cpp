@@ -267,6 +267,8 @@ void TestLiveResults::replyCheck_data() {
     QTest::newRow("multiplier unset") << "0~12" << 7 << 0 << false;
     QTest::newRow("32-bit product") << QString::number(qint32(quint32(99) * quint32(2000000000))) + "~1" << 99
                                     << 2000000000 << true;
+    QTest::newRow("ten-digit product") << "2000000000~1" << 2 << 1000000000 << true;
+    QTest::newRow("ten-digit, wrong") << "2000000001~1" << 2 << 1000000000 << false;
 }
 
 void TestLiveResults::replyCheck() {

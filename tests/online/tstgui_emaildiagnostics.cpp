@@ -85,7 +85,7 @@ void TestEmailDiagnosticsWindows::emailSendsTheRaceFile() {
     form.ToEdit->setText("a@b.c");
     form.FromEdit->setText("me@x.org");
     form.FromNameEdit->setText("Jo & Co");
-    form.Memo1->setPlainText("Results 100% final");
+    form.Memo1->setPlainText("Results 100% final\nsee you");
     DialogScript script;
     script.Answer(mrOk, "Email sent to a@b.c");
     form.show();
@@ -97,7 +97,8 @@ void TestEmailDiagnosticsWindows::emailSendsTheRaceFile() {
     const QUrlQuery query(QString::fromLatin1(server->Requests()[0].body));
     QCOMPARE(query.queryItemValue("to"), QString("a@b.c"));
     QCOMPARE(query.queryItemValue("FromName"), QString("Jo#20#26#20Co"));
-    QCOMPARE(query.queryItemValue("Body"), QString("Results#20100#25#20final"));
+    // The comment's lines travel ended by CR LF, as the race file's lines do.
+    QCOMPARE(query.queryItemValue("Body"), QString("Results#20100#25#20final#0D#0Asee#20you"));
     QCOMPARE(query.queryItemValue("fileName"), QString("Gondrel#20Club.xml"));
     // The race file was saved first, and its text is what was sent.
     QVERIFY(QFile::exists(RaceHeader.FileNameLabel));

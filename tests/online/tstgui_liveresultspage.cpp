@@ -129,7 +129,9 @@ void TestLiveResultsPage::criteriaAndTimers() {
     p.HideAndShowBV();
     QVERIFY(!p.BVPanel->isVisible());
     QVERIFY(p.BVLinkLabel2->isVisible() && p.BVSuspendSending->isVisible() && p.BVResendAllData->isEnabled());
-    QCOMPARE(p.BVLinkLabel2->text(), server->BaseUrl() + "race2.php?r=55");
+    // The public page is an HTTPS one even while the requests go to a plain HTTP host.
+    QVERIFY(server->BaseUrl().startsWith("http://"));
+    QCOMPARE(p.BVLinkLabel2->text(), "https://" + server->BaseUrl().mid(7) + "race2.php?r=55");
     QVERIFY(bvTimer->isActive());
 }
 

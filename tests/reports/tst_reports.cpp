@@ -254,6 +254,9 @@ void TestReports::pageSplitAndTextFile() {
     QCOMPARE(pages.size(), 3);
     QCOMPARE(pages[0], QStringList({"one", "Zoë"}));
     QCOMPARE(pages[2], QStringList({"tail"}));
+    // Two markers in a row close no page of their own: the page after them is the next page by number.
+    QCOMPARE(SplitPreviewPages({"one", PageBreakMarker, PageBreakMarker, "two", PageBreakMarker}),
+             QList<QStringList>({{"one"}, {"two"}}));
     QCOMPARE(PreviewTextFile(lines), QByteArray("one\r\nZo\xEB\r\n") + PageBreakMarker.toLatin1() + "\r\ntwo\r\n" +
                                          PageBreakMarker.toLatin1() + "\r\ntail\r\n");
 }

@@ -2,6 +2,7 @@
 // the timer's bytes in the raw data and its impulses in the test grid, the settings back in "Defaults.xml";
 // a stored port not plugged in at start-up; the lockout edits; the connection kinds; the port watch.
 
+#include "mainwindow/IntermediatesPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
 #include "platform/NetSettings.h"
@@ -13,7 +14,10 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
+#include "timerinput/InputMapping.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
@@ -30,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -71,6 +76,8 @@ private slots:
 
     void pickModelAndPortFromMainWindow();
     void absentPortAtStartUpIsKept();
+    void networkTimerConnectsAtStartUp();
+    void bothMappingButtonsEditTheSameCopy();
     void lockoutEdits_data();
     void lockoutEdits();
     void connectionKinds();
@@ -162,6 +169,57 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
     // The port stays open while the window is hidden.
     QVERIFY(TimerLink().TimerSerial.Active());
     QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestTimingTestWindow::bothMappingButtonsEditTheSameCopy() {
+    DialogScript script;
+    StartUp(script);
+    QPushButton* mainButton = MainForm->TabSheet1->MappingButton;
+    QVERIFY(mainButton->isEnabled());
+    ModalScript forms;
+    forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
+        f.STCombo1Start->setCurrentIndex(0);
+        f.OKButton->click();
+    });
+    Recorder().TimingData.STStart[1] = 3;
+    mainButton->click();
+    QCOMPARE(forms.Pending(), 0);
+    // OK with no choice keeps the value, in the working copy and in the stored settings alike.
+    QCOMPARE(Recorder().TimingData.STStart[1], 3);
+    QCOMPARE(Defaults.TimingData.STStart[1], 3);
+    // The set-up window's button: the same dialog on the same copy.
+    forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
+        QCOMPARE(f.windowTitle(), QString("Input Mapping for none"));
+        f.CancelButton->click();
+    });
+    TimingTestForm->MappingButtonClick();
+    QCOMPARE(forms.Pending(), 0);
+    QCOMPARE(forms.Shown, (QStringList{"InputMappingForm", "InputMappingForm"}));
+}
+
+void TestTimingTestWindow::networkTimerConnectsAtStartUp() {
+    QTcpServer timer;
+    QVERIFY(timer.listen(QHostAddress::LocalHost));
+    {
+        DialogScript script;
+        StartUp(script);
+        Defaults.TimingData.SerialLAN = 1;
+        Defaults.TimingData.LANTimerIndex = 1;
+        Defaults.TimingData.LANTimerIP = "127.0.0.1";
+        Defaults.TimingData.LANTimerPort = timer.serverPort();
+        QVERIFY(SaveDefaults());
+        program.Stop();
+    }
+    QCOMPARE(LANTimerClient().Status(), QString("Not Connected"));
+    DialogScript script;
+    program.Start(script, false);
+    TimingTestForm->Timer1->stop();
+    QVERIFY(TimingTestForm->TimerLANRadio->isChecked());
+    // Started as if "Connect" had been clicked, without waiting for it.
+    QVERIFY(LANTimerClient().Connecting() || LANTimerClient().Connected());
+    QTRY_COMPARE_WITH_TIMEOUT(TimingTestForm->LANStatusLabel->text(), QString("Connected"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.hasPendingConnections(), 3000);
+    QVERIFY(TimingTestForm->LANUSBTimer->isActive());
 }
 
 void TestTimingTestWindow::absentPortAtStartUpIsKept() {

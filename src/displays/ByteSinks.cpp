@@ -1,0 +1,58 @@
+#include "displays/ByteSinks.h"
+
+#include "platform/SerialLink.h"
+#include "timerinput/PrinterTimerBox.h"
+
+ByteSink::~ByteSink() = default;
+
+bool SerialLinkSink::IsOpen() const {
+    return link.Active();
+}
+
+qint64 SerialLinkSink::FreeSpace() const {
+    return link.Active() ? link.WriteBufFree() : 0;
+}
+
+bool SerialLinkSink::Write(const QByteArray& bytes) {
+    if (!link.Active() || bytes.size() > link.WriteBufFree())
+        return false;
+    return link.WriteText(bytes);
+}
+
+bool PrinterTimerBoxSink::IsOpen() const {
+    return PTBConnected && PTBHandle != 0;
+}
+
+// The box takes one line per call at any time.
+qint64 PrinterTimerBoxSink::FreeSpace() const {
+    return IsOpen() ? 1 << 16 : 0;
+}
+
+bool PrinterTimerBoxSink::Write(const QByteArray& bytes) {
+    if (!IsOpen())
+        return false;
+    // Latin-1 keeps each byte as the low byte of its character, which is what the box's line takes.
+    PTBLibrary().PTB_WriteToLine(PTBHandle, MakePTBLine(QString::fromLatin1(bytes)));
+    return true;
+}
+
+UdpSink::UdpSink() = default;
+
+void UdpSink::SetTarget(const QString& host, quint16 targetPort) {
+    address = QHostAddress(host.trimmed());
+    port = address.isNull() ? 0 : targetPort;
+}
+
+bool UdpSink::IsOpen() const {
+    return port != 0 && !address.isNull();
+}
+
+qint64 UdpSink::FreeSpace() const {
+    return IsOpen() ? 65507 : 0;
+}
+
+bool UdpSink::Write(const QByteArray& bytes) {
+    if (!IsOpen() || bytes.size() > 65507)
+        return false;
+    return socket.writeDatagram(bytes, address, port) == bytes.size();
+}

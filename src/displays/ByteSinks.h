@@ -1,0 +1,57 @@
+#pragma once
+// Where the scoreboard's bytes go: its own serial port, the timer's port (while the timer shares it), the
+// printer-timer box's line output, a UDP target. Every sink says whether it is open and how much it takes
+// now, and writes all of a text or none of it; the caller decides what to do with a text that does not fit.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QUdpSocket>
+
+class SerialLink;
+
+class ByteSink {
+public:
+    virtual ~ByteSink();
+    virtual bool IsOpen() const = 0;
+    // Bytes the sink takes now.
+    virtual qint64 FreeSpace() const = 0;
+    // All of the bytes, or none (false).
+    virtual bool Write(const QByteArray& bytes) = 0;
+};
+
+// A serial port: open while the port is, free space is that of its write buffer.
+class SerialLinkSink : public ByteSink {
+public:
+    explicit SerialLinkSink(SerialLink& link) : link(link) {}
+    bool IsOpen() const override;
+    qint64 FreeSpace() const override;
+    bool Write(const QByteArray& bytes) override;
+
+private:
+    SerialLink& link;
+};
+
+// The printer-timer box's line output: each write is one line of 24 bytes (blank-padded or cut) and a NUL.
+class PrinterTimerBoxSink : public ByteSink {
+public:
+    bool IsOpen() const override;
+    qint64 FreeSpace() const override;
+    bool Write(const QByteArray& bytes) override;
+};
+
+// One datagram per write to a host and port.
+class UdpSink : public ByteSink {
+public:
+    UdpSink();
+    // An empty address or port 0 closes the sink.
+    void SetTarget(const QString& host, quint16 port);
+    bool IsOpen() const override;
+    qint64 FreeSpace() const override;
+    bool Write(const QByteArray& bytes) override;
+
+private:
+    QUdpSocket socket;
+    QHostAddress address;
+    quint16 port = 0;
+};

@@ -1,0 +1,39 @@
+#include "displays/ScoreboardTimingOutputs.h"
+
+#include "displays/Scoreboard.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimerPrinting.h"
+
+void ScoreboardTimingOutputs::ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
+                                                 bool winMargin) {
+    Scoreboards().ResultToScoreboard(board, bib, place, timeMs, course, winMargin);
+}
+
+void ScoreboardTimingOutputs::ScoreboardCountFrom(int board, const QString& bib, qint32 startTime) {
+    Scoreboards().ScoreboardCountFrom(board, bib, startTime);
+}
+
+void ScoreboardTimingOutputs::ClearScoreboardCount(int board) {
+    Scoreboards().ClearScoreboardCount(board);
+}
+
+int ScoreboardTimingOutputs::NumberOfBoards() const {
+    return Scoreboards().NumberOfBoards();
+}
+
+bool ScoreboardTimingOutputs::SBOnly2ndRun() const {
+    return Recorder().TimingData.SBOnly2nd;
+}
+
+bool ScoreboardTimingOutputs::IsAPrintingTimer() const {
+    return ::IsAPrintingTimer();
+}
+
+void ScoreboardTimingOutputs::SendToPrinter(const QString& text) {
+    ::SendToPrinter(text);
+}
+
+void RegisterScoreboardOutputs() {
+    static ScoreboardTimingOutputs outputs;
+    TimingOutputsRegistry::Set(&outputs);
+}

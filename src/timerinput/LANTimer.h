@@ -1,0 +1,70 @@
+#pragma once
+// The network timer's TCP client, without the window. Connecting runs in the background: up to 5 attempts,
+// each given up after the connect time-out, while the status reads "Connecting..."; then "Connected", or
+// "Not Connected" after the fifth failed attempt. Nothing here blocks the UI thread: the socket works from the
+// event loop, and the lines that arrive wait in it until the set-up window's one-second tick reads them.
+//
+// A connection that drops shows "Not Connected" and is announced by ConnectionLost, which the timing screens
+// follow for their status; it is not re-established by itself.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+class LANTimerConnection : public QObject {
+    Q_OBJECT
+public:
+    LANTimerConnection();
+    ~LANTimerConnection() override;
+
+    static constexpr int Attempts = 5;
+    // The time one attempt may take (10 s; tests shorten it).
+    int ConnectTimeoutMS = 10000;
+
+    // Starts connecting to the host and port; refused (false) while a connection is being made.
+    bool Connect(const QString& host, quint16 port);
+    // Closes the connection or stops the attempts; the status becomes "Not Connected".
+    void Disconnect();
+    bool Connected() const;
+    bool Connecting() const { return attempt > 0; }
+    // "Not Connected", "Connecting..." or "Connected".
+    QString Status() const { return status; }
+
+    // Every complete line waiting (up to its LF, without it; a CR before it stays); empty lines are skipped.
+    // A partial line waits for the next read.
+    QList<QByteArray> ReadLines();
+    // Writes a line and CR LF while connected; false otherwise.
+    bool WriteLine(const QByteArray& line);
+
+signals:
+    void StatusChanged(const QString& status);
+    // Attempt n (1..5) of a connection starts.
+    void AttemptStarted(int n);
+    // An established connection was closed by the far end or failed.
+    void ConnectionLost();
+
+private:
+    void TryOnce();
+    void AttemptFailed();
+    void SetStatus(const QString& text);
+    QTcpSocket socket;
+    QTimer attemptTimer;
+    QString host;
+    quint16 port = 0;
+    int attempt = 0;           // the attempt under way, 0 = none
+    quint64 attemptSerial = 0; // counts every attempt begun or ended, so a late error finds its attempt gone
+    QString status = QStringLiteral("Not Connected");
+    bool closing = false;
+};
+
+// The program's network timer client (created on first use).
+LANTimerConnection& LANTimerClient();
+// Closes the connection and puts the client back to its start (program reset and tests).
+void ResetLANTimerClient();
+
+// The checks of a typed timer address: every character a digit or "." and exactly three "."; the numbers
+// between the points are not tested. An empty text when the address is taken, else the error message.
+QString CheckTimerIP(const QString& ip);
