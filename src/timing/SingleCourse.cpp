@@ -164,7 +164,10 @@ void TSingleCourseForm::BuildControls() {
     NetTimesPanel->hide();
     connect(RunRadio1, &QRadioButton::toggled, this, [this] { model->NetTimeRun = RunRadio2->isChecked() ? 2 : 1; });
 
-    FinishedBox = new QGroupBox(QStringLiteral("Finished"), this);
+    // The lower panel holds the finished list and the close button, which keeps its own place in it.
+    LowerPanel = new QWidget(this);
+    LowerPanel->setObjectName(QStringLiteral("LowerPanel"));
+    FinishedBox = new QGroupBox(QStringLiteral("Finished"), LowerPanel);
     FinishedGrid = Grid(FinishedBox, QStringLiteral("FinishedGrid"), SingleCourseColumns, 2, 1);
     LeadersGrid = Grid(FinishedBox, QStringLiteral("LeadersGrid"), SingleCourseColumns, 11, 0);
     LeadersGrid->horizontalHeader()->hide();
@@ -278,8 +281,10 @@ void TSingleCourseForm::BuildControls() {
     LargeTextCheckBox->setChecked(true);
     LargeTextCheckBox->setToolTip(QStringLiteral("(only available if screen is wide enough)"));
     right->addWidget(LargeTextCheckBox);
-    CloseButton = Button(RightColumn, QStringLiteral("CloseButton"), QStringLiteral("&Close"));
-    right->addWidget(CloseButton);
+    right->addStretch();
+    CloseButton = Button(LowerPanel, QStringLiteral("CloseButton"), QStringLiteral("&Close"));
+    // The right-hand column lies over the lower panel's right part and takes its clicks.
+    LowerPanel->lower();
 
     StatusBar = new QStatusBar(this);
     StatusPanel1 = new QLabel(StatusBar);
@@ -949,10 +954,15 @@ void TSingleCourseForm::FormResize() {
     NetTimesPanel->setGeometry(OnCourseGrid->geometry());
     const int finTop = OnCourseBox->geometry().bottom() + 2;
     const int finHeight = std::max(80, height() - statusHeight - finTop - 2);
-    FinishedBox->setGeometry(4, finTop, 568 + extra, finHeight);
+    LowerPanel->setGeometry(0, finTop, width(), finHeight);
+    FinishedBox->setGeometry(4, 0, 568 + extra, finHeight);
     const int leadersHeight = std::min(192, finHeight / 2);
     const bool leaders = LeadersCheckBox->isChecked();
     FinishedGrid->setGeometry(2, title, 564 + extra, finHeight - title - 2 - (leaders ? leadersHeight : 0));
     LeadersGrid->setGeometry(2, finHeight - leadersHeight - 2, 564 + extra, leadersHeight);
-    RightColumn->setGeometry(580 + extra, 0, 212, height() - statusHeight - 2);
+    // The close button stands at 336 in a high lower panel, else 30 pixels above its bottom; the column's
+    // other controls end above it.
+    const int closeTop = finHeight > 364 ? 336 : finHeight - 30;
+    CloseButton->setGeometry(580 + extra, closeTop, 212, CloseButton->sizeHint().height());
+    RightColumn->setGeometry(580 + extra, 0, 212, finTop + closeTop - 2);
 }

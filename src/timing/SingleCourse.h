@@ -89,6 +89,7 @@ public:
     QLabel* Timerlabel;
     QRadioButton* RunRadio1;
     QRadioButton* RunRadio2;
+    QWidget* LowerPanel;
     QGroupBox* FinishedBox;
     TStringGrid* FinishedGrid;
     TStringGrid* LeadersGrid;

@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
 #include "platform/WebPage.h"
 #include "race/RaceEvents.h"
@@ -23,6 +24,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextDocument>
@@ -115,6 +117,14 @@ TTimingLogForm::TTimingLogForm(QWidget* parent) : QDialog(parent, Qt::Window | Q
                                  [this] { OpenInNotepadButtonClick(); });
     BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("&Close"), [this] { close(); });
     layout->addLayout(row);
+    // Shown over the page while a print asked for from the dialog runs.
+    PleaseWaitPanel = new QLabel(QStringLiteral("Printing, please wait . ."), this);
+    PleaseWaitPanel->setObjectName(QStringLiteral("PleaseWaitPanel"));
+    PleaseWaitPanel->setAlignment(Qt::AlignCenter);
+    PleaseWaitPanel->setFrameShape(QFrame::Panel);
+    PleaseWaitPanel->setAutoFillBackground(true);
+    PleaseWaitPanel->resize(240, 60);
+    PleaseWaitPanel->hide();
     connect(&Events(), &RaceEvents::TimingLogLineAdded, this,
             [this](const QString& line, bool printPage) { LineAdded(line, printPage); });
     connect(&Events(), &RaceEvents::TimingLogCleared, this, [this] { LogCleared(); });
@@ -202,7 +212,12 @@ void TTimingLogForm::PrintButtonClick() {
     dialog.setFromTo(1, pages);
     if (ShowModalForm(dialog) != QDialog::Accepted)
         return;
-    // The wait panel of the original stays out: pages are handed to the printer one job at a time.
+    PleaseWaitPanel->move((width() - PleaseWaitPanel->width()) / 2, (height() - PleaseWaitPanel->height()) / 2);
+    PleaseWaitPanel->raise();
+    PleaseWaitPanel->show();
+    // The panel goes again on every way out of the print.
+    const auto hidePanel = qScopeGuard([this] { PleaseWaitPanel->hide(); });
+    ProcessMessages();
     if (printer.collateCopies() &&
         MessageDlg(QStringLiteral("Collate not available here!\r\rContinue ?"), mtConfirmation, mbYesNo) != mrYes)
         return;

@@ -46,6 +46,7 @@ public:
     QPushButton* FindButton;
     QPushButton* OpenInNotepadButton;
     QPushButton* BitBtn1;
+    QLabel* PleaseWaitPanel;
 
 protected:
     void showEvent(QShowEvent* event) override;

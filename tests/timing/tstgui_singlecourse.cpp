@@ -26,6 +26,7 @@
 #include "timing/TimingPopUp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -59,6 +60,8 @@ private slots:
     void menuClosedWithItsCloseBoxChangesNothing();
     void intermediateMinimumTimesDialog();
     void intervalMenuPreparation();
+    void layoutRules_data();
+    void layoutRules();
     void screenshots();
 
 private:
@@ -420,8 +423,10 @@ void TestSingleCourseWindow::printingPagesFromTheDialog() {
     for (int i = 1; i <= 120; ++i)
         AddToLog(QStringLiteral("line %1").arg(i), false);
     QStringList titles;
+    bool waitShown = true;
     SetLogPagePrinter([&](const QStringList& lines, const QString& title) {
         titles << title;
+        waitShown = waitShown && !TimingLogForm->PleaseWaitPanel->isHidden();
         QCOMPARE(lines.size(), 4 + 55 + 3);
     });
     SetShowModalHandler([](QDialog&) { return int(QDialog::Rejected); });
@@ -431,6 +436,46 @@ void TestSingleCourseWindow::printingPagesFromTheDialog() {
     TimingLogForm->PrintButtonClick();
     QCOMPARE(titles.size(), 3);
     QVERIFY(titles[2].endsWith(QStringLiteral(" Page 3")));
+    // "Printing, please wait . ." stands over the log for every page and goes when the print ends.
+    QVERIFY(waitShown);
+    QCOMPARE(TimingLogForm->PleaseWaitPanel->text(), QStringLiteral("Printing, please wait . ."));
+    QVERIFY(TimingLogForm->PleaseWaitPanel->isHidden());
+}
+
+void TestSingleCourseWindow::layoutRules_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("closeAt336");
+    QTest::newRow("smallest window") << 800 << 550 << false;
+    QTest::newRow("1000 wide, lower panel just under 365") << 1000 << 640 << false;
+    QTest::newRow("tall window") << 1000 << 1000 << true;
+    QTest::newRow("wide and tall") << 1300 << 900 << true;
+}
+
+void TestSingleCourseWindow::layoutRules() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, closeAt336);
+    DialogScript script;
+    ShowForm(script);
+    SingleCourseForm->resize(width, height);
+    SingleCourseForm->FormResize();
+    QWidget* panel = SingleCourseForm->LowerPanel;
+    QPushButton* close = SingleCourseForm->CloseButton;
+    QCOMPARE(close->parentWidget(), panel);
+    QCOMPARE(panel->height() > 364, closeAt336);
+    QCOMPARE(close->y(), closeAt336 ? 336 : panel->height() - 30);
+    // The right-hand column ends above the close button, which stays inside its panel and takes its click.
+    QVERIFY(SingleCourseForm->RightColumn->geometry().bottom() < panel->y() + close->y());
+    QVERIFY(close->geometry().bottom() < panel->height());
+    QCOMPARE(SingleCourseForm->childAt(panel->mapTo(SingleCourseForm, close->geometry().center())), close);
+    // Every column gets its share of the width beyond 800 pixels; larger text only above 1200.
+    const int extra = width - 800;
+    QCOMPARE(SingleCourseForm->FinishedGrid->ColWidth(0),
+             SingleCourseForm->ColWidthsDefault[0] + extra / 10 + (extra % 10 > 0));
+    QCOMPARE(SingleCourseForm->LargeTextCheckBox->isEnabled(), width > 1200);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!SingleCourseForm->isVisible());
 }
 
 void TestSingleCourseWindow::screenshots() {

@@ -1,18 +1,28 @@
 // The whole program: Timing > Single Course Timing opens the screen through the timing screens' registry, a
-// second choice says it is already timing, and Timing > Timing Log > View shows the log.
+// second choice says it is already timing, and Timing > Timing Log > View shows the log; the click menu's Edit
+// opens the program's competitor editor, and what the operator changes there joins a finish recorded meanwhile.
 
+#include "mainwindow/EditComp.h"
 #include "mainwindow/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
+#include "platform/StringGrid.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
+#include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
 #include "timing/SingleCourse.h"
 #include "timing/TimingLog.h"
+#include "timing/TimingPopUp.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +30,7 @@ class TestSingleCourseMenu : public QObject {
     Q_OBJECT
 private slots:
     void openedFromTheTimingMenu();
+    void editFromTheClickMenuKeepsAFinishRecordedMeanwhile();
 };
 
 void TestSingleCourseMenu::openedFromTheTimingMenu() {
@@ -49,6 +60,60 @@ void TestSingleCourseMenu::openedFromTheTimingMenu() {
     TimingLogForm->close();
     QCOMPARE(script.Unexpected(), 0);
     QCOMPARE(script.Pending(), 0);
+}
+
+void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestEnv env;
+    ResetNetSettings();
+    RunningProgram program;
+    DialogScript script;
+    program.Start(script);
+    QVERIFY(!QTest::currentTestFailed());
+    AddRacers(3);
+    script.Clear();
+    script.Answer(mrOk, "Never use practice times as real times!");
+    MainForm->SingleCourseTiming1Click();
+    QVERIFY(SingleCourseForm->isVisible());
+    SingleCourseModel& model = SingleCourseForm->Model();
+    model.StartCell = QStringLiteral("2");
+    model.StartLineCheck();
+    const qint32 start = 36000000;
+    model.StartReceived(0, start, NowMS());
+    SingleCourseForm->DrawAll();
+    QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QStringLiteral("2"));
+    int slot = 0;
+    QVERIFY(FindCompetitor(QStringLiteral("2"), slot));
+
+    ModalScript forms;
+    forms.Then<TTimingPopUpForm>([](TTimingPopUpForm& menu) {
+        QVERIFY(menu.EditLabel->isEnabled());
+        menu.EditLabel->click();
+    });
+    forms.Then<TEditCompForm>([&](TEditCompForm& editor) {
+        QCOMPARE(editor.BibEdit->text(), QStringLiteral("2"));
+        editor.FirstNameEdit->setText(QStringLiteral("Changed"));
+        // The finish lands in the race while the editor is still open.
+        model.FinishReceived(0, start + 45250);
+        QCOMPARE(Race.Comp[slot].Times.last().Status, 1);
+        editor.OKButton->click();
+    });
+    SingleCourseForm->CompClicked(2, 100, QStringLiteral("2"), 11);
+    QCOMPARE(forms.Pending(), 0);
+    QVERIFY(FindCompetitor(QStringLiteral("2"), slot));
+    const CompType& c = Race.Comp[slot];
+    QCOMPARE(c.FirstName, QStringLiteral("Changed"));
+    QCOMPARE(c.LastName, QStringLiteral("Name2"));
+    QCOMPARE(TimeEntryCount(c), 1);
+    QCOMPARE(c.Times[0].Start, start);
+    QCOMPARE(c.Times[0].Finish, start + 45250);
+    QCOMPARE(c.Times[0].Status, 1);
+    QCOMPARE(SingleCourseForm->FinishedGrid->Cell(0, 1), QStringLiteral("2"));
+    QVERIFY(!model.BusyWorking);
+    QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
+    SingleCourseForm->close();
+    QVERIFY(!SingleCourseForm->isVisible());
+    QCOMPARE(script.Unexpected(), 0);
 }
 
 QTEST_MAIN(TestSingleCourseMenu)
