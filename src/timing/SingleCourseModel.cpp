@@ -1167,11 +1167,11 @@ QStringList SingleCourseModel::OnCourseCells(int slot) const {
 }
 
 QString SingleCourseModel::RunningCell(int slot) const {
-    const CompType* comp = Competitor(OnCourse[slot].Bib);
-    if (!comp)
-        return QString();
-    const int n = TimeEntryCount(*comp);
-    return OnCourseCells(slot)[n <= 1 ? 6 : n == 2 ? 7 : 8].trimmed();
+    const QStringList cells = OnCourseCells(slot);
+    for (int column : {8, 7, 6})
+        if (!cells[column].trimmed().isEmpty())
+            return cells[column].trimmed();
+    return QString();
 }
 
 QStringList SingleCourseModel::IntermediateLineCells(int slot) const {

@@ -150,7 +150,8 @@ public:
     // The ten cells of an on-course slot; its intermediate line (slots 8..10 only) below it.
     QStringList OnCourseCells(int slot) const;
     QStringList IntermediateLineCells(int slot) const;
-    // The running-time cell of an on-course slot (column 6, 7 or 8 by the run number); empty while none shows.
+    // The time the live results list for an on-course slot: the first non-empty of its columns 8, 7 and 6 (the
+    // running time, or an earlier run's result while the new run shows no running time yet); trimmed.
     QString RunningCell(int slot) const;
     QString MinimumTimeLabel() const;
     QString MaximumTimeLabel() const;

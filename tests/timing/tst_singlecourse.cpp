@@ -79,6 +79,7 @@ private slots:
     void scoreboards();
     void maximumTimeDecidedInThePollOnTheMonotonicClock();
     void runningTimeAcrossMidnight();
+    void liveResultsTimeOfASecondRun();
     void netTimes();
     void speedTrapsHandedOverByTheRecorder();
     void falseStartAndItsUndo();
@@ -335,6 +336,23 @@ void TestSingleCourse::maximumTimeDecidedInThePollOnTheMonotonicClock() {
     QCOMPARE(model->Trash.first().Bib, QStringLiteral("9"));
     QCOMPARE(model->Trash.first().RunText, QStringLiteral("Run 1"));
     QCOMPARE(RunsOf("9"), QStringLiteral("2/10:00:00.000/"));
+}
+
+// The live results list an on-course competitor with the first non-empty of columns 8, 7 and 6: on a second run
+// the running time (column 7), not run 1's result beside it; nothing in the run's first second, when no run
+// column is written.
+void TestSingleCourse::liveResultsTimeOfASecondRun() {
+    clock->Set(Ms("10:00:00.000"));
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 3; 2 10:01:02.340 10:01:02.340");
+    clock->Set(Ms("10:05:00.000"));
+    FeedAndPoll("1 10:05:00.000 10:05:00.000 3");
+    int slot = 0;
+    QVERIFY(FindCompetitor(QStringLiteral("3"), slot));
+    QCOMPARE(TimeEntryCount(Race.Comp[slot]), 2);
+    QCOMPARE(model->RunningCell(10), QString());
+    clock->Advance(5000);
+    QCOMPARE(model->OnCourseCells(10)[6].trimmed(), ResultWithRankText(Race.Comp[slot], slot, 1).trimmed());
+    QCOMPARE(model->RunningCell(10), QStringLiteral("5"));
 }
 
 void TestSingleCourse::runningTimeAcrossMidnight() {
