@@ -356,12 +356,13 @@ void SingleCourseModel::DakFollow() {
     }
 }
 
-// The maximum time is decided here, once a tick, never while a row is drawn.
+// The maximum time is decided here, once a tick, never while a row is drawn; the slots are looked at in the
+// order the rows are drawn, from the top slot down.
 void SingleCourseModel::CheckMaximumTimes() {
     if (MaximumTime <= 0)
         return;
     QStringList over;
-    for (int slot = OnCourseSlots; slot >= 1; --slot)
+    for (int slot = 1; slot <= OnCourseSlots; ++slot)
         if (!OnCourse[slot].Bib.isEmpty() && MaximumTime / 1000 < RunningSeconds(slot))
             over << OnCourse[slot].Bib;
     for (const QString& bib : over)

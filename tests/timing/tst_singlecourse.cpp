@@ -158,6 +158,7 @@ void TestSingleCourse::impulses_data() {
     QTest::addColumn<int>("intMin1");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QStringList>("runs"); // bib=status/start/finish ...
+    QTest::addColumn<int>("maximumMs");
 
     QTest::newRow("three starts, three finishes: first in, first out")
         << "1 10:00:00.000 10:00:00.010 1; 1 10:00:10.000 10:00:10.010 2; 1 10:00:20.000 10:00:20.010 3;"
@@ -168,30 +169,31 @@ void TestSingleCourse::impulses_data() {
                                  "Elapsed bib 2 run 1      1:05.50",  "Finish 10:01:30.250 bib 3    run 1",
                                  "Elapsed bib 3 run 1      1:10.25"}
         << QStringList{"1=1/10:00:00.000/10:01:00.000", "2=1/10:00:10.000/10:01:15.500",
-                       "3=1/10:00:20.000/10:01:30.250"};
+                       "3=1/10:00:20.000/10:01:30.250"}
+        << 0;
     QTest::newRow("a finish with nobody on course")
         << "2 10:00:05.000 10:00:05.000" << 0 << 0
-        << QStringList{"Finish at 10:00:05.000 not assigned, nobody on course"} << QStringList{};
+        << QStringList{"Finish at 10:00:05.000 not assigned, nobody on course"} << QStringList{} << 0;
     QTest::newRow("a start with bib 0 or none goes to the start line, bib 27 is put there first")
         << "1 10:00:00.000 10:00:00.000 0; 1 10:00:05.000 10:00:05.000 27; 1 10:00:10.000 10:00:10.000" << 0 << 0
         << QStringList{"Start 10:00:00.000 bib FA   run 1", "Start 10:00:05.000 bib 27   run 1",
                        "Start 10:00:10.000 not assigned, bib FA already on course"}
-        << QStringList{"27=2/10:00:05.000/", "FA=2/10:00:00.000/"};
+        << QStringList{"27=2/10:00:05.000/", "FA=2/10:00:00.000/"} << 0;
     QTest::newRow("the minimum time exactly is taken")
         << "1 10:00:00.000 10:00:00.000 5; 2 10:00:30.000 10:00:30.000" << 30000 << 0
         << QStringList{"Start 10:00:00.000 bib 5    run 1", "Finish 10:00:30.000 bib 5    run 1",
                        "Elapsed bib 5 run 1        30.00"}
-        << QStringList{"5=1/10:00:00.000/10:00:30.000"};
+        << QStringList{"5=1/10:00:00.000/10:00:30.000"} << 0;
     QTest::newRow("1 ms below the minimum is ignored, the competitor stays on course")
         << "1 10:00:00.000 10:00:00.000 5; 2 10:00:29.999 10:00:29.999" << 30000 << 0
         << QStringList{"Start 10:00:00.000 bib 5    run 1",
                        "Finish 10:00:29.999 ignored, elapsed (29.99) less than minimum of 30.00"}
-        << QStringList{"5=2/10:00:00.000/"};
+        << QStringList{"5=2/10:00:00.000/"} << 0;
     QTest::newRow("half a second below the minimum, both trimmed to two decimals")
         << "1 10:00:00.000 10:00:00.000 5; 2 10:01:04.500 10:01:04.500" << 65000 << 0
         << QStringList{"Start 10:00:00.000 bib 5    run 1",
                        "Finish 10:01:04.500 ignored, elapsed (1:04.50) less than minimum of 1:05.00"}
-        << QStringList{"5=2/10:00:00.000/"};
+        << QStringList{"5=2/10:00:00.000/"} << 0;
     QTest::newRow("intermediate 1 with a minimum of 30 s: 30.9 s does not qualify, 31 s does")
         << "1 10:00:00.000 10:00:00.000 7; 1 10:00:10.000 10:00:10.000 8; 3 10:00:30.900 10:00:30.900;"
            "3 10:00:41.000 10:00:41.000; 3 10:00:45.000 10:00:45.000"
@@ -199,7 +201,12 @@ void TestSingleCourse::impulses_data() {
         << QStringList{"Start 10:00:00.000 bib 7    run 1", "Start 10:00:10.000 bib 8    run 1",
                        "Intermediate 1 at    10:00:30.900 not assigned",
                        "Bib 7    intermediate 1    10:00:41.000 run 1", "Bib 8    intermediate 1    10:00:45.000 run 1"}
-        << QStringList{"7=2/10:00:00.000/", "8=2/10:00:10.000/"};
+        << QStringList{"7=2/10:00:00.000/", "8=2/10:00:10.000/"} << 0;
+    QTest::newRow("two over the maximum time in one tick: made DNF from the top slot down")
+        << "1 10:00:00.000 10:00:00.000 1; 1 10:00:05.000 10:00:05.000 2; 3 10:01:36.000 10:01:36.000" << 0 << 0
+        << QStringList{"Start 10:00:00.000 bib 1    run 1", "Start 10:00:05.000 bib 2    run 1",
+                       "Bib 1    intermediate 1    10:01:36.000 run 1", "DNF bib 2", "DNF bib 1"}
+        << QStringList{"1=2/10:00:00.000/", "2=2/10:00:05.000/"} << 90000;
 }
 
 void TestSingleCourse::impulses() {
@@ -208,7 +215,9 @@ void TestSingleCourse::impulses() {
     QFETCH(int, intMin1);
     QFETCH(QStringList, log);
     QFETCH(QStringList, runs);
+    QFETCH(int, maximumMs);
     model->MinimumTime = minimumMs;
+    model->MaximumTime = maximumMs;
     Race.Intermediates.NumIntermediates = 1;
     Race.Intermediates.IntermediateMinTime[1] = intMin1;
     FeedAndPoll(table);
