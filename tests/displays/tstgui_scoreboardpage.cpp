@@ -14,6 +14,7 @@
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
+#include "support/gui/SetupWindowScript.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
@@ -32,26 +33,6 @@
 #include <QtTest>
 
 namespace {
-void Choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-int WhileShown(const std::function<void(TTimingTestForm&)>& body) {
-    const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
-        auto& window = static_cast<TTimingTestForm&>(form);
-        window.show();
-        body(window);
-        window.OKButton->click();
-        window.hide();
-        return int(mrOk);
-    });
-    MainForm->SetupTest1->trigger();
-    SetShowModalHandler(previous);
-    return 0;
-}
 
 template <typename T> T* Child(QWidget& w, const char* name) {
     return w.findChild<T*>(name);
@@ -98,7 +79,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
     // The window's ticks on a set monotonic clock (after the start-up, which runs its own fast clock).
     SetMonotonicMSForTest([this] { return mono; });
 
-    WhileShown([&](TTimingTestForm& w) {
+    WhileSetupShown([&](TTimingTestForm& w) {
         const auto tick = [&](int ms) {
             for (int t = 0; t < ms; t += 100) {
                 mono += 100;
@@ -106,19 +87,19 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
             }
         };
         w.PageControl1->setCurrentWidget(w.ScoreboardPage);
-        Choose(w.SBPort, "4");
+        ChooseItem(w.SBPort, "4");
         QVERIFY(TimerLink().SBSerial.Active());
         QVERIFY(w.SBType->isEnabled());
-        Choose(w.SBType, "ALGE");
+        ChooseItem(w.SBType, "ALGE");
         QVERIFY(w.ALGEradio->isVisibleTo(&w));
         w.ALGEAlternateRadio->setChecked(true);
         QCOMPARE(w.TimingData.SBAlgeFormat, 1);
-        Choose(w.SBType, "Microgate Brisvane Display");
+        ChooseItem(w.SBType, "Microgate Brisvane Display");
         QVERIFY(!w.ALGEradio->isVisibleTo(&w));
         QVERIFY(w.MicrotabSBScrollSpeedCombo->isVisibleTo(&w));
         QCOMPARE(w.SBBaud->currentText(), QString("1200"));
         QCOMPARE(w.MicrotabSBScrollSpeedCombo->count(), 22);
-        Choose(w.MicrotabSBScrollSpeedCombo, "15");
+        ChooseItem(w.MicrotabSBScrollSpeedCombo, "15");
         QCOMPARE(DefaultsControls.MicrotabSBScrollSpeedCombo, QString("15"));
         // The message button scrolls a text on the display.
         script.AnswerText("Hello", "Message to send");
@@ -126,7 +107,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
         const QByteArray frames = ToCp1252(MicrotabScroll("Hello", "1", "15"));
         QCOMPARE(board.Receive(frames.size()), frames);
 
-        Choose(w.SBType, "TAG HL 980 (Alpha Numeric)");
+        ChooseItem(w.SBType, "TAG HL 980 (Alpha Numeric)");
         auto* tag = Child<QPushButton>(w, "TAG980Button");
         QVERIFY(tag->isVisibleTo(&w));
         const ShowModalHandler outer = SetShowModalHandler([](QDialog& dialog) {
@@ -139,7 +120,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
         SetShowModalHandler(outer);
         QCOMPARE(w.TimingData.TAG980intensity, 2);
 
-        Choose(w.SBType, "Infomaster (1 line of 8 characters)");
+        ChooseItem(w.SBType, "Infomaster (1 line of 8 characters)");
         QVERIFY(!tag->isVisibleTo(&w));
         QVERIFY(!w.MicrotabSBScrollSpeedCombo->isVisibleTo(&w));
         w.UpDown1->setValue(12);

@@ -12,10 +12,12 @@
 #include "race/Defaults.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/Files.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
+#include "support/gui/SetupWindowScript.h"
 #include "timerinput/InputMapping.h"
 #include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
@@ -36,36 +38,6 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QtTest>
-
-namespace {
-// Chooses an item of a box as a person does (the box's activated signal follows).
-void Choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs the body while the window is "shown" modally, then presses OK.
-int WhileShown(const std::function<void(TTimingTestForm&)>& body) {
-    const ShowModalHandler previous = SetShowModalHandler([&](QDialog& form) {
-        auto& window = static_cast<TTimingTestForm&>(form);
-        window.show();
-        body(window);
-        window.OKButton->click();
-        window.hide();
-        return int(mrOk);
-    });
-    MainForm->SetupTest1->trigger();
-    SetShowModalHandler(previous);
-    return 0;
-}
-} // namespace
 
 class TestTimingTestWindow : public QObject {
     Q_OBJECT
@@ -124,7 +96,7 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
     QVERIFY(MainForm->SetupTest1->isEnabled());
     QVERIFY(TimingTestForm->TimerPort->findText("3") >= 0);
 
-    WhileShown([&](TTimingTestForm& w) {
+    WhileSetupShown([&](TTimingTestForm& w) {
         QCOMPARE(w.windowTitle(), QString("Setup and Test Timing"));
         QCOMPARE(w.PageControl1->currentWidget(), w.TimerPage);
         QCOMPARE(w.TimesGrid->Cell(0, 0), QString("Seq #"));
@@ -132,10 +104,10 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
         QCOMPARE(w.StartDelay->text(), QString("2.50"));
         // The model box waits for an open port.
         QVERIFY(!w.TimerType->isEnabled());
-        Choose(w.TimerPort, "3");
+        ChooseItem(w.TimerPort, "3");
         QVERIFY(w.TimerType->isEnabled());
         QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 2400); // model "none"
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        ChooseItem(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         QCOMPARE(TimerLink().TimerSerial.Port().baudRate(), 9600);
         QCOMPARE(w.TimerBaudLabel->text(), QString("9600"));
@@ -163,7 +135,7 @@ void TestTimingTestWindow::pickModelAndPortFromMainWindow() {
     // Closed: the working copy is in the settings and in "Defaults.xml".
     QCOMPARE(Defaults.TimingData.Port, 3);
     QCOMPARE(Defaults.TimingData.Index, TimerModel::TIMY);
-    const QByteArray file = ReadAll(DataFolder() + "/Defaults.xml");
+    const QByteArray file = ReadBytes(DataFolder() + "/Defaults.xml");
     QVERIFY(file.contains("<Port>3</Port>"));
     QVERIFY(file.contains("<Index>15</Index>"));
     // The port stays open while the window is hidden.
@@ -240,15 +212,15 @@ void TestTimingTestWindow::absentPortAtStartUpIsKept() {
     QVERIFY(TimingTestForm->TimerPortDeviceLabel->text().contains("not present"));
     QCOMPARE(Recorder().TimingData.Port, 7);
     QVERIFY(!Recorder().TimerSet());
-    QVERIFY(ReadAll(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
+    QVERIFY(ReadBytes(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
     // No question while the adapter is away.
     script.Clear();
     for (int i = 0; i < 30; ++i)
         TimingTestForm->Timer1Timer();
     QCOMPARE(script.Seen().size(), 0);
     // Opened and closed again, the window keeps the number.
-    WhileShown([](TTimingTestForm&) {});
-    QVERIFY(ReadAll(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
+    WhileSetupShown([](TTimingTestForm&) {});
+    QVERIFY(ReadBytes(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
 
     // Plugged in: asked, and opened.
     PtyPair late;
@@ -304,9 +276,9 @@ void TestTimingTestWindow::connectionKinds() {
     QVERIFY(timer.ListAs(DataFolder(), 3, "timer"));
     DialogScript script;
     StartUp(script);
-    WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerPort, "3");
-        Choose(w.TimerType, ExternalTimers()[TimerModel::CP520].Name);
+    WhileSetupShown([&](TTimingTestForm& w) {
+        ChooseItem(w.TimerPort, "3");
+        ChooseItem(w.TimerType, ExternalTimers()[TimerModel::CP520].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         QCOMPARE(w.PTBOptionsButton->text(), QString("605/520/705 &Options"));
         QVERIFY(w.PTBOptionsButton->isEnabled());
@@ -316,7 +288,7 @@ void TestTimingTestWindow::connectionKinds() {
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
         QVERIFY(!TimerLink().TimerSerial.Active());
         QCOMPARE(Recorder().TimingData.SerialLAN, 2);
-        Choose(w.USBTimerType, "ALGE Timy");
+        ChooseItem(w.USBTimerType, "ALGE Timy");
         QCOMPARE(Recorder().TimingData.USBTimerIndex, 1);
         QCOMPARE(Recorder().TimingData.Map[2][5], 4); // the USB model's mapping set B
         QVERIFY(Recorder().TimerSet());
@@ -338,8 +310,8 @@ void TestTimingTestWindow::connectionKinds() {
     TimingTestForm->Timer1Timer();
     QCOMPARE(ticked.count(), 1);
     // Shown again with the CP 520 on its port: DC1 goes to the timer.
-    WhileShown([&](TTimingTestForm& w) { Choose(w.TimerPort, "3"); });
-    WhileShown([&](TTimingTestForm&) {});
+    WhileSetupShown([&](TTimingTestForm& w) { ChooseItem(w.TimerPort, "3"); });
+    WhileSetupShown([&](TTimingTestForm&) {});
     QCOMPARE(timer.Receive(1), QByteArray("\x11"));
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -350,9 +322,9 @@ void TestTimingTestWindow::portWatch() {
     PtyPair other; // made now, so that it does not take the vanished device's name
     DialogScript script;
     StartUp(script);
-    WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerPort, "3");
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+    WhileSetupShown([&](TTimingTestForm& w) {
+        ChooseItem(w.TimerPort, "3");
+        ChooseItem(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(TimerLink().TimerSerial.Active());
         w.PortManagerTimerTimer();
         QCOMPARE(script.Seen().size(), 0);
@@ -385,9 +357,9 @@ void TestTimingTestWindow::timingLogPortRefused() {
     DialogScript script;
     StartUp(script);
     Defaults.SerialPortForLog = 4;
-    WhileShown([&](TTimingTestForm& w) {
+    WhileSetupShown([&](TTimingTestForm& w) {
         script.Answer(mrOk, "Sorry, that serial port is already\rassigned to the Timing Log output");
-        Choose(w.SBPort, "4");
+        ChooseItem(w.SBPort, "4");
         QCOMPARE(w.SBPort->currentText(), QString("none"));
         QVERIFY(!TimerLink().SBSerial.Active());
     });
@@ -403,9 +375,9 @@ void TestTimingTestWindow::screenshot() {
     QVERIFY(timer.ListAs(DataFolder(), 3, "usb-Timer_Adapter-if00"));
     DialogScript script;
     StartUp(script);
-    WhileShown([&](TTimingTestForm& w) {
-        Choose(w.TimerPort, "3");
-        Choose(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+    WhileSetupShown([&](TTimingTestForm& w) {
+        ChooseItem(w.TimerPort, "3");
+        ChooseItem(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
         QVERIFY(timer.Send(" 0001 c0  10:00:01.234 00\r 0001 c1  10:00:58.871 00\r"));
         QTRY_VERIFY_WITH_TIMEOUT(w.RawData->toPlainText().count('\n') == 2, 3000);
         Recorder().TimeFromChannel(1, 36001234, "", 0);
