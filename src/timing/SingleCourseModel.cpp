@@ -469,19 +469,29 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         TimeDakBibFinished = ClockMonotonicMS();
 }
 
+CompType* SingleCourseModel::FirstOnCourseTaking(const std::function<bool(const OnCourseSlot&, const TimeType&)>& takes,
+                                                 QString& bib, TimeType*& run) const {
+    for (int slot = OnCourseSlots; slot >= 2; --slot) {
+        CompType* comp = Competitor(OnCourse[slot].Bib);
+        if (!comp || comp->Times.isEmpty() || !takes(OnCourse[slot], comp->Times.last()))
+            continue;
+        bib = OnCourse[slot].Bib;
+        run = &comp->Times.last();
+        return comp;
+    }
+    return nullptr;
+}
+
 void SingleCourseModel::IntermediateReceived(qint32 seq, qint32 timeMs, int m) {
     const qint32 minimum = Race.Intermediates.IntermediateMinTime[m];
-    for (int slot = OnCourseSlots; slot >= 2; --slot) {
-        const QString bib = OnCourse[slot].Bib;
-        CompType* comp = Competitor(bib);
-        if (!comp || comp->Times.isEmpty())
-            continue;
-        TimeType& run = comp->Times.last();
-        if (run.Int[m] != 0)
-            continue;
-        if (minimum != 0 && (timeMs - run.Start) / 1000 <= minimum)
-            continue;
-        run.Int[m] = timeMs;
+    QString bib;
+    TimeType* run = nullptr;
+    if (CompType* comp = FirstOnCourseTaking(
+            [&](const OnCourseSlot&, const TimeType& r) {
+                return r.Int[m] == 0 && (minimum == 0 || (timeMs - r.Start) / 1000 > minimum);
+            },
+            bib, run)) {
+        run->Int[m] = timeMs;
         SetTimeAction(seq, QStringLiteral("Int ") + QString::number(m) + QStringLiteral(" to bib ") + bib);
         Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" intermediate ") + QString::number(m) + u' ' +
             MT(timeMs, 15, 3) + QStringLiteral(" run ") + QString::number(TimeEntryCount(*comp)));
@@ -551,18 +561,15 @@ void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
     const int i = IntermediateOfTrap(k);
-    for (int slot = OnCourseSlots; slot >= 2; --slot) {
-        const QString bib = OnCourse[slot].Bib;
-        CompType* comp = Competitor(bib);
-        if (!comp || comp->Times.isEmpty())
-            continue;
-        TimeType& run = comp->Times.last();
-        if (run.StartOfSpeed[k] != 0)
-            continue;
-        const qint32 minimum = i == 0 ? 0 : Race.Intermediates.IntermediateMinTime[i];
-        if (!(i == 0 || minimum == 0 || qint64(minimum) * 1000 < timeMs - run.Start))
-            continue;
-        run.StartOfSpeed[k] = timeMs;
+    const qint32 minimum = i == 0 ? 0 : Race.Intermediates.IntermediateMinTime[i];
+    QString bib;
+    TimeType* run = nullptr;
+    if (CompType* comp = FirstOnCourseTaking(
+            [&](const OnCourseSlot&, const TimeType& r) {
+                return r.StartOfSpeed[k] == 0 && (minimum == 0 || qint64(minimum) * 1000 < timeMs - r.Start);
+            },
+            bib, run)) {
+        run->StartOfSpeed[k] = timeMs;
         MarkCompetitorChanged(*comp);
         Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" start of speed trap ") + QString::number(k) + u' ' +
             MT(timeMs, 15, 3) + QStringLiteral(" run ") + QString::number(TimeEntryCount(*comp)));
@@ -575,16 +582,14 @@ void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
 void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
-    for (int slot = OnCourseSlots; slot >= 2; --slot) {
-        if (OnCourse[slot].RunText.isEmpty())
-            continue;
-        const QString bib = OnCourse[slot].Bib;
-        CompType* comp = Competitor(bib);
-        if (!comp || comp->Times.isEmpty())
-            continue;
-        TimeType& run = comp->Times.last();
-        if (run.StartOfSpeed[k] == 0 || run.EndOfSpeed[k] != 0)
-            continue;
+    QString bib;
+    TimeType* found = nullptr;
+    if (CompType* comp = FirstOnCourseTaking(
+            [&](const OnCourseSlot& slot, const TimeType& r) {
+                return !slot.RunText.isEmpty() && r.StartOfSpeed[k] != 0 && r.EndOfSpeed[k] == 0;
+            },
+            bib, found)) {
+        TimeType& run = *found;
         run.EndOfSpeed[k] = timeMs;
         const QString n = QString::number(TimeEntryCount(*comp));
         Log(QStringLiteral("Bib ") + P4(bib) + QStringLiteral(" end  of speed trap ") + QString::number(k) + u' ' +

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 struct CompType;
 struct TimeType;
@@ -175,6 +176,10 @@ protected:
 private:
     void Log(const QString& line);
     CompType* Competitor(const QString& bib, int* index = nullptr) const;
+    // The competitor on course longest, from the bottom slot up to slot 2, whose last run `takes` accepts; its
+    // bib and last run are handed back. Null when nobody takes the impulse.
+    CompType* FirstOnCourseTaking(const std::function<bool(const OnCourseSlot&, const TimeType&)>& takes, QString& bib,
+                                  TimeType*& run) const;
     CompType* FindOrAdd(const QString& bib, int* index = nullptr);
     TimeType* LastRun(CompType& comp) const;
     void AddToOnCourse(const QString& bib, int run, qint64 monoStart);
