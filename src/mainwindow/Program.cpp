@@ -33,6 +33,7 @@
 #include "race/XMLFiles.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 
 #include <QTimer>
@@ -118,6 +119,7 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(MainForm);
+    InstallTeamScoring(MainForm);
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;

@@ -27,6 +27,10 @@ void SetCompetitorBlock(CompetitorBlock* block) {
     Blocks::Register(block);
 }
 
+CompetitorBlock* RegisteredCompetitorBlock() {
+    return Blocks::Get();
+}
+
 int StartOfBlock() {
     const CompetitorBlock* block = Blocks::Get();
     return block ? block->StartOfBlock() : 1;

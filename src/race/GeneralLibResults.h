@@ -28,6 +28,8 @@ public:
 };
 // Registers the block (nullptr, or the registered block destroyed: no block).
 void SetCompetitorBlock(CompetitorBlock* block);
+// The block registered now (nullptr when none).
+CompetitorBlock* RegisteredCompetitorBlock();
 // The registered block's first and last slot; without one, the whole list (1 and NumComps).
 int StartOfBlock();
 int EndOfBlock();
