@@ -84,6 +84,7 @@ struct TeamEntry {
     qint64 Total = 0;
     int Rank = 0;
     QString Name; // the team key
+    int Team = 0; // its number
     QString Sex;  // the class of the group's first member
     qint32 Score4th = 0;
     qint32 Score5th = 0;
@@ -109,26 +110,63 @@ bool ClassMatches(const QString& className, const QString& option, const QString
 }
 
 // Places from one sort per field: place of element k = 1 + the number of results of its field strictly below its
-// own; 0 for no result. field(k) names the field of element k.
-template <typename Field> std::vector<int> Places(const std::vector<qint32>& results, Field field) {
-    QHash<QString, std::vector<qint32>> fields;
-    std::vector<QString> keys(results.size());
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        keys[k] = field(k);
-        std::vector<qint32>& values = fields[keys[k]];
+// own; 0 for no result. fields[k] is the field of element k.
+std::vector<int> Places(const std::vector<qint32>& results, const std::vector<qint64>& fields) {
+    struct Item {
+        qint64 field;
+        qint32 result;
+        int k;
+    };
+    std::vector<Item> all;
+    all.reserve(results.size());
+    for (std::size_t k = 0; k < results.size(); ++k)
         if (results[k] != 0)
-            values.push_back(results[k]);
-    }
-    for (auto& values : fields)
-        std::sort(values.begin(), values.end());
+            all.push_back(Item{fields[k], results[k], int(k)});
+    std::sort(all.begin(), all.end(), [](const Item& a, const Item& b) {
+        return a.field != b.field ? a.field < b.field : a.result < b.result;
+    });
     std::vector<int> places(results.size(), 0);
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        if (results[k] == 0)
-            continue;
-        const std::vector<qint32>& values = fields[keys[k]];
-        places[k] = 1 + int(std::lower_bound(values.begin(), values.end(), results[k]) - values.begin());
+    std::size_t groupStart = 0;
+    int place = 0;
+    for (std::size_t j = 0; j < all.size(); ++j) {
+        if (j == 0 || all[j].field != all[j - 1].field) {
+            groupStart = j;
+            place = 1;
+        } else if (all[j].result != all[j - 1].result) {
+            place = int(j - groupStart) + 1;
+        }
+        places[std::size_t(all[j].k)] = place;
     }
     return places;
+}
+
+// Each text as a number that orders as the texts do (by character codes), element k for slot k + 1.
+template <typename Text> std::vector<int> Intern(int n, Text text, QStringList* names = nullptr) {
+    QHash<QString, int> seen;
+    QStringList distinct;
+    std::vector<int> ids(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const QString t = text(k + 1);
+        auto it = seen.constFind(t);
+        if (it == seen.constEnd())
+            it = seen.insert(t, int(distinct.size())), distinct << t;
+        ids[std::size_t(k)] = *it;
+    }
+    std::vector<int> order(std::size_t(distinct.size()));
+    for (std::size_t r = 0; r < order.size(); ++r)
+        order[r] = int(r);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return distinct[a] < distinct[b]; });
+    std::vector<int> rank(order.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        rank[std::size_t(order[r])] = int(r);
+    for (int& id : ids)
+        id = rank[std::size_t(id)];
+    if (names) {
+        names->clear();
+        for (int id : order)
+            *names << distinct[id];
+    }
+    return ids;
 }
 
 class Computation {
@@ -140,7 +178,10 @@ private:
     CompType& Comp(int slot) { return Race.Comp[slot]; }
     qint32 Final(int slot) const { return finals[std::size_t(slot - 1)]; }
     bool InBlock(int slot) const { return slot >= first && slot <= last; }
-    QString FieldOf(const CompType& c, bool byClass) const;
+    // The field a competitor is placed in: gender and distance when used, class when asked.
+    qint64 FieldOf(int slot, bool withClass) const;
+    int Team(int slot) const { return teamId[std::size_t(slot - 1)]; }
+    int Class(int slot) const { return classId[std::size_t(slot - 1)]; }
     void Oregon();
     void Scores();
     void BuildEntries();
@@ -164,7 +205,10 @@ private:
     int highestFinal = -1;         // HighestRank of the final, once asked
     int HighestFinalPlace();
     std::vector<TeamEntry> entries;
-    QHash<QString, int> teamMembers; // members of each team key over the whole list
+    std::vector<int> teamId;      // slots 1..NumComps: the team, numbered in text order
+    QStringList teamNames;        // by number
+    std::vector<int> teamMembers; // members of each team over the whole list
+    std::vector<int> classId, genderId, distanceId;
 };
 
 Computation::Computation() {
@@ -180,25 +224,29 @@ Computation::Computation() {
     classGroups = method == TeamMichigan || method == TeamMinnesota || method == TeamNewYorkSec2;
 }
 
-QString Computation::FieldOf(const CompType& c, bool withClass) const {
-    QString key;
-    if (h.GenderUsed)
-        key += c.Gender;
-    key += QChar(0x1f);
-    if (h.DistanceUsed)
-        key += c.Distance;
-    key += QChar(0x1f);
-    if (withClass)
-        key += c.Class;
-    return key;
+qint64 Computation::FieldOf(int slot, bool withClass) const {
+    const std::size_t k = std::size_t(slot - 1);
+    const qint64 g = h.GenderUsed ? genderId[k] : 0;
+    const qint64 d = h.DistanceUsed ? distanceId[k] : 0;
+    const qint64 c = withClass ? classId[k] : 0;
+    return (g << 42) | (d << 21) | c;
 }
 
 void Computation::Run() {
     finals.assign(std::size_t(Race.NumComps), 0);
     for (int i = 1; i <= Race.NumComps; ++i)
         finals[std::size_t(i - 1)] = ResultTime(Race.Comp[i], FinalRun);
-    for (int i = 1; i <= Race.NumComps; ++i)
-        ++teamMembers[TeamKey(Race.Comp[i].Team)];
+    const int n = Race.NumComps;
+    teamId = Intern(
+        n, [](int i) { return TeamKey(Race.Comp[i].Team); }, &teamNames);
+    teamMembers.assign(std::size_t(teamNames.size()), 0);
+    for (int id : teamId)
+        ++teamMembers[std::size_t(id)];
+    classId = Intern(n, [](int i) { return Race.Comp[i].Class; });
+    if (h.GenderUsed || method == TeamREDOZU)
+        genderId = Intern(n, [](int i) { return Race.Comp[i].Gender; });
+    if (h.DistanceUsed)
+        distanceId = Intern(n, [](int i) { return Race.Comp[i].Distance; });
     if (method == TeamOregon) {
         Oregon();
         return;
@@ -219,9 +267,13 @@ void Computation::Run() {
 }
 
 int Computation::HighestFinalPlace() {
+    // The largest place of a final result over the whole list, in the fields the results are placed in.
     if (highestFinal < 0) {
+        std::vector<qint64> fields(static_cast<std::size_t>(Race.NumComps));
+        for (int i = 1; i <= Race.NumComps; ++i)
+            fields[std::size_t(i - 1)] = FieldOf(i, byClass);
         highestFinal = 0;
-        for (int place : CompetitorRanks(FinalRun))
+        for (int place : Places(finals, fields))
             highestFinal = std::max(highestFinal, place);
     }
     return highestFinal;
@@ -237,17 +289,16 @@ void Computation::Oregon() {
         std::vector<std::pair<qint32, int>> Run[2]; // (result, slot), the three smallest in order
     };
     std::vector<OregonEntry> teams;
-    QHash<QString, int> entryOf;
+    std::vector<int> entryOf(std::size_t(teamNames.size()), -1);
     for (int i = first; i <= last; ++i) {
         CompType& c = Comp(i);
         ClearTeamScoreRecord(c.TeamScore);
-        const QString key = TeamKey(c.Team);
-        auto it = entryOf.find(key);
-        if (it == entryOf.end()) {
-            it = entryOf.insert(key, int(teams.size()));
-            teams.push_back(OregonEntry{key, 0, 0, {}});
+        int& entry = entryOf[std::size_t(Team(i))];
+        if (entry < 0) {
+            entry = int(teams.size());
+            teams.push_back(OregonEntry{teamNames[Team(i)], 0, 0, {}});
         }
-        OregonEntry& e = teams[std::size_t(*it)];
+        OregonEntry& e = teams[std::size_t(entry)];
         for (int run = 1; run <= 2; ++run) {
             if (c.Times.size() < run || c.Times[run - 1].Status != StatusFinished)
                 continue;
@@ -292,7 +343,7 @@ void Computation::Oregon() {
     }
     for (int i = first; i <= last; ++i) {
         CompType& c = Comp(i);
-        const OregonEntry& e = teams[std::size_t(entryOf.value(TeamKey(c.Team)))];
+        const OregonEntry& e = teams[std::size_t(entryOf[std::size_t(Team(i))])];
         c.TeamScore.TeamTotal = qint32(e.Total);
         c.TeamScore.TeamRank = e.Rank;
     }
@@ -305,14 +356,14 @@ void Computation::Scores() {
     std::vector<qint32> blockResults(std::size_t(n), 0);
     for (int i = first; i <= last; ++i)
         blockResults[std::size_t(i - 1)] = Final(i);
-    blockPlace = Places(blockResults, [&](std::size_t k) {
-        return InBlock(int(k) + 1) ? FieldOf(Race.Comp[int(k) + 1], byClass) : QString();
-    });
+    std::vector<qint64> fields(std::size_t(n), 0);
+    for (int i = first; i <= last; ++i)
+        fields[std::size_t(i - 1)] = FieldOf(i, byClass);
+    blockPlace = Places(blockResults, fields);
 
     if (method == TeamNewHampshire || method == TeamColorado) {
         // The place among the members of its own team, over the whole list.
-        const std::vector<int> inTeam =
-            Places(finals, [&](std::size_t k) { return TeamKey(Race.Comp[int(k) + 1].Team); });
+        const std::vector<int> inTeam = Places(finals, std::vector<qint64>(teamId.begin(), teamId.end()));
         for (int i = 1; i <= n; ++i) {
             ClearTeamScoreRecord(Comp(i).TeamScore);
             Comp(i).TeamScore.RankInTeam = inTeam[std::size_t(i - 1)];
@@ -320,21 +371,25 @@ void Computation::Scores() {
     }
 
     // What the methods need beyond the block places.
-    QHash<QString, int> entrants;                 // Michigan, Minnesota, New York: competitors of the class
-    QHash<QString, QHash<qint32, int>> sameFinal; // ... with exactly this final result
-    QHash<QString, int> starters;                 // REDOZU: starters of class and gender
-    std::vector<qint32> scorers;                  // New Hampshire, Colorado: the finals of the counted members
+    QHash<int, int> entrants;     // Michigan, Minnesota, New York: competitors of the class
+    QHash<qint64, int> sameFinal; // ... with exactly this final result
+    QHash<qint64, int> starters;  // REDOZU: starters of class and gender
+    std::vector<qint32> scorers;  // New Hampshire, Colorado: the finals of the counted members
     const bool mi = method == TeamMichigan || method == TeamNewYorkSec2 || method == TeamMinnesota;
     if (mi) {
         for (int i = first; i <= last; ++i) {
-            const QString cls = byClass ? Comp(i).Class : QString();
+            const int cls = byClass ? Class(i) : 0;
             ++entrants[cls];
             if (Final(i) != 0)
-                ++sameFinal[cls][Final(i)];
+                ++sameFinal[(qint64(cls) << 32) | quint32(Final(i))];
         }
     }
-    if (method == TeamREDOZU || method == TeamUSCSA)
-        inClassPlace = Places(finals, [&](std::size_t k) { return FieldOf(Race.Comp[int(k) + 1], true); });
+    if (method == TeamREDOZU || method == TeamUSCSA) {
+        std::vector<qint64> inClass(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            inClass[std::size_t(i - 1)] = FieldOf(i, true);
+        inClassPlace = Places(finals, inClass);
+    }
     if (method == TeamREDOZU) {
         for (int i = 1; i <= n; ++i) {
             const CompType& c = Race.Comp[i];
@@ -344,7 +399,7 @@ void Computation::Scores() {
                 started = started || s == StatusFinished || s == StatusDNF || s == StatusDSQ;
             }
             if (started)
-                ++starters[c.Class + QChar(0x1f) + c.Gender];
+                ++starters[(qint64(Class(i)) << 32) | genderId[std::size_t(i - 1)]];
         }
     }
     const int teamPlaces = method == TeamNewHampshire ? 4 : 3;
@@ -377,12 +432,12 @@ void Computation::Scores() {
         case TeamMichigan:
         case TeamNewYorkSec2:
         case TeamMinnesota: {
-            const QString cls = byClass ? c.Class : QString();
+            const int cls = byClass ? Class(i) : 0;
             const int e = entrants.value(cls);
             if (result == 0) {
                 score = method == TeamMinnesota ? 0 : qint64(e + 1) * 1000;
             } else {
-                const int t = sameFinal.value(cls).value(result);
+                const int t = sameFinal.value((qint64(cls) << 32) | quint32(result));
                 score = method == TeamMinnesota ? qint64(e - p + 1) * 1000 - qint64(t - 1) * 500
                                                 : qint64(p) * 1000 + qint64(t - 1) * 500;
             }
@@ -392,7 +447,7 @@ void Computation::Scores() {
             score = result != 0 ? result : TeamNoScore;
             break;
         case TeamREDOZU: {
-            const int s = starters.value(c.Class + QChar(0x1f) + c.Gender);
+            const int s = starters.value((qint64(Class(i)) << 32) | genderId[std::size_t(i - 1)]);
             const int r = inClassPlace[std::size_t(i - 1)];
             if (s >= 1 && s <= REDOZUSize && r > 0)
                 score = qint64(GetREDOZUPoints(s, r)) * 1000;
@@ -428,27 +483,23 @@ void Computation::BuildEntries() {
     for (int i = first; i <= last; ++i)
         order.push_back(i);
     // By (class,) team, best score first; list order among equals.
-    std::vector<QString> keys(std::size_t(Race.NumComps + 1));
-    for (int i = first; i <= last; ++i)
-        keys[std::size_t(i)] = TeamKey(Comp(i).Team);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const CompType& ca = Race.Comp[a];
-        const CompType& cb = Race.Comp[b];
-        if (classGroups && ca.Class != cb.Class)
-            return ca.Class < cb.Class;
-        const QString& ta = keys[std::size_t(a)];
-        const QString& tb = keys[std::size_t(b)];
-        if (ta != tb)
-            return ta < tb;
-        return lowIsBetter ? ca.TeamScore.Score < cb.TeamScore.Score : ca.TeamScore.Score > cb.TeamScore.Score;
+        if (classGroups && Class(a) != Class(b))
+            return Class(a) < Class(b);
+        if (Team(a) != Team(b))
+            return Team(a) < Team(b);
+        const qint32 sa = Race.Comp[a].TeamScore.Score;
+        const qint32 sb = Race.Comp[b].TeamScore.Score;
+        return lowIsBetter ? sa < sb : sa > sb;
     });
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int slot = order[k];
-        const bool starts = k == 0 || keys[std::size_t(slot)] != keys[std::size_t(order[k - 1])] ||
-                            (classGroups && Comp(slot).Class != Comp(order[k - 1]).Class);
+        const bool starts =
+            k == 0 || Team(slot) != Team(order[k - 1]) || (classGroups && Class(slot) != Class(order[k - 1]));
         if (starts) {
             entries.push_back(TeamEntry{});
-            entries.back().Name = keys[std::size_t(slot)];
+            entries.back().Name = teamNames[Team(slot)];
+            entries.back().Team = Team(slot);
             entries.back().Sex = Comp(slot).Class;
         }
         entries.back().Members.push_back(slot);
@@ -577,7 +628,7 @@ void Computation::OrderEntries() {
             if (!e.Valid)
                 e.Total = TeamNoScore;
         if (allMembers) {
-            auto average = [&](const TeamEntry& e) { return e.Total / std::max(1, teamMembers.value(e.Name)); };
+            auto average = [&](const TeamEntry& e) { return e.Total / std::max(1, teamMembers[std::size_t(e.Team)]); };
             std::stable_sort(t.begin(), t.end(),
                              [&](const TeamEntry& a, const TeamEntry& b) { return average(a) < average(b); });
         } else {
@@ -730,6 +781,9 @@ int TeamScoringMethod() {
 }
 
 QString TeamKey(const QString& team) {
+    // Most team texts have nothing to trim: they are handed back without a copy.
+    if (team.isEmpty() || (team.front() > QLatin1Char(' ') && team.back() > QLatin1Char(' ')))
+        return team;
     return TrimText(team);
 }
 
