@@ -23,6 +23,8 @@ CompetitorBlock::~CompetitorBlock() {
     Blocks::Unregister(this);
 }
 
+void CompetitorBlock::BlockRowsRemoved(int) {}
+
 void SetCompetitorBlock(CompetitorBlock* block) {
     Blocks::Register(block);
 }

@@ -25,6 +25,9 @@ public:
     virtual ~CompetitorBlock();
     virtual int StartOfBlock() const = 0;
     virtual int EndOfBlock() const = 0;
+    // Competitors inside the block were taken out of the list: while the selection spans more than one row, its
+    // last row moves up by one for each of them, so that it still covers the same competitors.
+    virtual void BlockRowsRemoved(int rows);
 };
 // Registers the block (nullptr, or the registered block destroyed: no block).
 void SetCompetitorBlock(CompetitorBlock* block);

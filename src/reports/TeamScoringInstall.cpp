@@ -27,6 +27,11 @@ public:
         SetCompetitorBlock(this);
     }
     ~ReportBlock() override { SetCompetitorBlock(previous); }
+    // The list's own block (the grid's selection) follows the competitors taken out.
+    void BlockRowsRemoved(int rows) override {
+        if (previous)
+            previous->BlockRowsRemoved(rows);
+    }
     int StartOfBlock() const override { return first; }
     int EndOfBlock() const override { return last; }
     int first;
@@ -116,6 +121,7 @@ void TeamResults1Click() {
             TMITeamSelectionForm selection(BlockTeams(block.first, block.last), PrintForm->parentWidget());
             selection.ShowModal();
             takenOut = TakeOutTeams(block.first, block.last, selection.LeftOut());
+            block.BlockRowsRemoved(int(takenOut.size()));
         }
         TeamTimerTimer();
         SortForTeamResults(block.first, block.last);

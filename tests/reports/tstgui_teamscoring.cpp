@@ -213,6 +213,13 @@ void TestTeamScoringGui::michiganTeamChoice() {
             lines << QStringLiteral("%1|F|%2||%3").arg(t * 10 + k).arg(teams[t]).arg(50 + t + k);
     AddRacerLines(lines);
     Race.BVPendingDelete.clear();
+    // The whole list selected as a block: the selection follows the competitors taken out.
+    TStringGrid* grid = CompetitorGrid->CompGrid;
+    QTRY_VERIFY([&] {
+        CompetitorGrid->Timer2Timer();
+        return grid->RowCount() > 20;
+    }());
+    grid->SetSelection(1, 20);
     RaceHeader.TeamScoringCheckBox = true;
     RaceHeader.TeamScoringMethodCombo = TeamScoringMethodItems().at(TeamMichigan);
     RaceHeader.RankByClassRadio = RankWithinClass;
@@ -237,6 +244,8 @@ void TestTeamScoringGui::michiganTeamChoice() {
         tail << Race.Comp[i].Team;
     QCOMPARE(tail, (QStringList{"B", "B", "B", "B", "D", "D", "D", "D"}));
     QVERIFY(Race.BVPendingDelete.isEmpty());
+    QCOMPARE(grid->Selection().Top, 1);
+    QCOMPARE(grid->Selection().Bottom, 12);
 }
 
 void TestTeamScoringGui::ussaOptions() {
