@@ -196,7 +196,8 @@ void TeamResultsGroupHeading(TextReport& report) {
     const QString& kind = h.TeamScoreTotalAverageCombo;
     report.PrintPreviewAddLine(QString());
     QString heading = "Team : " + report.CurrentTeam;
-    if (report.TeamTotal == 0) {
+    // An Oregon team without three times in each run has no total (the largest number stands for none).
+    if (report.TeamTotal == 0 || report.TeamTotal == TeamNoScore) {
         heading += QStringLiteral("    Team requirements were not met - no team score");
     } else {
         if (method == TeamUSCSA) {

@@ -1,6 +1,7 @@
 // The team results reports compared line by line with golden text: Michigan (a page per class, a team short of
-// members), USCSA (ghosts and place points), U.S. Ski & Snowboard in both formats; the MN dual-meet report; the
-// U.S. Ski & Snowboard computation's places, points, ties and ranks; the Michigan team selection's take-out.
+// members), USCSA (ghosts and place points), Oregon (a team without a total), U.S. Ski & Snowboard in both formats;
+// the MN dual-meet report; the U.S. Ski & Snowboard computation's places, points, ties and ranks; the Michigan team
+// selection's take-out.
 
 #include "platform/Clock.h"
 #include "platform/NetSettings.h"
@@ -40,6 +41,9 @@ void CompareWithGolden(const QStringList& lines, const QString& name) {
 
 const QStringList ByClassBlock{"14|M|A||66", "1|F|A||60",  "17|M|B||DSQ", "3|F|A||62",  "12|M|A||63", "5|F|A||DNF",
                                "2|F|A||62",  "16|M|B||70", "4|F|A||65",   "11|M|A||61", "15|M|B||60", "13|M|A||64"};
+const QStringList OregonBlock{"41|J|P||50|51", "51|J|R||57|57",  "42|J|P||52|53", "43|J|P||54|DNF",
+                              "44|J|P||56|55", "45|J|P||DSQ|57", "46|J|Q||60|61", "47|J|Q||62|DNF",
+                              "48|J|Q||63|64", "49|J|R||58|58",  "50|J|R||59|59"};
 const QStringList USCSABlock{"21|A|X|M|50", "31|A|Y|M|54", "22|A|X|M|55", "23|A|X|M|52",
                              "24|A|X|M|70", "25|B|X|M|40", "32|A|Y|M|60", "33|A|Y|M|DNF"};
 // U.S. Ski & Snowboard: K has four finishers (two tied), L three, M two and a DNF, and a racer without a team.
@@ -89,6 +93,7 @@ void TestTeamResults::teamReportGolden_data() {
     QTest::addColumn<QString>("golden");
     QTest::newRow("Michigan") << int(TeamMichigan) << ByClassBlock << "team-michigan.txt";
     QTest::newRow("USCSA") << int(TeamUSCSA) << USCSABlock << "team-uscsa.txt";
+    QTest::newRow("Oregon") << int(TeamOregon) << OregonBlock << "team-oregon.txt";
 }
 
 void TestTeamResults::teamReportGolden() {
