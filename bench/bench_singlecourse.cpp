@@ -3,6 +3,8 @@
 //   tick+texts     the same and the texts the window draws: ten on-course rows with their intermediate lines,
 //                  the ten leaders and a third of the finished rows (the window draws those every third tick)
 //   impulse        a start and a finish put into the queue, taken by the poll into the runs and the timing log
+//   impulse+draw   the same and every text the window draws after it: the start row, the on-course rows with
+//                  their intermediate lines, the leaders and the finished rows (what one impulse costs the screen)
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
 #include "platform/Clock.h"
@@ -109,4 +111,38 @@ void BM_ImpulseToRunAndLog(benchmark::State& state) {
     state.counters["log lines"] = TimingLogCount;
 }
 BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
+
+int DrawnCells(const SingleCourseModel& model) {
+    int cells = int(model.RowCells(SingleCourseList::Start, model.StartBibKeep).size());
+    for (int slot = 1; slot <= OnCourseSlots; ++slot) {
+        cells += int(model.OnCourseCells(slot).size());
+        cells += int(model.IntermediateLineCells(slot).size());
+    }
+    for (int slot : model.Leaders)
+        cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
+    for (const FinishedRow& row : model.Finished)
+        cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
+    return cells;
+}
+
+void BM_ImpulseTickAndDraw(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    DelayArrayType noLockout;
+    for (int set = 1; set <= 2; ++set)
+        noLockout[set].fill(0);
+    qint32 t = TenAM + 200000;
+    int next = 11;
+    for (auto _ : state) {
+        model.PutOnStartLine(QString::number(next));
+        TimeQueueAdd(noLockout, 1, t, QString(), 0);
+        TimeQueueAdd(noLockout, 2, t + 5, QString(), 0);
+        model.PollTick();
+        benchmark::DoNotOptimize(DrawnCells(model));
+        t += 10;
+        next = next >= Racers ? 11 : next + 1;
+    }
+}
+BENCHMARK(BM_ImpulseTickAndDraw)->Unit(benchmark::kMicrosecond);
 } // namespace

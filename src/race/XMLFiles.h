@@ -2,6 +2,7 @@
 // The race file, the custom-report files and the line reader they share with "Defaults.xml".
 // Every file is Windows-1252 text with one element per line: opening tag, value, closing tag.
 
+#include "race/BackgroundSave.h"
 #include "race/CustomReportDef.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -80,6 +81,13 @@ QString DefaultRaceFile();
 // makes that the current race file, then records it in the recent races and rewrites "Defaults.xml".
 // False when nothing was written (not writable, a failed write, or a file whose last load failed).
 bool SaveRaceFile(const QString& Folder);
+// The same save with its writing on the worker thread (race/BackgroundSave.h): the checks and the bytes here,
+// the disk later. The files in after are written once the race file is in place (the timing screens' on-course
+// record). done runs on the UI thread with whether the race file was written. False when nothing was queued
+// (the checks refused, or a synchronous save is running). Neither the recent races nor "Defaults.xml" are
+// touched: the race is the current one.
+bool SaveRaceFileInBackground(const QString& Folder, QList<BackgroundSave::File> after = {},
+                              std::function<void(bool saved)> done = {});
 // Reads the whole race into the emptied race record and the header (ClearRace first). True when a race
 // file was read whole; false for every refusal and failure, each reported to the user.
 bool LoadRaceFile(const QString& FileName);

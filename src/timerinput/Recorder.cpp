@@ -3,6 +3,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimingScreen.h"
 
@@ -71,6 +72,8 @@ void TimerRecorder::NetTimeFromTimer(int Bib, qint32 TimeMs, qint64 MicroTime) {
 
 void TimerRecorder::TimeFromTimer(int Input1, int Input2, int Channel, qint32 TimeMs, const QString& Bib,
                                   qint64 MicroTime) {
+    // On disk before anything is done with it: a crash from here on loses no impulse.
+    ImpulseJournal::Append(Input1, Input2, Channel, TimeMs, Bib);
     if (!(TimingScreens::Showing(TimingScreenKind::SingleCourse) && (Input1 == 1 || Input1 == 2)))
         CheckTimeForSpeedTrap(Channel, TimeMs, MicroTime);
 
@@ -288,4 +291,5 @@ void ResetRecorder() {
     r.TimerConnectionOpen = false;
     r.Reset();
     TimeQueueClear();
+    ImpulseJournal::Close();
 }

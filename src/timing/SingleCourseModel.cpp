@@ -12,9 +12,12 @@
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timing/TimingHost.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -68,6 +71,32 @@ int RunFromText(const QString& text) {
 
 SingleCourseModel::SingleCourseModel() = default;
 SingleCourseModel::~SingleCourseModel() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// TimingScreen
+
+void SingleCourseModel::ShowScreen() {
+    if (view)
+        view->ShowScreen();
+}
+
+QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
+    QList<OnCourseRow> rows;
+    for (int slot = OnCourseSlots; slot >= 1; --slot)
+        if (!OnCourse[slot].Bib.isEmpty())
+            rows.append(OnCourseRow{OnCourse[slot].Bib, 1, RunningCell(slot)});
+    return rows;
+}
+
+void SingleCourseModel::PausePoll() {
+    if (view)
+        view->PausePoll();
+}
+
+void SingleCourseModel::ResumePoll() {
+    if (view)
+        view->ResumePoll();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
@@ -275,6 +304,16 @@ void SingleCourseModel::Show() {
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Single Course"));
     Log(QString());
+    practiceRuns.clear();
+    startTyping = false;
+    // After an unclean end the competitors who were on course come back, in start order, the longest first.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
+        if (TopOccupied())
+            break;
+        AddToOnCourse(run.Bib, run.Run, MonoFromSystemStart(run.SystemStart));
+    }
+    if (BottomOccupied())
+        UpdateScoreboardCount();
     TimeSequence = Recorder().TimeSequence;
     EmptyQueue();
     Polling = true;
@@ -297,6 +336,7 @@ void SingleCourseModel::Close() {
             break;
         BlankCompetitor(comp); // its runs released (marked changed), the slot emptied
     }
+    TimingSave::ScreenClosed();
     emit Changed();
 }
 
@@ -382,6 +422,8 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
         // Starting a competitor who is still on course would take the running run away from it.
         Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, bib ") + bib +
             QStringLiteral(" already on course"));
+        // The start line must not keep a competitor who is on course: every later start would be refused.
+        PutOnStartLine(NextFreeStarter(bib));
         return;
     }
     CompType* comp = FindOrAdd(bib);
@@ -393,13 +435,21 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
     const int n = TimeEntryCount(*comp);
     Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" bib ") + P4(bib) + QStringLiteral(" run ") +
         QString::number(n));
-    StartCell = NextStartBib(bib);
-    StartLineCheck();
+    {
+        // While the operator types the next bib, the start does not touch the typed text.
+        const QString typed = StartCell;
+        StartCell = NextStartBib(bib);
+        StartLineCheck();
+        if (startTyping)
+            StartCell = typed;
+    }
     comp = Competitor(bib); // the start-line check may have added a competitor
     TimeType& run = comp->Times.last();
     run.Status = StatusDNF;
     run.Start = timeMs;
     run.SystemStart = pcTimeMs;
+    if (PracticeMode)
+        practiceRuns.append(PracticeRun{bib, n, timeMs});
     RemoveFromTrash(bib);
     SetTimeAction(seq, QStringLiteral("Start  to ") + bib);
     AddToOnCourse(bib, n, MonoFromSystemStart(pcTimeMs));
@@ -443,25 +493,29 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         QStringLiteral(" run ") + QString::number(n));
     Log(QStringLiteral("Elapsed bib ") + bib + QStringLiteral(" run ") + QString::number(n) + u' ' +
         MT(ResultTime(*comp, n), 12, 2));
+    // Marked changed first: the places below are those of the race with this finish.
+    MarkCompetitorChanged(*comp);
+    const auto withPlace = [&](int r) {
+        return ResultWithPlaceText(*comp, r, [&] { return PlaceOf(*comp, index, r); });
+    };
     if (Out().IsAPrintingTimer()) {
         Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
         for (int i = 1; i <= n; ++i)
-            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + ResultWithRankText(*comp, index, i));
+            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + withPlace(i));
         if (n > 2)
-            Out().SendToPrinter(QStringLiteral("Final Rslt") + ResultWithRankText(*comp, index, FinalRun));
+            Out().SendToPrinter(QStringLiteral("Final Rslt") + withPlace(FinalRun));
         Out().SendToPrinter(QString());
     }
     const bool worldCup = Defaults.TimingData.SBWC;
     if (!(worldCup && n > 1))
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n), 0, false);
+        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, n), ResultTime(*comp, n), 0, false);
     const qint32 final = ResultTime(*comp, FinalRun);
     if (Out().NumberOfBoards() == 2) {
         if (final != 0)
-            Out().ResultToScoreboard(2, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+            Out().ResultToScoreboard(2, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
     } else if (final != 0 && !Out().SBOnly2ndRun()) {
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
     }
-    MarkCompetitorChanged(*comp);
     UpdateScoreboardCount();
     if (Out().DSTimingShowing())
         Out().DSAddToQueue(bib);
@@ -558,6 +612,16 @@ int SingleCourseModel::TrapOfIntermediate(int intermediate) {
 }
 
 void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
+    Guarded(Unit, __LINE__, [&] { SpeedTrapStart(k, timeMs); });
+    emit Changed();
+}
+
+void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
+    Guarded(Unit, __LINE__, [&] { SpeedTrapEnd(k, timeMs); });
+    emit Changed();
+}
+
+void SingleCourseModel::SpeedTrapStart(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
     const int i = IntermediateOfTrap(k);
@@ -579,7 +643,7 @@ void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
         QStringLiteral(" not assigned"));
 }
 
-void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
+void SingleCourseModel::SpeedTrapEnd(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
     QString bib;
@@ -677,9 +741,48 @@ void SingleCourseModel::UpdateScoreboardCount() {
 // Operator actions
 
 void SingleCourseModel::PutOnStartLine(const QString& bib) {
+    const QString typed = StartCell;
     StartBibKeep = bib;
     StartCell = bib;
     StartLineCheck();
+    if (startTyping)
+        StartCell = typed; // the operator's entry stays for the next starter
+}
+
+void SingleCourseModel::StartLineKey(QChar c, bool backspace) {
+    if (!startTyping) {
+        startTyping = true;
+        StartCell.clear();
+    }
+    if (backspace)
+        StartCell.chop(1);
+    else if (c.isLetterOrNumber())
+        StartCell += c.toUpper();
+    emit Changed();
+}
+
+void SingleCourseModel::StartLineConfirm(const QString& cellText) {
+    if (!startTyping)
+        StartCell = cellText;
+    startTyping = false;
+    StartLineCheck();
+}
+
+QString SingleCourseModel::NextFreeStarter(const QString& bib) const {
+    QString next = bib;
+    for (int step = 0; step <= Race.NumComps + 26; ++step) {
+        next = NextStartBib(next);
+        if (next.isEmpty())
+            break;
+        if (!BibOnCourse(next))
+            return next;
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString forerunner = QStringLiteral("F") + QLatin1Char(letter);
+        if (!BibOnCourse(forerunner))
+            return forerunner;
+    }
+    return QString();
 }
 
 void SingleCourseModel::StartLineCheck() {
@@ -710,31 +813,33 @@ void SingleCourseModel::SetDNF(const QString& bib) {
     }
 }
 
-void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row, const QString& clicked) {
     const QString bib = clicked.trimmed();
     if (bib.isEmpty())
         return;
+    const int gridCode = int(grid);
     Guarded(Unit, __LINE__, [&] {
         const int s = OnCourseSlotOfRow(row);
         switch (code) {
-        case 1:
+        case CompMenuCode::DNF:
             SetDNF(bib);
             break;
-        case 3:   // passed the competitor who started before
-        case 4: { // was passed by the competitor who started after
+        case CompMenuCode::PassedBib:     // passed the competitor who started before
+        case CompMenuCode::WasPassedBy: { // was passed by the competitor who started after
             if (gridCode != 2 || s == 0)
                 break;
-            const int other = code == 3 ? s + 1 : s - 1;
+            const int other = code == CompMenuCode::PassedBib ? s + 1 : s - 1;
             if (other < 1 || other > OnCourseSlots || OnCourse[other].Bib.isEmpty())
                 break;
             Log(QStringLiteral("Bib ") + bib +
-                (code == 3 ? QStringLiteral(" passed bib ") : QStringLiteral(" was passed by bib ")) +
+                (code == CompMenuCode::PassedBib ? QStringLiteral(" passed bib ")
+                                                 : QStringLiteral(" was passed by bib ")) +
                 OnCourse[other].Bib);
             std::swap(OnCourse[s], OnCourse[other]);
             UpdateScoreboardCount();
             break;
         }
-        case 5: { // swap with start
+        case CompMenuCode::SwapWithStart: {
             CompType* a = Competitor(bib);
             const QString startBib = StartBibKeep;
             CompType* st = Competitor(startBib);
@@ -761,7 +866,7 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             UpdateScoreboardCount();
             break;
         }
-        case 6: { // swap with the last finisher
+        case CompMenuCode::SwapWithFinisher: { // with the last finisher
             const QString finBib = FinishedBib(1);
             CompType* a = Competitor(bib);
             CompType* f = Competitor(finBib);
@@ -796,7 +901,7 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             UpdateScoreboardCount();
             break;
         }
-        case 7: { // DSQ, or its undo
+        case CompMenuCode::DSQ: { // or its undo
             CompType* comp = Competitor(bib);
             if (!comp || comp->Times.isEmpty())
                 break;
@@ -809,7 +914,7 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             MarkCompetitorChanged(*comp);
             break;
         }
-        case 9:
+        case CompMenuCode::CompToDak:
             TimeDakBibFinished = 0;
             BibToDak = bib;
             break;
@@ -819,6 +924,108 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
     });
     StartLineCheck();
     emit Changed();
+}
+
+CompMenuState SingleCourseModel::CompMenu(MenuGrid grid, int row, const QString& clicked) const {
+    const QString bib = clicked.trimmed();
+    CompMenuState m;
+    m.caption = QStringLiteral("Bib - ") + bib;
+    int index = 0;
+    const bool found = FindCompetitor(bib, index);
+    m.dnf = m.dsq = grid != MenuGrid::Start;
+    if (grid != MenuGrid::Start && found) {
+        const int n = TimeEntryCount(Race.Comp[index]);
+        if (n >= 1)
+            m.dsqCaption = Race.Comp[index].Times[n - 1].Status == StatusDSQ ? QStringLiteral("Undo DS&Q")
+                                                                             : QStringLiteral("DS&Q");
+        else
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                          QStringLiteral("Invalid NumResults: %1 Who=%2").arg(n).arg(index));
+    }
+    m.edit = !bib.startsWith(u'F', Qt::CaseInsensitive);
+    m.passedBibCaption = QStringLiteral("&Passed bib . . .");
+    m.passedByCaption = QStringLiteral("&Was passed by bib . . .");
+    if (grid == MenuGrid::OnCourse) {
+        const int s = OnCourseSlotOfRow(row);
+        if (s != 0 && s < OnCourseSlots && !OnCourse[s + 1].Bib.isEmpty()) {
+            m.passedBib = true;
+            m.passedBibCaption = QStringLiteral("&Passed bib ") + OnCourse[s + 1].Bib;
+        }
+        if (s > 1 && !OnCourse[s - 1].Bib.isEmpty()) {
+            m.passedBy = true;
+            m.passedByCaption = QStringLiteral("&Was passed by bib ") + OnCourse[s - 1].Bib;
+        }
+    }
+    m.swapWithStart = grid == MenuGrid::OnCourse || grid == MenuGrid::Finished;
+    m.swapWithFinisher = (grid == MenuGrid::Start || grid == MenuGrid::OnCourse) && !FinishedBib(1).isEmpty();
+    if (found)
+        m.todFix = TimeEntryCount(Race.Comp[index]) >= 1 ? 1 : 0;
+    return m;
+}
+
+void SingleCourseModel::CompClick(MenuGrid grid, int row, const QString& clicked,
+                                  const std::function<CompMenuCode(const CompMenuState&)>& show) {
+    const QString bib = clicked.trimmed();
+    if (BusyWorking || bib.isEmpty())
+        return;
+    {
+        BusyGuard busy(BusyWorking);
+        Guarded(Unit, __LINE__, [&] {
+            const CompMenuCode code = show(CompMenu(grid, row, bib));
+            int index = 0;
+            const bool found = FindCompetitor(bib, index);
+            if (code == CompMenuCode::Edit) {
+                if (!found)
+                    return;
+                TimingHost& host = TimingHostRegistry::Get();
+                if (host.EditCompetitor(index) == 12) // the editor's "add next"
+                    host.NewCompetitors();
+                int again = 0;
+                if (FindCompetitor(bib, again))
+                    MarkCompetitorChanged(Race.Comp[again]);
+            } else if (code == CompMenuCode::TODFix) {
+                if (!found)
+                    return;
+                TimingHostRegistry::Get().ShowTODFix(index);
+                MarkCompetitorChanged(Race.Comp[index]);
+            } else {
+                CompMenuAction(code, grid, row, bib);
+            }
+        });
+    }
+    StartLineCheck();
+}
+
+IntervalMenuState SingleCourseModel::IntervalMenu(const QString& clicked) {
+    const QString bib = clicked.trimmed();
+    IntervalMenuState m;
+    m.caption = QStringLiteral("Bib - ") + bib + QStringLiteral(" Int/Sp");
+    const IntermediatesDataType& race = Race.Intermediates;
+    for (int n = 2; n <= 6; ++n) {
+        m.falseInt[n] = race.NumIntermediates >= n;
+        m.missed[n] = race.NumIntermediates >= n;
+    }
+    m.missed[1] = true;
+    for (int k = 1; k <= 3; ++k)
+        m.falseSpeed[k] = race.NumST >= k;
+    OneBased<bool, 6> undo{};
+    undo.fill(false);
+    int index = 0;
+    if (FindCompetitor(bib, index) && !Race.Comp[index].Times.isEmpty()) {
+        const TimeType& e = Race.Comp[index].Times.last();
+        m.falseInt1 = e.Int[1] != 0 ? 1 : 0;
+        undo[1] = e.Int[1] == -1;
+        for (int n = 2; n <= 6 && LastIntermediate(e) >= n; ++n) {
+            m.falseInt[n] = e.Int[n] != 0;
+            undo[n] = e.Int[n] == -1;
+        }
+        MarkCompetitorChanged(Race.Comp[index]);
+    }
+    static const char* const plain[6] = {"&Int 1 missed", "I&nt 2 missed", "In&t 3 missed",
+                                         "Int 4 missed",  "Int 5 missed",  "Int 6 missed"};
+    for (int n = 1; n <= 6; ++n)
+        m.missedCaption[n] = (undo[n] ? QStringLiteral("undo ") : QString()) + QString::fromLatin1(plain[n - 1]);
+    return m;
 }
 
 void SingleCourseModel::FalseStart() {
@@ -937,7 +1144,8 @@ void SingleCourseModel::UndoDNF(int row) {
     emit Changed();
 }
 
-void SingleCourseModel::IntervalMenuAction(const QString& bib, int code, int n, int k) {
+void SingleCourseModel::IntervalMenuAction(const QString& bib, IntervalMenuCode menuCode, int n, int k) {
+    const int code = int(menuCode);
     CompType* comp = Competitor(bib.trimmed());
     if (!comp || comp->Times.isEmpty() || code < 1 || code > 3)
         return;
@@ -974,6 +1182,142 @@ void SingleCourseModel::IntervalMenuAction(const QString& bib, int code, int n, 
     }
     MarkCompetitorChanged(*comp);
     emit Changed();
+}
+
+void SingleCourseModel::TrashClick(int row, const std::function<bool(const QString& bib)>& confirm) {
+    if (!CanUndoDNF(row))
+        return;
+    const QString bib = Trash[row - 1].Bib;
+    bool yes = false;
+    {
+        // Nothing changes the lists while the question is open: the poll waits, and a tick that comes
+        // meanwhile finds the screen busy.
+        BusyGuard busy(BusyWorking);
+        PausePoll();
+        Guarded(Unit, __LINE__, [&] { yes = confirm(bib); });
+        ResumePoll();
+    }
+    if (!yes)
+        return;
+    for (int r = 1; r <= Trash.size(); ++r) {
+        if (Trash[r - 1].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            UndoDNF(r);
+            return;
+        }
+    }
+}
+
+QString SingleCourseModel::MinMaxMSToText(qint32 ms) {
+    if (ms <= 0)
+        return QString();
+    const qint32 seconds = ms / 1000;
+    if (seconds < 60)
+        return QString::number(seconds);
+    return QString::number(seconds / 60) + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+void SingleCourseModel::SetMinMaxTimes(const QString& minimumText, const QString& maximumText) {
+    MinimumTime = MinMaxTextToMS(minimumText);
+    MaximumTime = MinMaxTextToMS(maximumText);
+    emit Changed();
+}
+
+void SingleCourseModel::SetDakFreezeTime(int seconds) {
+    if (seconds != 0)
+        DakFreezeTime = seconds;
+}
+
+void SingleCourseModel::SetLeadersVisible(bool visible) {
+    LeadersVisible = visible;
+    if (visible)
+        RefreshLeaders();
+}
+
+bool SingleCourseModel::FinishedRedrawDue(bool tick) {
+    if (!tick)
+        return true;
+    const bool due = RefreshCounter == 2;
+    if (RefreshCounter <= 0)
+        RefreshCounter = 3;
+    --RefreshCounter;
+    return due;
+}
+
+namespace {
+constexpr qint64 OnePressMs = 500;
+} // namespace
+
+void SingleCourseModel::FalseStartPressed() {
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastFalseStartPress < OnePressMs || now - lastLayout < OnePressMs)
+        return;
+    lastFalseStartPress = now;
+    FalseStart();
+}
+
+void SingleCourseModel::FalseFinishPressed() {
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastFalseFinishPress < OnePressMs || now - lastLayout < OnePressMs)
+        return;
+    lastFalseFinishPress = now;
+    FalseFinish();
+}
+
+void SingleCourseModel::ButtonsLaidOut() {
+    lastLayout = ClockMonotonicMS();
+}
+
+int SingleCourseModel::PracticeRunCount() const {
+    int count = 0;
+    for (const PracticeRun& p : practiceRuns) {
+        int index = 0;
+        if (FindCompetitor(p.bib, index) && p.run <= TimeEntryCount(Race.Comp[index]) &&
+            Race.Comp[index].Times[p.run - 1].Start == p.start)
+            ++count;
+    }
+    return count;
+}
+
+void SingleCourseModel::ClearPracticeRuns() {
+    // The newest first, so the run numbers of the older ones stay right.
+    int cleared = 0;
+    for (auto it = practiceRuns.crbegin(); it != practiceRuns.crend(); ++it) {
+        int index = 0;
+        if (!FindCompetitor(it->bib, index))
+            continue;
+        CompType& comp = Race.Comp[index];
+        if (it->run > TimeEntryCount(comp) || comp.Times[it->run - 1].Start != it->start)
+            continue;
+        comp.Times.remove(it->run - 1);
+        MarkCompetitorChanged(comp);
+        ++cleared;
+    }
+    practiceRuns.clear();
+    if (cleared > 0)
+        Log(QString::number(cleared) + Pluralize(QStringLiteral(" practice run"), cleared) +
+            QStringLiteral(" cleared"));
+    emit Changed();
+}
+
+int SingleCourseModel::FindBibOrName(const QString& text) {
+    const QString answer = text.toUpper();
+    if (answer.isEmpty())
+        return 0;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (Race.Comp[i].Bib.toUpper() == answer)
+            return i;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (CompetitorName(Race.Comp[i]).toUpper().left(answer.size()) == answer)
+            return i;
+    return 0;
+}
+
+void SingleCourseModel::SendTimerOpenCode() {
+    if (!TimerLink().TimerSerial.Active())
+        return;
+    const int index = Recorder().TimingData.Index;
+    if (index == 1 || index == 2 || index == 16)
+        TimerLink().TimerSerial.WriteChar(17); // DC1
 }
 
 qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {
@@ -1051,11 +1395,18 @@ void SingleCourseModel::RefreshLeaders() {
     if (Race.NumComps < 1)
         return;
     const int run = LeadersRun();
-    const QVector<int> order = SlotsByResult(run);
-    for (int i = 0; i < order.size() && Leaders.size() < LeaderRows; ++i) {
-        if (ResultTime(Race.Comp[order[i]], run) == 0)
+    // Only the ten best are needed: a partial sort, equal results in the list's order as a full stable sort.
+    const int n = Race.NumComps;
+    QVector<QPair<qint32, int>> keyed;
+    keyed.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        keyed.append({ResultKey(Race.Comp[i], run), i});
+    const int top = std::min(n, LeaderRows);
+    std::partial_sort(keyed.begin(), keyed.begin() + top, keyed.end());
+    for (int i = 0; i < top; ++i) {
+        if (ResultTime(Race.Comp[keyed[i].second], run) == 0)
             break;
-        Leaders.append(order[i]);
+        Leaders.append(keyed[i].second);
     }
 }
 
@@ -1103,18 +1454,27 @@ qint64 SingleCourseModel::ResultsKey() const {
     return LastChangeStamp ^ qint64(options);
 }
 
+int SingleCourseModel::PlaceOf(const CompType& comp, int slot, int run) const {
+    if (slot < 1 || slot > Race.NumComps)
+        return CompetitorRank(comp, slot, run);
+    if (placeRuns.isEmpty())
+        placeRuns = {1, 2, FinalRun};
+    const qint64 key = ResultsKey();
+    if (!placeRuns.contains(run)) {
+        placeRuns.append(run); // a run the rows had not shown yet: from now on it is computed with the others
+        placesStamp = -1;
+    }
+    if (placesStamp != key) {
+        places.Compute(placeRuns);
+        placesStamp = key;
+    }
+    return places.Place(slot, run);
+}
+
 QString SingleCourseModel::ResultCell(const CompType& comp, int slot, int run) const {
     if (slot < 1 || slot > Race.NumComps)
         return ResultWithRankText(comp, slot, run);
-    if (rankCacheStamp != ResultsKey()) {
-        rankCache.clear();
-        rankCacheStamp = ResultsKey();
-    }
-    auto it = rankCache.find(run);
-    if (it == rankCache.end() || it->size() != Race.NumComps)
-        it = rankCache.insert(run, CompetitorRanks(run));
-    const int place = (*it)[slot - 1];
-    return ResultWithPlaceText(comp, run, [place] { return place; });
+    return ResultWithPlaceText(comp, run, [&] { return PlaceOf(comp, slot, run); });
 }
 
 QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bib) const {

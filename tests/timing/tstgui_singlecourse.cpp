@@ -52,6 +52,7 @@ private slots:
     void clickMenuPausesItsCaller();
     void closingWithCompetitorsOnCourseIsRefused();
     void undoButtonsFollowTheirLists();
+    void practiceRunsOfferedForClearingAtClose();
     void logPagesAndFind();
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
@@ -123,7 +124,7 @@ void TestSingleCourseWindow::practiceRaceWithTheKeysAlone() {
     SingleCourseForm->SingleCourseTimerTimer();
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(6, 11).trimmed(), QStringLiteral("1:00"));
     // The live results read the list from the bottom slot up.
-    const QList<OnCourseRow> rows = SingleCourseForm->OnCourseRows();
+    const QList<OnCourseRow> rows = SingleCourseForm->Model().OnCourseRows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].bib, QStringLiteral("7"));
     QCOMPARE(rows[0].timeText, QStringLiteral("1:00"));
@@ -140,7 +141,8 @@ void TestSingleCourseWindow::practiceRaceWithTheKeysAlone() {
     SingleCourseForm->SingleCourseTimerTimer();
     QCOMPARE(SingleCourseForm->LeadersGrid->Cell(0, 1), QStringLiteral("7"));
     QCOMPARE(SingleCourseForm->LeadersGrid->Cell(0, 2), QString());
-    // Nobody on course: the window closes and the forerunners leave the race.
+    // Nobody on course: the window closes (the practice runs kept) and the forerunners leave the race.
+    script.Answer(mrNo, "Clear the 2 practice runs timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
     int index = 0;
@@ -207,8 +209,31 @@ void TestSingleCourseWindow::closingWithCompetitorsOnCourseIsRefused() {
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
     QCOMPARE(script.Unexpected(), 0);
     model->PracticeFinish();
+    // The practice run made here is offered for clearing; No keeps it.
+    script.Answer(mrNo, "Clear the 1 practice run timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestSingleCourseWindow::practiceRunsOfferedForClearingAtClose() {
+    DialogScript script;
+    ShowForm(script);
+    model->PracticeStart();
+    clock->Advance(28000);
+    model->PracticeFinish();
+    model->PutOnStartLine("3");
+    model->PracticeStart();
+    clock->Advance(3000);
+    model->PracticeFinish();
+    script.Answer(mrYes, "Clear the 2 practice runs timed in this session?");
+    SingleCourseForm->close();
+    QVERIFY(!SingleCourseForm->isVisible());
+    QCOMPARE(script.Unexpected(), 0);
+    int index = 0;
+    QVERIFY(FindCompetitor("3", index));
+    QCOMPARE(TimeEntryCount(Race.Comp[index]), 0);
+    QVERIFY(TimingLogLines.contains(QStringLiteral("2 practice runs cleared")));
 }
 
 void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
@@ -218,6 +243,7 @@ void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
     model->PracticeStart();
     SingleCourseForm->DrawAll();
     QVERIFY(SingleCourseForm->FalseStartButton->isEnabled());
+    clock->Advance(1000); // a press a moment after the window was laid out
     SingleCourseForm->FalseStartButton->click();
     QVERIFY(SingleCourseForm->UndoFSButton->isVisible());
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QString());
@@ -227,6 +253,7 @@ void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
     model->PracticeFinish();
     SingleCourseForm->DrawAll();
     QVERIFY(SingleCourseForm->FalseFinishButton->isEnabled());
+    clock->Advance(1000);
     SingleCourseForm->FalseFinishButton->click();
     QVERIFY(SingleCourseForm->UndoFFButton->isVisible());
     for (int s = 0; s < 30; ++s)

@@ -42,7 +42,8 @@ void TestSingleCourseMenu::openedFromTheTimingMenu() {
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(SingleCourseForm && TimingLogForm);
-    QCOMPARE(TimingScreens::Get(TimingScreenKind::SingleCourse), static_cast<TimingScreen*>(SingleCourseForm));
+    QCOMPARE(TimingScreens::Get(TimingScreenKind::SingleCourse),
+             static_cast<TimingScreen*>(&SingleCourseForm->Model()));
     script.Clear();
     script.Answer(mrOk, "Never use practice times as real times!");
     MainForm->SingleCourseTiming1Click();
@@ -111,6 +112,7 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
     QCOMPARE(SingleCourseForm->FinishedGrid->Cell(0, 1), QStringLiteral("2"));
     QVERIFY(!model.BusyWorking);
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
+    script.Answer(mrNo, "Clear the 1 practice run timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
     QCOMPARE(script.Unexpected(), 0);
