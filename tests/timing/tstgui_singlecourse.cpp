@@ -5,6 +5,7 @@
 #include "SingleCourseFixture.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramPrinter.h"
 #include "platform/SerialLink.h"
 #include "platform/ShowModal.h"
 #include "platform/StringGrid.h"
@@ -20,6 +21,7 @@
 #include "support/TestEnv.h"
 #include "timing/EditIntervalMinTimes.h"
 #include "timing/IntervalPopUp.h"
+#include "timing/SetMinimumTime.h"
 #include "timing/SingleCourse.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogText.h"
@@ -29,9 +31,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +60,9 @@ private slots:
     void logPagesAndFind();
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
+    void automaticPrintGoesToThePrinterChosen();
+    void minMaxDialogKeepsTheValuesOnOK();
+    void dialogsOpenAboveTheTimingScreen();
     void logLinesToASerialPort();
     void printingPagesFromTheDialog();
     void menuClosedWithItsCloseBoxChangesNothing();
@@ -342,6 +349,58 @@ void TestSingleCourseWindow::automaticPrintingOutsideTheImpulse() {
     QTest::qWait(20);
     QCOMPARE(titles.size(), 1);
     RaceHeader.AutoPrintCheckBox = false;
+}
+
+void TestSingleCourseWindow::automaticPrintGoesToThePrinterChosen() {
+    // File > Printer Setup chose printing into a PDF file: the full page goes there.
+    const QString pdf = env->MakeFolder(QStringLiteral("print")) + QStringLiteral("/page.pdf");
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    RaceHeader.AutoPrintCheckBox = true;
+    for (int i = 1; i <= 55; ++i)
+        AddToLog(QStringLiteral("line %1").arg(i), true);
+    QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    RaceHeader.AutoPrintCheckBox = false;
+    printer.setOutputFileName(QString());
+}
+
+void TestSingleCourseWindow::minMaxDialogKeepsTheValuesOnOK() {
+    DialogScript script;
+    ShowForm(script);
+    model->SetMinMaxTimes("45", "2:30");
+    QStringList shown;
+    SetShowModalHandler([&](QDialog& form) {
+        auto& d = static_cast<TSetMinimumTimeForm&>(form);
+        shown << d.MinimumTimeEdit->text() << d.MaximumTimeEdit->text();
+        return int(QDialog::Accepted); // Enter
+    });
+    SingleCourseForm->MinMaxTimeButtonClick();
+    SetShowModalHandler({});
+    QCOMPARE(shown, QStringList({"45", "2:30"}));
+    QCOMPARE(model->MinimumTime, 45000);
+    QCOMPARE(model->MaximumTime, 150000);
+    QCOMPARE(SingleCourseForm->MaximumTimeLabel->text(), model->MaximumTimeLabel());
+}
+
+void TestSingleCourseWindow::dialogsOpenAboveTheTimingScreen() {
+    DialogScript script;
+    ShowForm(script);
+    // The timing screen stays on top: a dialog opened from another window belongs over it and stays on top too.
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QCOMPARE(DialogParent(), static_cast<QWidget*>(SingleCourseForm));
+    QDialog dialog(&other);
+    PlaceDialogOnTop(dialog);
+    QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    SingleCourseForm->hide();
+    QDialog later(&other);
+    PlaceDialogOnTop(later);
+    QVERIFY(!(later.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestSingleCourseWindow::logLinesToASerialPort() {
