@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 #include "timerinput/ImpulseJournal.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/TimingSave.h"
 
 #include <QCoreApplication>
@@ -99,8 +100,9 @@ void TestTimingSave::init() {
     DefaultFolder = DataFolder;
     InitDefaults(Defaults);
     for (int c = 1; c <= 8; ++c)
-        Recorder().TimingData.Map[1][c] = qint8(c);
-    Recorder().TimingData.Delay[1].fill(0);
+        TimerSettings().SetMappedInput(1, c, qint8(c));
+    for (int input = 1; input <= 2; ++input)
+        TimerSettings().SetLockout(1, input, 0);
     RaceHeader.RaceTypeRadio = 0;
     AddRacers(6);
     raceFile = DataFolder + QStringLiteral("/Ridge Cup.xml");
