@@ -27,7 +27,7 @@ protected:
     bool TimerSet() const override { return true; }
 };
 
-// Racers 11..5000 have a finished run; racers 1..10 are on course.
+// Racers 11..5000 have a finished run (the last twenty of them in the finished list); racers 1..10 are on course.
 void FillRace(SingleCourseModel& model) {
     ClearRace(Race);
     ClearLog();
@@ -40,7 +40,7 @@ void FillRace(SingleCourseModel& model) {
         comp.Bib = QString::number(i);
         comp.LastName = QStringLiteral("Racer%1").arg(i);
         comp.Class = i % 2 ? QStringLiteral("J1") : QStringLiteral("J2");
-        if (i > 10) {
+        if (i > 30) {
             TimeType entry;
             entry.Status = StatusFinished;
             entry.Start = TenAM + i * 30000;
@@ -51,13 +51,18 @@ void FillRace(SingleCourseModel& model) {
     }
     Race.NumComps = Racers;
     model.Show();
+    // Racers 11..30 start and finish on the screen, so that its finished list is full.
+    for (int i = 11; i <= 30; ++i) {
+        const qint32 start = TenAM - 3600000 + i * 30000;
+        model.PutOnStartLine(QString::number(i));
+        model.StartReceived(0, start, start);
+        model.FinishReceived(0, start + 55000 + RandomInt(40000));
+    }
     for (int i = 1; i <= 10; ++i) {
         model.PutOnStartLine(QString::number(i));
         model.StartReceived(0, TenAM + i * 10000, TenAM + i * 10000);
         Race.Comp[i].Times.last().Int[1] = TenAM + i * 10000 + 20000;
     }
-    for (int i = 11; i <= 30; ++i)
-        model.Finished.append(FinishedRow{QString::number(i), QStringLiteral("Run 1")});
 }
 
 void BM_PollTick(benchmark::State& state) {
@@ -79,10 +84,10 @@ void BM_PollTickAndTexts(benchmark::State& state) {
             cells += int(model.OnCourseCells(slot).size());
             cells += int(model.IntermediateLineCells(slot).size());
         }
-        for (int slot : model.Leaders)
+        for (int slot : model.Leaders())
             cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
         if (++tick % 3 == 0)
-            for (const FinishedRow& row : model.Finished)
+            for (const FinishedRow& row : model.Finished())
                 cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
         benchmark::DoNotOptimize(cells);
     }
@@ -113,14 +118,14 @@ void BM_ImpulseToRunAndLog(benchmark::State& state) {
 BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
 
 int DrawnCells(const SingleCourseModel& model) {
-    int cells = int(model.RowCells(SingleCourseList::Start, model.StartBibKeep).size());
+    int cells = int(model.RowCells(SingleCourseList::Start, model.StartBibKeep()).size());
     for (int slot = 1; slot <= OnCourseSlots; ++slot) {
         cells += int(model.OnCourseCells(slot).size());
         cells += int(model.IntermediateLineCells(slot).size());
     }
-    for (int slot : model.Leaders)
+    for (int slot : model.Leaders())
         cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
-    for (const FinishedRow& row : model.Finished)
+    for (const FinishedRow& row : model.Finished())
         cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
     return cells;
 }

@@ -40,6 +40,7 @@ QStringList XmlLines;
 qint32 XmlLineCount = 0;
 qint32 XmlLineIndex = 0;
 bool LoadingRaceFile = false;
+int ListOperationsInProgress = 0;
 QDateTime RaceLoadedAt;
 
 // ---- Line reader ----
@@ -1167,6 +1168,9 @@ bool SaveRaceFile(const QString& Folder) {
 
 bool SaveRaceFileInBackground(const QString& Folder, QList<BackgroundSave::File> after,
                               std::function<void(bool saved)> done) {
+    // Not while a file is being read or the list rearranged: the race in memory is not whole.
+    if (LoadingRaceFile || ListOperationsInProgress > 0)
+        return false;
     emit Events().RaceFileSaving();
     if (SaveGuardSet(SaveKindRaceFile))
         return false; // a synchronous save runs further up: it writes the race itself

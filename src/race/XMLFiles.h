@@ -34,8 +34,11 @@ extern XmlFileType XmlFile;
 extern bool XmlFromMemory; // true: lines come from XmlLines instead of XmlFile
 extern QStringList XmlLines;
 extern qint32 XmlLineCount;
-extern qint32 XmlLineIndex;    // index (from 0) of the next line to hand out
-extern bool LoadingRaceFile;   // true while LoadRaceFile puts a file into the race and its header
+extern qint32 XmlLineIndex;  // index (from 0) of the next line to hand out
+extern bool LoadingRaceFile; // true while LoadRaceFile puts a file into the race and its header
+// The number of list operations (TListOperation) rearranging the competitor list: no automatic save writes
+// meanwhile.
+extern int ListOperationsInProgress;
 extern QDateTime RaceLoadedAt; // when the last load finished
 
 // Hands out the next line split into its tag, its value and the value as a number.

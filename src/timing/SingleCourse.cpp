@@ -389,16 +389,16 @@ void TSingleCourseForm::showEvent(QShowEvent* event) {
 
 void TSingleCourseForm::FormShow() {
     model->Show();
-    if (model->PracticeMode)
+    if (model->PracticeMode())
         MessageDlg(QStringLiteral("No timer has been set up in 'Setup and Test Timing'.\r\r"
                                   "Starts and finishes are made with the red practice buttons or the keys F11 "
                                   "(start) and F12 (finish).\rPractice times are always to the whole second.\r\r"
                                   "Never use practice times as real times!"),
                    mtInformation, mbOK);
-    PracticeStartButton->setVisible(model->PracticeMode);
-    PracticeFinishButton->setVisible(model->PracticeMode);
-    NetTimesPanel->setVisible(model->NetTimesShown);
-    if (model->NetTimesShown) {
+    PracticeStartButton->setVisible(model->PracticeMode());
+    PracticeFinishButton->setVisible(model->PracticeMode());
+    NetTimesPanel->setVisible(model->NetTimesShown());
+    if (model->NetTimesShown()) {
         const TimingDataType& d = TimerSettings().Saved();
         if (d.SerialLAN == 0 && d.Index >= 0 && d.Index < ExternalTimerCount)
             Timerlabel->setText(ExternalTimers()[d.Index].Name);
@@ -473,7 +473,7 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
             ok = false;
             return;
         }
-        if (model->PracticeMode) {
+        if (model->PracticeMode()) {
             // Practice runs must never become real runs of the race.
             const int runs = model->PracticeRunCount();
             if (runs > 0 &&
@@ -504,7 +504,7 @@ void TSingleCourseForm::ShowNetworkTimerStatus() {
 
 void TSingleCourseForm::SingleCourseTimerTimer() {
     Handle(__LINE__, [this] {
-        if (model->BusyWorking)
+        if (model->BusyWorking())
             return;
         StatusPanel3->setText(QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) +
                               QStringLiteral("      "));
@@ -549,9 +549,9 @@ void TSingleCourseForm::DrawAll(bool tick) {
 }
 
 void TSingleCourseForm::DrawStartRow() {
-    QStringList cells = model->RowCells(SingleCourseList::Start, model->StartBibKeep);
+    QStringList cells = model->RowCells(SingleCourseList::Start, model->StartBibKeep());
     if (model->StartLineTyping())
-        cells[0] = model->StartCell;
+        cells[0] = model->StartCell();
     WriteRow(StartGrid, 1, cells);
 }
 
@@ -564,34 +564,34 @@ void TSingleCourseForm::DrawOnCourse() {
 }
 
 void TSingleCourseForm::DrawFinished() {
-    const int rows = 1 + std::max<int>(1, model->Finished.size());
+    const int rows = 1 + std::max<int>(1, model->Finished().size());
     if (FinishedGrid->RowCount() != rows)
         FinishedGrid->SetRowCount(rows);
-    if (model->Finished.isEmpty())
+    if (model->Finished().isEmpty())
         WriteRow(FinishedGrid, 1, QStringList(SingleCourseColumns));
-    for (int i = 0; i < model->Finished.size(); ++i)
-        WriteRow(FinishedGrid, i + 1, model->RowCells(SingleCourseList::Finished, model->Finished[i].Bib));
+    for (int i = 0; i < model->Finished().size(); ++i)
+        WriteRow(FinishedGrid, i + 1, model->RowCells(SingleCourseList::Finished, model->Finished()[i].Bib));
 }
 
 void TSingleCourseForm::DrawTrash() {
-    const int rows = 1 + std::max<int>(1, model->Trash.size());
+    const int rows = 1 + std::max<int>(1, model->Trash().size());
     if (TrashGrid->RowCount() != rows)
         TrashGrid->SetRowCount(rows);
-    if (model->Trash.isEmpty())
+    if (model->Trash().isEmpty())
         WriteRow(TrashGrid, 1, QStringList(3));
-    for (int i = 0; i < model->Trash.size(); ++i) {
-        const TrashRow& t = model->Trash[i];
+    for (int i = 0; i < model->Trash().size(); ++i) {
+        const TrashRow& t = model->Trash()[i];
         WriteRow(TrashGrid, i + 1, {t.Bib, t.RunText, t.Name});
     }
 }
 
 void TSingleCourseForm::DrawLeaders() {
-    if (!LeadersGrid->isVisible() && !model->LeadersVisible)
+    if (!LeadersGrid->isVisible() && !model->LeadersVisible())
         return;
     for (int row = 1; row <= LeaderRows; ++row) {
-        if (row <= model->Leaders.size())
+        if (row <= model->Leaders().size())
             WriteRow(LeadersGrid, row,
-                     model->RowCells(SingleCourseList::Leaders, Race.Comp[model->Leaders[row - 1]].Bib));
+                     model->RowCells(SingleCourseList::Leaders, Race.Comp[model->Leaders()[row - 1]].Bib));
         else
             WriteRow(LeadersGrid, row, QStringList(SingleCourseColumns));
     }
@@ -618,7 +618,7 @@ void TSingleCourseForm::SetStartHelpVisible(bool visible) {
 }
 
 bool TSingleCourseForm::ListKeyDown(QKeyEvent* e) {
-    if (!model->PracticeMode)
+    if (!model->PracticeMode())
         return false;
     if (e->key() == Qt::Key_F11) {
         model->PracticeStart();
@@ -646,7 +646,7 @@ bool TSingleCourseForm::StartGridKeyDown(QKeyEvent* e) {
     if (key == Qt::Key_Backspace || key == Qt::Key_Tab || letter || digit) {
         model->StartLineKey(key == Qt::Key_Tab ? QChar() : c, key == Qt::Key_Backspace);
         SetStartHelpVisible(false);
-        StartGrid->SetCell(0, 1, model->StartCell);
+        StartGrid->SetCell(0, 1, model->StartCell());
         return true;
     }
     return true; // any other key is dropped
@@ -784,8 +784,8 @@ void TSingleCourseForm::TrashGridClick(int row) {
 void TSingleCourseForm::MinMaxTimeButtonClick() {
     TSetMinimumTimeForm dialog(this);
     // The values in force, so that OK keeps them.
-    dialog.MinimumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MinimumTime));
-    dialog.MaximumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MaximumTime));
+    dialog.MinimumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MinimumTime()));
+    dialog.MaximumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MaximumTime()));
     if (ShowModalForm(dialog) == QDialog::Accepted)
         model->SetMinMaxTimes(dialog.MinimumTimeEdit->text(), dialog.MaximumTimeEdit->text());
     ShowMinMaxTimes();
@@ -819,7 +819,7 @@ void TSingleCourseForm::SpeedButton3Click() {
 }
 
 void TSingleCourseForm::DakFreezeButtonClick() {
-    QString value = QString::number(model->DakFreezeTime);
+    QString value = QString::number(model->DakFreezeTime());
     if (!InputQuery(QStringLiteral("Dak Freeze Time"),
                     QStringLiteral("How many seconds should Dak stop for a finisher?"), value))
         return;

@@ -84,8 +84,8 @@ void SingleCourseModel::ShowScreen() {
 QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
     for (int slot = OnCourseSlots; slot >= 1; --slot)
-        if (!OnCourse[slot].Bib.isEmpty())
-            rows.append(OnCourseRow{OnCourse[slot].Bib, 1, RunningCell(slot)});
+        if (!onCourse[slot].Bib.isEmpty())
+            rows.append(OnCourseRow{onCourse[slot].Bib, 1, RunningCell(slot)});
     return rows;
 }
 
@@ -194,16 +194,16 @@ qint64 SingleCourseModel::MonoFromSystemStart(qint32 systemStart) const {
 }
 
 qint64 SingleCourseModel::RunningSeconds(int slot) const {
-    if (OnCourse[slot].Bib.isEmpty())
+    if (onCourse[slot].Bib.isEmpty())
         return 0;
-    return (ClockMonotonicMS() - OnCourse[slot].MonoStart) / 1000;
+    return (ClockMonotonicMS() - onCourse[slot].MonoStart) / 1000;
 }
 
 int SingleCourseModel::SlotOfBib(const QString& bib) const {
     if (bib.isEmpty())
         return 0;
     for (int slot = OnCourseSlots; slot >= 1; --slot)
-        if (OnCourse[slot].Bib.compare(bib, Qt::CaseInsensitive) == 0)
+        if (onCourse[slot].Bib.compare(bib, Qt::CaseInsensitive) == 0)
             return slot;
     return 0;
 }
@@ -215,13 +215,13 @@ bool SingleCourseModel::BibOnCourse(const QString& bib) const {
 int SingleCourseModel::OnCourseCount() const {
     int n = 0;
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        if (!OnCourse[slot].Bib.isEmpty())
+        if (!onCourse[slot].Bib.isEmpty())
             ++n;
     return n;
 }
 
 QString SingleCourseModel::FinishedBib(int row) const {
-    return row >= 1 && row <= Finished.size() ? Finished[row - 1].Bib : QString();
+    return row >= 1 && row <= finished.size() ? finished[row - 1].Bib : QString();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -229,8 +229,8 @@ QString SingleCourseModel::FinishedBib(int row) const {
 
 void SingleCourseModel::AddToOnCourse(const QString& bib, int run, qint64 monoStart) {
     for (int slot = OnCourseSlots; slot >= 1; --slot) {
-        if (OnCourse[slot].Bib.isEmpty()) {
-            OnCourse[slot] = OnCourseSlot{bib, RunText(run), monoStart};
+        if (onCourse[slot].Bib.isEmpty()) {
+            onCourse[slot] = OnCourseSlot{bib, RunText(run), monoStart};
             return;
         }
     }
@@ -241,20 +241,20 @@ void SingleCourseModel::RemoveFromOnCourse(const QString& bib) {
     if (found == 0)
         return;
     for (int slot = found; slot >= 2; --slot)
-        OnCourse[slot] = OnCourse[slot - 1];
-    OnCourse[1] = OnCourseSlot{};
+        onCourse[slot] = onCourse[slot - 1];
+    onCourse[1] = OnCourseSlot{};
 }
 
 void SingleCourseModel::InsertFinished(const QString& bib, const QString& runText) {
-    Finished.prepend(FinishedRow{bib, runText});
-    if (Finished.size() > FinishedRowsMax)
-        Finished.resize(FinishedRowsMax);
+    finished.prepend(FinishedRow{bib, runText});
+    if (finished.size() > FinishedRowsMax)
+        finished.resize(FinishedRowsMax);
 }
 
 void SingleCourseModel::RemoveFromFinished(const QString& bib) {
-    for (int i = 0; i < Finished.size(); ++i) {
-        if (Finished[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
-            Finished.remove(i);
+    for (int i = 0; i < finished.size(); ++i) {
+        if (finished[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            finished.remove(i);
             break;
         }
     }
@@ -267,14 +267,14 @@ void SingleCourseModel::AddToTrash(const QString& bib) {
         return;
     if (TimeType* run = LastRun(*comp))
         run->Status = StatusDNF;
-    Trash.prepend(TrashRow{bib, RunText(TimeEntryCount(*comp)), CompetitorName(*comp)});
+    trash.prepend(TrashRow{bib, RunText(TimeEntryCount(*comp)), CompetitorName(*comp)});
     MarkCompetitorChanged(*comp);
 }
 
 void SingleCourseModel::RemoveFromTrash(const QString& bib) {
-    for (int i = 0; i < Trash.size(); ++i) {
-        if (Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
-            Trash.remove(i);
+    for (int i = 0; i < trash.size(); ++i) {
+        if (trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            trash.remove(i);
             return;
         }
     }
@@ -284,21 +284,21 @@ void SingleCourseModel::RemoveFromTrash(const QString& bib) {
 // Life of the screen
 
 void SingleCourseModel::Show() {
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     UndoListClear(SingleFalseStartUndo);
     UndoListClear(SingleFalseFinishUndo);
-    PracticeMode = !TimerSet();
-    NetTimesShown = NetTimeTimer();
+    practiceMode = !TimerSet();
+    netTimesShown = NetTimeTimer();
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        OnCourse[slot] = OnCourseSlot{};
-    Finished.clear();
-    Trash.clear();
-    Leaders.clear();
+        onCourse[slot] = OnCourseSlot{};
+    finished.clear();
+    trash.clear();
+    leaders.clear();
     leadersKey = -1;
-    RefreshCounter = 0;
-    StartBibKeep = QStringLiteral("FA");
-    StartCell = StartBibKeep;
-    FindOrAdd(StartBibKeep);
+    refreshCounter = 0;
+    startBibKeep = QStringLiteral("FA");
+    startCell = startBibKeep;
+    FindOrAdd(startBibKeep);
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Single Course"));
     Log(QString());
@@ -312,22 +312,22 @@ void SingleCourseModel::Show() {
     }
     if (BottomOccupied())
         UpdateScoreboardCount();
-    TimeSequence = Recorder().TimeSequence;
+    timeSequence = Recorder().TimeSequence;
     EmptyQueue();
-    Polling = true;
-    BibToDak.clear();
-    TimeDakBibFinished = 0;
-    if (LeadersVisible)
+    polling = true;
+    bibToDak.clear();
+    timeDakBibFinished = 0;
+    if (leadersVisible)
         RefreshLeaders();
     emit Changed();
 }
 
 bool SingleCourseModel::CanClose() const {
-    return !(Polling && BottomOccupied());
+    return !(polling && BottomOccupied());
 }
 
 void SingleCourseModel::Close() {
-    Polling = false;
+    polling = false;
     for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
         CompType& comp = Race.Comp[slot];
         if (comp.Bib.isEmpty())
@@ -339,35 +339,35 @@ void SingleCourseModel::Close() {
 }
 
 void SingleCourseModel::PollTick() {
-    if (BusyWorking)
+    if (busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
         qint64 microTime = 0;
         QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
             if (channel == 1) {
                 const QString sent = bib.trimmed();
                 if (!sent.isEmpty() && sent != QStringLiteral("0") && FindOrAdd(sent))
                     PutOnStartLine(sent);
-                StartReceived(TimeSequence, timeMs, pcTimeMs);
+                StartReceived(timeSequence, timeMs, pcTimeMs);
             } else if (channel == 2) {
-                FinishReceived(TimeSequence, timeMs);
+                FinishReceived(timeSequence, timeMs);
             } else if (channel >= 3 && channel <= 8) {
-                IntermediateReceived(TimeSequence, timeMs, channel - 2);
+                IntermediateReceived(timeSequence, timeMs, channel - 2);
             } else if (channel > 1000) {
                 NetTimeReceived(channel - 1000, timeMs);
             }
-            RefreshCounter = 2;
+            refreshCounter = 2;
         }
         DakFollow();
         CheckMaximumTimes();
-        if (!BibToDak.isEmpty() && BibToDak == StartBibKeep && ClockMonotonicMS() >= TimeToDak + 1000) {
-            Out().CompToDak(BibToDak, 0);
-            TimeToDak = ClockMonotonicMS();
+        if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
+            Out().CompToDak(bibToDak, 0);
+            timeToDak = ClockMonotonicMS();
         }
-        if (LeadersVisible)
+        if (leadersVisible)
             RefreshLeaders();
     });
     emit Changed();
@@ -379,17 +379,17 @@ void SingleCourseModel::SecondTick() {
 }
 
 void SingleCourseModel::DakFollow() {
-    if (BibToDak.isEmpty())
+    if (bibToDak.isEmpty())
         return;
-    if (TimeDakBibFinished != 0 && ClockMonotonicMS() > TimeDakBibFinished + qint64(DakFreezeTime) * 1000) {
-        BibToDak = BottomOccupied() ? OnCourse[OnCourseSlots].Bib : StartBibKeep;
-        TimeDakBibFinished = 0;
+    if (timeDakBibFinished != 0 && ClockMonotonicMS() > timeDakBibFinished + qint64(dakFreezeTime) * 1000) {
+        bibToDak = BottomOccupied() ? onCourse[OnCourseSlots].Bib : startBibKeep;
+        timeDakBibFinished = 0;
     }
-    const int slot = SlotOfBib(BibToDak);
-    if (slot != 0 && ClockMonotonicMS() >= TimeToDak + 1000) {
-        if (CompType* comp = Competitor(BibToDak)) {
-            Out().CompToDak(BibToDak, TimeEntryCount(*comp));
-            TimeToDak = ClockMonotonicMS();
+    const int slot = SlotOfBib(bibToDak);
+    if (slot != 0 && ClockMonotonicMS() >= timeToDak + 1000) {
+        if (CompType* comp = Competitor(bibToDak)) {
+            Out().CompToDak(bibToDak, TimeEntryCount(*comp));
+            timeToDak = ClockMonotonicMS();
         }
     }
 }
@@ -397,12 +397,12 @@ void SingleCourseModel::DakFollow() {
 // The maximum time is decided here, once a tick, never while a row is drawn; the slots are looked at in the
 // order the rows are drawn, from the top slot down.
 void SingleCourseModel::CheckMaximumTimes() {
-    if (MaximumTime <= 0)
+    if (maximumTime <= 0)
         return;
     QStringList over;
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        if (!OnCourse[slot].Bib.isEmpty() && MaximumTime / 1000 < RunningSeconds(slot))
-            over << OnCourse[slot].Bib;
+        if (!onCourse[slot].Bib.isEmpty() && maximumTime / 1000 < RunningSeconds(slot))
+            over << onCourse[slot].Bib;
     for (const QString& bib : over)
         SetDNF(bib);
 }
@@ -415,7 +415,7 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
         Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, too many on course"));
         return;
     }
-    const QString bib = StartBibKeep;
+    const QString bib = startBibKeep;
     if (BibOnCourse(bib)) {
         // Starting a competitor who is still on course would take the running run away from it.
         Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, bib ") + bib +
@@ -435,18 +435,18 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
         QString::number(n));
     {
         // While the operator types the next bib, the start does not touch the typed text.
-        const QString typed = StartCell;
-        StartCell = NextStartBib(bib);
+        const QString typed = startCell;
+        startCell = NextStartBib(bib);
         StartLineCheck();
         if (startTyping)
-            StartCell = typed;
+            startCell = typed;
     }
     comp = Competitor(bib); // the start-line check may have added a competitor
     TimeType& run = comp->Times.last();
     run.Status = StatusDNF;
     run.Start = timeMs;
     run.SystemStart = pcTimeMs;
-    if (PracticeMode)
+    if (practiceMode)
         practiceRuns.append(PracticeRun{bib, n, timeMs});
     RemoveFromTrash(bib);
     SetTimeAction(seq, QStringLiteral("Start  to ") + bib);
@@ -463,7 +463,7 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         return;
     }
     CheckTimeForSpeedTrap(TimerChannelOfInput(2), timeMs);
-    const QString bib = OnCourse[OnCourseSlots].Bib;
+    const QString bib = onCourse[OnCourseSlots].Bib;
     int index = 0;
     CompType* comp = Competitor(bib, &index);
     if (!comp || comp->Times.isEmpty()) {
@@ -473,17 +473,17 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
     }
     TimeType& run = comp->Times.last();
     const int n = TimeEntryCount(*comp);
-    if (MinimumTime != 0 && MinimumTime > timeMs - run.Start) {
+    if (minimumTime != 0 && minimumTime > timeMs - run.Start) {
         Log(QStringLiteral("Finish ") + MT(timeMs, 12, 3) + QStringLiteral(" ignored, elapsed (") +
             TrimText(MT(timeMs - run.Start, 12, 2)) + QStringLiteral(") less than minimum of ") +
-            TrimText(MT(MinimumTime, 12, 2)));
+            TrimText(MT(minimumTime, 12, 2)));
         return;
     }
     run.Finish = timeMs;
     SetTimeAction(seq, QStringLiteral("Finish  to ") + bib);
     if (run.Status != StatusDSQ)
         run.Status = StatusFinished;
-    const QString runText = OnCourse[OnCourseSlots].RunText;
+    const QString runText = onCourse[OnCourseSlots].RunText;
     RemoveFromOnCourse(bib);
     RemoveFromFinished(bib);
     InsertFinished(bib, runText);
@@ -517,17 +517,17 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
     UpdateScoreboardCount();
     if (Out().DSTimingShowing())
         Out().DSAddToQueue(bib);
-    if (bib == BibToDak)
-        TimeDakBibFinished = ClockMonotonicMS();
+    if (bib == bibToDak)
+        timeDakBibFinished = ClockMonotonicMS();
 }
 
 CompType* SingleCourseModel::FirstOnCourseTaking(const std::function<bool(const OnCourseSlot&, const TimeType&)>& takes,
                                                  QString& bib, TimeType*& run) const {
     for (int slot = OnCourseSlots; slot >= 2; --slot) {
-        CompType* comp = Competitor(OnCourse[slot].Bib);
-        if (!comp || comp->Times.isEmpty() || !takes(OnCourse[slot], comp->Times.last()))
+        CompType* comp = Competitor(onCourse[slot].Bib);
+        if (!comp || comp->Times.isEmpty() || !takes(onCourse[slot], comp->Times.last()))
             continue;
-        bib = OnCourse[slot].Bib;
+        bib = onCourse[slot].Bib;
         run = &comp->Times.last();
         return comp;
     }
@@ -560,7 +560,7 @@ void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     CompType* comp = FindOrAdd(bib);
     if (!comp)
         return;
-    const int r = NetTimeRun;
+    const int r = netTimeRun;
     while (TimeEntryCount(*comp) < r)
         AddTimeEntry(*comp);
     TimeType& run = comp->Times[r - 1];
@@ -568,7 +568,7 @@ void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     RemoveFromFinished(bib);
     if (timeMs == -1) {
         run.Status = StatusDNF;
-        Trash.prepend(TrashRow{bib, RunText(r), CompetitorName(*comp)});
+        trash.prepend(TrashRow{bib, RunText(r), CompetitorName(*comp)});
         Log(QStringLiteral("DNF bib ") + P4(bib) + QStringLiteral(" run ") + QString::number(r));
     } else {
         run.Start = 1;
@@ -677,18 +677,18 @@ void SingleCourseModel::SpeedTrapEnd(int k, qint32 timeMs) {
 }
 
 void SingleCourseModel::PracticeStart() {
-    if (!PracticeMode || BusyWorking)
+    if (!practiceMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     const qint32 now = NowMS();
     StartReceived(0, now / 1000 * 1000, now);
     emit Changed();
 }
 
 void SingleCourseModel::PracticeFinish() {
-    if (!PracticeMode || BusyWorking)
+    if (!practiceMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     FinishReceived(0, NowMS() / 1000 * 1000);
     emit Changed();
 }
@@ -720,7 +720,7 @@ void SingleCourseModel::UpdateScoreboardCount() {
         Out().ClearScoreboardCount(1);
         return;
     }
-    const OnCourseSlot& bottom = OnCourse[OnCourseSlots];
+    const OnCourseSlot& bottom = onCourse[OnCourseSlots];
     CompType* comp = Competitor(bottom.Bib);
     if (!comp)
         return;
@@ -739,29 +739,29 @@ void SingleCourseModel::UpdateScoreboardCount() {
 // Operator actions
 
 void SingleCourseModel::PutOnStartLine(const QString& bib) {
-    const QString typed = StartCell;
-    StartBibKeep = bib;
-    StartCell = bib;
+    const QString typed = startCell;
+    startBibKeep = bib;
+    startCell = bib;
     StartLineCheck();
     if (startTyping)
-        StartCell = typed; // the operator's entry stays for the next starter
+        startCell = typed; // the operator's entry stays for the next starter
 }
 
 void SingleCourseModel::StartLineKey(QChar c, bool backspace) {
     if (!startTyping) {
         startTyping = true;
-        StartCell.clear();
+        startCell.clear();
     }
     if (backspace)
-        StartCell.chop(1);
+        startCell.chop(1);
     else if (c.isLetterOrNumber())
-        StartCell += c.toUpper();
+        startCell += c.toUpper();
     emit Changed();
 }
 
 void SingleCourseModel::StartLineConfirm(const QString& cellText) {
     if (!startTyping)
-        StartCell = cellText;
+        startCell = cellText;
     startTyping = false;
     StartLineCheck();
 }
@@ -784,11 +784,11 @@ QString SingleCourseModel::NextFreeStarter(const QString& bib) const {
 }
 
 void SingleCourseModel::StartLineCheck() {
-    BusyGuard busy(BusyWorking);
-    const QString typed = StartCell.trimmed().toUpper();
+    BusyGuard busy(busyWorking);
+    const QString typed = startCell.trimmed().toUpper();
     if (!typed.isEmpty() && FindOrAdd(typed))
-        StartBibKeep = typed;
-    StartCell = StartBibKeep;
+        startBibKeep = typed;
+    startCell = startBibKeep;
     emit Changed();
 }
 
@@ -827,19 +827,19 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             if (gridCode != 2 || s == 0)
                 break;
             const int other = code == CompMenuCode::PassedBib ? s + 1 : s - 1;
-            if (other < 1 || other > OnCourseSlots || OnCourse[other].Bib.isEmpty())
+            if (other < 1 || other > OnCourseSlots || onCourse[other].Bib.isEmpty())
                 break;
             Log(QStringLiteral("Bib ") + bib +
                 (code == CompMenuCode::PassedBib ? QStringLiteral(" passed bib ")
                                                  : QStringLiteral(" was passed by bib ")) +
-                OnCourse[other].Bib);
-            std::swap(OnCourse[s], OnCourse[other]);
+                onCourse[other].Bib);
+            std::swap(onCourse[s], onCourse[other]);
             UpdateScoreboardCount();
             break;
         }
         case CompMenuCode::SwapWithStart: {
             CompType* a = Competitor(bib);
-            const QString startBib = StartBibKeep;
+            const QString startBib = startBibKeep;
             CompType* st = Competitor(startBib);
             if (!a || !st || a == st || a->Times.isEmpty())
                 break;
@@ -849,11 +849,11 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             MarkCompetitorChanged(*st);
             MarkCompetitorChanged(*a);
             const QString runText = RunText(TimeEntryCount(*st));
-            if (gridCode == 2 && s != 0 && OnCourse[s].Bib == bib) {
-                OnCourse[s].Bib = startBib;
-                OnCourse[s].RunText = runText;
+            if (gridCode == 2 && s != 0 && onCourse[s].Bib == bib) {
+                onCourse[s].Bib = startBib;
+                onCourse[s].RunText = runText;
             } else if (gridCode == 3) {
-                for (FinishedRow& f : Finished)
+                for (FinishedRow& f : finished)
                     if (f.Bib == bib) {
                         f.Bib = startBib;
                         f.RunText = runText;
@@ -880,22 +880,22 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
                 f->Times.last().Status = StatusDNF;
                 MarkCompetitorChanged(*a);
                 MarkCompetitorChanged(*f);
-                OnCourse[s].Bib = finBib;
-                OnCourse[s].RunText = RunText(TimeEntryCount(*f));
-                OnCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
-                Finished[0].RunText = RunText(TimeEntryCount(*a));
+                onCourse[s].Bib = finBib;
+                onCourse[s].RunText = RunText(TimeEntryCount(*f));
+                onCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
+                finished[0].RunText = RunText(TimeEntryCount(*a));
             } else if (gridCode == 1) {
                 a->Times.append(f->Times.last());
                 f->Times.removeLast();
                 MarkCompetitorChanged(*a);
                 MarkCompetitorChanged(*f);
-                Finished[0].RunText = RunText(TimeEntryCount(*a));
-                StartBibKeep = finBib;
-                StartCell = finBib;
+                finished[0].RunText = RunText(TimeEntryCount(*a));
+                startBibKeep = finBib;
+                startCell = finBib;
             } else {
                 break;
             }
-            Finished[0].Bib = bib;
+            finished[0].Bib = bib;
             UpdateScoreboardCount();
             break;
         }
@@ -913,8 +913,8 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             break;
         }
         case CompMenuCode::CompToDak:
-            TimeDakBibFinished = 0;
-            BibToDak = bib;
+            timeDakBibFinished = 0;
+            bibToDak = bib;
             break;
         default:
             break;
@@ -945,13 +945,13 @@ CompMenuState SingleCourseModel::CompMenu(MenuGrid grid, int row, const QString&
     m.passedByCaption = QStringLiteral("&Was passed by bib . . .");
     if (grid == MenuGrid::OnCourse) {
         const int s = OnCourseSlotOfRow(row);
-        if (s != 0 && s < OnCourseSlots && !OnCourse[s + 1].Bib.isEmpty()) {
+        if (s != 0 && s < OnCourseSlots && !onCourse[s + 1].Bib.isEmpty()) {
             m.passedBib = true;
-            m.passedBibCaption = QStringLiteral("&Passed bib ") + OnCourse[s + 1].Bib;
+            m.passedBibCaption = QStringLiteral("&Passed bib ") + onCourse[s + 1].Bib;
         }
-        if (s > 1 && !OnCourse[s - 1].Bib.isEmpty()) {
+        if (s > 1 && !onCourse[s - 1].Bib.isEmpty()) {
             m.passedBy = true;
-            m.passedByCaption = QStringLiteral("&Was passed by bib ") + OnCourse[s - 1].Bib;
+            m.passedByCaption = QStringLiteral("&Was passed by bib ") + onCourse[s - 1].Bib;
         }
     }
     m.swapWithStart = grid == MenuGrid::OnCourse || grid == MenuGrid::Finished;
@@ -964,10 +964,10 @@ CompMenuState SingleCourseModel::CompMenu(MenuGrid grid, int row, const QString&
 void SingleCourseModel::CompClick(MenuGrid grid, int row, const QString& clicked,
                                   const std::function<CompMenuCode(const CompMenuState&)>& show) {
     const QString bib = clicked.trimmed();
-    if (BusyWorking || bib.isEmpty())
+    if (busyWorking || bib.isEmpty())
         return;
     {
-        BusyGuard busy(BusyWorking);
+        BusyGuard busy(busyWorking);
         Guarded(Unit, __LINE__, [&] {
             const CompMenuCode code = show(CompMenu(grid, row, bib));
             int index = 0;
@@ -1027,20 +1027,20 @@ IntervalMenuState SingleCourseModel::IntervalMenu(const QString& clicked) {
 }
 
 void SingleCourseModel::FalseStart() {
-    if (BusyWorking || !BottomOccupied())
+    if (busyWorking || !BottomOccupied())
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         int newest = OnCourseSlots;
-        while (newest > 1 && !OnCourse[newest - 1].Bib.isEmpty())
+        while (newest > 1 && !onCourse[newest - 1].Bib.isEmpty())
             --newest;
-        const QString bib = OnCourse[newest].Bib;
+        const QString bib = onCourse[newest].Bib;
         CompType* comp = Competitor(bib);
         if (!comp || comp->Times.isEmpty())
             return;
         UndoListAdd(SingleFalseStartUndo, comp->Times.last().Start, comp->Times.last().SystemStart);
         comp->Times.removeLast();
-        OnCourse[newest] = OnCourseSlot{};
+        onCourse[newest] = OnCourseSlot{};
         PutOnStartLine(bib);
         Log(QStringLiteral("False start,  bib ") + bib);
         UpdateScoreboardCount();
@@ -1050,7 +1050,7 @@ void SingleCourseModel::FalseStart() {
 }
 
 void SingleCourseModel::UndoFalseStart() {
-    if (SingleFalseStartUndo.Count < 1 || !OnCourse[2].Bib.isEmpty())
+    if (SingleFalseStartUndo.Count < 1 || !onCourse[2].Bib.isEmpty())
         return;
     Log(QStringLiteral("Undo false start"));
     const qint32 time = SingleFalseStartUndo.Time[1];
@@ -1061,14 +1061,14 @@ void SingleCourseModel::UndoFalseStart() {
 }
 
 void SingleCourseModel::FalseFinish() {
-    if (BusyWorking || FinishedBib(1).isEmpty() || TopOccupied())
+    if (busyWorking || FinishedBib(1).isEmpty() || TopOccupied())
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         for (int slot = 1; slot < OnCourseSlots; ++slot)
-            OnCourse[slot] = OnCourse[slot + 1];
-        const FinishedRow last = Finished.first();
-        OnCourse[OnCourseSlots] = OnCourseSlot{last.Bib, last.RunText, 0};
+            onCourse[slot] = onCourse[slot + 1];
+        const FinishedRow last = finished.first();
+        onCourse[OnCourseSlots] = OnCourseSlot{last.Bib, last.RunText, 0};
         CompType* comp = Competitor(last.Bib);
         if (comp) {
             const int n = RunFromText(last.RunText);
@@ -1077,7 +1077,7 @@ void SingleCourseModel::FalseFinish() {
                 UndoListAdd(SingleFalseFinishUndo, run.Finish, 0);
                 run.Finish = 0;
                 run.Status = StatusDNS;
-                OnCourse[OnCourseSlots].MonoStart = MonoFromSystemStart(run.SystemStart);
+                onCourse[OnCourseSlots].MonoStart = MonoFromSystemStart(run.SystemStart);
             }
         }
         RemoveFromFinished(last.Bib);
@@ -1100,15 +1100,15 @@ void SingleCourseModel::UndoFalseFinish() {
 }
 
 bool SingleCourseModel::CanUndoDNF(int row) const {
-    return !BusyWorking && row >= 1 && row <= Trash.size() && !TopOccupied() && !Trash[row - 1].Bib.isEmpty();
+    return !busyWorking && row >= 1 && row <= trash.size() && !TopOccupied() && !trash[row - 1].Bib.isEmpty();
 }
 
 void SingleCourseModel::UndoDNF(int row) {
     if (!CanUndoDNF(row))
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this, row] {
-        const TrashRow dnf = Trash[row - 1];
+        const TrashRow dnf = trash[row - 1];
         CompType* comp = FindOrAdd(dnf.Bib);
         if (!comp)
             return;
@@ -1119,7 +1119,7 @@ void SingleCourseModel::UndoDNF(int row) {
         // From the bottom, the first slot that is empty or whose run started after this one.
         int target = OnCourseSlots;
         for (; target >= 1; --target) {
-            const OnCourseSlot& slot = OnCourse[target];
+            const OnCourseSlot& slot = onCourse[target];
             if (slot.Bib.isEmpty())
                 break;
             CompType* other = Competitor(slot.Bib);
@@ -1131,12 +1131,12 @@ void SingleCourseModel::UndoDNF(int row) {
         if (target < 1)
             return;
         for (int slot = 1; slot < target; ++slot)
-            OnCourse[slot] = OnCourse[slot + 1];
-        OnCourse[target] = OnCourseSlot{dnf.Bib, dnf.RunText, MonoFromSystemStart(run.SystemStart)};
+            onCourse[slot] = onCourse[slot + 1];
+        onCourse[target] = OnCourseSlot{dnf.Bib, dnf.RunText, MonoFromSystemStart(run.SystemStart)};
         Log(QStringLiteral("Undo DNF bib ") + dnf.Bib + u' ' + dnf.Bib);
         run.Status = StatusDNS;
         MarkCompetitorChanged(*comp);
-        Trash.remove(row - 1);
+        trash.remove(row - 1);
         UpdateScoreboardCount();
     });
     emit Changed();
@@ -1185,20 +1185,20 @@ void SingleCourseModel::IntervalMenuAction(const QString& bib, IntervalMenuCode 
 void SingleCourseModel::TrashClick(int row, const std::function<bool(const QString& bib)>& confirm) {
     if (!CanUndoDNF(row))
         return;
-    const QString bib = Trash[row - 1].Bib;
+    const QString bib = trash[row - 1].Bib;
     bool yes = false;
     {
         // Nothing changes the lists while the question is open: the poll waits, and a tick that comes
         // meanwhile finds the screen busy.
-        BusyGuard busy(BusyWorking);
+        BusyGuard busy(busyWorking);
         PausePoll();
         Guarded(Unit, __LINE__, [&] { yes = confirm(bib); });
         ResumePoll();
     }
     if (!yes)
         return;
-    for (int r = 1; r <= Trash.size(); ++r) {
-        if (Trash[r - 1].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+    for (int r = 1; r <= trash.size(); ++r) {
+        if (trash[r - 1].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
             UndoDNF(r);
             return;
         }
@@ -1215,18 +1215,24 @@ QString SingleCourseModel::MinMaxMSToText(qint32 ms) {
 }
 
 void SingleCourseModel::SetMinMaxTimes(const QString& minimumText, const QString& maximumText) {
-    MinimumTime = MinMaxTextToMS(minimumText);
-    MaximumTime = MinMaxTextToMS(maximumText);
+    minimumTime = MinMaxTextToMS(minimumText);
+    maximumTime = MinMaxTextToMS(maximumText);
+    emit Changed();
+}
+
+void SingleCourseModel::SetMinMaxTimesMs(qint32 minimumMs, qint32 maximumMs) {
+    minimumTime = minimumMs;
+    maximumTime = maximumMs;
     emit Changed();
 }
 
 void SingleCourseModel::SetDakFreezeTime(int seconds) {
     if (seconds != 0)
-        DakFreezeTime = seconds;
+        dakFreezeTime = seconds;
 }
 
 void SingleCourseModel::SetLeadersVisible(bool visible) {
-    LeadersVisible = visible;
+    leadersVisible = visible;
     if (visible)
         RefreshLeaders();
 }
@@ -1234,10 +1240,10 @@ void SingleCourseModel::SetLeadersVisible(bool visible) {
 bool SingleCourseModel::FinishedRedrawDue(bool tick) {
     if (!tick)
         return true;
-    const bool due = RefreshCounter == 2;
-    if (RefreshCounter <= 0)
-        RefreshCounter = 3;
-    --RefreshCounter;
+    const bool due = refreshCounter == 2;
+    if (refreshCounter <= 0)
+        refreshCounter = 3;
+    --refreshCounter;
     return due;
 }
 
@@ -1329,13 +1335,13 @@ qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {
 }
 
 QString SingleCourseModel::MinimumTimeLabel() const {
-    return MinimumTime == 0 ? QStringLiteral("Minimum Time:  none")
-                            : QStringLiteral("Minimum Time   ") + MT(MinimumTime, 5, 0) + QStringLiteral(".00");
+    return minimumTime == 0 ? QStringLiteral("Minimum Time:  none")
+                            : QStringLiteral("Minimum Time   ") + MT(minimumTime, 5, 0) + QStringLiteral(".00");
 }
 
 QString SingleCourseModel::MaximumTimeLabel() const {
-    return MaximumTime == 0 ? QStringLiteral("Maximum Time:  none")
-                            : QStringLiteral("Maximum Time   ") + MT(MaximumTime, 5, 0) + QStringLiteral(".00");
+    return maximumTime == 0 ? QStringLiteral("Maximum Time:  none")
+                            : QStringLiteral("Maximum Time   ") + MT(maximumTime, 5, 0) + QStringLiteral(".00");
 }
 
 QString SingleCourseModel::IntermediatesLabel1() {
@@ -1356,7 +1362,7 @@ QString SingleCourseModel::IntermediatesLabel2() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Leaders
+// leaders
 
 namespace {
 // The run the leaders are ranked by: 1, or the final as soon as anybody has a second run.
@@ -1389,7 +1395,7 @@ void SingleCourseModel::RefreshLeaders() {
     if (leadersKey == ResultsKey() && Race.NumComps >= 1)
         return;
     leadersKey = ResultsKey();
-    Leaders.clear();
+    leaders.clear();
     if (Race.NumComps < 1)
         return;
     const int run = LeadersRun();
@@ -1404,16 +1410,16 @@ void SingleCourseModel::RefreshLeaders() {
     for (int i = 0; i < top; ++i) {
         if (ResultTime(Race.Comp[keyed[i].second], run) == 0)
             break;
-        Leaders.append(keyed[i].second);
+        leaders.append(keyed[i].second);
     }
 }
 
 void SingleCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
-    BibToDak.clear();
+    bibToDak.clear();
     Out().DakClearSeries();
-    const int run = Run1ToDak ? 1 : FinalRun;
+    const int run = run1ToDak ? 1 : FinalRun;
     // A sorted copy of the order: the race's competitor list keeps its order while timing.
     const QVector<int> order = SlotsByResult(run);
     QString page;
@@ -1436,7 +1442,7 @@ void SingleCourseModel::LeadersToDak() {
         page += Spaces(30 * (5 - lines));
         Out().DakAddToSeries(page);
     }
-    Out().DakStartSeries(Run1ToDak ? 5 : 6);
+    Out().DakStartSeries(run1ToDak ? 5 : 6);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1491,7 +1497,7 @@ QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bi
         cells[1] = RunText(n);
     cells[2] = comp->Class;
     cells[3] = comp->Team;
-    cells[4] = (bib == BibToDak ? QStringLiteral("-->") : QString()) + CompetitorName(*comp);
+    cells[4] = (bib == bibToDak ? QStringLiteral("-->") : QString()) + CompetitorName(*comp);
     cells[5] = CityStateText(comp->AddressData);
     if (list == SingleCourseList::OnCourse)
         return cells;
@@ -1504,7 +1510,7 @@ QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bi
 }
 
 QStringList SingleCourseModel::OnCourseCells(int slot) const {
-    const OnCourseSlot& s = OnCourse[slot];
+    const OnCourseSlot& s = onCourse[slot];
     QStringList cells = RowCells(SingleCourseList::OnCourse, s.Bib);
     int index = 0;
     const CompType* comp = Competitor(s.Bib, &index);
@@ -1543,9 +1549,9 @@ QStringList SingleCourseModel::IntermediateLineCells(int slot) const {
         return QStringList(SingleCourseColumns);
     IntermediateLineCache& cache = intermediateLines[slot];
     const qint64 key = ResultsKey();
-    if (cache.key != key || cache.bib != OnCourse[slot].Bib) {
+    if (cache.key != key || cache.bib != onCourse[slot].Bib) {
         cache.key = key;
-        cache.bib = OnCourse[slot].Bib;
+        cache.bib = onCourse[slot].Bib;
         cache.cells = MakeIntermediateLineCells(slot);
     }
     return cache.cells;
@@ -1555,7 +1561,7 @@ QStringList SingleCourseModel::MakeIntermediateLineCells(int slot) const {
     QStringList cells(SingleCourseColumns);
     if (slot < 8)
         return cells;
-    const QString bib = OnCourse[slot].Bib;
+    const QString bib = onCourse[slot].Bib;
     int index = 0;
     const CompType* comp = Competitor(bib, &index);
     if (!comp || comp->Times.isEmpty())

@@ -122,29 +122,28 @@ public:
     // The window that shows this model (not owned); null: nothing shows it.
     void SetView(TimingScreenView* window) { view = window; }
 
-    // ---- State (read by the window and the displays) ----
-    QString StartBibKeep;          // the competitor a start impulse goes to
-    QString StartCell;             // column 0 of the start row, as the operator types it
-    qint32 TimeSequence = 0;       // the last test-grid row taken (net-time timers), -1 after a ring impulse
-    qint32 MinimumTime = 0;        // ms, 0 = none
-    qint32 MaximumTime = 0;        // ms, 0 = none
-    QString BibToDak;              // the competitor followed on the Daktronics board
-    qint64 TimeToDak = 0;          // monotonic ms of the last send to the board
-    qint32 DakFreezeTime = 10;     // seconds the board stays on a finisher
-    qint64 TimeDakBibFinished = 0; // monotonic ms when the followed competitor finished, 0 = not finished
-    bool PracticeMode = false;
-    bool BusyWorking = false;
-    bool Polling = false;       // the poll timer is on
-    int NetTimeRun = 1;         // RunRadio: the run net times go to
-    bool NetTimesShown = false; // the timer delivers net times
-    bool LeadersVisible = true;
-    bool Run1ToDak = true;  // Run1ToDakRadio checked, else TotalToDakRadio
-    int RefreshCounter = 0; // the finished rows are drawn when it is 2
-
-    OneBased<OnCourseSlot, OnCourseSlots> OnCourse;
-    QVector<FinishedRow> Finished; // row 1 first
-    QVector<TrashRow> Trash;       // row 1 first
-    QVector<int> Leaders;          // competitor slots, best first (at most ten)
+    // ---- State (read by the window and the displays; written only by the model's own operations) ----
+    // The competitor a start impulse goes to.
+    const QString& StartBibKeep() const { return startBibKeep; }
+    // Column 0 of the start row, as the operator types it.
+    const QString& StartCell() const { return startCell; }
+    // The last test-grid row taken (net-time timers), -1 after a ring impulse.
+    qint32 TimeSequence() const { return timeSequence; }
+    qint32 MinimumTime() const { return minimumTime; }     // ms, 0 = none
+    qint32 MaximumTime() const { return maximumTime; }     // ms, 0 = none
+    const QString& BibToDak() const { return bibToDak; }   // the competitor followed on the Daktronics board
+    qint32 DakFreezeTime() const { return dakFreezeTime; } // seconds the board stays on a finisher
+    bool PracticeMode() const { return practiceMode; }
+    bool BusyWorking() const { return busyWorking; }
+    bool Polling() const { return polling; }             // the poll timer is on
+    int NetTimeRun() const { return netTimeRun; }        // RunRadio: the run net times go to
+    bool NetTimesShown() const { return netTimesShown; } // the timer delivers net times
+    bool LeadersVisible() const { return leadersVisible; }
+    bool Run1ToDak() const { return run1ToDak; } // Run1ToDakRadio checked, else TotalToDakRadio
+    const OnCourseSlot& OnCourse(int slot) const { return onCourse[slot]; }
+    const QVector<FinishedRow>& Finished() const { return finished; } // row 1 first
+    const QVector<TrashRow>& Trash() const { return trash; }          // row 1 first
+    const QVector<int>& Leaders() const { return leaders; }           // competitor slots, best first (at most ten)
 
     // ---- Life of the screen ----
     // The show steps that are not the window's: lists emptied, undo lists cleared, practice mode chosen, "FA" on
@@ -213,10 +212,11 @@ public:
     // The dialog's text for a value in force: empty for none, seconds below a minute, else "m:ss".
     static QString MinMaxMSToText(qint32 ms);
     void SetMinMaxTimes(const QString& minimumText, const QString& maximumText);
+    void SetMinMaxTimesMs(qint32 minimumMs, qint32 maximumMs);
     // "Dak Finish Freeze": seconds; 0 keeps the old value.
     void SetDakFreezeTime(int seconds);
-    void SetNetTimeRun(int run) { NetTimeRun = run; }
-    void SetRun1ToDak(bool run1) { Run1ToDak = run1; }
+    void SetNetTimeRun(int run) { netTimeRun = run; }
+    void SetRun1ToDak(bool run1) { run1ToDak = run1; }
     void SetLeadersVisible(bool visible);
     // The poll's redraw rule: true when the finished rows are to be drawn (after every change outside the
     // poll, and in the poll after an impulse or every third tick).
@@ -248,8 +248,8 @@ public:
     // The slot holding the bib (searched from the bottom), 0 when not on course.
     int SlotOfBib(const QString& bib) const;
     int OnCourseCount() const;
-    bool BottomOccupied() const { return !OnCourse[OnCourseSlots].Bib.isEmpty(); }
-    bool TopOccupied() const { return !OnCourse[1].Bib.isEmpty(); }
+    bool BottomOccupied() const { return !onCourse[OnCourseSlots].Bib.isEmpty(); }
+    bool TopOccupied() const { return !onCourse[1].Bib.isEmpty(); }
     QString FinishedBib(int row) const;
     QString NextStartBib(const QString& bib) const;
     static int IntermediateOfTrap(int trap);
@@ -288,6 +288,27 @@ protected:
     virtual bool NetTimeTimer() const;
 
 private:
+    QString startBibKeep;
+    QString startCell;
+    qint32 timeSequence = 0;
+    qint32 minimumTime = 0;
+    qint32 maximumTime = 0;
+    QString bibToDak;
+    qint64 timeToDak = 0; // monotonic ms of the last send to the board
+    qint32 dakFreezeTime = 10;
+    qint64 timeDakBibFinished = 0; // monotonic ms when the followed competitor finished, 0 = not finished
+    bool practiceMode = false;
+    bool busyWorking = false;
+    bool polling = false;
+    int netTimeRun = 1;
+    bool netTimesShown = false;
+    bool leadersVisible = true;
+    bool run1ToDak = true;
+    int refreshCounter = 0; // the finished rows are drawn when it is 2
+    OneBased<OnCourseSlot, OnCourseSlots> onCourse;
+    QVector<FinishedRow> finished;
+    QVector<TrashRow> trash;
+    QVector<int> leaders;
     void Log(const QString& line);
     // The next competitor who is not on course, from NextStartBib on; else the first forerunner not on course.
     QString NextFreeStarter(const QString& bib) const;

@@ -227,8 +227,7 @@ void TestSingleCourse::impulses() {
     QFETCH(QStringList, log);
     QFETCH(QStringList, runs);
     QFETCH(int, maximumMs);
-    model->MinimumTime = minimumMs;
-    model->MaximumTime = maximumMs;
+    model->SetMinMaxTimesMs(minimumMs, maximumMs);
     Race.Intermediates.NumIntermediates = 1;
     Race.Intermediates.IntermediateMinTime[1] = intMin1;
     FeedAndPoll(table);
@@ -249,10 +248,10 @@ void TestSingleCourse::eleventhStartIsNotAssigned() {
     QVERIFY(model->TopOccupied());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Start 10:00:33.000 not assigned, too many on course"));
     // The start line keeps its competitor and the test grid is not told.
-    QCOMPARE(model->StartBibKeep, QStringLiteral("11"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("11"));
     QCOMPARE(RunsOf("11"), QString());
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[1].Bib, QStringLiteral("10"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(1).Bib, QStringLiteral("10"));
     // With ten on course the top slot never takes an intermediate.
     Race.Intermediates.NumIntermediates = 1;
     for (int i = 1; i <= 9; ++i)
@@ -292,8 +291,8 @@ void TestSingleCourse::refusedStartFreesTheStartLine() {
     model->PutOnStartLine("12"); // the operator puts a competitor on course back on the start line
     FeedAndPoll("1 10:00:10.000 10:00:10.000");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Start 10:00:10.000 not assigned, bib 12 already on course"));
-    QCOMPARE(model->StartBibKeep, next);
-    QCOMPARE(model->StartCell, next);
+    QCOMPARE(model->StartBibKeep(), next);
+    QCOMPARE(model->StartCell(), next);
     // The next start is taken, and the finishes go to those on course in start order.
     FeedAndPoll("1 10:00:20.000 10:00:20.000; 2 10:01:00.000 10:01:00.000; 2 10:01:10.000 10:01:10.000; "
                 "2 10:01:30.000 10:01:30.000");
@@ -308,11 +307,11 @@ void TestSingleCourse::startWhileTypingKeepsTheTypedText() {
     model->StartLineKey(u'1', false);
     FeedAndPoll("1 10:00:00.000 10:00:00.000");
     QCOMPARE(RunsOf("FA"), QStringLiteral("2/10:00:00.000/"));
-    QCOMPARE(model->StartCell, QStringLiteral("1"));
+    QCOMPARE(model->StartCell(), QStringLiteral("1"));
     QVERIFY(model->StartLineTyping());
     model->StartLineKey(u'2', false);
     model->StartLineConfirm(QString());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("12"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("12"));
     QCOMPARE(RunsOf("FA2"), QStringLiteral("-"));
     FeedAndPoll("1 10:00:20.000 10:00:20.000");
     QCOMPARE(RunsOf("12"), QStringLiteral("2/10:00:20.000/"));
@@ -320,9 +319,9 @@ void TestSingleCourse::startWhileTypingKeepsTheTypedText() {
     model->StartLineKey(u'7', false);
     FeedAndPoll("1 10:00:30.000 10:00:30.000 5");
     QCOMPARE(RunsOf("5"), QStringLiteral("2/10:00:30.000/"));
-    QCOMPARE(model->StartCell, QStringLiteral("7"));
+    QCOMPARE(model->StartCell(), QStringLiteral("7"));
     model->StartLineConfirm(QString());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("7"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("7"));
 }
 
 void TestSingleCourse::nextStartBib_data() {
@@ -391,7 +390,7 @@ void TestSingleCourse::scoreboards() {
 }
 
 void TestSingleCourse::maximumTimeDecidedInThePollOnTheMonotonicClock() {
-    model->MaximumTime = 90000;
+    model->SetMinMaxTimesMs(0, 90000);
     FeedAndPoll("1 10:00:00.000 10:00:00.000 9");
     // The PC clock goes back an hour (a clock change): the monotonic clock still counts 91 s.
     clock->mono += 91000;
@@ -404,8 +403,8 @@ void TestSingleCourse::maximumTimeDecidedInThePollOnTheMonotonicClock() {
     model->PollTick();
     QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 9"));
     QVERIFY(!model->BottomOccupied());
-    QCOMPARE(model->Trash.first().Bib, QStringLiteral("9"));
-    QCOMPARE(model->Trash.first().RunText, QStringLiteral("Run 1"));
+    QCOMPARE(model->Trash().first().Bib, QStringLiteral("9"));
+    QCOMPARE(model->Trash().first().RunText, QStringLiteral("Run 1"));
     QCOMPARE(RunsOf("9"), QStringLiteral("2/10:00:00.000/"));
 }
 
@@ -440,15 +439,15 @@ void TestSingleCourse::runningTimeAcrossMidnight() {
 }
 
 void TestSingleCourse::netTimes() {
-    model->NetTimeRun = 2;
+    model->SetNetTimeRun(2);
     model->NetTimeReceived(12, -1);
     QCOMPARE(TimeEntryCount(Race.Comp[1]), 2);
     QCOMPARE(Race.Comp[1].Times[1].Status, StatusDNF);
-    QCOMPARE(model->Trash.first().Bib, QStringLiteral("12"));
-    QCOMPARE(model->Trash.first().RunText, QStringLiteral("Run 2"));
+    QCOMPARE(model->Trash().first().Bib, QStringLiteral("12"));
+    QCOMPARE(model->Trash().first().RunText, QStringLiteral("Run 2"));
     model->NetTimeReceived(12, 61230);
     QCOMPARE(ResultTime(Race.Comp[1], 2), 61230);
-    QVERIFY(model->Trash.isEmpty());
+    QVERIFY(model->Trash().isEmpty());
     QCOMPARE(model->FinishedBib(1), QStringLiteral("12"));
     QCOMPARE(LogAfter(logStart), (QStringList{"DNF bib 12   run 2", "Elapsed 1:01.230 bib 12   run 2"}));
     QVERIFY(outputs->Only("Result").isEmpty());
@@ -492,7 +491,7 @@ void TestSingleCourse::falseStartAndItsUndo() {
     FeedAndPoll("1 10:00:00.000 10:00:00.100 1; 1 10:00:10.000 10:00:10.100 2; 1 10:00:20.000 10:00:20.100 3");
     model->FalseStart();
     QCOMPARE(RunsOf("3"), QString());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("3"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("3"));
     QCOMPARE(model->OnCourseCount(), 2);
     QCOMPARE(TimingLogLines.last(), QStringLiteral("False start,  bib 3"));
     QVERIFY(UndoListButtonShown(SingleFalseStartUndo));
@@ -521,15 +520,15 @@ void TestSingleCourse::falseFinishAndItsUndo() {
                 "2 10:01:00.000 10:01:00.000");
     QVERIFY(model->FalseFinishEnabled());
     model->FalseFinish();
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("2"));
-    QCOMPARE(model->OnCourse[8].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("2"));
+    QCOMPARE(model->OnCourse(8).Bib, QStringLiteral("3"));
     QCOMPARE(RunsOf("1"), QStringLiteral("3/10:00:00.000/"));
-    QVERIFY(model->Finished.isEmpty());
+    QVERIFY(model->Finished().isEmpty());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("False finish, bib 1"));
     // The operator lets bib 2 pass bib 1, then undoes the false finish: the finish goes to bib 2.
     model->CompMenuAction(CompMenuCode::PassedBib, MenuGrid::OnCourse, OnCourseGridRow(9), "2");
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("2"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("2"));
     model->UndoFalseFinish();
     QCOMPARE(RunsOf("2"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(LogAfter(TimingLogCount - 4),
@@ -540,20 +539,20 @@ void TestSingleCourse::falseFinishAndItsUndo() {
 void TestSingleCourse::undoDNFKeepsTheStartOrder() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 1; 1 10:00:10.000 10:00:10.000 2; 1 10:00:20.000 10:00:20.000 3");
     model->SetDNF("2");
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("3"));
     QVERIFY(model->CanUndoDNF(1));
     model->UndoDNF(1);
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("2"));
-    QCOMPARE(model->OnCourse[8].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("2"));
+    QCOMPARE(model->OnCourse(8).Bib, QStringLiteral("3"));
     QCOMPARE(RunsOf("2"), QStringLiteral("3/10:00:10.000/"));
-    QVERIFY(model->Trash.isEmpty());
+    QVERIFY(model->Trash().isEmpty());
     QCOMPARE(LogAfter(TimingLogCount - 2), (QStringList{"DNF bib 2", "Undo DNF bib 2 2"}));
     // A DNF given twice is one row of the trash list.
     model->SetDNF("3");
     model->SetDNF("3");
-    QCOMPARE(model->Trash.size(), 1);
+    QCOMPARE(model->Trash().size(), 1);
 }
 
 void TestSingleCourse::undoDNFActsOnTheCompetitorAskedAbout() {
@@ -564,7 +563,7 @@ void TestSingleCourse::undoDNFActsOnTheCompetitorAskedAbout() {
     bool busyMeanwhile = false;
     model->TrashClick(1, [&](const QString& bib) {
         asked = bib;
-        busyMeanwhile = model->BusyWorking;
+        busyMeanwhile = model->BusyWorking();
         model->SetDNF("8");
         return true;
     });
@@ -572,12 +571,12 @@ void TestSingleCourse::undoDNFActsOnTheCompetitorAskedAbout() {
     QVERIFY(busyMeanwhile); // a poll tick meanwhile does nothing
     QCOMPARE(screen->pauses, 1);
     QCOMPARE(screen->resumes, 1);
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("7"));
-    QCOMPARE(model->Trash.size(), 1);
-    QCOMPARE(model->Trash[0].Bib, QStringLiteral("8"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("7"));
+    QCOMPARE(model->Trash().size(), 1);
+    QCOMPARE(model->Trash()[0].Bib, QStringLiteral("8"));
     // No: nothing changes.
     model->TrashClick(1, [](const QString&) { return false; });
-    QCOMPARE(model->Trash.size(), 1);
+    QCOMPARE(model->Trash().size(), 1);
     QCOMPARE(model->OnCourseCount(), 1);
 }
 
@@ -586,7 +585,7 @@ void TestSingleCourse::passedAndSwaps() {
     // Bib 6 in slot 9 passed bib 5: it gets the next finish.
     model->CompMenuAction(CompMenuCode::PassedBib, MenuGrid::OnCourse, OnCourseGridRow(9), "6");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 6 passed bib 5"));
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("6"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("6"));
     FeedAndPoll("2 10:01:00.000 10:01:00.000; 2 10:01:20.000 10:01:20.000");
     QCOMPARE(RunsOf("6"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(RunsOf("5"), QStringLiteral("1/10:00:00.000/10:01:20.000"));
@@ -597,14 +596,14 @@ void TestSingleCourse::passedAndSwaps() {
     QCOMPARE(RunsOf("7"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(RunsOf("6"), QString());
     QCOMPARE(model->FinishedBib(2), QStringLiteral("7"));
-    QCOMPARE(model->StartBibKeep, QStringLiteral("6"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("6"));
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Starter, bib 7 swapped with bib 6"));
     // Swap with finisher from the on-course list: the runner takes the finish, the finisher is back on course.
     FeedAndPoll("1 10:02:00.000 10:02:00.000");
     model->CompMenuAction(CompMenuCode::SwapWithFinisher, MenuGrid::OnCourse, OnCourseGridRow(10), "6");
     QCOMPARE(RunsOf("6"), QStringLiteral("1/10:02:00.000/10:01:20.000"));
     QCOMPARE(RunsOf("5"), QStringLiteral("2/10:00:00.000/"));
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("5"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("5"));
     QCOMPARE(model->FinishedBib(1), QStringLiteral("6"));
 }
 
@@ -655,7 +654,7 @@ void TestSingleCourse::minMaxText() {
     QFETCH(QString, text);
     QFETCH(int, ms);
     QCOMPARE(SingleCourseModel::MinMaxTextToMS(text), ms);
-    model->MinimumTime = ms;
+    model->SetMinMaxTimesMs(ms, 0);
     QCOMPARE(model->MinimumTimeLabel(),
              ms == 0 ? QStringLiteral("Minimum Time:  none")
                      : QStringLiteral("Minimum Time   ") + MSToTimeText(ms, 5, 0) + QStringLiteral(".00"));
@@ -670,8 +669,8 @@ void TestSingleCourse::minMaxDialogOpensWithTheValuesInForce() {
     QCOMPARE(SingleCourseModel::MinMaxMSToText(65000), QStringLiteral("1:05"));
     QCOMPARE(SingleCourseModel::MinMaxMSToText(0), QString());
     model->SetMinMaxTimes("30", "2:00");
-    QCOMPARE(model->MinimumTime, 30000);
-    QCOMPARE(model->MaximumTime, 120000);
+    QCOMPARE(model->MinimumTime(), 30000);
+    QCOMPARE(model->MaximumTime(), 120000);
 }
 
 void TestSingleCourse::falseStartAndFinishOncePerPress() {
@@ -696,14 +695,14 @@ void TestSingleCourse::falseStartAndFinishOncePerPress() {
     model->FalseFinishPressed();
     model->FalseFinishPressed();
     QCOMPARE(model->OnCourseCount(), 1);
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("4"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("4"));
 }
 
 void TestSingleCourse::practiceRunsClearedAtClose() {
     AddRacers(3);
     model->timerSet = false;
     model->Show();
-    QVERIFY(model->PracticeMode);
+    QVERIFY(model->PracticeMode());
     int index = 0;
     QVERIFY(FindCompetitor("2", index));
     TimeType real; // a run from before the session stays
@@ -792,8 +791,8 @@ void TestSingleCourse::leadersAndLeadersToDak() {
         run.Finish = TenAM + 60000 + (13 - i) * 1000;
     }
     model->RefreshLeaders();
-    QCOMPARE(model->Leaders.size(), 10);
-    QCOMPARE(model->Leaders.first(), 12);
+    QCOMPARE(model->Leaders().size(), 10);
+    QCOMPARE(model->Leaders().first(), 12);
     QCOMPARE(model->RowCells(SingleCourseList::Leaders, "12")[1], QString());
     const QStringList before = Bibs();
     model->LeadersToDak();
@@ -828,9 +827,8 @@ void TestSingleCourse::fiftyFirstForerunnerIsRefused() {
         int slot = 0;
         FindOrAddCompetitor(QStringLiteral("F%1").arg(i), slot);
     }
-    model->StartCell = "F51";
-    model->StartLineCheck();
-    QCOMPARE(model->StartBibKeep, QStringLiteral("FA"));
+    model->StartLineConfirm("F51");
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("FA"));
     QCOMPARE(Race.Comp[5000].Bib, QStringLiteral("5000"));
 }
 

@@ -59,8 +59,8 @@ QString Status(const QString& bib) {
 QStringList OnCourseBibs(const SingleCourseModel& model) {
     QStringList bibs; // the bottom slot (on course longest) first
     for (int slot = OnCourseSlots; slot >= 1; --slot)
-        if (!model.OnCourse[slot].Bib.isEmpty())
-            bibs << model.OnCourse[slot].Bib;
+        if (!model.OnCourse(slot).Bib.isEmpty())
+            bibs << model.OnCourse(slot).Bib;
     return bibs;
 }
 } // namespace
@@ -246,8 +246,8 @@ void TestTimingSave::onCourseComeBackInStartOrderButNoDNF() {
     const int logBefore = TimingLogCount;
     OpenScreen();
     QCOMPARE(OnCourseBibs(*model), QStringList({"3", "4"}));
-    QCOMPARE(model->OnCourse[OnCourseSlots].RunText, QStringLiteral("Run 1"));
-    QVERIFY(model->Trash.isEmpty());
+    QCOMPARE(model->OnCourse(OnCourseSlots).RunText, QStringLiteral("Run 1"));
+    QVERIFY(model->Trash().isEmpty());
     const QStringList back = TimingLogLines.mid(logBefore).filter(QStringLiteral("back on course"));
     QCOMPARE(back, QStringList({"Bib 3    back on course after the program ended unexpectedly, run 1",
                                 "Bib 4    back on course after the program ended unexpectedly, run 1"}));

@@ -168,7 +168,7 @@ void TestSingleCourseWindow::startLineTyping() {
     QVERIFY(!SingleCourseForm->StartMessageLabel->isVisible());
     QTest::keyClick(start, Qt::Key_Return);
     QVERIFY(SingleCourseForm->StartMessageLabel->isVisible());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("F12"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("F12"));
     int index = 0;
     QVERIFY(FindCompetitor("F12", index));
     // An emptied cell puts the previous competitor back.
@@ -185,7 +185,7 @@ void TestSingleCourseWindow::clickMenuPausesItsCaller() {
     bool pausedWhileOpen = true;
     QString caption;
     SetShowModalHandler([&](QDialog& form) {
-        pausedWhileOpen = !SingleCourseForm->SingleCourseTimer->isActive() && model->BusyWorking;
+        pausedWhileOpen = !SingleCourseForm->SingleCourseTimer->isActive() && model->BusyWorking();
         caption = form.windowTitle();
         auto* menu = qobject_cast<TTimingPopUpForm*>(&form);
         menu->DNFLabel->click();
@@ -195,7 +195,7 @@ void TestSingleCourseWindow::clickMenuPausesItsCaller() {
     QVERIFY(pausedWhileOpen);
     QCOMPARE(caption, QStringLiteral("Bib - FA"));
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
-    QVERIFY(!model->BusyWorking);
+    QVERIFY(!model->BusyWorking());
     QCOMPARE(SingleCourseForm->TrashGrid->Cell(0, 1), QStringLiteral("FA"));
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QString());
     // The trash list puts it back after the question.
@@ -381,8 +381,8 @@ void TestSingleCourseWindow::minMaxDialogKeepsTheValuesOnOK() {
     SingleCourseForm->MinMaxTimeButtonClick();
     SetShowModalHandler({});
     QCOMPARE(shown, QStringList({"45", "2:30"}));
-    QCOMPARE(model->MinimumTime, 45000);
-    QCOMPARE(model->MaximumTime, 150000);
+    QCOMPARE(model->MinimumTime(), 45000);
+    QCOMPARE(model->MaximumTime(), 150000);
     QCOMPARE(SingleCourseForm->MaximumTimeLabel->text(), model->MaximumTimeLabel());
 }
 
@@ -577,7 +577,7 @@ void TestSingleCourseWindow::screenshots() {
     }
     ShowForm(script);
     SingleCourseForm->resize(1000, 640);
-    model->PracticeMode = true;
+    QVERIFY(model->PracticeMode());
     for (int i = 1; i <= 9; ++i) {
         model->PutOnStartLine(QString::number(i));
         model->StartReceived(0, clock->tod / 1000 * 1000, clock->tod);
@@ -595,7 +595,7 @@ void TestSingleCourseWindow::screenshots() {
     TimingLogForm->ShowLog();
     TimingLogForm->resize(640, 520);
     QVERIFY(TimingLogForm->grab().save(folder + "/timinglog.png"));
-    model->BusyWorking = false;
+    QVERIFY(!model->BusyWorking());
     for (int i = 0; i < 4; ++i)
         model->FinishReceived(0, clock->tod + i * 5000);
     SingleCourseForm->close();

@@ -77,8 +77,7 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
     MainForm->SingleCourseTiming1Click();
     QVERIFY(SingleCourseForm->isVisible());
     SingleCourseModel& model = SingleCourseForm->Model();
-    model.StartCell = QStringLiteral("2");
-    model.StartLineCheck();
+    model.StartLineConfirm(QStringLiteral("2"));
     const qint32 start = 36000000;
     model.StartReceived(0, start, NowMS());
     SingleCourseForm->DrawAll();
@@ -110,7 +109,7 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
     QCOMPARE(c.Times[0].Finish, start + 45250);
     QCOMPARE(c.Times[0].Status, 1);
     QCOMPARE(SingleCourseForm->FinishedGrid->Cell(0, 1), QStringLiteral("2"));
-    QVERIFY(!model.BusyWorking);
+    QVERIFY(!model.BusyWorking());
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
     script.Answer(mrNo, "Clear the 1 practice run timed in this session?");
     SingleCourseForm->close();
