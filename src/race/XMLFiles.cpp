@@ -1130,8 +1130,9 @@ bool BackgroundSaveFailedShown = false; // the failure of a background save was 
 
 bool SaveRaceFile(const QString& Folder) {
     emit Events().RaceFileSaving();
-    // A background save still writing holds an older race: it ends first, and a waiting one is not needed.
-    BackgroundSave::WaitIdle(true);
+    // A background save still out holds an older race: it is written first, so this newer one lands last (the
+    // files it carries with it, such as the timing screens' record of who is on course, are kept).
+    BackgroundSave::WaitIdle(false);
     QString target;
     if (!RaceFileSaveTarget(Folder, target))
         return false;

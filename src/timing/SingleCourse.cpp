@@ -98,6 +98,7 @@ TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QWidget(parent, Qt::Wind
     connect(SecondTimer, &QTimer::timeout, this, [this] { SecondTimerTimer(); });
     SecondTimer->start();
     connect(&Events(), &RaceEvents::UndoButtonVisibleChanged, this, [this](UndoButton button, bool visible) {
+        model->ButtonsLaidOut(); // the buttons of the column may move
         if (button == UndoButton::SingleUndoFS)
             UndoFSButton->setVisible(visible);
         else if (button == UndoButton::SingleUndoFF)
@@ -611,6 +612,8 @@ void TSingleCourseForm::ShowIntermediateLabels() {
 // Start line and keys
 
 void TSingleCourseForm::SetStartHelpVisible(bool visible) {
+    if (FalseStartButton->isVisible() != visible)
+        model->ButtonsLaidOut(); // False Start comes back under the pointer
     StartMessageLabel->setVisible(visible);
     Label1->setVisible(visible);
     FalseStartButton->setVisible(visible);
