@@ -14,6 +14,7 @@
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 #include "race/XMLFiles.h"
+#include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "timerinput/ImpulseJournal.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -74,6 +76,7 @@ private slots:
     void journalLinesBeforeTheImpulseGoesOn();
     void journalContinuesItsSequenceAndKeepsItsHeading();
     void burstOfChangesMakesOneSaveWithinASecond();
+    void failedBackgroundSaveIsToldOnce();
     void onCourseComeBackInStartOrderButNoDNF();
     void recordIsCheckedAgainstTheRace_data();
     void recordIsCheckedAgainstTheRace();
@@ -221,6 +224,44 @@ void TestTimingSave::burstOfChangesMakesOneSaveWithinASecond() {
     clock->Advance(2000);
     TimingSave::Tick(clock->mono);
     QCOMPARE(saves, 1);
+}
+
+void TestTimingSave::failedBackgroundSaveIsToldOnce() {
+    DialogScript script;
+    const QByteArray before = RaceFileBytes();
+    // A full disk: every write of the worker fails; the race file on disk stays whole.
+    SetSafeSaveWriterForTest([](int, const char*, unsigned long) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    QList<bool> results;
+    script.Answer(mrOk, "Unable to Save Race File");
+    Race.Comp[1].LastName = QStringLiteral("Changed");
+    QVERIFY(SaveRaceFileInBackground(DataFolder, {}, [&](bool saved) { results << saved; }));
+    BackgroundSave::WaitIdle(false);
+    QVERIFY(SafeSaveLastError.contains(QStringLiteral("write failed")));
+    // The next failure is not told again while the disk stays full.
+    QVERIFY(SaveRaceFileInBackground(DataFolder, {}, [&](bool saved) { results << saved; }));
+    BackgroundSave::WaitIdle(false);
+    {
+        QFile f(raceFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    SetSafeSaveWriterForTest({});
+    QVERIFY(SaveRaceFileInBackground(DataFolder, {}, [&](bool saved) { results << saved; }));
+    BackgroundSave::WaitIdle(false);
+    QCOMPARE(results, QList<bool>({false, false, true}));
+    QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+    QFile f(raceFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    QVERIFY(after != before);
+    QCOMPARE(after, RaceFileBytes());
+    // No temporary file is left beside the race.
+    QCOMPARE(QDir(DataFolder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("Defaults.xml"), QStringLiteral("Ridge Cup.xml")}));
 }
 
 void TestTimingSave::onCourseComeBackInStartOrderButNoDNF() {
