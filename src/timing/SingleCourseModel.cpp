@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -976,7 +977,7 @@ void SingleCourseModel::CompClick(MenuGrid grid, int row, const QString& clicked
                 if (!found)
                     return;
                 TimingHost& host = TimingHostRegistry::Get();
-                if (host.EditCompetitor(index) == 12) // the editor's "add next"
+                if (host.EditCompetitor(index) == mrAll) // the editor's "add next"
                     host.NewCompetitors();
                 int again = 0;
                 if (FindCompetitor(bib, again))
