@@ -286,6 +286,7 @@ void ResetRecorder() {
     TimerRecorder& r = Recorder();
     InitTimerSettings(r.TimingData);
     r.TimerConnectionOpen = false;
+    r.CommonStart = false;
     r.Reset();
     TimeQueueClear();
 }
