@@ -833,6 +833,14 @@ void TDualCourseForm::FormResize() {
             // The extra width goes to the columns one pixel at a time, from column 0.
             for (int col = 0; col < columns && col < g->ColCount(); ++col)
                 g->SetColWidth(col, widths[col] + (h + 30) / columns + (col < (h + 30) % columns ? 1 : 0));
+            // A wider font makes the same widths wider: the columns shrink together to stay in view.
+            int total = 0;
+            for (int col = 0; col < g->ColCount(); ++col)
+                total += g->columnWidth(col);
+            const int room = g->viewport()->width();
+            if (room > 100 && total > room)
+                for (int col = 0; col < g->ColCount(); ++col)
+                    g->setColumnWidth(col, g->columnWidth(col) * room / total);
         }
         c.StartGrid->setFixedHeight(large ? 50 : 38);
         c.OnCourseGrid->setFixedHeight(large ? 235 : DualOnCourseRows * rowHeight + 4);

@@ -62,8 +62,8 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
     CompLabel->setFont(bold);
     RunLabel->setFont(bold);
     ChangeRunButton = NavButton(this, "ChangeRunButton", "Change Run");
-    top->addWidget(CompLabel, 1);
-    top->addWidget(RunLabel);
+    top->addWidget(CompLabel, 2);
+    top->addWidget(RunLabel, 1);
     top->addWidget(ChangeRunButton);
     layout->addLayout(top);
     auto* times = new QGridLayout;
@@ -100,6 +100,7 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
     TODGrid->horizontalHeader()->hide();
     TODGrid->verticalHeader()->hide();
     TODGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TODGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TODGrid->setFont(QFont(QStringLiteral("monospace")));
     TODGrid->setMouseTracking(true);
     TODGrid->viewport()->setMouseTracking(true);
@@ -131,7 +132,7 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
     OKButton = NavButton(this, "OKButton", "OK");
     layout->addWidget(OKButton, 0, Qt::AlignRight);
 
-    Panel1 = new QFrame(TODGrid->viewport());
+    Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setAutoFillBackground(true);
@@ -143,7 +144,7 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
     PLabel3 = new QLabel(Panel1);
     for (QLabel* l : {PLabel1, PLabel2, PLabel3})
         hint->addWidget(l);
-    Panel1->setFixedWidth(230);
+    Panel1->setFixedWidth(260);
     Panel1->hide();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1);
@@ -171,7 +172,7 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
         Guarded(Unit, __LINE__, [&] { taken = TODGridKeyDown(e->key()); });
         return taken;
     };
-    resize(640, 600);
+    resize(780, 620);
 }
 
 void TTODFixForm::showEvent(QShowEvent* event) {
@@ -283,7 +284,8 @@ void TTODFixForm::ShowLineHint(int row) {
     QPalette p = Panel1->palette();
     p.setColor(QPalette::Window, HintColour(hint.Colour, palette()));
     Panel1->setPalette(p);
-    Panel1->move(280, TODGrid->rowViewportPosition(row) + TODGrid->rowHeight(row));
+    Panel1->move(
+        TODGrid->viewport()->mapTo(this, QPoint(280, TODGrid->rowViewportPosition(row) + TODGrid->rowHeight(row))));
     Panel1->show();
     Panel1->raise();
 }
