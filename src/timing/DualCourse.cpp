@@ -12,6 +12,7 @@
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/SetMinimumTime.h"
 #include "timing/SingleCourseModel.h"
 #include "timing/TimingHost.h"
@@ -420,7 +421,7 @@ void TDualCourseForm::FormShow() {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Dual Course Timing") : caption);
     // The timers that want a DC1 before they send.
     if (TimerLink().TimerSerial.Active()) {
-        const int index = Recorder().TimingData.Index;
+        const int index = TimerSettings().Working().Index;
         if (index == 0 || index == 1 || index == 15)
             TimerLink().TimerSerial.WriteChar(17);
     }

@@ -15,6 +15,7 @@
 #include "race/UndoLists.h"
 #include "support/RaceFixtures.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QTest>
 
@@ -108,8 +109,8 @@ void TestDualCourse::init() {
     RaceHeader.RaceTypeRadio = RaceTypeDualCourse;
     RaceHeader.AutoAssignBibButton = false;
     for (int c = 1; c <= 4; ++c)
-        Recorder().TimingData.Map[2][c] = qint8(c);
-    Defaults.TimingData.Map = Recorder().TimingData.Map;
+        TimerSettings().SetMappedInput(2, c, qint8(c));
+    Defaults.TimingData.Map = TimerSettings().Working().Map;
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingDualOutputs;
     TimingOutputsRegistry::Set(outputs);

@@ -29,6 +29,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/DualCourse.h"
 #include "timing/TODFix.h"
 #include "timing/TODFixModel.h"
@@ -107,9 +108,9 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
     choices.SBDT = 10;
     const PortOutcome opened = TimerLink().ConfigurePorts(choices);
     QVERIFY(opened.TimerOpen && opened.SBOpen);
-    Recorder().TimingData.SBIndex = 21;
+    TimerSettings().SetScoreboardType(21);
     for (int c = 1; c <= 4; ++c)
-        Recorder().TimingData.Map[2][c] = qint8(c);
+        TimerSettings().SetMappedInput(2, c, c);
     Recorder().TimerConnectionOpen = true;
     const TimerSimulator timer(TimerSimulator::Serial, TimerModel::TIMY);
 
