@@ -50,6 +50,7 @@ private slots:
     void cleanup();
     void openedFromTheTimingMenu();
     void clickMenuAndTheTimeOfDayFix();
+    void timeOfDayFixOfACompetitorWithThreeRuns();
 
 private:
     void StartDualScreen();
@@ -211,6 +212,36 @@ void TestDualCourseWindow::clickMenuAndTheTimeOfDayFix() {
     QCOMPARE(Race.Comp[Slot("1")].Times[0].Finish, TenAM + 57250);
     QCOMPARE(Race.Comp[Slot("1")].Times[0].Status, StatusFinished);
     QCOMPARE(script->Unexpected(), 0);
+}
+
+// The run dialog lists every run and fits them; the run chosen is the one the fix works on.
+void TestDualCourseWindow::timeOfDayFixOfACompetitorWithThreeRuns() {
+    AddRacers(1);
+    CompType& comp = Race.Comp[Slot("1")];
+    for (int course : {0, 1, 0}) {
+        TimeType run;
+        run.Course = course;
+        run.Status = StatusFinished;
+        run.Start = 36000000 + course * 1000;
+        run.Finish = run.Start + 45000;
+        comp.Times.append(run);
+    }
+    ModalScript modal;
+    modal.Then<TTODFixForm>([](TTODFixForm& fix) {
+        QCOMPARE(fix.RunLabel->text(), QStringLiteral("Run 2 Red"));
+        QVERIFY(fix.ChangeRunButton->isEnabled());
+        fix.OKButton->click();
+    });
+    modal.Then<TTODFixSelectRunForm>([](TTODFixSelectRunForm& runs) {
+        QCOMPARE(runs.windowTitle(), QStringLiteral("TOD Fix - Select Run"));
+        QCOMPARE(runs.Items.size(), 3);
+        QCOMPARE(runs.height(), 3 * 22 + 66);
+        QVERIFY(runs.Items[1].startsWith(QStringLiteral("Run 1 Blue  ")));
+        runs.ChooseItem(2);
+    });
+    emit MainForm->TODFixRequested(Slot("1"));
+    QCOMPARE(modal.Pending(), 0);
+    QCOMPARE(modal.Shown, (QStringList{"TODFixForm", "TODFixSelectRunForm"}));
 }
 
 QTEST_MAIN(TestDualCourseWindow)
