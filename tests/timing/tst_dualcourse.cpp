@@ -73,6 +73,7 @@ private slots:
     void impulses_data();
     void impulses();
     void fifthStarterIsRefused();
+    void finishedListKeepsNine();
     void maximumTimeMakesDNFInTheNextTick();
     void falseStartUndoInsideAndAfterThirtySeconds();
     void falseFinishAndItsUndo();
@@ -220,6 +221,18 @@ void TestDualCourse::fifthStarterIsRefused() {
     FeedAndPoll("2 10:01:00.000");
     QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "4", "3", "2"}));
     QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
+}
+
+void TestDualCourse::finishedListKeepsNine() {
+    AddRacers(10);
+    for (int i = 1; i <= 10; ++i) {
+        model->PutOnStartLine(DualRight, QString::number(i));
+        model->StartReceived(DualRight, 0, TenAM + i * 60000, TenAM + i * 60000);
+        model->FinishReceived(DualRight, 0, TenAM + i * 60000 + 40000);
+    }
+    QCOMPARE(model->Sides[DualRight].Finished, (QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2"}));
+    // Bib 1 dropped off the list and keeps its run.
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/1/10:01:00.000/10:01:40.000"));
 }
 
 void TestDualCourse::maximumTimeMakesDNFInTheNextTick() {
