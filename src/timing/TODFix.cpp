@@ -51,6 +51,8 @@ void ShowTODFixFor(int who, QWidget* parent) {
 TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TODFixForm"));
     setWindowTitle(QStringLiteral("Time Of Day Fix"));
+    // Opened from the timing screens' click menus too, which stay on top: the fix must show above them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     CompLabel = new QLabel(this);
