@@ -294,6 +294,7 @@ void ResetRecorder() {
     TimerRecorder& r = Recorder();
     TimerSettings().Reset();
     r.TimerConnectionOpen = false;
+    r.CommonStart = false;
     r.Reset();
     TimeQueueClear();
     ImpulseJournal::Close();
