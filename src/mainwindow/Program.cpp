@@ -34,6 +34,7 @@
 #include "race/XMLFiles.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 
 #include <QTimer>
@@ -119,6 +120,7 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(MainForm);
+    InstallTeamScoring(MainForm);
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
