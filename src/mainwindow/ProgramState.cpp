@@ -13,6 +13,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "race/CustomReportDef.h"
+#include "race/CustomReportLanguage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/ImportExportTypes.h"
@@ -51,6 +52,7 @@ void ResetProgramState() {
     LastChangeStamp = 0;
     RaceHeader = RaceHeaderType();
     CustomReportDef = CustomReportType();
+    ResetCustomReportLanguage();
     for (int i = 1; i <= MaxCompSlots; ++i)
         SortKeys[i] = 0;
     BibboChoice = BibboChoiceType();
