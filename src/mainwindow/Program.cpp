@@ -12,6 +12,7 @@
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ProgramState.h"
@@ -31,6 +32,7 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/EditCustomReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimingTest.h"
@@ -118,6 +120,7 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(MainForm);
+    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
