@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/CustomScoreboardInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -126,6 +127,7 @@ void CreateStartUpForms() {
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
+    InstallCustomScoreboard(TimingTestForm);
     InstallSingleCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;

@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramState.h"
 
+#include "displays/CustomScoreboard.h"
 #include "displays/Scoreboard.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/DiagnosticsCapture.h"
@@ -101,6 +102,7 @@ void ResetProgramState() {
     ResetRecorder();
     // The scoreboards: fresh boards, the production routes.
     ResetScoreboards();
+    ResetCustomScoreboard();
     // The timing log's copy to a serial port is opened only by a choice in its dialog.
     LogSerialCopy().Port().Close();
 
