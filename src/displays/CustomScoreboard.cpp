@@ -9,7 +9,7 @@
 #include "race/Lib.h"
 #include "race/Sort.h"
 #include "race/TimingData.h"
-#include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 #include <memory>
 
@@ -65,8 +65,8 @@ CustomScoreboardOutput::CustomScoreboardOutput() {
 
 CustomScoreboardOutput::~CustomScoreboardOutput() = default;
 
-TimingDataType& CustomScoreboardOutput::Settings() const {
-    return Recorder().TimingData;
+const TimingDataType& CustomScoreboardOutput::Settings() const {
+    return TimerSettings().Working();
 }
 
 ByteSink& CustomScoreboardOutput::Serial() {
@@ -94,7 +94,7 @@ bool CustomScoreboardOutput::SetUdpChecked(bool checked) {
     else if (checked)
         udpSink.SetTarget(s.CustomSBUDPIP.trimmed(), port);
     udpChecked = checked;
-    Settings().CustomSBUDPChecked = checked;
+    TimerSettings().SetCustomSBUDPChecked(checked);
     return checked;
 }
 

@@ -4,8 +4,8 @@
 // board 1 of the scoreboard output: its running time while it counts, each result, the clear text when it is
 // blanked) or pages of a leader board sent in turn, one page every few seconds.
 //
-// The settings are the timer settings' working copy (the CustomSB fields). Bytes go out through byte sinks:
-// the serial port in Windows-1252, UDP datagrams in ASCII ("?" for any other character).
+// The settings are the timer settings' working copy (the CustomSB fields, TimerSettings().Working()). Bytes go out
+// through byte sinks: the serial port in Windows-1252, UDP datagrams in ASCII ("?" for any other character).
 
 #include "displays/ByteSinks.h"
 #include "platform/SerialLink.h"
@@ -71,7 +71,7 @@ signals:
     void LeaderBoardChanged(bool on);
 
 private:
-    TimingDataType& Settings() const;
+    const TimingDataType& Settings() const;
     // The template expanded for the slot, its outer quotes removed and its codes replaced; nothing when a code
     // fails.
     std::optional<QString> Piece(const QString& templ, int slot) const;

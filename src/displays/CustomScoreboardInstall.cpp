@@ -9,6 +9,7 @@
 #include "race/Defaults.h"
 #include "race/Lib.h"
 #include "race/TimingData.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimingTest.h"
 
 #include <QButtonGroup>
@@ -79,19 +80,20 @@ void ShowSettings(TTimingTestForm* form) {
 // The port settings from the combos into the settings, then the port opened again; a port that cannot be
 // opened is reported and the choice goes back to "none".
 void ApplyCustomSBPort(TTimingTestForm* form) {
-    TimingDataType& s = form->TimingData;
-    s.CustomSBPort = StrToIntSafe(form->CustomSBPortCombo->currentText());
-    s.CustomSBBaud = StrToIntSafe(form->CustomSBBaudCombo->currentText());
-    s.CustomSBParity = form->CustomSBParityCombo->currentText();
-    s.CustomSBBits = StrToIntSafe(form->CustomSBBitsCombo->currentText());
-    s.CustomSBStopBits = StrToIntSafe(form->CustomSBStopBitsCombo->currentText());
+    TimerSettingsModel& settings = TimerSettings();
+    settings.SetCustomSBPort(StrToIntSafe(form->CustomSBPortCombo->currentText()));
+    settings.SetCustomSBBaud(StrToIntSafe(form->CustomSBBaudCombo->currentText()));
+    settings.SetCustomSBParity(form->CustomSBParityCombo->currentText());
+    settings.SetCustomSBBits(StrToIntSafe(form->CustomSBBitsCombo->currentText()));
+    settings.SetCustomSBStopBits(StrToIntSafe(form->CustomSBStopBitsCombo->currentText()));
     if (CustomScoreboard().ApplyCustomSBPort())
         return;
     MessageBeep();
-    MessageDlg("Serial Port " + QString::number(s.CustomSBPort) + " for Custom Scoreboard cannot be found", mtError,
-               mbOK);
+    MessageDlg("Serial Port " + QString::number(settings.Working().CustomSBPort) +
+                   " for Custom Scoreboard cannot be found",
+               mtError, mbOK);
     ShowPort(form->CustomSBPortCombo, 0);
-    s.CustomSBPort = 0;
+    settings.SetCustomSBPort(0);
 }
 
 void CustomSBPortComboChange(TTimingTestForm* form) {
@@ -109,7 +111,7 @@ void CustomSBPortComboChange(TTimingTestForm* form) {
     if (!taken.isEmpty()) {
         MessageDlg(taken, mtWarning, mbOK);
         ShowPort(form->CustomSBPortCombo, 0);
-        form->TimingData.CustomSBPort = 0;
+        TimerSettings().SetCustomSBPort(0);
         return;
     }
     ApplyCustomSBPort(form);
@@ -117,8 +119,7 @@ void CustomSBPortComboChange(TTimingTestForm* form) {
 
 void UDPCheckBox1Click(TTimingTestForm* form) {
     QCheckBox* box = CustomSBPage.UDPCheckBox1;
-    form->TimingData.CustomSBUDPIP = CustomSBPage.UDPIPEdit1->text();
-    form->TimingData.CustomSBUDPPort = CustomSBPage.UDPPortEdit1->text();
+    TimerSettings().SetCustomSBUDPTarget(CustomSBPage.UDPIPEdit1->text(), CustomSBPage.UDPPortEdit1->text());
     if (box->isChecked() && !CustomScoreboard().SetUdpChecked(true)) {
         MessageDlg(QStringLiteral("IP and Port number must be entered first!"), mtError, mbOK);
         const QSignalBlocker block(box);
@@ -267,40 +268,44 @@ void InstallCustomScoreboard(TTimingTestForm* form) {
                 ApplyCustomSBPort(form);
         });
     });
-    TimingDataType& s = form->TimingData;
+    using Text = TimerSettingsModel::CustomSBText;
     QObject::connect(form->CustomSBParityCombo, &QComboBox::activated, form,
-                     [form, &s] { s.CustomSBParity = form->CustomSBParityCombo->currentText(); });
+                     [form] { TimerSettings().SetCustomSBParity(form->CustomSBParityCombo->currentText()); });
     QObject::connect(form->CustomSBBitsCombo, &QComboBox::activated, form,
-                     [form, &s] { s.CustomSBBits = StrToIntSafe(form->CustomSBBitsCombo->currentText()); });
-    QObject::connect(form->CustomSBStopBitsCombo, &QComboBox::activated, form,
-                     [form, &s] { s.CustomSBStopBits = StrToIntSafe(form->CustomSBStopBitsCombo->currentText()); });
-    const auto onEdit = [form](QLineEdit* edit, QString TimingDataType::*field) {
-        QObject::connect(edit, &QLineEdit::editingFinished, form,
-                         [form, edit, field] { form->TimingData.*field = edit->text(); });
-    };
-    onEdit(form->CustomSBTimeEdit, &TimingDataType::CustomSBTime);
-    onEdit(form->CustomSBClearEdit, &TimingDataType::CustomSBClear);
-    onEdit(form->CustomSBLStartEdit, &TimingDataType::CustomSBLStart);
-    onEdit(form->CustomSBLDataEdit, &TimingDataType::CustomSBLData);
-    onEdit(form->CustomSBLAltEdit, &TimingDataType::CustomSBLAlt);
-    onEdit(form->CustomSBLEndEdit, &TimingDataType::CustomSBLEnd);
-    QObject::connect(form->CustomSBDisplayTimeEdit, &QLineEdit::textChanged, form, [&s](const QString& text) {
-        if (StrToIntSafe(text) >= 3)
-            s.CustomSBDisplayTime = StrToIntSafe(text);
+                     [form] { TimerSettings().SetCustomSBBits(StrToIntSafe(form->CustomSBBitsCombo->currentText())); });
+    QObject::connect(form->CustomSBStopBitsCombo, &QComboBox::activated, form, [form] {
+        TimerSettings().SetCustomSBStopBits(StrToIntSafe(form->CustomSBStopBitsCombo->currentText()));
     });
-    QObject::connect(form->UpDown3, &QSpinBox::valueChanged, form, [&s](int n) { s.CustomSBLNum = n; });
-    QObject::connect(form->UpDown4, &QSpinBox::valueChanged, form, [&s](int n) { s.CustomSBLFreeze = n; });
-    QObject::connect(CustomSBPage.UDPIPEdit1, &QLineEdit::textChanged, form,
-                     [&s](const QString& text) { s.CustomSBUDPIP = text; });
-    QObject::connect(CustomSBPage.UDPPortEdit1, &QLineEdit::textChanged, form,
-                     [&s](const QString& text) { s.CustomSBUDPPort = text; });
+    const auto onEdit = [form](QLineEdit* edit, Text which) {
+        QObject::connect(edit, &QLineEdit::editingFinished, form,
+                         [edit, which] { TimerSettings().SetCustomSBTemplate(which, edit->text()); });
+    };
+    onEdit(form->CustomSBTimeEdit, Text::Time);
+    onEdit(form->CustomSBClearEdit, Text::Clear);
+    onEdit(form->CustomSBLStartEdit, Text::LeaderStart);
+    onEdit(form->CustomSBLDataEdit, Text::LeaderData);
+    onEdit(form->CustomSBLAltEdit, Text::LeaderAlt);
+    onEdit(form->CustomSBLEndEdit, Text::LeaderEnd);
+    QObject::connect(form->CustomSBDisplayTimeEdit, &QLineEdit::textChanged, form, [](const QString& text) {
+        if (StrToIntSafe(text) >= 3)
+            TimerSettings().SetCustomSBDisplayTime(StrToIntSafe(text));
+    });
+    QObject::connect(form->UpDown3, &QSpinBox::valueChanged, form, [](int n) { TimerSettings().SetCustomSBLNum(n); });
+    QObject::connect(form->UpDown4, &QSpinBox::valueChanged, form,
+                     [](int n) { TimerSettings().SetCustomSBLFreeze(n); });
+    const auto udpTarget = [] {
+        TimerSettings().SetCustomSBUDPTarget(CustomSBPage.UDPIPEdit1->text(), CustomSBPage.UDPPortEdit1->text());
+    };
+    QObject::connect(CustomSBPage.UDPIPEdit1, &QLineEdit::textChanged, form, udpTarget);
+    QObject::connect(CustomSBPage.UDPPortEdit1, &QLineEdit::textChanged, form, udpTarget);
     form->installEventFilter(new ShowWatcher(form));
 
     // Start-up: the stored port is opened, and a stored UDP target is sent to again.
+    const TimingDataType& s = TimerSettings().Working();
     if (s.CustomSBLNum < 1)
-        s.CustomSBLNum = 5;
+        TimerSettings().SetCustomSBLNum(5);
     if (s.CustomSBLFreeze < 3)
-        s.CustomSBLFreeze = 10;
+        TimerSettings().SetCustomSBLFreeze(10);
     if (s.CustomSBUDPChecked)
         board.SetUdpChecked(true);
     ShowSettings(form);

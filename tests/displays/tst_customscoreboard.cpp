@@ -15,7 +15,7 @@
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
-#include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -36,8 +36,15 @@ public:
     QList<QByteArray> writes;
 };
 
-TimingDataType& Settings() {
-    return Recorder().TimingData;
+// One field of the timer settings' working copy.
+template <typename T, typename V> void Set(T TimingDataType::*field, const V& value) {
+    TimingDataType data = TimerSettings().Working();
+    data.*field = T(value);
+    TimerSettings().LoadWorking(data);
+}
+
+const TimingDataType& Settings() {
+    return TimerSettings().Working();
 }
 
 // Racers with bibs 11..17 and two finished runs each, finals in bib order (bib 11 fastest).
@@ -152,17 +159,17 @@ void TestCustomScoreboard::CompetitorTextOnAPty() {
     const QString data = env->MakeFolder("data");
     QVERIFY(!pty.AddToPortCatalog(data, 5).isEmpty());
     SetPortCatalogFolder(data); // read again with the new line
-    Settings().CustomSBPort = 5;
-    Settings().CustomSBParity = "None";
+    Set(&TimingDataType::CustomSBPort, 5);
+    Set(&TimingDataType::CustomSBParity, "None");
     QVERIFY(CustomScoreboard().ApplyCustomSBPort());
     QVERIFY(CustomScoreboard().InUse());
 
-    Settings().CustomSBTime = "'#13.'+[BIB,L,3]+[TIME,R,16]+'   #13.'";
+    Set(&TimingDataType::CustomSBTime, "'#13.'+[BIB,L,3]+[TIME,R,16]+'   #13.'");
     CustomScoreboard().FollowBoard("7", 83400);
     QCOMPARE(pty.Receive(24), QByteArray("\r7           1:23.40   \r"));
 
     // The test button: 1:23:45.678 for slot 1, also while the leader board is chosen; the name as typed.
-    Settings().CustomSBTime = "LastName + '|' + Time + '#10.'";
+    Set(&TimingDataType::CustomSBTime, "LastName + '|' + Time + '#10.'");
     CustomScoreboard().ChooseDisplay(true);
     CustomScoreboard().SendTestTime();
     QCOMPARE(pty.Receive(19), QByteArray("O'Brien|1:23:45.67\n"));
@@ -174,9 +181,9 @@ void TestCustomScoreboard::CompetitorTextOnAPty() {
 void TestCustomScoreboard::BoardOneFeedsTheCustomScoreboard() {
     RecordingSink sink;
     CustomScoreboard().SetSerialSinkForTest(&sink);
-    Settings().SBIndex = 0;
-    Settings().CustomSBTime = "Bib + '=' + [Time,R,10]";
-    Settings().CustomSBClear = "'CLEAR'";
+    Set(&TimingDataType::SBIndex, 0);
+    Set(&TimingDataType::CustomSBTime, "Bib + '=' + [Time,R,10]");
+    Set(&TimingDataType::CustomSBClear, "'CLEAR'");
     ScoreboardOutput& board = Scoreboards();
     // Running time in whole seconds on every tick while board 1 counts, once the lead-in is over.
     board.ScoreboardCountFrom(1, "7", 36000000 + 30000 - 12300); // started 12.3 s ago
@@ -202,15 +209,15 @@ void TestCustomScoreboard::LeaderPagesInTurnOverUdp() {
     AddRankedRacers(7);
     QUdpSocket receiver;
     QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
-    Settings().CustomSBUDPIP = "127.0.0.1";
-    Settings().CustomSBUDPPort = QString::number(receiver.localPort());
+    Set(&TimingDataType::CustomSBUDPIP, "127.0.0.1");
+    Set(&TimingDataType::CustomSBUDPPort, QString::number(receiver.localPort()));
     QVERIFY(CustomScoreboard().SetUdpChecked(true));
-    Settings().CustomSBLStart = "'<'";
-    Settings().CustomSBLData = "RankFinal + ':' + Bib + ' '";
-    Settings().CustomSBLAlt = "'- '";
-    Settings().CustomSBLEnd = "'>#13.'";
-    Settings().CustomSBLNum = 5;
-    Settings().CustomSBLFreeze = 10;
+    Set(&TimingDataType::CustomSBLStart, "'<'");
+    Set(&TimingDataType::CustomSBLData, "RankFinal + ':' + Bib + ' '");
+    Set(&TimingDataType::CustomSBLAlt, "'- '");
+    Set(&TimingDataType::CustomSBLEnd, "'>#13.'");
+    Set(&TimingDataType::CustomSBLNum, 5);
+    Set(&TimingDataType::CustomSBLFreeze, 10);
     CustomScoreboard().ChooseDisplay(true);
     for (int second = 0; second <= 20; ++second)
         CustomScoreboard().LeaderBoardTick();
@@ -222,12 +229,12 @@ void TestCustomScoreboard::LeaderPagesInTurnOverUdp() {
 }
 
 void TestCustomScoreboard::UdpNeedsAnAddressAndAPort() {
-    Settings().CustomSBUDPIP = "127.0.0.1";
-    Settings().CustomSBUDPPort = "0";
+    Set(&TimingDataType::CustomSBUDPIP, "127.0.0.1");
+    Set(&TimingDataType::CustomSBUDPPort, "0");
     QVERIFY(!CustomScoreboard().SetUdpChecked(true));
     QVERIFY(!Settings().CustomSBUDPChecked);
-    Settings().CustomSBUDPIP = "  ";
-    Settings().CustomSBUDPPort = "5000";
+    Set(&TimingDataType::CustomSBUDPIP, "  ");
+    Set(&TimingDataType::CustomSBUDPPort, "5000");
     QVERIFY(!CustomScoreboard().SetUdpChecked(true));
     QVERIFY(!CustomScoreboard().InUse());
 }
@@ -235,25 +242,25 @@ void TestCustomScoreboard::UdpNeedsAnAddressAndAPort() {
 void TestCustomScoreboard::TextsThatDoNotGoOut() {
     RecordingSink sink;
     CustomScoreboard().SetSerialSinkForTest(&sink);
-    Settings().CustomSBTime = "'x'";
+    Set(&TimingDataType::CustomSBTime, "'x'");
     sink.free = 200; // 200 bytes free or fewer: dropped
     CustomScoreboard().SendTestTime();
     QVERIFY(sink.writes.isEmpty());
     sink.free = 201;
-    Settings().CustomSBTime = "'$zz.'"; // not a hexadecimal code: that text is not sent
+    Set(&TimingDataType::CustomSBTime, "'$zz.'"); // not a hexadecimal code: that text is not sent
     CustomScoreboard().SendTestTime();
     QVERIFY(sink.writes.isEmpty());
-    Settings().CustomSBTime = "'x'";
+    Set(&TimingDataType::CustomSBTime, "'x'");
     CustomScoreboard().SendTestTime();
     QCOMPARE(sink.writes, QList<QByteArray>{"x"});
 
     // A leader page longer than the free space is dropped.
     ClearRace(Race);
     AddRankedRacers(2);
-    Settings().CustomSBLStart = "['',L,200]";
-    Settings().CustomSBLData = "Bib";
-    Settings().CustomSBLNum = 2;
-    Settings().CustomSBLFreeze = 3;
+    Set(&TimingDataType::CustomSBLStart, "['',L,200]");
+    Set(&TimingDataType::CustomSBLData, "Bib");
+    Set(&TimingDataType::CustomSBLNum, 2);
+    Set(&TimingDataType::CustomSBLFreeze, 3);
     sink.writes.clear();
     sink.free = 204;
     CustomScoreboard().ChooseDisplay(true);
@@ -270,12 +277,12 @@ void TestCustomScoreboard::TextsThatDoNotGoOut() {
 void TestCustomScoreboard::DefinitionErrorInATemplateShowsOnce() {
     RecordingSink sink;
     CustomScoreboard().SetSerialSinkForTest(&sink);
-    Settings().CustomSBTime = "[Bib,X,3]";
+    Set(&TimingDataType::CustomSBTime, "[Bib,X,3]");
     DialogScript script;
     script.Answer(mrOk, "Justification must be L, R or C\r\r7,X,3\r\rFrom  Line 0");
     CustomScoreboard().FollowBoard("7", 1000);
     CustomScoreboard().FollowBoard("7", 2000);
-    Settings().CustomSBTime = "Bib";
+    Set(&TimingDataType::CustomSBTime, "Bib");
     CustomScoreboard().FollowBoard("7", 3000);
     QCOMPARE(script.Seen().size(), 1);
     // Empty texts, so nothing at all, until a custom report runs.
