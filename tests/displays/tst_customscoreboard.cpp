@@ -226,6 +226,12 @@ void TestCustomScoreboard::LeaderPagesInTurnOverUdp() {
                                        "<1:11 2:12 3:13 4:14 5:15 >\r"}));
     // The list itself was put in final-result order.
     QCOMPARE(Race.Comp[1].Bib, QString("11"));
+
+    // The current competitor as one datagram, in ASCII.
+    CustomScoreboard().ChooseDisplay(false);
+    Set(&TimingDataType::CustomSBTime, "Bib + ' G\u00e9rard ' + [Time,R,10] + '#13.'");
+    CustomScoreboard().FollowBoard("12", 61500);
+    QCOMPARE(Datagrams(receiver, 1), QList<QByteArray>{"12 G?rard    1:01.50\r"});
 }
 
 void TestCustomScoreboard::UdpNeedsAnAddressAndAPort() {
