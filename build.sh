@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
-#   ./build.sh run    install what is missing, build, start the program
+#   ./build.sh run    install what is missing, build the program (not the tests), start it
 #   ./build.sh test   install what is missing, build, run every test, then fuzz the timer parsers for a bounded
 #                     time (fuzz/run.sh, in build-fuzz)
-#   ./build.sh build  install what is missing and build only
+#   ./build.sh build  install what is missing and build everything (the program, the tests, the benchmark)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,17 +43,24 @@ format_check() {
     say "Every source file is laid out as .clang-format says."
 }
 
+# build [target]: configures build/ and builds the target given (the program alone for "run"), or everything: the
+# program, the tests and the benchmark.
 build() {
     say "Configuring and building in build/ ..."
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
-    say "Built build/gondrel."
+    if [ -n "${1:-}" ]; then
+        cmake --build build --parallel "$(nproc)" --target "$1"
+        say "Built build/$1."
+    else
+        cmake --build build --parallel "$(nproc)"
+        say "Built build/gondrel, the tests and the benchmark."
+    fi
 }
 
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}" xvfb xauth
-    build
+    build gondrel
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         say "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set):"
         say "starting build/gondrel under a virtual display (xvfb-run); its window is not seen on any screen."
