@@ -2,7 +2,7 @@
 # Set-up, build, run and test on Debian 12.
 #   ./build.sh run    install what is missing, build the program (not the tests), start it
 #   ./build.sh test   install what is missing, build, run every test, then fuzz the timer parsers for a bounded
-#                     time (fuzz/run.sh, in build-fuzz)
+#                     time (fuzz/run.sh, in build-fuzz) and build the core library with clang (build-clang)
 #   ./build.sh build  install what is missing and build everything (the program, the tests, the benchmark)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -57,6 +57,15 @@ build() {
     fi
 }
 
+# The core library built once more with clang (in build-clang), so that the code stays portable between the two
+# compilers; the fuzz build uses clang for the parsers alone.
+clang_core() {
+    say "Building the core library with clang in build-clang/ ..."
+    cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-clang --parallel "$(nproc)" --target gondrel_core
+    say "The core library builds with clang."
+}
+
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}" xvfb xauth
@@ -76,6 +85,7 @@ test)
     (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
     say "Fuzzing the timer line parsers ..."
     fuzz/run.sh
+    clang_core
     say "Checking the layout of the sources ..."
     format_check
     ;;

@@ -215,7 +215,7 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
 
     // The send cycle and the criteria run on the main window's timers.
     if (host.BVTimer)
-        connect(host.BVTimer, &QTimer::timeout, this, guarded(__LINE__, [this] { BVTimerTimer(); }));
+        connect(host.BVTimer, &QTimer::timeout, this, guarded(__LINE__, [] { BVTimerTimer(); }));
     if (host.BVTimer2)
         connect(host.BVTimer2, &QTimer::timeout, this, guarded(__LINE__, [] { BVTimer2Timer(); }));
     if (host.BVTimer3)

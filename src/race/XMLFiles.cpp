@@ -936,15 +936,18 @@ struct CompElementDef {
     qint32 (*NumberOf)(const CompType&) = nullptr;
 };
 
-// Where a field lives in the record, for the table's accessors.
+// Where a field lives in the record, for the table's accessors (one for reading and writing, one for reading).
 template <QString CompType::*M> struct CompField {
-    template <typename C> static auto& Of(C& c) { return c.*M; }
+    static QString& Of(CompType& c) { return c.*M; }
+    static const QString& OfConst(const CompType& c) { return c.*M; }
 };
 template <QString AddressType::*M> struct AddressField {
-    template <typename C> static auto& Of(C& c) { return c.AddressData.*M; }
+    static QString& Of(CompType& c) { return c.AddressData.*M; }
+    static const QString& OfConst(const CompType& c) { return c.AddressData.*M; }
 };
 template <int N> struct CustomField {
-    template <typename C> static auto& Of(C& c) { return c.Custom[N]; }
+    static QString& Of(CompType& c) { return c.Custom[N]; }
+    static const QString& OfConst(const CompType& c) { return c.Custom[N]; }
 };
 template <qint32 CompType::*M> struct CompNumberField {
     static qint32& Of(CompType& c) { return c.*M; }
@@ -952,7 +955,7 @@ template <qint32 CompType::*M> struct CompNumberField {
 };
 
 template <typename F> CompElementDef CompText(QLatin1StringView tag, CompValue kind = CompValue::Text) {
-    return {tag, kind, &F::template Of<CompType>, &F::template Of<const CompType>};
+    return {tag, kind, &F::Of, &F::OfConst};
 }
 template <typename F> CompElementDef CompNumber(QLatin1StringView tag) {
     return {tag, CompValue::Number, nullptr, nullptr, &F::Of, &F::Value};
