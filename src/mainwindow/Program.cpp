@@ -4,6 +4,7 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
+#include "mainwindow/DualCourseInstall.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
@@ -124,6 +125,7 @@ void CreateStartUpForms() {
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
+    InstallDualCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -154,6 +156,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallDualCourse();
     UninstallSingleCourse();
     UninstallScoreboards();
     UninstallTimingTest();
