@@ -208,7 +208,7 @@ HttpResult PerformResolved(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ftp ? "ftp" : "http,https");
     // A secure request is never redirected to a plain one.
-    const bool secure = url.startsWith("https:") || url.startsWith("HTTPS:");
+    const bool secure = url.toLower().startsWith("https:");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     // This machine itself is never reached through a proxy.
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");

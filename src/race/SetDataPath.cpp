@@ -131,6 +131,7 @@ mode_t ModeOf(QFileDevice::Permissions p) {
 }
 
 void WriteSavingNote(const QString& target, const QString& tempName, int fd);
+QString SavingNoteFor(const QString& target);
 
 // The temporary file: written, flushed and closed; created is set when this save made it (only then may a failure
 // remove it). With note, the note that names it for a later clean-up is written before the file is created, so
@@ -146,6 +147,9 @@ bool WriteTempFile(const QString& tempName, const QByteArray& bytes, const QStri
     const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = QStringLiteral("E:Exception: cannot create ") + tempName + ": " + ErrnoText();
+        // Nothing was made: the note names no file of this save.
+        if (note)
+            ::unlink(QFile::encodeName(SavingNoteFor(target)).constData());
         return false;
     }
     created = true;
