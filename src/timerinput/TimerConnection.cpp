@@ -75,6 +75,10 @@ void TimerConnection::PushParserOptions() {
         parser->SetCaptureBibs(TimerSettings().Working().RaceTime2CaptureStarts);
 }
 
+ByteSink& TimerConnection::TimerPortSink() {
+    return replacedTimerSink ? *replacedTimerSink : timerPortSink;
+}
+
 void TimerConnection::UpdateConnectionFlag() {
     const int model = TimerSettings().Working().Index;
     const bool open = model == TimerModel::PrinterTimerBox ? PTBConnected : TimerSerial.Active();
@@ -388,6 +392,7 @@ void ResetTimerLink() {
     link.RawDataText.clear();
     link.ForgetReopenState();
     PortsConfigured = false;
+    link.SetTimerPortSinkForTest(nullptr);
     link.UseParser(nullptr); // a fresh parser with an empty buffer
     link.RenewParser();
 }

@@ -8,6 +8,7 @@
 // The receive path never processes events and never waits. Closing a port releases it at once on this
 // system, so no wait follows a close.
 
+#include "platform/ByteSinks.h"
 #include "platform/SerialLink.h"
 #include "timerinput/TimerByteParser.h"
 
@@ -54,6 +55,11 @@ public:
 
     SerialLink TimerSerial;
     SerialLink SBSerial;
+    // Every write to the timer's serial port (printer lines, DC1, the clock, the S4's baud switch, "C") goes
+    // through this sink; tests put a recording sink in its place (nullptr restores the port's).
+    ByteSink& TimerPortSink();
+    void SetTimerPortSinkForTest(ByteSink* sink) { replacedTimerSink = sink; }
+
     // Everything the timer sent, escaped; the window appends each piece it is told of.
     QString RawDataText;
 
@@ -114,6 +120,8 @@ private:
     void PushParserOptions();
     void UpdateConnectionFlag();
     std::unique_ptr<TimerByteParser> parser;
+    SerialLinkSink timerPortSink{TimerSerial};
+    ByteSink* replacedTimerSink = nullptr;
     ReopenState timerReopen;
     ReopenState sbReopen;
     bool configuring = false;

@@ -817,7 +817,7 @@ void TTimingTestForm::FormShow() {
         const int model = TimingData.Index;
         if (TimerLink().TimerSerial.Active() && (model == TimerModel::CP520 || model == TimerModel::PTB605 ||
                                                  model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
-            TimerLink().TimerSerial.WriteChar(char(17));
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17)));
         const bool speedTraps =
             (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeDualCourse) &&
             Race.Intermediates.NumST > 0;
@@ -1030,7 +1030,7 @@ void TTimingTestForm::S4BaudSwitch() {
                 QStringLiteral("for a direct connection."),
             mtConfirmation, mbOKCancel) != mrOk)
         return;
-    TimerLink().TimerSerial.WriteText(S4BaudSwitchBytes(current));
+    TimerLink().TimerPortSink().Write(S4BaudSwitchBytes(current));
     MessageDlg(QStringLiteral("The S4 should now be at ") + other + QStringLiteral("\r\r") +
                    QStringLiteral("This can be checked by clicking the \"line test\" toggle up and") +
                    QStringLiteral("\r") + QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") +

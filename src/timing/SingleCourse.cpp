@@ -451,7 +451,7 @@ void TSingleCourseForm::FormShow() {
     if (TimerLink().TimerSerial.Active()) {
         const int index = TimerSettings().Working().Index;
         if (index == 1 || index == 2 || index == 16)
-            TimerLink().TimerSerial.WriteChar(17); // DC1
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
     }
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton), static_cast<QWidget*>(Run1ToDakRadio),
