@@ -28,6 +28,6 @@ KeyPadRecordResult SummitKeyPadRecord(int device, int input, qint32 timeMs) {
         QStringLiteral("Device %1 Input %2 at ").arg(device).arg(input) + MSToTimeText(timeMs, 12, 3).trimmed();
     const int channel = SummitKeyPadChannel(device, input);
     if (channel != 0)
-        result.Impulse = TimerLineImpulse{channel, timeMs, QString(), qint64(timeMs) * 1000, false};
+        result.Impulse = TimerImpulse{channel, timeMs, QString(), qint64(timeMs) * 1000, 0};
     return result;
 }

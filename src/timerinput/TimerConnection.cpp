@@ -236,9 +236,9 @@ void TimerConnection::ClearRawData() {
 }
 
 namespace {
-void Deliver(const QList<ParsedImpulse>& impulses) {
-    for (const ParsedImpulse& impulse : impulses) {
-        if (impulse.NetTimeBib > 0)
+void Deliver(const QList<TimerImpulse>& impulses) {
+    for (const TimerImpulse& impulse : impulses) {
+        if (impulse.IsNetTime())
             Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
         else
             Recorder().TimeFromChannel(impulse.Channel, impulse.TimeMs, impulse.Bib, impulse.MicroTime);
@@ -248,7 +248,7 @@ void Deliver(const QList<ParsedImpulse>& impulses) {
 
 void TimerConnection::TimerSerialRxChar() {
     QString raw;
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
         raw += RawDataShownText(static_cast<quint8>(c));
@@ -271,7 +271,7 @@ bool TimerConnection::PollBox() {
     const bool ok = PollPrinterTimerBox(messages);
     for (const QByteArray& message : messages) {
         AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
-        QList<ParsedImpulse> impulses;
+        QList<TimerImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses);
     }
@@ -293,7 +293,7 @@ void TimerConnection::PollSummitKeyPads() {
 }
 
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     parser->ProcessLine(line, impulses);
     Deliver(impulses);
 }

@@ -119,7 +119,7 @@ enum class Outcome {
 
 struct RuleResult {
     Outcome outcome = Outcome::Wait;
-    std::optional<TimerLineImpulse> impulse;
+    std::optional<TimerImpulse> impulse;
     QString fault; // why a line was rejected
 };
 
@@ -143,7 +143,7 @@ RuleResult NegativeTime() {
 RuleResult Mapped(int channel, qint32 ms, const QString& bib, qint64 microTime) {
     if (channel < 1 || channel > 16)
         return Clear();
-    return {Outcome::Clear, TimerLineImpulse{channel, ms, bib, microTime, false}, {}};
+    return {Outcome::Clear, TimerImpulse{channel, ms, bib, microTime, 0}, {}};
 }
 RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
     return Mapped(channel, ms, bib, qint64(ms) * 1000);
@@ -153,8 +153,7 @@ RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
 RuleResult NetTime(qint32 bib, qint32 netMs, const QString& bibText = {}) {
     if (bib < 1)
         return Clear();
-    return {
-        Outcome::Clear, TimerLineImpulse{1000 + bib, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, true}, {}};
+    return {Outcome::Clear, TimerImpulse{0, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, bib}, {}};
 }
 
 // The channel of the TAG Heuer lines: two characters when the first one reads as a number other than 0
@@ -616,7 +615,7 @@ TimerLineParser::TimerLineParser(int model) : model_(model) {
     buffer.reserve(BufferLength + 1);
 }
 
-std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
+std::optional<TimerImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     if (c > 150)
         return std::nullopt;
     buffer.append(char(c));
@@ -681,15 +680,15 @@ std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     return result.impulse;
 }
 
-std::vector<TimerLineImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
-    std::vector<TimerLineImpulse> impulses;
+std::vector<TimerImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
+    std::vector<TimerImpulse> impulses;
     for (const char c : bytes)
         if (auto impulse = ProcessTimerChar(quint8(c)))
             impulses.push_back(std::move(*impulse));
     return impulses;
 }
 
-std::optional<TimerLineImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
+std::optional<TimerImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
     buffer = message.right(BufferLength - 1);
     return ProcessTimerChar(quint8(CR));
 }
@@ -698,7 +697,7 @@ QStringList TimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerLineImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
+std::optional<TimerImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
     RuleResult result;
     switch (model_) {
     case 1:
@@ -724,7 +723,7 @@ QStringList LANTimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line) {
+std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
     if (line.size() < 4)
         return std::nullopt;
     QByteArray b = line.left(line.size() - 4);

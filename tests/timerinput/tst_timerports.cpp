@@ -22,12 +22,12 @@ namespace {
 // Reads lines "<channel>\r" as impulses on that channel at 10:00:00 plus the line's count in seconds.
 class LineParser : public TimerByteParser {
 public:
-    void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
+    void ProcessTimerChar(char c, QList<TimerImpulse>& impulses) override {
         if (c != '\r') {
             line += c;
             return;
         }
-        ParsedImpulse impulse;
+        TimerImpulse impulse;
         impulse.Channel = line.toInt();
         impulse.TimeMs = 36000000 + 1000 * ++count;
         impulses << impulse;
@@ -374,7 +374,7 @@ void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
     TimerSettings().SetTimerModel(TimerModel::S4);
     TimerSettings().SetMapping(ExternalTimers()[TimerModel::S4].Map);
     link.RenewParser();
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     for (const char c : QByteArray("0042 SZ  12:34:56.7"))
         link.Parser()->ProcessTimerChar(c, impulses);
     TimerSettings().SetTimerModel(TimerModel::S3);

@@ -44,10 +44,10 @@ void Choose(QComboBox* box, int index) {
 class LineRecorder final : public TimerByteParser {
 public:
     explicit LineRecorder(QList<QByteArray>& lines) : lines(lines) {}
-    void ProcessTimerChar(char, QList<ParsedImpulse>&) override {}
-    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+    void ProcessTimerChar(char, QList<TimerImpulse>&) override {}
+    void ProcessLine(const QByteArray& line, QList<TimerImpulse>& impulses) override {
         lines << line;
-        ParsedImpulse impulse;
+        TimerImpulse impulse;
         impulse.Channel = 1;
         impulse.TimeMs = 36000000 + 1000 * int(lines.size());
         impulses << impulse;
