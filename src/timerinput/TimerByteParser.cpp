@@ -33,6 +33,7 @@ public:
     }
     QByteArray TimerInString() const override { return lines.TimerInString(); }
     void SetCaptureBibs(bool on) override { lines.SetCaptureBibs(on); }
+    QString TakeFault() override { return lines.TakeFault(); }
 
 private:
     TimerLineParser lines;

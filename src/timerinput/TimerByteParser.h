@@ -23,6 +23,8 @@ public:
     virtual void ProcessLine(const QByteArray& line, QList<TimerImpulse>& impulses);
     // RaceTime2 lines carry a bib only while bib capture is on (pushed when the setting changes).
     virtual void SetCaptureBibs(bool) {}
+    // Why the last line was not a timer line, once (empty when none was refused).
+    virtual QString TakeFault() { return {}; }
     // The receive buffer of a parser that keeps one, else empty.
     virtual QByteArray TimerInString() const { return {}; }
 };

@@ -226,12 +226,40 @@ bool TimerConnection::OpenScoreboardPort() {
 void TimerConnection::AddRawData(const QString& text) {
     if (text.isEmpty())
         return;
-    RawDataText += text;
-    emit RawDataAppended(text);
+    // A flood without line ends (noise, NUL bytes) is broken into lines, so neither the text nor the window's
+    // view holds one line without end.
+    QString piece;
+    piece.reserve(text.size());
+    for (const QChar c : text) {
+        piece += c;
+        if (c == u'\n') {
+            ++rawLines;
+            rawLineLength = 0;
+        } else if (++rawLineLength >= RawDataLineLength) {
+            piece += QStringLiteral("\r\n");
+            ++rawLines;
+            rawLineLength = 0;
+        }
+    }
+    RawDataText += piece;
+    // The oldest lines go, a tenth of the lines at a time so that a long run does not move the text every time.
+    if (rawLines > RawDataLines + RawDataLines / 10) {
+        qsizetype cut = 0;
+        while (rawLines > RawDataLines) {
+            cut = RawDataText.indexOf(u'\n', cut) + 1;
+            --rawLines;
+        }
+        RawDataText.remove(0, cut);
+        RawDataDropped += cut;
+    }
+    emit RawDataAppended(piece);
 }
 
 void TimerConnection::ClearRawData() {
     RawDataText.clear();
+    RawDataDropped = 0;
+    rawLines = 0;
+    rawLineLength = 0;
     emit RawDataCleared();
 }
 
@@ -253,6 +281,11 @@ void TimerConnection::TimerSerialRxChar() {
     while (TimerSerial.ReadChar(c)) {
         raw += RawDataShownText(static_cast<quint8>(c));
         parser->ProcessTimerChar(c, impulses);
+        if (const QString fault = parser->TakeFault(); !fault.isEmpty()) {
+            AddRawData(raw);
+            raw.clear();
+            AddRawData(QStringLiteral("[") + fault + QStringLiteral("]\r\n"));
+        }
         if (!impulses.isEmpty()) {
             // The line's characters show before what became of it.
             AddRawData(raw);
@@ -389,7 +422,7 @@ void ResetTimerLink() {
     ClosePrinterTimerBox();
     ResetLANTimerClient();
     ClearPrinterQueue();
-    link.RawDataText.clear();
+    link.ClearRawData();
     link.ForgetReopenState();
     PortsConfigured = false;
     link.SetTimerPortSinkForTest(nullptr);

@@ -60,8 +60,13 @@ public:
     ByteSink& TimerPortSink();
     void SetTimerPortSinkForTest(ByteSink* sink) { replacedTimerSink = sink; }
 
-    // Everything the timer sent, escaped; the window appends each piece it is told of.
+    // What the timer sent, escaped: its last lines (about RawDataLines; a line grows to at most
+    // RawDataLineLength characters, then a line break is put in). The window appends each piece it is told of.
     QString RawDataText;
+    // Characters taken from the front of RawDataText since it was last emptied.
+    qsizetype RawDataDropped = 0;
+    static constexpr int RawDataLines = 2000;
+    static constexpr int RawDataLineLength = 1000;
 
     // Applies the choices to the ports and the working copy of the timer settings (Port, Index, Map and the
     // scoreboard fields). Errors are shown here (beep and message); the outcome says what the window shows.
@@ -119,6 +124,8 @@ private:
     // The working copy's parser options ("Capture Bib Numbers") to the parser.
     void PushParserOptions();
     void UpdateConnectionFlag();
+    int rawLines = 0;      // line ends in RawDataText
+    int rawLineLength = 0; // characters after its last line end
     std::unique_ptr<TimerByteParser> parser;
     SerialLinkSink timerPortSink{TimerSerial};
     ByteSink* replacedTimerSink = nullptr;

@@ -40,11 +40,18 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Value of a field that holds a value or a marker.
+// Value of a field that holds a value or a marker. noise: the field holds something other than digits,
+// blanks and a leading minus (line noise, a letter): it reads 0, and a time field like that is no time.
 struct Field {
     qint32 value = 0;
     bool negative = false;
+    bool noise = false;
 };
+
+// A time field that cannot be part of a time: negative, or not made of digits and blanks.
+bool NotATime(const Field& f) {
+    return f.negative || f.noise;
+}
 
 // Blanks and control characters (a line feed left from the line before) around a field's digits.
 bool IsPadding(char c) {
@@ -53,7 +60,7 @@ bool IsPadding(char c) {
 
 // A whole-number field: blanks and control characters around the digits are ignored and an all-blank field is
 // 0; a minus sign before the digits makes it negative; anything else (a CR or a letter among the digits) is not
-// a number and reads 0.
+// a number: it reads 0 and is marked as noise.
 Field WholeField(const QByteArray& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -71,7 +78,7 @@ Field WholeField(const QByteArray& text) {
     qint64 value = 0;
     for (qsizetype i = first; i < last; ++i) {
         if (!IsDigit(text[i]))
-            return {};
+            return {0, false, true};
         value = value * 10 + (text[i] - '0');
         if (value > 999999999)
             return {};
@@ -96,13 +103,13 @@ qint32 DigitValue(char c) {
 }
 
 // The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
-// a field is negative: such a line gives no impulse.
+// a field is negative or noise: such a line gives no impulse.
 std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
     const Field hours = WholeField(v.Mid(h, 2));
     const Field minutes = WholeField(v.Mid(m, 2));
     const Field seconds = WholeField(v.Mid(s, 2));
     const Field fraction = FractionField(v.Mid(t, decimals));
-    if (hours.negative || minutes.negative || seconds.negative || fraction.negative)
+    if (NotATime(hours) || NotATime(minutes) || NotATime(seconds) || NotATime(fraction))
         return std::nullopt;
     qint32 thousandths = fraction.value;
     for (int d = decimals; d < 3; ++d)
@@ -136,7 +143,7 @@ RuleResult ReadOutside() {
     return Reject(QStringLiteral("timer line too short for the positions read"));
 }
 RuleResult NegativeTime() {
-    return Reject(QStringLiteral("timer line with a negative time field"));
+    return Reject(QStringLiteral("not a timer line: a time field is negative or not digits"));
 }
 
 // A mapped impulse; channels outside 1..16 give none.
@@ -311,7 +318,7 @@ RuleResult TdC4000Rule(const QByteArray& b) {
     const Field hundredths = FractionField(v.Mid(L - 5, 2));
     if (v.Outside())
         return ReadOutside();
-    if (minutes.negative || seconds.negative || hundredths.negative)
+    if (NotATime(minutes) || NotATime(seconds) || NotATime(hundredths))
         return NegativeTime();
     return NetTime(bib.value, (minutes.value * 60 + seconds.value) * 1000 + 10 * hundredths.value);
 }
@@ -332,7 +339,7 @@ RuleResult TagCP520Rule(const QByteArray& b, bool needsMark) {
     const Field extra = FractionField(v.Mid(L - 3, 3));
     if (v.Outside())
         return ReadOutside();
-    if (!ms || extra.negative)
+    if (!ms || NotATime(extra))
         return NegativeTime();
     return Mapped(channel, *ms, {}, qint64(*ms) * 1000 + extra.value);
 }
@@ -482,7 +489,7 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
     int extra = 100 * DigitValue(v.At(L - 9));
     if (v.Outside())
         return ReadOutside();
-    if (h.negative || m.negative || s.negative || t.negative)
+    if (NotATime(h) || NotATime(m) || NotATime(s) || NotATime(t))
         return NegativeTime();
     if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
         extra += RandomInt(99);
@@ -675,8 +682,10 @@ std::optional<TimerImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
 
     if (result.outcome == Outcome::Clear)
         buffer.clear();
-    if (!result.fault.isEmpty())
+    if (!result.fault.isEmpty()) {
         WriteDebugLog(Unit, __LINE__, result.fault + QStringLiteral(" (model ") + QString::number(model_) + u')');
+        fault = result.fault;
+    }
     return result.impulse;
 }
 
@@ -691,6 +700,10 @@ std::vector<TimerImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& b
 std::optional<TimerImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
     buffer = message.right(BufferLength - 1);
     return ProcessTimerChar(quint8(CR));
+}
+
+QString TimerLineParser::TakeFault() {
+    return std::exchange(fault, {});
 }
 
 QStringList TimerLineParser::TakeDiagnostics() {
@@ -748,7 +761,7 @@ std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
         return std::nullopt;
     }
     if (!ms) {
-        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB timer line with a negative time field"));
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("not a USB timer line: a time field is negative or not digits"));
         return std::nullopt;
     }
     if (channel > 8)

@@ -74,10 +74,13 @@ public:
     // The buffer a parser of another model held (its last 50 characters).
     void SetTimerInString(const QByteArray& text) { buffer = text.right(BufferLength); }
     QStringList TakeDiagnostics();
+    // Why the last line that ended gave no impulse (not a timer line), once; empty when none was refused.
+    QString TakeFault();
 
 private:
     int model_ = 0;
     bool captureBibs = false;
+    QString fault;
     bool diagnosticsOn = false;
     QByteArray buffer;
     QStringList diagnostics;

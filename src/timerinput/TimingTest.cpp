@@ -396,6 +396,7 @@ void TTimingTestForm::BuildTimerPage() {
     rawBox->addWidget(new QLabel(QStringLiteral("Raw Data from Timer"), TimerPage));
     RawData = new QPlainTextEdit(TimerPage);
     RawData->setReadOnly(true);
+    RawData->setMaximumBlockCount(TimerConnection::RawDataLines); // the view keeps the last lines
     RawData->setObjectName("RawData");
     RawData->setMinimumWidth(220);
     rawBox->addWidget(RawData, 1);
@@ -831,15 +832,19 @@ void TTimingTestForm::FormShow() {
 }
 
 void TTimingTestForm::AppendRawData(const QString&) {
+    // rawShown counts every character shown since the text was last emptied, also those the text has let go.
     const QString& all = TimerLink().RawDataText;
-    if (rawShown > all.size()) {
+    const qsizetype dropped = TimerLink().RawDataDropped;
+    if (rawShown > dropped + all.size()) {
         RawData->clear();
-        rawShown = 0;
+        rawShown = dropped;
     }
-    if (rawShown == all.size())
+    if (rawShown < dropped)
+        rawShown = dropped;
+    if (rawShown == dropped + all.size())
         return;
-    QString piece = all.mid(rawShown);
-    rawShown = all.size();
+    QString piece = all.mid(rawShown - dropped);
+    rawShown = dropped + all.size();
     piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(RawData->document());
     end.movePosition(QTextCursor::End);

@@ -499,6 +499,10 @@ void TestTimerParsers::keyPadTimes() {
     QVERIFY(!SummitKeyPadTime(QString()));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("   ")));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("12:x4")));
+    // Separators alone are no time (not midnight).
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(":")));
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(".")));
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(" :. ")));
 }
 
 // Every model's simulated line reads back as the impulse it was made for, also late in the day (microseconds
