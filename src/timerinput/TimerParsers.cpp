@@ -98,6 +98,15 @@ Field FractionField(QByteArray text) {
     return WholeField(text);
 }
 
+// A time field: as a whole-number field, but a control character other than the line ends in it is noise,
+// so a flood of NUL bytes is no time at midnight.
+Field TimeField(const QByteArray& text, bool fraction = false) {
+    for (const char c : text)
+        if (quint8(c) < quint8(' ') && c != CR && c != LF)
+            return {0, false, true};
+    return fraction ? FractionField(text) : WholeField(text);
+}
+
 qint32 DigitValue(char c) {
     return IsDigit(c) ? c - '0' : 0;
 }
@@ -105,10 +114,10 @@ qint32 DigitValue(char c) {
 // The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
 // a field is negative or noise: such a line gives no impulse.
 std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
-    const Field hours = WholeField(v.Mid(h, 2));
-    const Field minutes = WholeField(v.Mid(m, 2));
-    const Field seconds = WholeField(v.Mid(s, 2));
-    const Field fraction = FractionField(v.Mid(t, decimals));
+    const Field hours = TimeField(v.Mid(h, 2));
+    const Field minutes = TimeField(v.Mid(m, 2));
+    const Field seconds = TimeField(v.Mid(s, 2));
+    const Field fraction = TimeField(v.Mid(t, decimals), true);
     if (NotATime(hours) || NotATime(minutes) || NotATime(seconds) || NotATime(fraction))
         return std::nullopt;
     qint32 thousandths = fraction.value;
@@ -313,9 +322,9 @@ RuleResult TdC4000Rule(const QByteArray& b) {
     if (mark != 'C')
         return Wait();
     const Field bib = WholeField(v.Mid(L - 22, 3));
-    const Field minutes = WholeField(v.Mid(L - 11, 2));
-    const Field seconds = WholeField(v.Mid(L - 8, 2));
-    const Field hundredths = FractionField(v.Mid(L - 5, 2));
+    const Field minutes = TimeField(v.Mid(L - 11, 2));
+    const Field seconds = TimeField(v.Mid(L - 8, 2));
+    const Field hundredths = TimeField(v.Mid(L - 5, 2), true);
     if (v.Outside())
         return ReadOutside();
     if (NotATime(minutes) || NotATime(seconds) || NotATime(hundredths))
@@ -481,10 +490,10 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
     const QByteArray codeA = v.Mid(L - 26, 4);
     const QByteArray codeB = v.Mid(L - 22, 4);
     const int channel = RTProChannel(codeA, codeB);
-    const Field h = WholeField(v.Mid(L - 18, 2));
-    const Field m = WholeField(v.Mid(L - 16, 2));
-    const Field s = WholeField(v.Mid(L - 14, 2));
-    const Field t = FractionField(v.Mid(L - 12, 3));
+    const Field h = TimeField(v.Mid(L - 18, 2));
+    const Field m = TimeField(v.Mid(L - 16, 2));
+    const Field s = TimeField(v.Mid(L - 14, 2));
+    const Field t = TimeField(v.Mid(L - 12, 3), true);
     const Field bib = WholeField(v.Mid(L - 34, 3));
     int extra = 100 * DigitValue(v.At(L - 9));
     if (v.Outside())
