@@ -1,5 +1,6 @@
 #include "timerinput/TimerConnection.h"
 
+#include "platform/CodePage.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -230,15 +231,23 @@ void TimerConnection::AddRawData(const QString& text) {
     // view holds one line without end.
     QString piece;
     piece.reserve(text.size());
+    QStringList completed;
     for (const QChar c : text) {
         piece += c;
         if (c == u'\n') {
             ++rawLines;
             rawLineLength = 0;
+            if (rawLine.endsWith(u'\r'))
+                rawLine.chop(1);
+            completed << std::exchange(rawLine, {});
         } else if (++rawLineLength >= RawDataLineLength) {
             piece += QStringLiteral("\r\n");
             ++rawLines;
             rawLineLength = 0;
+            rawLine += c;
+            completed << std::exchange(rawLine, {});
+        } else {
+            rawLine += c;
         }
     }
     RawDataText += piece;
@@ -253,6 +262,8 @@ void TimerConnection::AddRawData(const QString& text) {
         RawDataDropped += cut;
     }
     emit RawDataAppended(piece);
+    for (const QString& line : completed)
+        emit RawLineCompleted(line);
 }
 
 void TimerConnection::ClearRawData() {
@@ -260,6 +271,7 @@ void TimerConnection::ClearRawData() {
     RawDataDropped = 0;
     rawLines = 0;
     rawLineLength = 0;
+    rawLine.clear();
     emit RawDataCleared();
 }
 
@@ -332,11 +344,12 @@ void TimerConnection::ProcessWholeLine(const QByteArray& line) {
 }
 
 void TimerConnection::ProcessNetworkLine(const QByteArray& line) {
-    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
+    // The line as received (the per-byte rule of the serial ports is for finding a wrong baud rate, which a
+    // network line cannot have); a CR before the LF is the line's end, shown once.
     QByteArray shownPart = line;
     if (shownPart.endsWith('\r'))
         shownPart.chop(1);
-    AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
+    AddRawData(FromCp1252(shownPart) + QStringLiteral("\r\n"));
     ProcessWholeLine(line);
 }
 

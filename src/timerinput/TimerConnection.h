@@ -108,6 +108,8 @@ public:
 
 signals:
     void RawDataAppended(const QString& text);
+    // A line of the raw data is complete (without its line end).
+    void RawLineCompleted(const QString& line);
     void RawDataCleared();
     // The timer connection opened or closed (the window enables its labels).
     void TimerConnectionChanged(bool open);
@@ -126,6 +128,7 @@ private:
     void UpdateConnectionFlag();
     int rawLines = 0;      // line ends in RawDataText
     int rawLineLength = 0; // characters after its last line end
+    QString rawLine;       // those characters
     std::unique_ptr<TimerByteParser> parser;
     SerialLinkSink timerPortSink{TimerSerial};
     ByteSink* replacedTimerSink = nullptr;
