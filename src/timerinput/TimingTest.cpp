@@ -1194,6 +1194,8 @@ void TTimingTestForm::PortManagerTimerTimer() {
         return;
     PortManagerTimer->stop();
     Handle(__LINE__, [this] {
+        // SerialPorts.ini is read again each time: a mapping added while the program runs is used at once.
+        Ports().Reload();
         const QList<int> present = Ports().PresentPortNumbers();
         const PortWatchChanges changes = ComparePorts(watchedPorts, present);
         for (int port : changes.Removed) {
