@@ -15,6 +15,7 @@ namespace {
 // This build reaches no box: every open fails, and nothing else is ever called with a handle.
 class NoPrinterTimerBox final : public PrinterTimerBoxLibrary {
 public:
+    bool Available() const override { return false; }
     qint32 PTB_Open(int) override { return 0; }
     void PTB_EnableMessage(qint32, qint32) override {}
     void PTB_Close(qint32) override {}

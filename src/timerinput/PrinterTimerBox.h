@@ -38,6 +38,8 @@ constexpr int PTBMessageChars = 32;
 class PrinterTimerBoxLibrary {
 public:
     virtual ~PrinterTimerBoxLibrary();
+    // False when this system has no library for the box at all (the build's own).
+    virtual bool Available() const { return true; }
     // The handle of the box on that serial port; 0 = failure.
     virtual qint32 PTB_Open(int port) = 0;
     virtual void PTB_EnableMessage(qint32 handle, qint32 value) = 0;

@@ -165,7 +165,14 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
         const bool failed = !absent && ((timing.Index == TimerModel::PrinterTimerBox && PTBHandle == 0) ||
                                         (timing.Index != TimerModel::PrinterTimerBox &&
                                          timing.Index != TimerModel::SRT1000 && !TimerSerial.Active()));
-        if (failed) {
+        if (failed && timing.Index == TimerModel::PrinterTimerBox && !PTBLibrary().Available()) {
+            // Not a missing port: the box cannot be reached here at all. The stored port is kept.
+            MessageBeep();
+            MessageDlg(QStringLiteral("The printer-timer box's library (model 16) is not available on this system, "
+                                      "so the box cannot be used here.\r\rThe timer port %1 is kept.")
+                           .arg(timing.Port),
+                       mtError, mbOK);
+        } else if (failed) {
             MessageBeep();
             MessageDlg(QStringLiteral("Serial Port %1 for Timer cannot be found").arg(timing.Port), mtError, mbOK);
             // The port box shows "none", and the settings say so: no timing screen takes this for a timer.

@@ -386,14 +386,26 @@ void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
     QCOMPARE(impulses[0].TimeMs, 45296789);
 }
 
+// This build has no library for the box: that is said as it is, and the stored port is kept for a system
+// that has one. A box that does not answer on its port is a port that cannot be found.
 void TestTimerPorts::noBoxInThisBuild() {
     DialogScript script;
-    script.Answer(mrOk, "Serial Port 5 for Timer cannot be found");
+    script.Answer(mrOk, "The printer-timer box's library (model 16) is not available on this system");
     const PortOutcome out = link.ConfigurePorts(Timer(5, TimerModel::PrinterTimerBox));
-    QVERIFY(out.TimerRefused);
+    QVERIFY(!out.TimerRefused);
+    QCOMPARE(int(TimerSettings().Working().Port), 5);
     QVERIFY(!PTBConnected);
     QCOMPARE(PTBHandle, 0);
     QVERIFY(!r.TimerSet());
+
+    SimulatedPrinterTimerBox box;
+    box.presentPorts = {6};
+    script.Answer(mrOk, "Serial Port 5 for Timer cannot be found");
+    link.ConfigurePorts(Timer(0, TimerModel::None));
+    const PortOutcome absent = link.ConfigurePorts(Timer(5, TimerModel::PrinterTimerBox));
+    QVERIFY(absent.TimerRefused);
+    QCOMPARE(int(TimerSettings().Working().Port), 0);
+    QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 
