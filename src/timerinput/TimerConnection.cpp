@@ -360,6 +360,21 @@ void TimerConnection::ProcessNetworkLine(const QByteArray& line) {
     ProcessWholeLine(line);
 }
 
+bool TimerConnection::TimerPortClosed() const {
+    const TimingDataType& timing = TimerSettings().Working();
+    return timing.SerialLAN == TimerConnectionKind::Serial && timing.Port != 0 && timing.Index != 0 &&
+           timing.Index != TimerModel::PrinterTimerBox && timing.Index != TimerModel::SRT1000 && !TimerSerial.Active();
+}
+
+QString TimerConnection::TimerStatusText() const {
+    if (TimerSettings().Working().SerialLAN == TimerConnectionKind::Network)
+        return QStringLiteral("Timer: ") + LANTimerClient().Status();
+    if (TimerPortClosed())
+        return QStringLiteral("Timer: ") + PortCatalog::PortName(TimerSettings().Working().Port) +
+               QStringLiteral(" closed");
+    return QString();
+}
+
 void TimerConnection::ForgetReopenState() {
     timerReopen = ReopenState();
     sbReopen = ReopenState();
@@ -394,6 +409,9 @@ void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
     if (shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000 &&
         !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
         BusyGuard busy(asking);
+        // Missing when asked (it was unplugged): once it is present again, the question comes again, also when
+        // it came back while the question showed.
+        const bool missingWhenAsked = !Ports().PortPresent(shownTimerPort);
         const int answer =
             MessageDlg(QStringLiteral("Serial Port for Timer (%1) could not be opened.").arg(shownTimerPort) +
                            QStringLiteral("\r\r") + QStringLiteral("Try again?"),
@@ -406,8 +424,10 @@ void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
         }
         if (!TimerSerial.Active()) {
             timerReopen.declined = true;
-            timerReopen.seenMissing = !Ports().PortPresent(shownTimerPort);
+            timerReopen.seenMissing = missingWhenAsked || !Ports().PortPresent(shownTimerPort);
         }
+        // The set-up window and the timing screens show the port as closed.
+        emit TimerConnectionChanged(TimerSerial.Active());
     }
     if (shownSBPort != 0 && shownSBPort != shownTimerPort && !SBSerial.Active() && ShouldAsk(sbReopen, shownSBPort)) {
         BusyGuard busy(asking);

@@ -100,6 +100,12 @@ public:
     // scoreboard port. It is asked once a configured port is found closed; after No, only again when the port
     // has been seen missing and then present, or the port was configured again. Never while configuring.
     void CheckReopen(int shownTimerPort, int shownSBPort);
+    // True when the configured timer is reached through its serial port and that port is closed (after No on
+    // the re-open question, or before it is asked).
+    bool TimerPortClosed() const;
+    // What a timing screen's status bar says of the timer: "Timer: " + the network client's status for a
+    // network timer, "Timer: COM<n> closed" for a closed timer port, else empty.
+    QString TimerStatusText() const;
     // A stored timer port that is not plugged in: the question comes once it appears.
     void WaitForTimerPort();
     void ForgetReopenState();

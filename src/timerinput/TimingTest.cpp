@@ -579,6 +579,9 @@ void TTimingTestForm::ShowPortDevice() {
     const QString device = Ports().DeviceFor(port);
     if (device.isEmpty() || !Ports().PortPresent(port))
         TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
+    else if (TimerLink().TimerPortClosed())
+        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
+            PortCatalog::PortName(port) + QStringLiteral("  closed  (") + device + u')', Qt::ElideMiddle, 260));
     else
         TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
             PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));

@@ -15,6 +15,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <ctime>
 
@@ -61,6 +62,7 @@ private slots:
     void portThatFailsIsNotConfigured();
     void scoreboardPort();
     void reopenQuestionAfterNo();
+    void reopenQuestionAfterReplugDuringIt();
     void absentStoredPortIsKept();
     void vanishingDeviceClosesAndIsReported();
     void printerTimerBox();
@@ -252,6 +254,47 @@ void TestTimerPorts::reopenQuestionAfterNo() {
     QVERIFY(link.TimerSerial.Active());
     QVERIFY(r.TimerSet());
     QCOMPARE(script.Unexpected(), 0);
+}
+
+// The adapter is plugged in again while the question shows and the answer is No: the closed port is shown,
+// and the question comes again now that the port is there; Yes opens it.
+void TestTimerPorts::reopenQuestionAfterReplugDuringIt() {
+    auto pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->ListAs(data, 3, "timer"));
+    Ports().Reload();
+    link.ConfigurePorts(Timer(3, TimerModel::TIMY));
+    QVERIFY(link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString());
+    pty->Unplug(data, "timer");
+    QTRY_VERIFY_WITH_TIMEOUT(!link.TimerSerial.Active(), 3000);
+    QCOMPARE(link.TimerStatusText(), QString("Timer: COM3 closed"));
+
+    std::unique_ptr<PtyPair> again;
+    QStringList asked;
+    const DialogHandler previous = SetDialogHandler([&](const DialogRequest& request) {
+        asked << request.text;
+        if (asked.size() == 1) {
+            // Plugged in while the question shows; the operator says No all the same.
+            again = std::make_unique<PtyPair>();
+            again->ListAs(data, 3, "timer");
+            return DialogReply{mrNo, {}};
+        }
+        return DialogReply{mrYes, {}};
+    });
+    QSignalSpy shown(&link, &TimerConnection::TimerConnectionChanged);
+    link.CheckReopen(3, 0);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString("Timer: COM3 closed"));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(!shown.last()[0].toBool());
+    for (int i = 0; i < 30 && !link.TimerSerial.Active(); ++i)
+        link.CheckReopen(3, 0);
+    SetDialogHandler(previous);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[1].contains("Try again?"));
+    QVERIFY(link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString());
 }
 
 void TestTimerPorts::absentStoredPortIsKept() {
