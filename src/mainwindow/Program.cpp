@@ -4,6 +4,7 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
+#include "mainwindow/DualCourseInstall.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
@@ -129,6 +130,7 @@ void CreateStartUpForms() {
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
+    InstallDualCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -159,6 +161,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallDualCourse();
     UninstallSingleCourse();
     UninstallScoreboards();
     UninstallTimingTest();

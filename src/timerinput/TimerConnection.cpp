@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
 #include "race/Lib.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/KeyPadDriver.h"
 #include "timerinput/KeyPadRecords.h"
 #include "timerinput/LANTimer.h"
@@ -283,7 +284,8 @@ void TimerConnection::ClearRawData() {
 }
 
 namespace {
-void Deliver(const QList<TimerImpulse>& impulses) {
+void Deliver(const QList<TimerImpulse>& impulses, const QString& rawLine) {
+    ImpulseJournal::SetRawLine(rawLine);
     for (const TimerImpulse& impulse : impulses) {
         if (impulse.IsNetTime())
             Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
@@ -309,7 +311,7 @@ void TimerConnection::TimerSerialRxChar() {
             // The line's characters show before what became of it.
             AddRawData(raw);
             raw.clear();
-            Deliver(impulses);
+            Deliver(impulses, raw);
             impulses.clear();
         }
     }
@@ -325,7 +327,7 @@ bool TimerConnection::PollBox() {
         AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
         QList<TimerImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
-        Deliver(impulses);
+        Deliver(impulses, QString::fromLatin1(message));
     }
     return ok;
 }
@@ -338,6 +340,7 @@ void TimerConnection::PollSummitKeyPads() {
     if (device == 0)
         return;
     const KeyPadRecordResult record = SummitKeyPadRecord(device, input, timeMs);
+    ImpulseJournal::SetRawLine(record.RawDataLine);
     if (record.Impulse)
         Recorder().TimeFromChannel(record.Impulse->Channel, record.Impulse->TimeMs, record.Impulse->Bib,
                                    record.Impulse->MicroTime);
@@ -347,7 +350,7 @@ void TimerConnection::PollSummitKeyPads() {
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
     QList<TimerImpulse> impulses;
     parser->ProcessLine(line, impulses);
-    Deliver(impulses);
+    Deliver(impulses, QString::fromLatin1(line));
 }
 
 void TimerConnection::ProcessNetworkLine(const QByteArray& line) {

@@ -28,12 +28,21 @@ public:
     virtual void DSAddToQueue(const QString& bib) {}
     virtual void DSRemoveFromQueue(const QString& bib) {}
 
+    // ---- Digital scoreboard (dual course): the finish queue of each side ----
+    virtual bool DualDSTimingShowing() const { return false; }
+    virtual void LeftAddToQueue(const QString& bib) {}
+    virtual void RightAddToQueue(const QString& bib) {}
+    virtual void LeftRemoveFromQueue(const QString& bib) {}
+    virtual void RightRemoveFromQueue(const QString& bib) {}
+
     // ---- Daktronics board ----
     // The competitor's text for the board (run 0: the start line, else the running or result time of that run).
     virtual void CompToDak(const QString& bib, int run) {}
     virtual void DakClearSeries() {}
     virtual void DakAddToSeries(const QString& page) {}
     virtual void DakStartSeries(int kind) {}
+    // One text for the board on the Single Page display type (the board's window switches to it first).
+    virtual void SendToDak(int kind, const QString& text) {}
 
     // ---- The timer's printer ----
     virtual bool IsAPrintingTimer() const { return false; }
