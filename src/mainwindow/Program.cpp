@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/DisplaysInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -35,6 +36,7 @@
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimingTest.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -124,6 +126,19 @@ void CreateStartUpForms() {
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
+    InstallDisplays(MainForm, [] {
+        int top = 0, bottom = 0;
+        if (CompetitorGrid)
+            CompetitorGrid->Selection(top, bottom);
+        return top;
+    });
+    QObject::connect(MainForm, &TMainForm::DakFormToCreate, MainForm, CreateDakForm);
+    QObject::connect(MainForm, &TMainForm::DakFormToFree, MainForm, FreeDakForm);
+    MainForm->InstallEntry(MainForm->Display1, ToggleTODDisplay);
+    MainForm->InstallEntry(MainForm->Hide1, ToggleTODDisplay);
+    MainForm->InstallEntry(MainForm->EditTextonDisplay1, ShowTODEditor);
+    MainForm->InstallEntry(MainForm->DakButton2, ShowDakControl);
+    MainForm->InstallEntry(MainForm->ToDakButton, ToDakButtonClick);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -154,6 +169,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallDisplays();
     UninstallSingleCourse();
     UninstallScoreboards();
     UninstallTimingTest();

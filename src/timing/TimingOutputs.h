@@ -28,12 +28,21 @@ public:
     virtual void DSAddToQueue(const QString& bib) {}
     virtual void DSRemoveFromQueue(const QString& bib) {}
 
+    // ---- Digital scoreboard (dual course): side L is course 1, R course 2 ----
+    virtual bool DualDSTimingShowing() const { return false; }
+    virtual void LeftAddToQueue(const QString& bib) {}
+    virtual void RightAddToQueue(const QString& bib) {}
+    virtual void LeftRemoveFromQueue(const QString& bib) {}
+    virtual void RightRemoveFromQueue(const QString& bib) {}
+
     // ---- Daktronics board ----
     // The competitor's text for the board (run 0: the start line, else the running or result time of that run).
     virtual void CompToDak(const QString& bib, int run) {}
     virtual void DakClearSeries() {}
     virtual void DakAddToSeries(const QString& page) {}
     virtual void DakStartSeries(int kind) {}
+    // One page on a frame (1..9) as a single page: the board shows it until the next page is sent.
+    virtual void SendToDak(int frame, const QString& text) {}
 
     // ---- The timer's printer ----
     virtual bool IsAPrintingTimer() const { return false; }
