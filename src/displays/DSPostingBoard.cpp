@@ -30,7 +30,7 @@ TDSPostingBoardForm::TDSPostingBoardForm(QWidget* parent)
     DesignedLabel->setText(QStringLiteral("Designed by:"));
     DesignedLabel->setGeometry(1600, 10, 300, 40);
     DesignedLabel->hide();
-    LeadersGrid = DisplayGrid(this, QStringLiteral("LeadersGrid"), PostingColumns, PostingRows + 1, Blue, 26);
+    LeadersGrid = DisplayGrid(this, QStringLiteral("LeadersGrid"), PostingColumns, PostingRows + 1, Blue, 24);
     LeadersGrid->setGeometry(0, 60, 1920, 1020);
     LeadersGrid->verticalHeader()->setDefaultSectionSize(36);
     const int widths[PostingColumns] = {50, 285, 70,  125, 40,  125, 40,  135, 50,  6,

@@ -50,9 +50,10 @@ void ClockLabels::ShowClockDigits(const QString& text) {
 }
 
 void ClockLabels::ShowTexts(const QString& top, const QString& bottom1, const QString& bottom2) {
-    SetLabelText(TopLabel, DoubleFirstAmpersand(top));
-    SetLabelText(BottomLabel1, DoubleFirstAmpersand(bottom1));
-    SetLabelText(BottomLabel2, DoubleFirstAmpersand(bottom2));
+    // A label here shows "&" as typed (it takes no accelerator), so "Smith & Sons" needs no doubling.
+    SetLabelText(TopLabel, top);
+    SetLabelText(BottomLabel1, bottom1);
+    SetLabelText(BottomLabel2, bottom2);
 }
 
 QString ClockLabels::DigitsText() const {

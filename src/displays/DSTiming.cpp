@@ -69,6 +69,13 @@ TDSTimingForm::TDSTimingForm(QWidget* parent) : TDisplayWindow(QStringLiteral("D
     for (int c = 0; c < 4; ++c) {
         LeadersGrid->setColumnWidth(c, widths[c]);
         SetCellText(LeadersGrid, 0, c, QString::fromLatin1(headings[c]));
+        // Rank, bib and result right-aligned, the name left.
+        for (int r = 0; r <= DSLeaderRows; ++r) {
+            if (!LeadersGrid->item(r, c))
+                LeadersGrid->setItem(r, c, new QTableWidgetItem);
+            LeadersGrid->item(r, c)->setForeground(Qt::white);
+            LeadersGrid->item(r, c)->setTextAlignment((c == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        }
     }
     LeadersGrid->verticalHeader()->setDefaultSectionSize(60);
     Image1 = new QLabel(this);

@@ -121,6 +121,8 @@ QTableWidget* DisplayGrid(QWidget* parent, const QString& name, int cols, int ro
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::NoFocus);
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->setWordWrap(false);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette p = grid->palette();

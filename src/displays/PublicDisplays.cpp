@@ -79,13 +79,6 @@ QString ClockDigitsText(const QTime& time) {
     return PadLeft(QString::number(hour) + time.toString(QStringLiteral(":mm:ss")), 8);
 }
 
-QString DoubleFirstAmpersand(const QString& text) {
-    const int at = text.indexOf(u'&');
-    if (at < 0)
-        return text;
-    return text.left(at + 1) + text.mid(at);
-}
-
 QList<int> PostingBoardOrder() {
     QList<QPair<QString, int>> keys;
     keys.reserve(Race.NumComps);

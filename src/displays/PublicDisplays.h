@@ -28,8 +28,6 @@ QList<int> AnnouncerColumnWidths(const QList<int>& defaults, int windowWidth, in
 // ---- Time of day ----
 // The eight characters of the clock: "h:nn:ss" of a 12-hour clock, a blank in front of a one-digit hour.
 QString ClockDigitsText(const QTime& time);
-// The first "&" doubled, so a label shows it instead of taking it as an accelerator.
-QString DoubleFirstAmpersand(const QString& text);
 
 // ---- Posting board ----
 constexpr int PostingRows = 25;

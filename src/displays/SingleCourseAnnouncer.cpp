@@ -82,7 +82,7 @@ void TSingleCourseAnnouncerForm::FormResize() {
     const QList<int> widths = AnnouncerColumnWidths(DefaultWidths, width());
     for (QTableWidget* grid : {StartGrid, OnCourseGrid, FinishedGrid, LeadersGrid})
         for (int c = 0; c < widths.size() && c < grid->columnCount(); ++c)
-            grid->setColumnWidth(c, widths[c] * 19 / 8);
+            grid->setColumnWidth(c, widths[c]);
 }
 
 void TSingleCourseAnnouncerForm::Timer1Timer() {

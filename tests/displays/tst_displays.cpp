@@ -1,6 +1,6 @@
 // The public displays' cores under a set clock: the single course digital scoreboard's finish queue, time rows
 // and leader pages after starts and finishes on the single course screen's model; the dual course board's halves;
-// the posting board's order, pages and highlight; the colours of a result's age; the clock and its texts.
+// the posting board's order, pages and highlight; the colours of a result's age; the clock's digits.
 
 #include "displays/DSTimingModel.h"
 #include "displays/DisplayOutputs.h"
@@ -65,8 +65,8 @@ private slots:
     void postingBoardOrderAndPages();
     void postingBoardOnCourseAndHighlight();
     void postingBoardDualLayout();
-    void clockAndTexts_data();
-    void clockAndTexts();
+    void clockDigits_data();
+    void clockDigits();
 
 private:
     void AddRacers(int n);
@@ -423,7 +423,7 @@ void TestDisplays::postingBoardDualLayout() {
     QCOMPARE(board.Headings[3], QStringLiteral("Run 1"));
 }
 
-void TestDisplays::clockAndTexts_data() {
+void TestDisplays::clockDigits_data() {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("digits");
     QTest::newRow("9:05:03 pm") << QTime(21, 5, 3) << " 9:05:03";
@@ -432,13 +432,10 @@ void TestDisplays::clockAndTexts_data() {
     QTest::newRow("10 am") << QTime(10, 30, 0) << "10:30:00";
 }
 
-void TestDisplays::clockAndTexts() {
+void TestDisplays::clockDigits() {
     QFETCH(QTime, time);
     QFETCH(QString, digits);
     QCOMPARE(ClockDigitsText(time), digits);
-    QCOMPARE(DoubleFirstAmpersand("Smith & Sons"), QStringLiteral("Smith && Sons"));
-    QCOMPARE(DoubleFirstAmpersand("A & B & C"), QStringLiteral("A && B & C"));
-    QCOMPARE(DoubleFirstAmpersand("Plain"), QStringLiteral("Plain"));
 }
 
 QTEST_MAIN(TestDisplays)

@@ -290,7 +290,8 @@ void TestDisplayWindows::clockDigitsAndTheEditor() {
     Defaults.DSTODText[1] = "Smith & Sons";
     DSTODForm->ShowDisplay();
     QCOMPARE(DSTODForm->Clock.DigitsText(), QStringLiteral(" 9:05:03"));
-    QCOMPARE(DSTODForm->Clock.TopLabel->text(), QStringLiteral("Smith && Sons"));
+    // One ampersand shows as typed.
+    QCOMPARE(DSTODForm->Clock.TopLabel->text(), QStringLiteral("Smith & Sons"));
     // The editor opens with the stored texts, previews a change and saves the texts on OK.
     ModalScript modal;
     modal.Then<TDSTODEditForm>([](TDSTODEditForm& form) {
@@ -419,10 +420,11 @@ void TestDisplayWindows::screenshots() {
         Start(QString::number(i));
         clock->Advance(9300 + (i * 3217) % 4000);
     }
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 6; ++i) {
         model->FinishReceived(0, clock->tod);
         clock->Advance(4100 + (i * 1913) % 3000);
     }
+    model->RefreshLeaders();
     Defaults.DSTODText[1] = "Winter Cup & Sprint";
     Defaults.DSTODText[2] = "Giant Slalom";
     Defaults.DSTODText[3] = "Second run at 1:00 pm";
@@ -450,7 +452,7 @@ void TestDisplayWindows::screenshots() {
                                                       DSTODForm, DakForm})
         w->close();
     model->BusyWorking = false;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         model->FinishReceived(0, clock->tod + i * 1000);
     SingleCourseForm->hide();
 }
