@@ -31,16 +31,17 @@ namespace {
 constexpr int Racers = 5000;
 constexpr qint32 TenAM = 36000000;
 
+// The application is left to the end of the process: destroying it among the static destructors crashes.
 void EnsureApp() {
-    static std::unique_ptr<QApplication> app;
-    if (app)
+    static QApplication* app = nullptr;
+    if (app || QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "gondrel_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    app = new QApplication(argc, argv);
 }
 
 class BenchModel : public SingleCourseModel {

@@ -3,6 +3,7 @@
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
+#include "race/RaceHeader.h"
 #include "timerinput/TimingScreen.h"
 #include "timing/DualCourseLists.h"
 #include "timing/SingleCourseModel.h"
@@ -54,6 +55,14 @@ quint32 ResultAgeColour(qint64 age) {
     if (age < 150)
         return (quint32(0x11 * ((age - 120) / 2)) << 16) | 0xFFFF;
     return 0xFFFFFF;
+}
+
+qint64 RaceResultsKey() {
+    const RaceHeaderType& h = RaceHeader;
+    const size_t options =
+        qHashMulti(0, h.RaceTypeRadio, h.SingleCourseOptionsRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
+                   h.DistanceUsed, h.TeamScoringCheckBox, h.TeamScoringMethodCombo, Race.NumComps);
+    return LastChangeStamp ^ qint64(options);
 }
 
 QString DisplayPageLabel(int page, int pages) {

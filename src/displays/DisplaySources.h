@@ -24,5 +24,8 @@ DualCourseLists* ShowingDualCourse();
 qint64 ResultAgeHalfSeconds(const CompType& comp);
 // The text colour of a result of that age, as 0xBBGGRR: yellow up to 61 s, fading to white by 75 s.
 quint32 ResultAgeColour(qint64 ageHalfSeconds);
+// Changes whenever a result, a place or the list may have changed: the change stamp of the competitors and the
+// header options that decide places. Displays keep their orders and places while it stays the same.
+qint64 RaceResultsKey();
 // " Page p / n" below ten pages, "Page p/n" from ten on.
 QString DisplayPageLabel(int page, int pages);

@@ -148,7 +148,17 @@ void PostingBoardModel::Tick(const SingleCourseModel* single, const DualCourseLi
             SecondCredit = !SecondCredit;
             CreditTicks = 0;
         }
-        const QList<int> order = PostingBoardOrder();
+        if (cacheKey != RaceResultsKey() || cacheFormat != DSFormat || order.size() != Race.NumComps) {
+            order = PostingBoardOrder();
+            ranks[0] = DSFormat == 1 ? CompetitorRanks(1) : CourseRunRanks(1, 1);
+            ranks[1] = DSFormat == 1 ? CompetitorRanks(2) : CourseRunRanks(2, 1);
+            ranks[2] = CompetitorRanks(FinalRun);
+            cacheKey = RaceResultsKey();
+            cacheFormat = DSFormat;
+        }
+        const auto rank = [this](int which, int slot) {
+            return IntToStrOrBlank(ranks[which].value(slot - 1), 3).trimmed();
+        };
         const int count = order.size();
         const int pages = count == 0 ? 1 : (count - 1) / PostingPerPage + 1;
         if (LeaderPage == 0 || pages == 1) {
@@ -187,7 +197,7 @@ void PostingBoardModel::Tick(const SingleCourseModel* single, const DualCourseLi
                     if (text == QStringLiteral("DNF") && entries == r && onCourse)
                         text.clear();
                     t[1 + 2 * r] = text;
-                    t[2 + 2 * r] = IntToStrOrBlank(CompetitorRank(comp, slot, r), 3).trimmed();
+                    t[2 + 2 * r] = rank(r - 1, slot);
                 }
             } else {
                 for (int course = 1; course <= 2; ++course) {
@@ -196,11 +206,11 @@ void PostingBoardModel::Tick(const SingleCourseModel* single, const DualCourseLi
                         dual->BibOnCourse(course, comp.Bib))
                         text.clear();
                     t[1 + 2 * course] = text;
-                    t[2 + 2 * course] = IntToStrOrBlank(CourseRunRank(comp, slot, course, 1), 3).trimmed();
+                    t[2 + 2 * course] = rank(course - 1, slot);
                 }
             }
             t[7] = ResultTimeText(comp, FinalRun).trimmed();
-            t[8] = IntToStrOrBlank(CompetitorRank(comp, slot, FinalRun), 3).trimmed();
+            t[8] = rank(2, slot);
             for (int c = 0; c < 9; ++c)
                 cells[first + c] = blankDNS(t[c]);
             Colours[row][first == 0 ? 0 : 1] = ResultAgeColour(ResultAgeHalfSeconds(comp));

@@ -62,6 +62,13 @@ public:
 
 signals:
     void Changed();
+
+private:
+    // The order and the places, kept while the results stay the same.
+    qint64 cacheKey = -1;
+    int cacheFormat = 0;
+    QList<int> order;
+    QVector<int> ranks[3]; // run 1 (course 1), run 2 (course 2), final; element slot - 1
 };
 
 // The order of the posting board: slots sorted by a text key of the bib (1..999 right-aligned in four and a
