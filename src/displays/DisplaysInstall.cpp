@@ -5,6 +5,7 @@
 #include "displays/DSTiming.h"
 #include "displays/Dak.h"
 #include "displays/DisplayOutputs.h"
+#include "displays/DualCourseAnnouncer.h"
 #include "displays/DualDSTiming.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/Dialogs.h"
@@ -90,6 +91,8 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         DSPostingBoardForm = new TDSPostingBoardForm(mainWindow);
     if (!SingleCourseAnnouncerForm)
         SingleCourseAnnouncerForm = new TSingleCourseAnnouncerForm(mainWindow);
+    if (!DualCourseAnnouncerForm)
+        DualCourseAnnouncerForm = new TDualCourseAnnouncerForm(mainWindow);
     if (!DSTODForm)
         DSTODForm = new TDSTODForm(mainWindow);
     if (!DSTODEditForm)
@@ -101,6 +104,8 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         InstallDisplayMenu(popup, QStringLiteral("PostingBoard"), DSPostingBoardForm,
                            [] { SetPostingBoardTeamInsteadOfClass(!DSPostingBoardForm->Model().TeamInsteadOfClass); });
         InstallDisplayMenu(popup, QStringLiteral("TimeOfDay"), DSTODForm, ShowTODEditor);
+        if (QAction* team = popup->findChild<QAction*>(QStringLiteral("PostingBoardExtra")))
+            team->setCheckable(true);
         SingleCourseForm->DakControlButton->setEnabled(true);
     }
 }
@@ -112,6 +117,8 @@ void UninstallDisplays() {
     DSTODForm = nullptr;
     delete SingleCourseAnnouncerForm;
     SingleCourseAnnouncerForm = nullptr;
+    delete DualCourseAnnouncerForm;
+    DualCourseAnnouncerForm = nullptr;
     delete DSPostingBoardForm;
     DSPostingBoardForm = nullptr;
     delete DSTimingForm;
@@ -128,6 +135,8 @@ TDisplayWindow* WindowOf(DisplayKind kind) {
     switch (kind) {
     case DisplayKind::Announcer:
         return SingleCourseAnnouncerForm;
+    case DisplayKind::DualAnnouncer:
+        return DualCourseAnnouncerForm;
     case DisplayKind::DigitalScoreboard:
         return DSTimingForm;
     case DisplayKind::DualDigitalScoreboard:

@@ -14,7 +14,7 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot);
 void UninstallDisplays();
 
 // The display windows, for the display menus of the dual course and drag race screens.
-enum class DisplayKind { Announcer, DigitalScoreboard, DualDigitalScoreboard, PostingBoard, TimeOfDay };
+enum class DisplayKind { Announcer, DualAnnouncer, DigitalScoreboard, DualDigitalScoreboard, PostingBoard, TimeOfDay };
 bool DisplayShowing(DisplayKind kind);
 // Shows the window, or closes it when it shows.
 void ToggleDisplay(DisplayKind kind);

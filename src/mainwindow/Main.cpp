@@ -771,7 +771,7 @@ void TMainForm::UpdateWindowEntries() {
     for (QAction* served : {Import1, Export1, RmailRaceFile1, PrinterSetup1, View2, Display1, Hide1, EditTextonDisplay1,
                             ReassignBibs1, ManualTimeEntry1, PublishedStartTimes1, CopyPublishedtoActualStartTime1})
         served->setEnabled(EntryInstalled(served));
-    for (QPushButton* served : {DakButton2, ToDakButton})
+    for (QPushButton* served : {HeaderPage->DakButton1, DakButton2, ToDakButton})
         served->setEnabled(EntryInstalled(served));
     DeleteAllHiddenCompetitors1->setEnabled(EntryInstalled(DeleteAllHiddenCompetitors1) && Race.NumHiddenComps >= 1);
     SetupTest1->setEnabled(TimerSetup::Get() != nullptr);

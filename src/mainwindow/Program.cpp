@@ -137,6 +137,7 @@ void CreateStartUpForms() {
     MainForm->InstallEntry(MainForm->Display1, ToggleTODDisplay);
     MainForm->InstallEntry(MainForm->Hide1, ToggleTODDisplay);
     MainForm->InstallEntry(MainForm->EditTextonDisplay1, ShowTODEditor);
+    MainForm->InstallEntry(MainForm->HeaderPage->DakButton1, ShowDakControl);
     MainForm->InstallEntry(MainForm->DakButton2, ShowDakControl);
     MainForm->InstallEntry(MainForm->ToDakButton, ToDakButtonClick);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;

@@ -9,6 +9,8 @@
 #include "displays/DSTiming.h"
 #include "displays/Dak.h"
 #include "displays/DisplaysInstall.h"
+#include "displays/DualCourseAnnouncer.h"
+#include "displays/DualDSTiming.h"
 #include "displays/ScoreboardTimingOutputs.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/StringGrid.h"
@@ -20,6 +22,7 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
+#include "timing/DualCourseLists.h"
 #include "timing/SingleCourse.h"
 #include "timing/SingleCourseFixture.h"
 #include "timing/TimingLog.h"
@@ -29,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,6 +42,31 @@
 
 namespace {
 constexpr qint32 TenAM = 36000000;
+
+// The dual course screen as the registry holds it: showing, with the lists the displays read.
+class DualScreen : public QObject, public TimingScreen, public DualCourseLists {
+public:
+    DualScreen() { TimingScreens::Register(this); }
+    ~DualScreen() override { TimingScreens::Unregister(this); }
+    TimingScreenKind Kind() const override { return TimingScreenKind::DualCourse; }
+    bool IsShowing() const override { return true; }
+    void ShowScreen() override {}
+    QString Caption() const override { return QStringLiteral("Dual Course Timing"); }
+    bool SwapLeftRight() const override { return swapped; }
+    QString NextStarterBib(int) const override { return QString(); }
+    QString NextStarterName(int) const override { return QString(); }
+    QString OldestOnCourseBib(int course) const override { return onCourse[course - 1]; }
+    bool BibOnCourse(int course, const QString& bib) const override { return onCourse[course - 1] == bib; }
+    QStringList FinishedBibs(int) const override { return {}; }
+    QColor CourseColour(int course) const override { return course == 1 ? Qt::red : Qt::blue; }
+    QColor CourseTextColour(int) const override { return Qt::white; }
+    QList<QStringList> ListRows(int course, int list) const override {
+        return {{"Bib", "Name"}, {onCourse[course - 1], QString::number(list)}};
+    }
+    QList<int> ColumnWidths() const override { return {40, 120}; }
+    bool swapped = false;
+    QString onCourse[2];
+};
 const char* const PracticeText = "Never use practice times as real times!";
 } // namespace
 
@@ -55,6 +84,7 @@ private slots:
     void displayMenuShowsAndHides();
     void hiddenWindowsDoNoWork();
     void dakWindowControls();
+    void dualWindowsFollowTheDualScreen();
     void screenshots();
 
 private:
@@ -354,8 +384,9 @@ void TestDisplayWindows::displayMenuShowsAndHides() {
 }
 
 void TestDisplayWindows::hiddenWindowsDoNoWork() {
-    for (TDisplayWindow* w : std::initializer_list<TDisplayWindow*>{DSTimingForm, DSPostingBoardForm,
-                                                                    SingleCourseAnnouncerForm, DSTODForm}) {
+    for (TDisplayWindow* w :
+         std::initializer_list<TDisplayWindow*>{DSTimingForm, DualDSTimingForm, DSPostingBoardForm,
+                                                SingleCourseAnnouncerForm, DualCourseAnnouncerForm, DSTODForm}) {
         for (QTimer* t : w->findChildren<QTimer*>())
             QVERIFY2(!t->isActive(), qPrintable(w->objectName()));
         w->ShowDisplay();
@@ -407,6 +438,40 @@ void TestDisplayWindows::dakWindowControls() {
     QVERIFY(!DakForm);
     QCOMPARE(Defaults.DakPort2Num, 3);
     QCOMPARE(Defaults.DakPortNum, 0);
+}
+
+void TestDisplayWindows::dualWindowsFollowTheDualScreen() {
+    AddRacers(3);
+    DualScreen dual;
+    // Racer 2 has been 75 s on course 2.
+    CompType& two = Race.Comp[2];
+    const int run = AddTimeEntry(two);
+    two.Times[run - 1].Course = 1;
+    two.Times[run - 1].Status = 3;
+    two.Times[run - 1].Start = TenAM - 75000;
+    two.Times[run - 1].SystemStart = TenAM - 75000;
+    dual.onCourse[1] = "2";
+    DualDSTimingForm->ShowDisplay();
+    QCOMPARE(DualDSTimingForm->windowTitle(), QStringLiteral("Dual Course Timing - Digital Scoreboard"));
+    DualDSTimingForm->Timer1Timer();
+    TDualDSTimingForm::Half& right = DualDSTimingForm->Halves[1];
+    QCOMPARE(right.BibLabel->text(), QStringLiteral("2"));
+    QCOMPARE(right.Result.Text(), QStringLiteral(" 1:15.  "));
+    QVERIFY(!right.Result.Place->isVisibleTo(DualDSTimingForm));
+    QCOMPARE(right.Colors[0]->palette().color(QPalette::Window), QColor(Qt::blue));
+    // Swapped, course 2 shows in the left half.
+    dual.swapped = true;
+    SwapDualDigitalScoreboardSides();
+    DualDSTimingForm->Timer1Timer();
+    QCOMPARE(DualDSTimingForm->Halves[0].BibLabel->text(), QStringLiteral("2"));
+    QCOMPARE(DualDSTimingForm->Halves[0].Colors[0]->palette().color(QPalette::Window), QColor(Qt::blue));
+    DualDSTimingForm->close();
+    // The announcer copies the six lists.
+    DualCourseAnnouncerForm->ShowDisplay();
+    QCOMPARE(CellText(DualCourseAnnouncerForm->Grids[1][1], 1, 0), QStringLiteral("2"));
+    QCOMPARE(CellText(DualCourseAnnouncerForm->Grids[0][2], 1, 1), QStringLiteral("3"));
+    QCOMPARE(DualCourseAnnouncerForm->Boxes[0][0]->palette().color(QPalette::Window), QColor(Qt::red));
+    DualCourseAnnouncerForm->close();
 }
 
 void TestDisplayWindows::screenshots() {
