@@ -12,6 +12,8 @@
 #include "race/Defaults.h"
 #include "race/Lib.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerHeartbeat.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimingTest.h"
 
 #include <QCheckBox>
@@ -94,7 +96,7 @@ void StopTestButtonClick(TTimingTestForm* form) {
 }
 
 void TAG980ButtonClick(TTimingTestForm* form) {
-    TTAG980Form dialog(form->TimingData, form);
+    TTAG980Form dialog(form);
     ShowModalForm(dialog);
 }
 
@@ -201,8 +203,7 @@ void InstallScoreboards(TTimingTestForm* form) {
     }
     form->MicrotabSBNumericOnlyCheckBox->setChecked(DefaultsControls.MicrotabSBNumericOnlyCheckBox);
 
-    QObject::connect(form, &TTimingTestForm::Timer1Ticked, form,
-                     [] { Scoreboards().CheckScoreboard(ClockMonotonicMS()); });
+    Heartbeat().AddTick(form, [](qint64 nowMono) { Scoreboards().CheckScoreboard(nowMono); });
     QObject::connect(&Scoreboards(), &ScoreboardOutput::TestDisplaying, form, [](const QString& a, const QString& b) {
         Page.SBLabel[0]->setText(a);
         Page.SBLabel[1]->setText(b);
@@ -212,15 +213,15 @@ void InstallScoreboards(TTimingTestForm* form) {
     QObject::connect(form->SBPort, &QComboBox::activated, form,
                      [form] { Guarded(Unit, __LINE__, [form] { ShowTypeControls(form); }); });
     QObject::connect(form->WorldCupCheckBox, &QCheckBox::toggled, form,
-                     [form](bool on) { form->TimingData.SBWC = on; });
+                     [](bool on) { TimerSettings().SetWorldCup(on); });
     QObject::connect(form->SBOnly2ndRunCheckBox, &QCheckBox::toggled, form,
-                     [form](bool on) { form->TimingData.SBOnly2nd = on; });
+                     [](bool on) { TimerSettings().SetOnly2ndRun(on); });
     QObject::connect(form->SBDelayEdit, &QLineEdit::textChanged, form, [form](const QString& text) {
         if (StrToIntSafe(text) > 0)
-            form->TimingData.SBDT = quint16(StrToIntSafe(text));
+            TimerSettings().SetDisplayTime(StrToIntSafe(text));
     });
     QObject::connect(form->ALGEUsualRadio, &QRadioButton::toggled, form,
-                     [form] { form->TimingData.SBAlgeFormat = form->ALGEAlternateRadio->isChecked() ? 1 : 0; });
+                     [form] { TimerSettings().SetAlgeFormat(form->ALGEAlternateRadio->isChecked() ? 1 : 0); });
     QObject::connect(form->MicrotabSBNumericOnlyCheckBox, &QCheckBox::toggled, form,
                      [](bool on) { DefaultsControls.MicrotabSBNumericOnlyCheckBox = on; });
     QObject::connect(form->MicrotabSBScrollSpeedCombo, &QComboBox::activated, form, [form] {

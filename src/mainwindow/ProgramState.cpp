@@ -25,6 +25,7 @@
 #include "race/XMLFiles.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingScreen.h"
 #include "timing/TimingHost.h"
@@ -97,6 +98,7 @@ void ResetProgramState() {
     // The timer connection (ports closed, raw data emptied) and the recorder with its impulse queue.
     ResetTimerLink();
     ResetRecorder();
+    Heartbeat().Reset();
     // The scoreboards: fresh boards, the production routes.
     ResetScoreboards();
     // The timing log's copy to a serial port is opened only by a choice in its dialog.

@@ -39,7 +39,6 @@ public:
         if (TimingTestForm)
             TimingTestForm->ShowModal();
     }
-    const TimingDataType& TimingData() const override { return Recorder().TimingData; }
     void LANConnect() override {
         if (TimingTestForm)
             TimingTestForm->LANConnectButtonClick();
@@ -80,9 +79,6 @@ void InstallTimingTest(TMainForm* form) {
     // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
     if (!TMainForm::EntryInstalled(form->TabSheet1->MappingButton))
         form->InstallEntry(form->TabSheet1->MappingButton, [form] { ShowInputMappingDialog(form); });
-    // The settings file is read after the windows exist: its timer settings become the window's working copy.
-    QObject::connect(&Events(), &RaceEvents::TimingDataLoaded, TimingTestForm,
-                     [](const TimingDataType& timing) { Recorder().TimingData = timing; });
     QObject::connect(&Events(), &RaceEvents::TimerRawDataCleared, TimingTestForm, [] { TimerLink().ClearRawData(); });
     TimerSetup::Register(&Setup());
     form->UpdateWindowEntries();

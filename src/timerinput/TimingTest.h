@@ -30,8 +30,8 @@ public:
     explicit TTimingTestForm(QWidget* parent = nullptr);
     ~TTimingTestForm() override;
 
-    // The working copy of the timer settings (held by the recorder).
-    TimingDataType& TimingData;
+    // The working copy of the timer settings, read by the window; it writes through TimerSettings().
+    const TimingDataType& TimingData;
 
     // Which port a change handler is about.
     enum class PortBox { Timer, Scoreboard };
@@ -73,8 +73,6 @@ public:
     void ChangeIPButtonClick();
     void LANInfoButtonClick();
     void LANUSBTimerTimer();
-    // One network line: to the raw data, then through the network model's parser.
-    void ProcessLANTimerLine(const QByteArray& Line);
     void USBTimerTypeChange();
     void SetUSBTimerStuff();
     void USBTimyControlClick();
@@ -177,11 +175,6 @@ public:
     QTimer* Timer1;
     QTimer* PortManagerTimer;
     QTimer* LANUSBTimer;
-
-signals:
-    // Every 100 ms tick after the timer's own polls, also while the window is hidden: the scoreboard output
-    // does its periodic work here.
-    void Timer1Ticked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
