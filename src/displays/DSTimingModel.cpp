@@ -7,6 +7,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
 #include "race/Sort.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/SingleCourseModel.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ DSTimingModel::~DSTimingModel() {
 }
 
 int DSTimingModel::DisplayTicks() const {
-    return Defaults.TimingData.SBDT * 10;
+    return TimerSettings().Saved().SBDT * 10;
 }
 
 void DSTimingModel::Show() {

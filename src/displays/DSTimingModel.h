@@ -4,7 +4,7 @@
 // time with the colour of each row's result age. The window draws what this holds, writing a label only when
 // it changes.
 //
-// Queued finishers stay up for the saved display time (Defaults.TimingData.SBDT seconds, in 100 ms ticks);
+// Queued finishers stay up for the saved display time (the saved SBDT seconds, in 100 ms ticks);
 // with none queued the board follows the competitor on course longest, or, with nobody on course, the next
 // starter. The ticks do nothing while the window is hidden.
 

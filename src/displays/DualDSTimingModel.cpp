@@ -5,6 +5,7 @@
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/DualCourseLists.h"
 
 namespace {
@@ -29,7 +30,7 @@ DualDSTimingModel::~DualDSTimingModel() {
 }
 
 int DualDSTimingModel::DisplayTicks() const {
-    return Defaults.TimingData.SBDT * 10;
+    return TimerSettings().Saved().SBDT * 10;
 }
 
 void DualDSTimingModel::Show() {
