@@ -513,8 +513,32 @@ void TestDisplayWindows::screenshots() {
     DakForm->show();
     DakForm->DakTimerTimer();
     QVERIFY(DakForm->grab().save(folder + "/dak-control.png"));
+    TDakCompSelectForm select;
+    select.RadioGroup1->button(1)->setChecked(true);
+    select.show();
+    QVERIFY(select.grab().save(folder + "/send-to-dak.png"));
+    select.close();
+    DSTODEditForm->show();
+    QVERIFY(DSTODEditForm->grab().save(folder + "/time-of-day-editor.png"));
+    DSTODEditForm->hide();
+    // The dual course board and announcer on a dual course screen with one racer on each course.
+    DualScreen dual;
+    for (int course = 1; course <= 2; ++course) {
+        CompType& comp = Race.Comp[20 + course];
+        const int run = AddTimeEntry(comp);
+        comp.Times[run - 1].Course = course - 1;
+        comp.Times[run - 1].Status = 3;
+        comp.Times[run - 1].Start = clock->tod - 21000 * course;
+        comp.Times[run - 1].SystemStart = clock->tod - 21000 * course;
+        dual.onCourse[course - 1] = comp.Bib;
+    }
+    DualDSTimingForm->ShowDisplay();
+    DualDSTimingForm->Timer1Timer();
+    QVERIFY(DualDSTimingForm->grab().save(folder + "/dual-digital-scoreboard.png"));
+    DualCourseAnnouncerForm->ShowDisplay();
+    QVERIFY(DualCourseAnnouncerForm->grab().save(folder + "/dual-announcer.png"));
     for (QWidget* w : std::initializer_list<QWidget*>{DSTimingForm, DSPostingBoardForm, SingleCourseAnnouncerForm,
-                                                      DSTODForm, DakForm})
+                                                      DSTODForm, DakForm, DualDSTimingForm, DualCourseAnnouncerForm})
         w->close();
     model->BusyWorking = false;
     for (int i = 0; i < 4; ++i)
