@@ -173,11 +173,10 @@ void TDakForm::SetPortItems(const QStringList& ports) {
         box->clear();
         box->addItem(QStringLiteral("none"));
         box->addItems(ports);
-        const int at = box->findText(current);
-        if (at >= 0)
-            box->setCurrentIndex(at);
-        else if (current != QStringLiteral("none"))
-            box->setCurrentText(current);
+        // A chosen port that is not listed now stays chosen (and open): the box keeps it.
+        if (box->findText(current) < 0)
+            box->addItem(current);
+        box->setCurrentIndex(box->findText(current));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -203,17 +204,42 @@ void ShowDakControl() {
     DakForm->raise();
 }
 
+namespace {
+// The Daktronics port boxes list the ports the timer set-up window lists.
+void CopyPortItems() {
+    if (!DakForm || !TimingTestForm || !TimingTestForm->TimerPort)
+        return;
+    QStringList ports;
+    for (int i = 0; i < TimingTestForm->TimerPort->count(); ++i)
+        if (TimingTestForm->TimerPort->itemText(i) != QStringLiteral("none"))
+            ports << TimingTestForm->TimerPort->itemText(i);
+    if (!ports.isEmpty())
+        DakForm->SetPortItems(ports);
+}
+} // namespace
+
 void CreateDakForm(int port1, int port2) {
-    if (!DakForm)
+    if (!DakForm) {
         DakForm = new TDakForm(mainWindowOf);
-    if (TimingTestForm && TimingTestForm->TimerPort) {
-        QStringList ports;
-        for (int i = 0; i < TimingTestForm->TimerPort->count(); ++i)
-            if (TimingTestForm->TimerPort->itemText(i) != QStringLiteral("none"))
-                ports << TimingTestForm->TimerPort->itemText(i);
-        if (!ports.isEmpty())
-            DakForm->SetPortItems(ports);
+        // When the set-up window's port watch replaces its lists, the Daktronics boxes follow once it is done.
+        if (TimingTestForm && TimingTestForm->TimerPort) {
+            auto* pending = new bool(false);
+            QObject::connect(DakForm, &QObject::destroyed, [pending] { delete pending; });
+            const auto follow = [pending] {
+                if (*pending)
+                    return;
+                *pending = true;
+                QTimer::singleShot(0, DakForm, [pending] {
+                    *pending = false;
+                    CopyPortItems();
+                });
+            };
+            QAbstractItemModel* items = TimingTestForm->TimerPort->model();
+            QObject::connect(items, &QAbstractItemModel::rowsInserted, DakForm, follow);
+            QObject::connect(items, &QAbstractItemModel::rowsRemoved, DakForm, follow);
+        }
     }
+    CopyPortItems();
     if (port1 != 0)
         DakForm->DakPortBox1->setCurrentText(QString::number(port1));
     if (port2 != 0)

@@ -21,11 +21,13 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimingTest.h"
 #include "timing/SingleCourse.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,6 +77,11 @@ void TestDisplaysProgram::displaysFollowARaceFromTheSimulator() {
     const QByteArray timeFrame = NextDatagram(board);
     QCOMPARE(timeFrame.size(), 289);
     QCOMPARE(timeFrame.mid(0, 4), QByteArray("\r001"));
+
+    // The port boxes follow the set-up window's port list.
+    TimingTestForm->SetSerialPortItems({"none", "3", "7"});
+    QTRY_COMPARE(DakForm->DakPortBox2->findText("7"), 2);
+    QCOMPARE(DakForm->DakPortBox2->count(), 3);
 
     PtyPair pty;
     QVERIFY(pty.ListAs(DataFolder, 3, "timer"));
