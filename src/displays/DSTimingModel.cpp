@@ -106,7 +106,7 @@ void DSTimingModel::ShowCompetitor(int slot, const QString& name, const QString&
     TeamText = comp.Team;
     ClassText = comp.Class;
     const int n = TimeEntryCount(comp);
-    const bool nextStarter = screen && comp.Bib == screen->StartBibKeep;
+    const bool nextStarter = screen && comp.Bib == screen->StartBibKeep();
     if (n > 0 && !IsForerunnerBib(comp.Bib) && !nextStarter) {
         if (n >= 2)
             SetDSTimeRow(Rows[0], ResultTimeText(comp, n - 1), CompetitorRank(comp, slot, n - 1));
@@ -139,13 +139,13 @@ void DSTimingModel::Tick(const SingleCourseModel* screen) {
                 QueueItemCounter = DisplayTicks();
             }
         } else if (screen && screen->BottomOccupied()) {
-            const QString bib = screen->OnCourse[OnCourseSlots].Bib;
+            const QString bib = screen->OnCourse(OnCourseSlots).Bib;
             if (FindCompetitor(bib, slot)) {
                 const CompType& comp = Race.Comp[slot];
                 const qint64 seconds = TimeEntryCount(comp) > 0 ? screen->RunningSeconds(OnCourseSlots) : 0;
                 ShowCompetitor(slot, DisplayName(comp), DSRunningText(seconds), false, screen);
             }
-        } else if (screen && FindCompetitor(screen->StartBibKeep, slot)) {
+        } else if (screen && FindCompetitor(screen->StartBibKeep(), slot)) {
             const CompType& comp = Race.Comp[slot];
             const QString nameCell = screen->RowCells(SingleCourseList::Start, comp.Bib).value(4).left(21).trimmed();
             if (IsForerunnerBib(comp.Bib) || nameCell == CompetitorName(comp))

@@ -6,6 +6,7 @@
 #include "displays/Dak.h"
 #include "displays/DisplayOutputs.h"
 #include "displays/DualCourseAnnouncer.h"
+#include "displays/DualCourseLists.h"
 #include "displays/DualDSTiming.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/Dialogs.h"
@@ -16,6 +17,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
 #include "timerinput/TimingTest.h"
+#include "timing/DualCourse.h"
 #include "timing/SingleCourse.h"
 
 #include <QAction>
@@ -69,6 +71,42 @@ void InstallDisplayMenu(QMenu* popup, const QString& name, TDisplayWindow* windo
     follow();
 }
 
+// The same on the dual course screen's menu, whose entries are found by their captions.
+void InstallDualDisplayMenu(QMenu* popup, const QString& title, TDisplayWindow* window,
+                            QList<std::function<void(QAction*)>> extras) {
+    QMenu* sub = nullptr;
+    for (QMenu* m : popup->findChildren<QMenu*>())
+        if (m->title() == title)
+            sub = m;
+    if (!sub || !window)
+        return;
+    const QList<QAction*> actions = sub->actions();
+    if (actions.size() < 2)
+        return;
+    QAction* display = actions[0];
+    QAction* hide = actions[1];
+    const auto follow = [display, hide, window] {
+        display->setEnabled(!window->isVisible());
+        hide->setEnabled(window->isVisible());
+    };
+    QObject::connect(popup, &QMenu::aboutToShow, window, follow);
+    QObject::connect(sub, &QMenu::aboutToShow, window, follow);
+    QObject::connect(display, &QAction::triggered, window,
+                     [window] { Guarded(Unit, __LINE__, [window] { window->ShowDisplay(); }); });
+    QObject::connect(hide, &QAction::triggered, window,
+                     [window] { Guarded(Unit, __LINE__, [window] { window->close(); }); });
+    for (int i = 0; i < extras.size() && i + 2 < actions.size(); ++i) {
+        QAction* action = actions[i + 2];
+        const auto handler = extras[i];
+        if (!handler)
+            continue;
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, window,
+                         [handler, action] { Guarded(Unit, __LINE__, [&] { handler(action); }); });
+    }
+    follow();
+}
+
 void ShowImageDialog() {
     TDSDisplayImageForm dialog(
         mainWindowOf, QStringLiteral("Single Course Digital Scoreboard Display Image"),
@@ -108,6 +146,24 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         if (QAction* team = popup->findChild<QAction*>(QStringLiteral("PostingBoardExtra")))
             team->setCheckable(true);
         SingleCourseForm->DakControlButton->setEnabled(true);
+    }
+    if (DualCourseForm) {
+        QMenu* popup = DualCourseForm->DigitalScoreboardPopup;
+        InstallDualDisplayMenu(popup, QStringLiteral("Digital Scoreboard"), DualDSTimingForm,
+                               {[](QAction*) { ShowDualImageDialog(); },
+                                [](QAction* swap) {
+                                    // The entry toggles its own mark; the board's halves follow it.
+                                    DualDisplaysSwapped() = swap->isChecked();
+                                    SwapDualDigitalScoreboardSides();
+                                }});
+        InstallDualDisplayMenu(popup, QStringLiteral("Announcer Screen"), DualCourseAnnouncerForm, {});
+        InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {[](QAction* team) {
+                                   const bool on = !DSPostingBoardForm->Model().TeamInsteadOfClass;
+                                   SetPostingBoardTeamInsteadOfClass(on);
+                                   team->setCheckable(true);
+                                   team->setChecked(on);
+                               }});
+        InstallDualDisplayMenu(popup, QStringLiteral("Time of Day (with optional text)"), DSTODForm, {});
     }
 }
 

@@ -1,10 +1,10 @@
 #include "displays/DualCourseAnnouncer.h"
 
 #include "displays/DisplaySources.h"
+#include "displays/DualCourseLists.h"
 #include "displays/PublicDisplays.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/Guard.h"
-#include "timing/DualCourseLists.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

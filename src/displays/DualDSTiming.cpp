@@ -2,9 +2,9 @@
 
 #include "displays/DSTiming.h"
 #include "displays/DisplaySources.h"
+#include "displays/DualCourseLists.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
-#include "timing/DualCourseLists.h"
 
 #include <QHeaderView>
 

@@ -1,12 +1,12 @@
 #include "displays/DualDSTimingModel.h"
 
+#include "displays/DualCourseLists.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
 #include "timerinput/TimerSettings.h"
-#include "timing/DualCourseLists.h"
 
 namespace {
 const char* Unit = "DualDSTiming";

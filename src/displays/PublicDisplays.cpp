@@ -1,12 +1,12 @@
 #include "displays/PublicDisplays.h"
 
 #include "displays/DisplaySources.h"
+#include "displays/DualCourseLists.h"
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
-#include "timing/DualCourseLists.h"
 #include "timing/SingleCourseModel.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ QList<QStringList> SingleCourseListRows(const SingleCourseModel& model, SingleCo
     QList<QStringList> rows;
     switch (list) {
     case SingleCourseList::Start:
-        rows << SingleCourseHeadings() << model.RowCells(SingleCourseList::Start, model.StartBibKeep);
+        rows << SingleCourseHeadings() << model.RowCells(SingleCourseList::Start, model.StartBibKeep());
         break;
     case SingleCourseList::OnCourse:
         for (int row = 0; row < 13; ++row) {
@@ -41,16 +41,16 @@ QList<QStringList> SingleCourseListRows(const SingleCourseModel& model, SingleCo
         break;
     case SingleCourseList::Finished:
         rows << SingleCourseHeadings();
-        for (const FinishedRow& f : model.Finished)
+        for (const FinishedRow& f : model.Finished())
             rows << model.RowCells(SingleCourseList::Finished, f.Bib);
-        if (model.Finished.isEmpty())
+        if (model.Finished().isEmpty())
             rows << QStringList(SingleCourseColumns);
         break;
     case SingleCourseList::Leaders:
         rows << SingleCourseHeadings();
         for (int row = 1; row <= LeaderRows; ++row)
-            rows << (row <= model.Leaders.size()
-                         ? model.RowCells(SingleCourseList::Leaders, Race.Comp[model.Leaders[row - 1]].Bib)
+            rows << (row <= model.Leaders().size()
+                         ? model.RowCells(SingleCourseList::Leaders, Race.Comp[model.Leaders()[row - 1]].Bib)
                          : QStringList(SingleCourseColumns));
         break;
     }

@@ -5,6 +5,7 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
+#include "mainwindow/DualCourseInstall.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
@@ -126,6 +127,7 @@ void CreateStartUpForms() {
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
+    InstallDualCourse(MainForm);
     InstallDisplays(MainForm, [] {
         int top = 0, bottom = 0;
         if (CompetitorGrid)
@@ -171,6 +173,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDisplays();
+    UninstallDualCourse();
     UninstallSingleCourse();
     UninstallScoreboards();
     UninstallTimingTest();

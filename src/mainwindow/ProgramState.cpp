@@ -31,10 +31,13 @@
 #include "timing/TimingHost.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <memory>
 
 void ResetProgramState() {
+    // A save still being written belongs to the state that goes away: it ends first.
+    TimingSave::Reset();
     // The registries first: nothing below reaches a window that is going away.
     TimingScreens::Clear();
     TimingOutputsRegistry::Set(nullptr);

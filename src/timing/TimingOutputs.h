@@ -28,7 +28,7 @@ public:
     virtual void DSAddToQueue(const QString& bib) {}
     virtual void DSRemoveFromQueue(const QString& bib) {}
 
-    // ---- Digital scoreboard (dual course): side L is course 1, R course 2 ----
+    // ---- Digital scoreboard (dual course): the finish queue of each side ----
     virtual bool DualDSTimingShowing() const { return false; }
     virtual void LeftAddToQueue(const QString& bib) {}
     virtual void RightAddToQueue(const QString& bib) {}
@@ -41,8 +41,8 @@ public:
     virtual void DakClearSeries() {}
     virtual void DakAddToSeries(const QString& page) {}
     virtual void DakStartSeries(int kind) {}
-    // One page on a frame (1..9) as a single page: the board shows it until the next page is sent.
-    virtual void SendToDak(int frame, const QString& text) {}
+    // One text for the board on the Single Page display type (the board's window switches to it first).
+    virtual void SendToDak(int kind, const QString& text) {}
 
     // ---- The timer's printer ----
     virtual bool IsAPrintingTimer() const { return false; }

@@ -5,6 +5,7 @@
 #include "displays/DSTimingModel.h"
 #include "displays/DisplayOutputs.h"
 #include "displays/DisplaySources.h"
+#include "displays/DualCourseLists.h"
 #include "displays/DualDSTimingModel.h"
 #include "displays/PublicDisplays.h"
 #include "displays/ScoreboardTimingOutputs.h"
@@ -15,7 +16,6 @@
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "support/TestEnv.h"
-#include "timing/DualCourseLists.h"
 #include "timing/SingleCourseFixture.h"
 
 #include <QTest>

@@ -10,6 +10,7 @@
 #include "displays/Dak.h"
 #include "displays/DisplaysInstall.h"
 #include "displays/DualCourseAnnouncer.h"
+#include "displays/DualCourseLists.h"
 #include "displays/DualDSTiming.h"
 #include "displays/ScoreboardTimingOutputs.h"
 #include "displays/SingleCourseAnnouncer.h"
@@ -22,7 +23,6 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
-#include "timing/DualCourseLists.h"
 #include "timing/SingleCourse.h"
 #include "timing/SingleCourseFixture.h"
 #include "timing/TimingLog.h"
@@ -217,7 +217,7 @@ void TestDisplayWindows::digitalScoreboardFollowsTheRace() {
     QCOMPARE(grid->item(1, 3)->foreground().color(), QColor(0xFF, 0xFF, 0xAA));
     DSTimingForm->close();
     QVERIFY(!DSTimingForm->Model().Showing);
-    model->BusyWorking = false;
+    QVERIFY(!model->BusyWorking());
     SingleCourseForm->hide();
 }
 
@@ -283,7 +283,7 @@ void TestDisplayWindows::announcerCopiesTheScreensLists() {
     QCOMPARE(CellText(SingleCourseAnnouncerForm->StartGrid, 0, 0), QStringLiteral("Bib"));
     SingleCourseAnnouncerForm->close();
     model->FinishReceived(0, clock->tod);
-    model->BusyWorking = false;
+    QVERIFY(!model->BusyWorking());
     SingleCourseForm->hide();
 }
 
@@ -540,7 +540,7 @@ void TestDisplayWindows::screenshots() {
     for (QWidget* w : std::initializer_list<QWidget*>{DSTimingForm, DSPostingBoardForm, SingleCourseAnnouncerForm,
                                                       DSTODForm, DakForm, DualDSTimingForm, DualCourseAnnouncerForm})
         w->close();
-    model->BusyWorking = false;
+    QVERIFY(!model->BusyWorking());
     for (int i = 0; i < 4; ++i)
         model->FinishReceived(0, clock->tod + i * 1000);
     SingleCourseForm->hide();

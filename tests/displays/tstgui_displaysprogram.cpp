@@ -4,6 +4,8 @@
 
 #include "displays/DSTiming.h"
 #include "displays/Dak.h"
+#include "displays/DualCourseLists.h"
+#include "displays/DualDSTiming.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "mainwindow/Main.h"
 #include "platform/PortCatalog.h"
@@ -22,6 +24,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimingTest.h"
+#include "timing/DualCourse.h"
 #include "timing/SingleCourse.h"
 
 #include <QAbstractButton>
@@ -144,6 +147,30 @@ void TestDisplaysProgram::displaysFollowARaceFromTheSimulator() {
     popup->findChild<QAction*>("AnnouncerScreenHide")->trigger();
     QVERIFY(!DSTimingForm->isVisible());
     SingleCourseForm->close();
+
+    // The dual course screen's menu shows the dual course board and swaps its halves.
+    QVERIFY(DualCourseForm);
+    QMenu* dualMenu = nullptr;
+    for (QMenu* m : DualCourseForm->DigitalScoreboardPopup->findChildren<QMenu*>())
+        if (m->title() == "Digital Scoreboard")
+            dualMenu = m;
+    QVERIFY(dualMenu);
+    emit dualMenu->aboutToShow();
+    const QList<QAction*> entries = dualMenu->actions();
+    QVERIFY(entries[0]->isEnabled());
+    entries[0]->trigger();
+    QVERIFY(DualDSTimingForm->isVisible());
+    QAction* swap = entries.last();
+    QCOMPARE(swap->text(), QStringLiteral("Swap Left && Right"));
+    swap->trigger();
+    QVERIFY(DualDisplaysSwapped());
+    DualDSTimingForm->Model().Halves[0].BibText = "L";
+    swap->trigger();
+    QCOMPARE(DualDSTimingForm->Model().Halves[1].BibText, QStringLiteral("L"));
+    QVERIFY(!DualDisplaysSwapped());
+    emit dualMenu->aboutToShow();
+    entries[1]->trigger();
+    QVERIFY(!DualDSTimingForm->isVisible());
     QCOMPARE(script.Unexpected(), 0);
     ResetTimerLink();
     program.Stop();
