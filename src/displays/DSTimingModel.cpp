@@ -74,6 +74,7 @@ void DSTimingModel::Show() {
     QueueItemCounter = 0;
     LeaderCounter = 0;
     LeaderPage = 0;
+    leadersKey = -1;
 }
 
 void DSTimingModel::Hide() {
@@ -159,23 +160,32 @@ void DSTimingModel::LeadersTick() {
     if (!Showing)
         return;
     Guarded(Unit, __LINE__, [&] {
-        const int count = Race.NumComps;
-        int run = 1;
-        for (int i = 1; i <= count; ++i)
-            if (ResultTime(Race.Comp[i], FinalRun) != 0) {
-                run = FinalRun;
-                break;
+        if (leadersKey != RaceResultsKey()) {
+            const int count = Race.NumComps;
+            leadersRun = 1;
+            for (int i = 1; i <= count; ++i)
+                if (ResultTime(Race.Comp[i], FinalRun) != 0) {
+                    leadersRun = FinalRun;
+                    break;
+                }
+            // The race's own order stays: the slots are sorted by their keys, equal keys in slot order.
+            QVector<QPair<qint32, int>> order;
+            order.reserve(count);
+            ranked = 0;
+            for (int i = 1; i <= count; ++i) {
+                order.append({ResultKey(Race.Comp[i], leadersRun), i});
+                if (ResultTime(Race.Comp[i], leadersRun) != 0)
+                    ++ranked;
             }
-        // The race's own order stays: the slots are sorted by their keys, equal keys in slot order.
-        QVector<QPair<qint32, int>> order;
-        order.reserve(count);
-        int ranked = 0;
-        for (int i = 1; i <= count; ++i) {
-            order.append({ResultKey(Race.Comp[i], run), i});
-            if (ResultTime(Race.Comp[i], run) != 0)
-                ++ranked;
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            leaderSlots.clear();
+            for (int k = 0; k < ranked; ++k)
+                leaderSlots << order[k].second;
+            leaderRanks = CompetitorRanks(leadersRun);
+            leadersKey = RaceResultsKey();
         }
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const int run = leadersRun;
         const int pages = ranked == 0 ? 1 : (ranked - 1) / DSLeaderRows + 1;
         if (LeaderPage == 0 || pages == 1) {
             LeaderPage = 1;
@@ -192,9 +202,9 @@ void DSTimingModel::LeadersTick() {
             const int k = (LeaderPage - 1) * DSLeaderRows + i;
             DSLeaderRow& row = Leaders[i - 1];
             if (k <= ranked) {
-                const int slot = order[k - 1].second;
+                const int slot = leaderSlots[k - 1];
                 const CompType& comp = Race.Comp[slot];
-                row.Cells = {QString::number(CompetitorRank(comp, slot, run)), comp.Bib, u' ' + CompetitorName(comp),
+                row.Cells = {QString::number(leaderRanks.value(slot - 1)), comp.Bib, u' ' + CompetitorName(comp),
                              ResultTimeText(comp, run).trimmed()};
                 row.Colour = ResultAgeColour(ResultAgeHalfSeconds(comp));
             } else {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 
 class SingleCourseModel;
@@ -80,6 +81,12 @@ signals:
 
 private:
     int DisplayTicks() const;
+    // The run shown, the slots best first and how many have a result, kept while the results stay the same.
+    qint64 leadersKey = -1;
+    int leadersRun = 1;
+    QVector<int> leaderSlots;
+    QVector<int> leaderRanks;
+    int ranked = 0;
 };
 
 // The board the timing screens' outputs reach (null until its window exists).
