@@ -35,6 +35,7 @@
 #include "race/XMLFiles.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 
 #include <QPushButton>
@@ -121,6 +122,7 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(MainForm);
+    InstallTeamScoring(MainForm);
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;

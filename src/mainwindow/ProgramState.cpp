@@ -23,6 +23,7 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "race/XMLFiles.h"
+#include "reports/TeamScoring.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerHeartbeat.h"
@@ -94,6 +95,7 @@ void ResetProgramState() {
     for (int place = 1; place <= PointsPlaces; ++place)
         SetPointsText(place, QString());
     SetDefaultPoints();
+    ResetTeamScoring();
     for (UndoListType* list : {&SingleFalseStartUndo, &SingleFalseFinishUndo, &LeftFalseStartUndo, &LeftFalseFinishUndo,
                                &RightFalseStartUndo, &RightFalseFinishUndo})
         UndoListClear(*list);
