@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/CustomScoreboardInstall.h"
 #include "displays/DisplaysInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ProgramState.h"
@@ -33,6 +35,7 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/EditCustomReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "reports/TeamScoringInstall.h"
@@ -123,11 +126,13 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     InstallReports(MainForm);
     InstallTeamScoring(MainForm);
+    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
+    InstallCustomScoreboard(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
     InstallDisplays(MainForm, [] {
