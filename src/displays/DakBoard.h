@@ -7,7 +7,7 @@
 // comes from the wall clock. A target that fails (a port that vanished, a UDP target that cannot be reached)
 // is noted in the memo and stops none of the others.
 
-#include "displays/ByteSinks.h"
+#include "platform/ByteSinks.h"
 #include "platform/SerialLink.h"
 
 #include <QObject>
