@@ -2,7 +2,6 @@
 
 #include "displays/Scoreboard.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimerPrinting.h"
 
 void ScoreboardTimingOutputs::ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
                                                  bool winMargin) {
@@ -25,15 +24,7 @@ bool ScoreboardTimingOutputs::SBOnly2ndRun() const {
     return Recorder().TimingData.SBOnly2nd;
 }
 
-bool ScoreboardTimingOutputs::IsAPrintingTimer() const {
-    return ::IsAPrintingTimer();
-}
-
-void ScoreboardTimingOutputs::SendToPrinter(const QString& text) {
-    ::SendToPrinter(text);
-}
-
 void RegisterScoreboardOutputs() {
     static ScoreboardTimingOutputs outputs;
-    TimingOutputsRegistry::Set(&outputs);
+    TimingOutputs::SetScoreboards(&outputs);
 }

@@ -36,7 +36,7 @@
 void ResetProgramState() {
     // The registries first: nothing below reaches a window that is going away.
     TimingScreens::Clear();
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     TimingHostRegistry::Set(nullptr);
     TimerSetup::Register(nullptr);
     Diagnostics::Register(nullptr);

@@ -11,6 +11,7 @@
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimerConnection.h"
 #include "timing/SingleCourse.h"
+#include "timing/TimerPrinterOutput.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
@@ -74,6 +75,8 @@ std::unique_ptr<MainTimingHost> host;
 void InstallSingleCourse(TMainForm* form) {
     host = std::make_unique<MainTimingHost>(form);
     TimingHostRegistry::Set(host.get());
+    // The screens' lines for the timer's printer go to the timer side's printing.
+    RegisterTimerPrinterOutput();
     if (!TimingLogForm)
         TimingLogForm = new TTimingLogForm(form);
     if (!LogSerialOutputForm)

@@ -33,9 +33,6 @@ QString P4(const QString& bib) {
 QString RunText(int run) {
     return QStringLiteral("Run ") + QString::number(run);
 }
-TimingOutputs& Out() {
-    return TimingOutputsRegistry::Get();
-}
 // A bib is "F" + one letter A..Y.
 bool ForerunnerLetterBib(const QString& bib, QChar& letter) {
     if (bib.size() != 2 || bib[0] != u'F')
@@ -231,7 +228,7 @@ void SingleCourseModel::RemoveFromFinished(const QString& bib) {
             break;
         }
     }
-    Out().DSRemoveFromQueue(bib);
+    TimingOutputs::DigitalScoreboards().DSRemoveFromQueue(bib);
 }
 
 void SingleCourseModel::AddToTrash(const QString& bib) {
@@ -326,7 +323,7 @@ void SingleCourseModel::PollTick() {
         DakFollow();
         CheckMaximumTimes();
         if (!BibToDak.isEmpty() && BibToDak == StartBibKeep && ClockMonotonicMS() >= TimeToDak + 1000) {
-            Out().CompToDak(BibToDak, 0);
+            TimingOutputs::Dak().CompToDak(BibToDak, 0);
             TimeToDak = ClockMonotonicMS();
         }
         if (LeadersVisible)
@@ -350,7 +347,7 @@ void SingleCourseModel::DakFollow() {
     const int slot = SlotOfBib(BibToDak);
     if (slot != 0 && ClockMonotonicMS() >= TimeToDak + 1000) {
         if (CompType* comp = Competitor(BibToDak)) {
-            Out().CompToDak(BibToDak, TimeEntryCount(*comp));
+            TimingOutputs::Dak().CompToDak(BibToDak, TimeEntryCount(*comp));
             TimeToDak = ClockMonotonicMS();
         }
     }
@@ -443,28 +440,33 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         QStringLiteral(" run ") + QString::number(n));
     Log(QStringLiteral("Elapsed bib ") + bib + QStringLiteral(" run ") + QString::number(n) + u' ' +
         MT(ResultTime(*comp, n), 12, 2));
-    if (Out().IsAPrintingTimer()) {
-        Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer()) {
+        TimingOutputs::TimerPrinter().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
         for (int i = 1; i <= n; ++i)
-            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + ResultWithRankText(*comp, index, i));
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) +
+                                                        ResultWithRankText(*comp, index, i));
         if (n > 2)
-            Out().SendToPrinter(QStringLiteral("Final Rslt") + ResultWithRankText(*comp, index, FinalRun));
-        Out().SendToPrinter(QString());
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("Final Rslt") +
+                                                        ResultWithRankText(*comp, index, FinalRun));
+        TimingOutputs::TimerPrinter().SendToPrinter(QString());
     }
     const bool worldCup = Defaults.TimingData.SBWC;
     if (!(worldCup && n > 1))
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n), 0, false);
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n),
+                                                        0, false);
     const qint32 final = ResultTime(*comp, FinalRun);
-    if (Out().NumberOfBoards() == 2) {
+    if (TimingOutputs::Scoreboards().NumberOfBoards() == 2) {
         if (final != 0)
-            Out().ResultToScoreboard(2, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
-    } else if (final != 0 && !Out().SBOnly2ndRun()) {
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+            TimingOutputs::Scoreboards().ResultToScoreboard(2, bib, CompetitorRank(*comp, index, FinalRun), final, 0,
+                                                            false);
+    } else if (final != 0 && !TimingOutputs::Scoreboards().SBOnly2ndRun()) {
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, FinalRun), final, 0,
+                                                        false);
     }
     MarkCompetitorChanged(*comp);
     UpdateScoreboardCount();
-    if (Out().DSTimingShowing())
-        Out().DSAddToQueue(bib);
+    if (TimingOutputs::DigitalScoreboards().DSTimingShowing())
+        TimingOutputs::DigitalScoreboards().DSAddToQueue(bib);
     if (bib == BibToDak)
         TimeDakBibFinished = ClockMonotonicMS();
 }
@@ -655,7 +657,7 @@ QString SingleCourseModel::NextStartBib(const QString& bib) const {
 
 void SingleCourseModel::UpdateScoreboardCount() {
     if (!BottomOccupied()) {
-        Out().ClearScoreboardCount(1);
+        TimingOutputs::Scoreboards().ClearScoreboardCount(1);
         return;
     }
     const OnCourseSlot& bottom = OnCourse[OnCourseSlots];
@@ -668,9 +670,9 @@ void SingleCourseModel::UpdateScoreboardCount() {
     const qint32 systemStart = comp->Times[n - 1].SystemStart;
     const qint32 run1 = ResultTime(*comp, 1);
     if (Defaults.TimingData.SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
-        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
+        TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
     else
-        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart);
+        TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -697,15 +699,16 @@ void SingleCourseModel::SetDNF(const QString& bib) {
     Log(QStringLiteral("DNF bib ") + bib);
     RemoveFromOnCourse(bib);
     RemoveFromFinished(bib);
-    if (Out().DSTimingShowing())
-        Out().DSAddToQueue(bib);
+    if (TimingOutputs::DigitalScoreboards().DSTimingShowing())
+        TimingOutputs::DigitalScoreboards().DSAddToQueue(bib);
     UpdateScoreboardCount();
-    if (Out().IsAPrintingTimer()) {
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer()) {
         if (CompType* comp = Competitor(bib)) {
-            Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
-            Out().SendToPrinter(QStringLiteral("   ") + OrdinalSuffix(QString::number(TimeEntryCount(*comp))) +
-                                QStringLiteral(" Run   DNF"));
-            Out().SendToPrinter(QString());
+            TimingOutputs::TimerPrinter().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("   ") +
+                                                        OrdinalSuffix(QString::number(TimeEntryCount(*comp))) +
+                                                        QStringLiteral(" Run   DNF"));
+            TimingOutputs::TimerPrinter().SendToPrinter(QString());
         }
     }
 }
@@ -1063,7 +1066,7 @@ void SingleCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
     BibToDak.clear();
-    Out().DakClearSeries();
+    TimingOutputs::Dak().DakClearSeries();
     const int run = Run1ToDak ? 1 : FinalRun;
     // A sorted copy of the order: the race's competitor list keeps its order while timing.
     const QVector<int> order = SlotsByResult(run);
@@ -1078,16 +1081,16 @@ void SingleCourseModel::LeadersToDak() {
                 PadLeft(TrimText(ResultTimeText(comp, run)), 7) +
                 PadRight(place == 0 ? QString() : QString::number(place), 3);
         if (++lines == 5) {
-            Out().DakAddToSeries(page);
+            TimingOutputs::Dak().DakAddToSeries(page);
             page.clear();
             lines = 0;
         }
     }
     if (lines > 0) {
         page += Spaces(30 * (5 - lines));
-        Out().DakAddToSeries(page);
+        TimingOutputs::Dak().DakAddToSeries(page);
     }
-    Out().DakStartSeries(Run1ToDak ? 5 : 6);
+    TimingOutputs::Dak().DakStartSeries(Run1ToDak ? 5 : 6);
 }
 
 // ---------------------------------------------------------------------------------------------------------

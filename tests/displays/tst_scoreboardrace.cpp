@@ -112,7 +112,7 @@ void TestScoreboardRace::singleCourseRaceOnTheBoard() {
     model.Close();
     ResetTimerLink();
     ResetScoreboards();
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     SetPortCatalogFolder(QString());
 }
 
