@@ -14,8 +14,8 @@
 #include "mainwindow/Improvements.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainTimingHost.h"
 #include "mainwindow/ProgramState.h"
-#include "mainwindow/SingleCourseInstall.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
@@ -34,6 +34,7 @@
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimingTest.h"
+#include "timing/TimingInstall.h"
 
 #include <QTimer>
 #include <cstdlib>
@@ -97,16 +98,7 @@ OnlineDiagnosticsCapture onlineDiagnostics;
 // The live-results page on the main window, the e-mail and diagnostics windows, and the menu entries and close
 // steps they serve.
 void InstallOnlineWindows() {
-    LiveResultsPageHost host;
-    host.page = MainForm->BrisvanePage;
-    host.BVTimer = MainForm->BVTimer;
-    host.BVTimer2 = MainForm->BVTimer2;
-    host.BVTimer3 = MainForm->BVTimer3;
-    host.RTCountryCombo = MainForm->HeaderPage->RTCountryCombo;
-    host.RTStateCombo = MainForm->HeaderPage->RTStateCombo;
-    host.BVResortEdit = MainForm->HeaderPage->BVResortEdit;
-    InstallOnline(host, MainForm);
-    MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
+    InstallOnline(*MainForm);
     Diagnostics::Register(&onlineDiagnostics);
 }
 } // namespace
@@ -117,13 +109,14 @@ void CreateStartUpForms() {
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
-    InstallReports(MainForm);
-    MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
+    InstallReports(*MainForm);
+    MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
-    InstallTimingTest(MainForm);
-    InstallScoreboards(TimingTestForm);
-    InstallSingleCourse(MainForm);
+    InstallTimingTest(*MainForm);
+    InstallScoreboards(*TimingTestForm);
+    InstallTimingScreens(*MainForm);
+    InstallMainTimingHost(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -154,7 +147,8 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
-    UninstallSingleCourse();
+    UninstallMainTimingHost();
+    UninstallTimingScreens();
     UninstallScoreboards();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);

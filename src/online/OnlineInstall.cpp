@@ -3,17 +3,35 @@
 #include "online/CaptureDiagnostics.h"
 #include "online/Diagnostics.h"
 #include "online/EMailRaceFile.h"
+#include "online/LiveResultsPage.h"
 #include "online/LiveResultsSender.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/Defaults.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 const char* const Unit = "Main";
 }
 
-void InstallOnline(const LiveResultsPageHost& host, QWidget* parent) {
+void InstallOnline(InstallHost& host) {
+    QWidget* parent = host.Window();
     ResetLiveResultsSender();
-    InstallLiveResultsPage(host);
+    host.InstallPage("BrisvanePage", [&host](QWidget* page) {
+        LiveResultsPageHost parts;
+        parts.page = page;
+        parts.BVTimer = host.Find<QTimer>("BVTimer");
+        parts.BVTimer2 = host.Find<QTimer>("BVTimer2");
+        parts.BVTimer3 = host.Find<QTimer>("BVTimer3");
+        parts.RTCountryCombo = host.Find<QComboBox>("RTCountryCombo");
+        parts.RTStateCombo = host.Find<QComboBox>("RTStateCombo");
+        parts.BVResortEdit = host.Find<QLineEdit>("BVResortEdit");
+        InstallLiveResultsPage(parts);
+    });
+    host.InstallEntry("RmailRaceFile1", ShowEmailRaceFile);
     if (!EmailRaceFileForm)
         EmailRaceFileForm = new TEmailRaceFileForm(parent);
     if (!CaptureDiagnosticsForm)

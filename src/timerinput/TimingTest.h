@@ -3,8 +3,11 @@
 // of impulses and the raw data from the timer; and the scoreboard pages' controls. It lives from start-up to
 // the end of the program; closing it only hides it, and its ports stay open. The ports, the recorder and the
 // working copy of the timer settings are core objects (TimerLink(), Recorder()); the window shows them and
-// applies its controls to them.
+// applies its controls to them. It is an install door (InstallHost): the scoreboard output builds its part of
+// the Scoreboard page into it and adds its periodic work to the window's 100 ms tick list (Timer1, after the
+// timer's own polls, also while the window is hidden).
 
+#include "platform/WindowInstallHost.h"
 #include "race/TimingData.h"
 
 #include <QDialog>
@@ -24,7 +27,7 @@ class QTimer;
 class TStringGrid;
 struct PortOutcome;
 
-class TTimingTestForm : public QDialog {
+class TTimingTestForm : public QDialog, public WindowInstallHost {
     Q_OBJECT
 public:
     explicit TTimingTestForm(QWidget* parent = nullptr);
@@ -69,6 +72,8 @@ public:
     void Timer1Timer();
     void PortManagerTimerTimer();
     void SBTypeChange();
+    // A type chosen from the box: the type's baud list, then the scoreboard port's data bits and settings.
+    void SBTypeChosen();
     void LANTimerTypeChange();
     void ChangeIPButtonClick();
     void LANInfoButtonClick();
@@ -155,7 +160,6 @@ public:
     QCheckBox* MicrotabSBNumericOnlyCheckBox;
     QComboBox* MicrotabSBScrollSpeedCombo;
     QSpinBox* MicrotabSBBoardsWide;
-    bool TestingScoreboard = false;
 
     // Custom scoreboard page.
     QComboBox* CustomSBPortCombo;
@@ -177,11 +181,6 @@ public:
     QTimer* Timer1;
     QTimer* PortManagerTimer;
     QTimer* LANUSBTimer;
-
-signals:
-    // Every 100 ms tick after the timer's own polls, also while the window is hidden: the scoreboard output
-    // does its periodic work here.
-    void Timer1Ticked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

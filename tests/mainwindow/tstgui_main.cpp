@@ -978,7 +978,7 @@ void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     QVERIFY(!MainForm->EditTextonDisplay1->isEnabled());
     QCOMPARE(MainForm->EditTextonDisplay1->text(), QStringLiteral("Edit Text on Display"));
     int runs = 0;
-    MainForm->InstallEntry(MainForm->EditTextonDisplay1, [&runs] {
+    MainForm->InstallEntry("EditTextonDisplay1", [&runs] {
         ++runs;
         throw std::out_of_range("slot 0");
     });
