@@ -1,0 +1,7 @@
+#include "displays/DisplaysReset.h"
+
+#include "displays/Scoreboard.h"
+
+void ResetDisplays() {
+    ResetScoreboards();
+}
