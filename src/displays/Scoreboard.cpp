@@ -11,6 +11,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimingScreen.h"
 
 namespace {
@@ -40,11 +41,11 @@ ScoreboardOutput::ScoreboardOutput() {
 ScoreboardOutput::~ScoreboardOutput() = default;
 
 int ScoreboardOutput::Type() const {
-    return std::clamp<int>(Recorder().TimingData.SBIndex, 0, ScoreboardTypeCount - 1);
+    return std::clamp<int>(TimerSettings().Working().SBIndex, 0, ScoreboardTypeCount - 1);
 }
 
 ScoreboardContext ScoreboardOutput::Context() const {
-    const TimingDataType& t = Recorder().TimingData;
+    const TimingDataType& t = TimerSettings().Working();
     ScoreboardContext ctx;
     ctx.Type = Type();
     ctx.AlgeFormat = t.SBAlgeFormat;
@@ -89,11 +90,11 @@ int ScoreboardOutput::NumberOfBoards() const {
 }
 
 bool ScoreboardOutput::MicroTabScoreboard() const {
-    return Recorder().TimingData.SBPort > 0 && (Type() == 17 || Type() == 18);
+    return TimerSettings().Working().SBPort > 0 && (Type() == 17 || Type() == 18);
 }
 
 bool ScoreboardOutput::MicroGraphScoreboard() const {
-    return Recorder().TimingData.SBPort > 0 && Type() >= 23 && Type() <= 25;
+    return TimerSettings().Working().SBPort > 0 && Type() >= 23 && Type() <= 25;
 }
 
 void ScoreboardOutput::SBDataSpeedNumForDragRacing(int board, int value) {
@@ -217,7 +218,7 @@ void ScoreboardOutput::CheckScoreboard(qint64 now) {
         if (testing && now >= testNext)
             TestStep(now);
         const int type = Type();
-        const qint64 displayMs = qint64(Defaults.TimingData.SBDT) * 1000;
+        const qint64 displayMs = qint64(TimerSettings().Saved().SBDT) * 1000;
         for (int b = 1; b <= NumberOfBoards(); ++b) {
             SBDisplayType& s = SBDisplay[b];
             if (s.CurrentMode == SBMode::Results) {
@@ -259,7 +260,7 @@ void ScoreboardOutput::CheckScoreboard(qint64 now) {
                         CountFrom(b, now - s.RunningTime);
                         s.RunningStartSet = false;
                     }
-                } else if (!(type == 1 && Recorder().TimingData.SBBaud == 1200) && started && s.RunningTimeSet) {
+                } else if (!(type == 1 && TimerSettings().Working().SBBaud == 1200) && started && s.RunningTimeSet) {
                     RunningTimeToScoreboard(b, now);
                 }
             }
@@ -319,7 +320,7 @@ void ScoreboardOutput::CountFrom(int board, qint64 elapsedMs) {
 // Send path
 
 SBRoute ScoreboardOutput::Route() const {
-    const TimingDataType& t = Recorder().TimingData;
+    const TimingDataType& t = TimerSettings().Working();
     if (t.SBPort != t.Port)
         return SBRoute::OwnPort;
     return t.Index == TimerModel::PrinterTimerBox ? SBRoute::PrinterTimerBox : SBRoute::TimerPort;

@@ -13,7 +13,7 @@
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Lib.h"
-#include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +88,8 @@ bool FindWindowControls(InstallHost& host, QWidget* page) {
     return true;
 }
 
-TimingDataType& Working() {
-    return Recorder().TimingData;
+const TimingDataType& Working() {
+    return TimerSettings().Working();
 }
 
 // Shows the type's own controls (also when the window shows: the type may have changed at start-up).
@@ -125,7 +125,7 @@ void StopTestButtonClick() {
 }
 
 void TAG980ButtonClick() {
-    TTAG980Form dialog(Working(), Page.page->window());
+    TTAG980Form dialog(Page.page->window());
     ShowModalForm(dialog);
 }
 
@@ -240,14 +240,16 @@ void BuildScoreboardPage(InstallHost& host, QWidget* page) {
     // The set-up window applies a new type to the scoreboard's port first; the page then shows the type's controls.
     for (QComboBox* box : {Page.SBType, Page.SBPort})
         QObject::connect(box, &QComboBox::activated, page, [] { Guarded(Unit, __LINE__, [] { ShowTypeControls(); }); });
-    QObject::connect(Page.WorldCupCheckBox, &QCheckBox::toggled, page, [](bool on) { Working().SBWC = on; });
-    QObject::connect(Page.SBOnly2ndRunCheckBox, &QCheckBox::toggled, page, [](bool on) { Working().SBOnly2nd = on; });
+    QObject::connect(Page.WorldCupCheckBox, &QCheckBox::toggled, page,
+                     [](bool on) { TimerSettings().SetWorldCup(on); });
+    QObject::connect(Page.SBOnly2ndRunCheckBox, &QCheckBox::toggled, page,
+                     [](bool on) { TimerSettings().SetOnly2ndRun(on); });
     QObject::connect(Page.SBDelayEdit, &QLineEdit::textChanged, page, [](const QString& text) {
         if (StrToIntSafe(text) > 0)
-            Working().SBDT = quint16(StrToIntSafe(text));
+            TimerSettings().SetDisplayTime(StrToIntSafe(text));
     });
     QObject::connect(Page.ALGEUsualRadio, &QRadioButton::toggled, page,
-                     [] { Working().SBAlgeFormat = Page.ALGEAlternateRadio->isChecked() ? 1 : 0; });
+                     [] { TimerSettings().SetAlgeFormat(Page.ALGEAlternateRadio->isChecked() ? 1 : 0); });
     QObject::connect(Page.MicrotabSBNumericOnlyCheckBox, &QCheckBox::toggled, page,
                      [](bool on) { DefaultsControls.MicrotabSBNumericOnlyCheckBox = on; });
     QObject::connect(Page.MicrotabSBScrollSpeedCombo, &QComboBox::activated, page, [] {

@@ -2,6 +2,7 @@
 
 #include "displays/Scoreboard.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 void ScoreboardTimingOutputs::ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
                                                  bool winMargin) {
@@ -21,7 +22,7 @@ int ScoreboardTimingOutputs::NumberOfBoards() const {
 }
 
 bool ScoreboardTimingOutputs::SBOnly2ndRun() const {
-    return Recorder().TimingData.SBOnly2nd;
+    return TimerSettings().Working().SBOnly2nd;
 }
 
 void RegisterScoreboardOutputs() {

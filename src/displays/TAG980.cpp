@@ -1,6 +1,6 @@
 #include "displays/TAG980.h"
 
-#include "race/TimingData.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTAG980Form::TTAG980Form(TimingDataType& timing, QWidget* parent) : QDialog(parent) {
+TTAG980Form::TTAG980Form(QWidget* parent) : QDialog(parent) {
+    const TimingDataType& timing = TimerSettings().Working();
     setObjectName("TAG980Form");
     setWindowTitle(QStringLiteral("TAG HL 980 Options"));
     auto* layout = new QVBoxLayout(this);
@@ -29,7 +30,7 @@ TTAG980Form::TTAG980Form(TimingDataType& timing, QWidget* parent) : QDialog(pare
     layout->addWidget(OKButton);
     OutputCombo->setCurrentIndex(std::clamp(timing.TAG980output, 0, OutputCombo->count() - 1));
     IntensityCombo->setCurrentIndex(std::clamp(timing.TAG980intensity, 0, 2));
-    connect(OutputCombo, &QComboBox::activated, this, [&timing](int i) { timing.TAG980output = i; });
-    connect(IntensityCombo, &QComboBox::activated, this, [&timing](int i) { timing.TAG980intensity = i; });
+    connect(OutputCombo, &QComboBox::activated, this, [](int i) { TimerSettings().SetTAG980Output(i); });
+    connect(IntensityCombo, &QComboBox::activated, this, [](int i) { TimerSettings().SetTAG980Intensity(i); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -6,13 +6,12 @@
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
-struct TimingDataType;
 
 class TTAG980Form : public QDialog {
     Q_OBJECT
 public:
     // The combos store their choice into the settings at once.
-    explicit TTAG980Form(TimingDataType& timing, QWidget* parent = nullptr);
+    explicit TTAG980Form(QWidget* parent = nullptr);
 
     QComboBox* OutputCombo;
     QComboBox* IntensityCombo;

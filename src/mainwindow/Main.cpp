@@ -36,6 +36,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/SampleReports.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
 
 #include "race/Notes.h"
@@ -491,7 +492,7 @@ bool TMainForm::FormShow() {
         ClearUploadQueue();
         USCSAGhostLabel->clear();
         if (TimerSetupWindow* timerSetup = TimerSetup::Get()) {
-            const TimingDataType& timing = timerSetup->TimingData();
+            const TimingDataType& timing = TimerSettings().Working();
             if (timing.SerialLAN == 1 && timing.LANTimerIndex != 0)
                 timerSetup->LANConnect();
         }
@@ -822,9 +823,9 @@ void TMainForm::SetupTest1Click() {
     if (!timerSetup)
         return;
     timerSetup->ShowSetupModal();
-    Defaults.TimingData = timerSetup->TimingData();
+    // What the window changed is kept: the working copy becomes the saved one.
+    TimerSettings().StoreWorking();
     SetStuffBasedOnHeader();
-    SaveDefaults();
 }
 
 bool TMainForm::CheckForUpdates() {

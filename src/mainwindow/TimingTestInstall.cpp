@@ -38,7 +38,6 @@ public:
         if (TimingTestForm)
             TimingTestForm->ShowModal();
     }
-    const TimingDataType& TimingData() const override { return Recorder().TimingData; }
     void LANConnect() override {
         if (TimingTestForm)
             TimingTestForm->LANConnectButtonClick();
@@ -81,9 +80,6 @@ void InstallTimingTest(InstallHost& host) {
     // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
     if (!WindowInstallHost::EntryInstalled(host.HostObject("MappingButton")))
         host.InstallEntry("MappingButton", [form] { ShowInputMappingDialog(form); });
-    // The settings file is read after the windows exist: its timer settings become the window's working copy.
-    QObject::connect(&Events(), &RaceEvents::TimingDataLoaded, TimingTestForm,
-                     [](const TimingDataType& timing) { Recorder().TimingData = timing; });
     QObject::connect(&Events(), &RaceEvents::TimerRawDataCleared, TimingTestForm, [] { TimerLink().ClearRawData(); });
 }
 

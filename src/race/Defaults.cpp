@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 DefaultsType Defaults;
@@ -70,75 +71,230 @@ template <typename T> void TakeNumber(T& field, qint64 number, const QString& ta
     field = T(number);
 }
 
+// ---- The timing block: one table of its elements, in the order the file holds them ----
+
+// One element (or one group of elements) of the timing block: how it is written, and how an element read
+// from the file is taken (false: the tag is not this entry's).
+struct TimingElement {
+    std::function<void(const TimingDataType&, QStringList&)> write;
+    std::function<bool(TimingDataType&, const QString& tag, const QString& value, qint64 number)> read;
+};
+
+enum class Omit { Never, WhenEmpty };
+
+template <typename T> TimingElement Number(const char* tag, T TimingDataType::*field, Omit omit = Omit::Never) {
+    const QString name = QString::fromLatin1(tag);
+    return {[=](const TimingDataType& t, QStringList& lines) {
+                if (omit == Omit::Never || t.*field != 0)
+                    lines << Line(Indent4, name, qint64(t.*field));
+            },
+            [=](TimingDataType& t, const QString& read, const QString&, qint64 number) {
+                if (read != name)
+                    return false;
+                TakeNumber(t.*field, number, read);
+                return true;
+            }};
+}
+
+TimingElement Text(const char* tag, QString TimingDataType::*field, Omit omit = Omit::Never) {
+    const QString name = QString::fromLatin1(tag);
+    return {[=](const TimingDataType& t, QStringList& lines) {
+                if (omit == Omit::Never || !(t.*field).isEmpty())
+                    lines << Line(Indent4, name, t.*field);
+            },
+            [=](TimingDataType& t, const QString& read, const QString& value, qint64) {
+                if (read != name)
+                    return false;
+                t.*field = value;
+                return true;
+            }};
+}
+
+// A flag written "T"/"F" or "Y"/"N"; read as set exactly for the yes letter.
+TimingElement Flag(const char* tag, bool TimingDataType::*field, char yes) {
+    const QString name = QString::fromLatin1(tag);
+    return {[=](const TimingDataType& t, QStringList& lines) {
+                lines << Line(Indent4, name, yes == 'T' ? BoolToTF(t.*field) : BoolToYN(t.*field));
+            },
+            [=](TimingDataType& t, const QString& read, const QString& value, qint64) {
+                if (read != name)
+                    return false;
+                t.*field = value == QString(QChar::fromLatin1(yes));
+                return true;
+            }};
+}
+
+// A setting of the set-up window kept beside the timing record (DefaultsControls).
+TimingElement Control(std::function<void(QStringList&)> write,
+                      std::function<bool(const QString& tag, const QString& value)> read) {
+    return {[=](const TimingDataType&, QStringList& lines) { write(lines); },
+            [=](TimingDataType&, const QString& tag, const QString& value, qint64) { return read(tag, value); }};
+}
+
+// "<Mapping>" with M11..M216, and "<Delay>" with D11..D24 (read up to input 8).
+void ReadMapping(TimingDataType& t);
+void ReadDelay(TimingDataType& t);
+
+TimingElement MappingBlock() {
+    return {[](const TimingDataType& t, QStringList& lines) {
+                lines << Indent4 + "<Mapping>";
+                for (int s = 1; s <= 2; ++s)
+                    for (int c = 1; c <= 16; ++c)
+                        lines << Line(Indent6, "M" + QString::number(s) + QString::number(c), t.Map[s][c]);
+                lines << Indent4 + "</Mapping>";
+            },
+            [](TimingDataType& t, const QString& tag, const QString&, qint64) {
+                if (tag != "Mapping")
+                    return false;
+                ReadMapping(t);
+                return true;
+            }};
+}
+
+TimingElement DelayBlock() {
+    return {[](const TimingDataType& t, QStringList& lines) {
+                lines << Indent4 + "<Delay>";
+                for (int s = 1; s <= 2; ++s)
+                    for (int i = 1; i <= 4; ++i)
+                        lines << Line(Indent6, "D" + QString::number(s) + QString::number(i), t.Delay[s][i]);
+                lines << Indent4 + "</Delay>";
+            },
+            [](TimingDataType& t, const QString& tag, const QString&, qint64) {
+                if (tag != "Delay")
+                    return false;
+                ReadDelay(t);
+                return true;
+            }};
+}
+
+// The speed-trap eyes: the name and the trap number 1..3 at its end, written trap by trap, a channel 0 not.
+TimingElement SpeedTraps() {
+    static const std::pair<const char*, STMappingType TimingDataType::*> traps[] = {
+        {"STStart", &TimingDataType::STStart},   {"STEnd", &TimingDataType::STEnd},
+        {"DSTLSt", &TimingDataType::DSTLSt},     {"DSTRSt", &TimingDataType::DSTRSt},
+        {"DSTLFini", &TimingDataType::DSTLFini}, {"DSTRFini", &TimingDataType::DSTRFini}};
+    return {[](const TimingDataType& t, QStringList& lines) {
+                for (int n = 1; n <= 3; ++n)
+                    for (const auto& [tag, field] : traps)
+                        if ((t.*field)[n] != 0)
+                            lines << Line(Indent4, QString::fromLatin1(tag) + QString::number(n), (t.*field)[n]);
+            },
+            [](TimingDataType& t, const QString& tag, const QString&, qint64 number) {
+                if (tag.isEmpty())
+                    return false;
+                const int n = tag.right(1).toInt();
+                if (n < 1 || n > 3)
+                    return false;
+                const QString name = tag.left(tag.size() - 1);
+                for (const auto& [trapTag, field] : traps) {
+                    if (name == QLatin1String(trapTag)) {
+                        TakeNumber((t.*field)[n], number, tag);
+                        return true;
+                    }
+                }
+                return false;
+            }};
+}
+
+const QList<TimingElement>& TimingElements() {
+    using T = TimingDataType;
+    static const QList<TimingElement> elements{
+        Number("Port", &T::Port),
+        Number("Index", &T::Index),
+        MappingBlock(),
+        SpeedTraps(),
+        Number("SBPort", &T::SBPort),
+        Number("SBIndex", &T::SBIndex),
+        Flag("SBWC", &T::SBWC, 'T'),
+        DelayBlock(),
+        Number("SBBaud", &T::SBBaud),
+        Number("SBDT", &T::SBDT),
+        Flag("SBOnly2nd", &T::SBOnly2nd, 'Y'),
+        Number("SBAlgeFormat", &T::SBAlgeFormat),
+        Number("TAG980output", &T::TAG980output, Omit::WhenEmpty),
+        Number("TAG980intensity", &T::TAG980intensity, Omit::WhenEmpty),
+        Number("CustomSBPort", &T::CustomSBPort),
+        Number("CustomSBBaud", &T::CustomSBBaud),
+        Number("CustomSBBits", &T::CustomSBBits),
+        Number("CustomSBStopBits", &T::CustomSBStopBits),
+        Text("CustomSBParity", &T::CustomSBParity),
+        Number("CustomSBDisplayTime", &T::CustomSBDisplayTime),
+        Flag("CustomSBWorldCupFormat", &T::CustomSBWorldCupFormat, 'T'),
+        Text("CustomSBTime", &T::CustomSBTime),
+        Text("CustomSBClear", &T::CustomSBClear),
+        Text("CustomSBLStart", &T::CustomSBLStart, Omit::WhenEmpty),
+        Text("CustomSBLData", &T::CustomSBLData, Omit::WhenEmpty),
+        Text("CustomSBLAlt", &T::CustomSBLAlt, Omit::WhenEmpty),
+        Text("CustomSBLEnd", &T::CustomSBLEnd, Omit::WhenEmpty),
+        Number("CustomSBLNum", &T::CustomSBLNum),
+        Number("CustomSBLFreeze", &T::CustomSBLFreeze),
+        Text("CustomSBUDPIP", &T::CustomSBUDPIP, Omit::WhenEmpty),
+        Text("CustomSBUDPPort", &T::CustomSBUDPPort, Omit::WhenEmpty),
+        Flag("CustomSBUDPChecked", &T::CustomSBUDPChecked, 'Y'),
+        Number("SerialLAN", &T::SerialLAN, Omit::WhenEmpty),
+        Number("LANTimerIndex", &T::LANTimerIndex, Omit::WhenEmpty),
+        Text("LANTimerIP", &T::LANTimerIP, Omit::WhenEmpty),
+        Number("LANTimerPort", &T::LANTimerPort, Omit::WhenEmpty),
+        Number("USBTimerIndex", &T::USBTimerIndex, Omit::WhenEmpty),
+        // Its presence is what counts.
+        {[](const T& t, QStringList& lines) {
+             if (t.RaceTime2CaptureStarts)
+                 lines << Indent4 + "<RaceTime2CaptureStarts>Y</RaceTime2CaptureStarts>";
+         },
+         [](T& t, const QString& tag, const QString&, qint64) {
+             if (tag != "RaceTime2CaptureStarts")
+                 return false;
+             t.RaceTime2CaptureStarts = true;
+             return true;
+         }},
+        Control(
+            [](QStringList& lines) {
+                if (!DefaultsControls.TimerPrinterCheckBox)
+                    lines << Indent4 + "<TimerPrintingOff>Y</TimerPrintingOff>";
+            },
+            [](const QString& tag, const QString&) {
+                if (tag != "TimerPrintingOff")
+                    return false;
+                DefaultsControls.TimerPrinterCheckBox = false; // its presence is what counts
+                return true;
+            }),
+        Control(
+            [](QStringList& lines) {
+                if (DefaultsControls.MicrotabSBNumericOnlyCheckBox)
+                    lines << Indent4 + "<MicrotabNumeric>Y</MicrotabNumeric>";
+            },
+            [](const QString& tag, const QString& value) {
+                if (tag != "MicrotabNumeric")
+                    return false;
+                DefaultsControls.MicrotabSBNumericOnlyCheckBox = value == "Y";
+                return true;
+            }),
+        Control(
+            [](QStringList& lines) {
+                lines << Line(Indent4, "MicrotabHundreds", DefaultsControls.MicrotabSBScrollSpeedCombo);
+            },
+            [](const QString& tag, const QString& value) {
+                if (tag != "MicrotabHundreds")
+                    return false;
+                DefaultsControls.MicrotabSBScrollSpeedCombo = value;
+                return true;
+            }),
+        Control(
+            [](QStringList& lines) { lines << Line(Indent4, "MicrotabWidth", DefaultsControls.MicrotabSBBoardsWide); },
+            [](const QString& tag, const QString& value) {
+                if (tag != "MicrotabWidth")
+                    return false;
+                DefaultsControls.MicrotabSBBoardsWide = value;
+                return true;
+            }),
+    };
+    return elements;
+}
+
 void WriteTimingData(QStringList& lines) {
-    const TimingDataType& t = Defaults.TimingData;
     lines << Indent2 + "<TimingData>";
-    lines << Line(Indent4, "Port", t.Port) << Line(Indent4, "Index", t.Index);
-    lines << Indent4 + "<Mapping>";
-    for (int s = 1; s <= 2; ++s)
-        for (int c = 1; c <= 16; ++c)
-            lines << Line(Indent6, "M" + QString::number(s) + QString::number(c), t.Map[s][c]);
-    lines << Indent4 + "</Mapping>";
-    for (int n = 1; n <= 3; ++n) {
-        const QString k = QString::number(n);
-        const std::pair<const char*, qint32> traps[] = {{"STStart", t.STStart[n]},   {"STEnd", t.STEnd[n]},
-                                                        {"DSTLSt", t.DSTLSt[n]},     {"DSTRSt", t.DSTRSt[n]},
-                                                        {"DSTLFini", t.DSTLFini[n]}, {"DSTRFini", t.DSTRFini[n]}};
-        for (const auto& [tag, value] : traps)
-            if (value != 0)
-                lines << Line(Indent4, QString::fromLatin1(tag) + k, value);
-    }
-    lines << Line(Indent4, "SBPort", t.SBPort) << Line(Indent4, "SBIndex", t.SBIndex);
-    lines << Line(Indent4, "SBWC", BoolToTF(t.SBWC));
-    lines << Indent4 + "<Delay>";
-    for (int s = 1; s <= 2; ++s)
-        for (int i = 1; i <= 4; ++i)
-            lines << Line(Indent6, "D" + QString::number(s) + QString::number(i), t.Delay[s][i]);
-    lines << Indent4 + "</Delay>";
-    lines << Line(Indent4, "SBBaud", t.SBBaud) << Line(Indent4, "SBDT", t.SBDT);
-    lines << Line(Indent4, "SBOnly2nd", BoolToYN(t.SBOnly2nd));
-    lines << Line(Indent4, "SBAlgeFormat", t.SBAlgeFormat);
-    if (t.TAG980output != 0)
-        lines << Line(Indent4, "TAG980output", t.TAG980output);
-    if (t.TAG980intensity != 0)
-        lines << Line(Indent4, "TAG980intensity", t.TAG980intensity);
-    lines << Line(Indent4, "CustomSBPort", t.CustomSBPort) << Line(Indent4, "CustomSBBaud", t.CustomSBBaud)
-          << Line(Indent4, "CustomSBBits", t.CustomSBBits) << Line(Indent4, "CustomSBStopBits", t.CustomSBStopBits)
-          << Line(Indent4, "CustomSBParity", t.CustomSBParity)
-          << Line(Indent4, "CustomSBDisplayTime", t.CustomSBDisplayTime);
-    lines << Line(Indent4, "CustomSBWorldCupFormat", BoolToTF(t.CustomSBWorldCupFormat));
-    lines << Line(Indent4, "CustomSBTime", t.CustomSBTime) << Line(Indent4, "CustomSBClear", t.CustomSBClear);
-    const std::pair<const char*, QString> leader[] = {{"CustomSBLStart", t.CustomSBLStart},
-                                                      {"CustomSBLData", t.CustomSBLData},
-                                                      {"CustomSBLAlt", t.CustomSBLAlt},
-                                                      {"CustomSBLEnd", t.CustomSBLEnd}};
-    for (const auto& [tag, value] : leader)
-        if (!value.isEmpty())
-            lines << Line(Indent4, QString::fromLatin1(tag), value);
-    lines << Line(Indent4, "CustomSBLNum", t.CustomSBLNum) << Line(Indent4, "CustomSBLFreeze", t.CustomSBLFreeze);
-    if (!t.CustomSBUDPIP.isEmpty())
-        lines << Line(Indent4, "CustomSBUDPIP", t.CustomSBUDPIP);
-    if (!t.CustomSBUDPPort.isEmpty())
-        lines << Line(Indent4, "CustomSBUDPPort", t.CustomSBUDPPort);
-    lines << Line(Indent4, "CustomSBUDPChecked", BoolToYN(t.CustomSBUDPChecked));
-    if (t.SerialLAN != 0)
-        lines << Line(Indent4, "SerialLAN", t.SerialLAN);
-    if (t.LANTimerIndex != 0)
-        lines << Line(Indent4, "LANTimerIndex", t.LANTimerIndex);
-    if (!t.LANTimerIP.isEmpty())
-        lines << Line(Indent4, "LANTimerIP", t.LANTimerIP);
-    if (t.LANTimerPort != 0)
-        lines << Line(Indent4, "LANTimerPort", t.LANTimerPort);
-    if (t.USBTimerIndex != 0)
-        lines << Line(Indent4, "USBTimerIndex", t.USBTimerIndex);
-    if (t.RaceTime2CaptureStarts)
-        lines << Indent4 + "<RaceTime2CaptureStarts>Y</RaceTime2CaptureStarts>";
-    if (!DefaultsControls.TimerPrinterCheckBox)
-        lines << Indent4 + "<TimerPrintingOff>Y</TimerPrintingOff>";
-    if (DefaultsControls.MicrotabSBNumericOnlyCheckBox)
-        lines << Indent4 + "<MicrotabNumeric>Y</MicrotabNumeric>";
-    lines << Line(Indent4, "MicrotabHundreds", DefaultsControls.MicrotabSBScrollSpeedCombo);
-    lines << Line(Indent4, "MicrotabWidth", DefaultsControls.MicrotabSBBoardsWide);
+    for (const TimingElement& element : TimingElements())
+        element.write(Defaults.TimingData, lines);
     lines << Indent2 + "</TimingData>";
 }
 
@@ -176,33 +332,6 @@ void ReadDelay(TimingDataType& t) {
     }
 }
 
-// Speed-trap elements: the name and the trap number 1..3 at its end.
-bool ReadTrap(TimingDataType& t, const QString& tag, qint64 number) {
-    if (tag.isEmpty())
-        return false;
-    const int n = tag.right(1).toInt();
-    if (n < 1 || n > 3)
-        return false;
-    const QString name = tag.left(tag.size() - 1);
-    STMappingType* field = nullptr;
-    if (name == "STStart")
-        field = &t.STStart;
-    else if (name == "STEnd")
-        field = &t.STEnd;
-    else if (name == "DSTLSt")
-        field = &t.DSTLSt;
-    else if (name == "DSTRSt")
-        field = &t.DSTRSt;
-    else if (name == "DSTLFini")
-        field = &t.DSTLFini;
-    else if (name == "DSTRFini")
-        field = &t.DSTRFini;
-    if (!field)
-        return false;
-    TakeNumber((*field)[n], number, tag);
-    return true;
-}
-
 void ReadTimingData() {
     TimingDataType& t = Defaults.TimingData;
     QString tag, value;
@@ -211,90 +340,9 @@ void ReadTimingData() {
         ReadNextTag(tag, value, number);
         if (tag == "/TimingData")
             return;
-        if (tag == "Port")
-            TakeNumber(t.Port, number, tag);
-        else if (tag == "Index")
-            TakeNumber(t.Index, number, tag);
-        else if (tag == "Mapping")
-            ReadMapping(t);
-        else if (tag == "Delay")
-            ReadDelay(t);
-        else if (tag == "SBPort")
-            TakeNumber(t.SBPort, number, tag);
-        else if (tag == "SBIndex")
-            TakeNumber(t.SBIndex, number, tag);
-        else if (tag == "SBWC")
-            t.SBWC = value == "T";
-        else if (tag == "SBBaud")
-            TakeNumber(t.SBBaud, number, tag);
-        else if (tag == "SBDT")
-            TakeNumber(t.SBDT, number, tag);
-        else if (tag == "SBOnly2nd")
-            t.SBOnly2nd = value == "Y";
-        else if (tag == "SBAlgeFormat")
-            TakeNumber(t.SBAlgeFormat, number, tag);
-        else if (tag == "TAG980output")
-            TakeNumber(t.TAG980output, number, tag);
-        else if (tag == "TAG980intensity")
-            TakeNumber(t.TAG980intensity, number, tag);
-        else if (tag == "CustomSBPort")
-            TakeNumber(t.CustomSBPort, number, tag);
-        else if (tag == "CustomSBBaud")
-            TakeNumber(t.CustomSBBaud, number, tag);
-        else if (tag == "CustomSBBits")
-            TakeNumber(t.CustomSBBits, number, tag);
-        else if (tag == "CustomSBStopBits")
-            TakeNumber(t.CustomSBStopBits, number, tag);
-        else if (tag == "CustomSBParity")
-            t.CustomSBParity = value;
-        else if (tag == "CustomSBDisplayTime")
-            TakeNumber(t.CustomSBDisplayTime, number, tag);
-        else if (tag == "CustomSBWorldCupFormat")
-            t.CustomSBWorldCupFormat = value == "T";
-        else if (tag == "CustomSBTime")
-            t.CustomSBTime = value;
-        else if (tag == "CustomSBClear")
-            t.CustomSBClear = value;
-        else if (tag == "CustomSBLStart")
-            t.CustomSBLStart = value;
-        else if (tag == "CustomSBLData")
-            t.CustomSBLData = value;
-        else if (tag == "CustomSBLAlt")
-            t.CustomSBLAlt = value;
-        else if (tag == "CustomSBLEnd")
-            t.CustomSBLEnd = value;
-        else if (tag == "CustomSBLNum")
-            TakeNumber(t.CustomSBLNum, number, tag);
-        else if (tag == "CustomSBLFreeze")
-            TakeNumber(t.CustomSBLFreeze, number, tag);
-        else if (tag == "CustomSBUDPIP")
-            t.CustomSBUDPIP = value;
-        else if (tag == "CustomSBUDPPort")
-            t.CustomSBUDPPort = value;
-        else if (tag == "CustomSBUDPChecked")
-            t.CustomSBUDPChecked = value == "Y";
-        else if (tag == "SerialLAN")
-            TakeNumber(t.SerialLAN, number, tag);
-        else if (tag == "LANTimerIndex")
-            TakeNumber(t.LANTimerIndex, number, tag);
-        else if (tag == "USBTimerIndex")
-            TakeNumber(t.USBTimerIndex, number, tag);
-        else if (tag == "LANTimerIP")
-            t.LANTimerIP = value;
-        else if (tag == "LANTimerPort")
-            TakeNumber(t.LANTimerPort, number, tag);
-        else if (tag == "RaceTime2CaptureStarts")
-            t.RaceTime2CaptureStarts = true; // its presence is what counts
-        else if (tag == "TimerPrintingOff")
-            DefaultsControls.TimerPrinterCheckBox = false; // its presence is what counts
-        else if (tag == "MicrotabNumeric")
-            DefaultsControls.MicrotabSBNumericOnlyCheckBox = value == "Y";
-        else if (tag == "MicrotabHundreds")
-            DefaultsControls.MicrotabSBScrollSpeedCombo = value;
-        else if (tag == "MicrotabWidth")
-            DefaultsControls.MicrotabSBBoardsWide = value;
-        else
-            ReadTrap(t, tag, number);
+        for (const TimingElement& element : TimingElements())
+            if (element.read(t, tag, value, number))
+                break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "race/RaceHeader.h"
 #include "timerinput/InputMappingData.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -296,7 +297,7 @@ void ShowInputMappingDialog(QWidget* parent) {
     Guarded(Unit, __LINE__, [parent] {
         std::unique_ptr<TInputMappingForm> form(new TInputMappingForm(parent));
         InputMappingForm = form.get();
-        const TimingDataType& timing = Recorder().TimingData;
+        const TimingDataType& timing = TimerSettings().Working();
         form->setWindowTitle(InputMappingCaption(timing));
         ModelInputList(timing, form->MaxInputs, form->InputDescription);
         form->Course1Name = RaceHeader.Course1Edit;

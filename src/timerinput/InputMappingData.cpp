@@ -1,7 +1,6 @@
 #include "timerinput/InputMappingData.h"
 
-#include "race/Defaults.h"
-#include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 
 InputMappingFields MappingFieldsOf(const TimingDataType& timing) {
     return {timing.Map, timing.STStart, timing.STEnd, timing.DSTLSt, timing.DSTRSt, timing.DSTLFini, timing.DSTRFini};
@@ -52,7 +51,6 @@ QString InputMappingCaption(const TimingDataType& timing) {
 }
 
 void AcceptInputMapping(const InputMappingFields& fields) {
-    SetMappingFields(Recorder().TimingData, fields);
-    SetMappingFields(Defaults.TimingData, fields);
-    SaveDefaults();
+    TimerSettings().SetMappingAndTraps(fields);
+    TimerSettings().StoreMappingAndTraps();
 }

@@ -2,6 +2,7 @@
 
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimingScreen.h"
@@ -34,7 +35,9 @@ bool Set2ScreenShowing() {
 } // namespace
 
 TimerRecorder::TimerRecorder() {
-    InitTimerSettings(TimingData);
+    // The settings file is read after the recorder exists: its timer settings become the working copy.
+    connect(&Events(), &RaceEvents::TimingDataLoaded, this,
+            [](const TimingDataType& timing) { TimerSettings().LoadWorking(timing); });
     Reset();
 }
 
@@ -60,7 +63,8 @@ void TimerRecorder::TimeFromChannel(int Channel, qint32 TimeMs, const QString& B
             QStringLiteral("[channel %1 is outside the timer's channels 1..16: no impulse]\r\n").arg(Channel));
         return;
     }
-    TimeFromTimer(TimingData.Map[1][Channel], TimingData.Map[2][Channel], Channel, TimeMs, Bib, MicroTime);
+    const TimingDataType& timing = TimerSettings().Working();
+    TimeFromTimer(timing.Map[1][Channel], timing.Map[2][Channel], Channel, TimeMs, Bib, MicroTime);
 }
 
 void TimerRecorder::NetTimeFromTimer(int Bib, qint32 TimeMs, qint64 MicroTime) {
@@ -94,16 +98,17 @@ void TimerRecorder::TimeFromTimer(int Input1, int Input2, int Channel, qint32 Ti
                                           : QStringLiteral("E") + QString::number(Input1 - 1000);
     cells[TestCol::FromTimer] =
         Input1 > 1000 && TimeMs == -1 ? QStringLiteral("DNF") : MSToTimeText(TimeMs, 12, 3).trimmed();
+    const DelayArrayType& delay = TimerSettings().Working().Delay;
     QString part1 = ElevenBlanks;
     if (Input1 == 1 || Input1 == 2) {
-        if (InsideLockout(LastTimeReceived[Input1], TimingData.Delay[1][Input1], TimeMs))
+        if (InsideLockout(LastTimeReceived[Input1], delay[1][Input1], TimeMs))
             part1 = QStringLiteral("Ignored");
         else
             LastTimeReceived[Input1] = TimeMs;
     }
     QString part2;
     if (Input2 >= 1 && Input2 <= 4) {
-        if (InsideLockout(LastTimeReceived[Input2 + 2], LockoutFor(TimingData.Delay, Input2), TimeMs))
+        if (InsideLockout(LastTimeReceived[Input2 + 2], LockoutFor(delay, Input2), TimeMs))
             part2 = QStringLiteral("Ignored");
         else
             LastTimeReceived[Input2 + 2] = TimeMs;
@@ -129,18 +134,19 @@ void TimerRecorder::CheckTimeForSpeedTrap(int Channel, qint32 TimeMs, qint64 Mic
     // Eyes hold timer channels 1..16 and 0 when not used: no other channel (a net time's 1000 + bib) is an eye.
     if (Channel < 1 || Channel > 16)
         return;
+    const TimingDataType& t = TimerSettings().Working();
     const int numST = Race.Intermediates.NumST;
     const int raceType = RaceHeader.RaceTypeRadio;
     if (raceType == 0 || raceType == 2) {
         TimingScreen* screen = TimingScreens::Get(TimingScreenKind::SingleCourse);
         const bool showing = screen && screen->IsShowing();
         for (int n = 1; n <= 3; ++n) {
-            if (TimingData.STStart[n] == Channel) {
+            if (t.STStart[n] == Channel) {
                 AddSpeedRow(Channel, TimeMs, QStringLiteral("Speed %1 Start").arg(n));
                 if (showing && n <= numST)
                     screen->SpeedTrapStartReceived(n, TimeMs);
             }
-            if (TimingData.STEnd[n] == Channel) {
+            if (t.STEnd[n] == Channel) {
                 AddSpeedRow(Channel, TimeMs, QStringLiteral("Speed %1 End").arg(n));
                 if (showing && n <= numST)
                     screen->SpeedTrapEndReceived(n, TimeMs);
@@ -151,22 +157,22 @@ void TimerRecorder::CheckTimeForSpeedTrap(int Channel, qint32 TimeMs, qint64 Mic
     TimingScreen* screen = TimingScreens::Get(TimingScreenKind::DualDragCourse);
     const bool showing = screen && screen->IsShowing();
     for (int n = 1; n <= 3; ++n) {
-        if (TimingData.DSTLSt[n] == Channel) {
+        if (t.DSTLSt[n] == Channel) {
             AddSpeedRow(Channel, TimeMs, QStringLiteral("LSpeed %1 Start").arg(n));
             if (showing && n <= numST)
                 screen->LeftSpeedTrapStartReceived(n, MicroTime);
         }
-        if (TimingData.DSTLFini[n] == Channel) {
+        if (t.DSTLFini[n] == Channel) {
             AddSpeedRow(Channel, TimeMs, QStringLiteral("LSpeed %1 End").arg(n));
             if (showing && n <= numST)
                 screen->LeftSpeedTrapEndReceived(n, MicroTime);
         }
-        if (TimingData.DSTRSt[n] == Channel) {
+        if (t.DSTRSt[n] == Channel) {
             AddSpeedRow(Channel, TimeMs, QStringLiteral("RSpeed %1 Start").arg(n));
             if (showing && n <= numST)
                 screen->RightSpeedTrapStartReceived(n, MicroTime);
         }
-        if (TimingData.DSTRFini[n] == Channel) {
+        if (t.DSTRFini[n] == Channel) {
             AddSpeedRow(Channel, TimeMs, QStringLiteral("RSpeed %1 End").arg(n));
             if (showing && n <= numST)
                 screen->RightSpeedTrapEndReceived(n, MicroTime);
@@ -175,45 +181,44 @@ void TimerRecorder::CheckTimeForSpeedTrap(int Channel, qint32 TimeMs, qint64 Mic
 }
 
 TimeQueueResult TimerRecorder::TimeQueueAdd(int Input, qint32 TimeMs, const QString& Bib, qint64 MicroTime) {
-    return ::TimeQueueAdd(TimingData.Delay, Input, TimeMs, Bib, MicroTime);
+    return ::TimeQueueAdd(TimerSettings().Working().Delay, Input, TimeMs, Bib, MicroTime);
 }
 
 bool TimerRecorder::IsNetTimeTimer() const {
-    if (TimingData.SerialLAN == 0)
-        return TimingData.Index == 12 || TimingData.Index == 22 || TimingData.Index == 25;
-    if (TimingData.SerialLAN == 1)
-        return TimingData.LANTimerIndex == 2;
-    return false;
+    return ::IsNetTimeTimer(TimerSettings().Working());
 }
 
 bool TimerRecorder::TimerSet() const {
-    switch (TimingData.SerialLAN) {
+    const TimingDataType& t = TimerSettings().Working();
+    switch (t.SerialLAN) {
     case 0:
         // The key pads of model 19 are reached through their driver: no serial port is opened for them.
-        return TimingData.Port != 0 && TimingData.Index != 0 &&
-               (TimerConnectionOpen || TimingData.Index == TimerModel::SRT1000);
+        return t.Port != 0 && t.Index != 0 && (TimerConnectionOpen || t.Index == TimerModel::SRT1000);
     case 1:
-        return TimingData.LANTimerIndex != 0;
+        return t.LANTimerIndex != 0;
     case 2:
-        return TimingData.USBTimerIndex != 0;
+        return t.USBTimerIndex != 0;
     }
     return false;
 }
 
 bool TimerRecorder::TIMY() const {
-    if (TimingData.SerialLAN == 0)
-        return TimingData.Port != 0 && (TimingData.Index == 15 || TimingData.Index == 21);
-    return TimingData.SerialLAN == 2 && TimingData.USBTimerIndex == 1;
+    const TimingDataType& t = TimerSettings().Working();
+    if (t.SerialLAN == 0)
+        return t.Port != 0 && (t.Index == 15 || t.Index == 21);
+    return t.SerialLAN == 2 && t.USBTimerIndex == 1;
 }
 
 bool TimerRecorder::REI2() const {
-    return TimingData.SerialLAN == 0 && TimingData.Port != 0 && TimingData.Index == 18;
+    const TimingDataType& t = TimerSettings().Working();
+    return t.SerialLAN == 0 && t.Port != 0 && t.Index == 18;
 }
 
 bool TimerRecorder::CP540() const {
-    if (TimingData.SerialLAN == 0)
-        return TimingData.Index == 24 || TimingData.Index == 25;
-    return TimingData.SerialLAN == 1 && (TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+    const TimingDataType& t = TimerSettings().Working();
+    if (t.SerialLAN == 0)
+        return t.Index == 24 || t.Index == 25;
+    return t.SerialLAN == 1 && (t.LANTimerIndex == 1 || t.LANTimerIndex == 2);
 }
 
 QString TimerRecorder::ActionPartUsed(const QString& action, int courseMode) {
@@ -284,7 +289,7 @@ TimerRecorder& Recorder() {
 
 void ResetRecorder() {
     TimerRecorder& r = Recorder();
-    InitTimerSettings(r.TimingData);
+    TimerSettings().Reset();
     r.TimerConnectionOpen = false;
     r.Reset();
     TimeQueueClear();

@@ -6,12 +6,13 @@
 // report what they did with SetTimeAction. The window shows the grids and follows the signals; the timing
 // screens reach the recorder through Recorder().
 //
-// The recorder also holds the working copy of the timer settings (TimingData) that every timer-side routine
-// reads and that the main window stores back into the settings when the set-up window closes.
+// The recorder maps and locks out with the working copy of the timer settings (TimerSettings().Working()),
+// and makes that copy the one the settings file was read with (it follows the settings-loaded notice).
 
 #include "platform/OneBased.h"
 #include "race/TimingData.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -34,8 +35,6 @@ class TimerRecorder : public QObject {
 public:
     TimerRecorder();
 
-    // The window's working copy of the timer settings.
-    TimingDataType TimingData;
     // The running number of the last test-grid row; 0 after Reset.
     qint32 TimeSequence = 0;
     // The last times behind the grid's lockout marks: 1..2 inputs 1..2 of set 1, 3..6 inputs 1..4 of set 2.
@@ -61,6 +60,7 @@ public:
     // Queues for the showing screen with the working copy's lockouts.
     TimeQueueResult TimeQueueAdd(int Input, qint32 TimeMs, const QString& Bib, qint64 MicroTime);
 
+    // The working copy's timer delivers net times.
     bool IsNetTimeTimer() const;
     // A timer is configured and there: serial with a port and a model and its connection open, network with a
     // network model, USB with a USB model.

@@ -7,6 +7,7 @@
 #include "race/Lib.h"
 #include "timerinput/KeyPadDriver.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimingTest.h"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ void TSummitSRT1000Form::ComPortComboChange() {
             box->addItem(port);
         box->setCurrentIndex(box->findText(port));
     }
-    Recorder().TimingData.Port = qint8(StrToIntSafe(port));
+    TimerSettings().SetTimerPort(StrToIntSafe(port));
 }
 
 void TSummitSRT1000Form::SpeedButton1Click() {
@@ -143,8 +144,8 @@ void TSummitSRT1000Form::DifferentTimerButtonClick() {
             box->setCurrentIndex(std::max(0, box->findText(QStringLiteral("none"))));
         }
     }
-    Recorder().TimingData.Index = 0;
-    Recorder().TimingData.Port = 0;
+    TimerSettings().SetTimerModel(0);
+    TimerSettings().SetTimerPort(0);
     MessageDlg(QStringLiteral("The Timer and Serial Port have been set to 'none'\rTo set to a different timer use the "
                               "menu and go to Timer | Setup and Test"),
                mtInformation, mbOK);

@@ -1,6 +1,5 @@
 #include "timerinput/TimerByteParser.h"
 
-#include "timerinput/Recorder.h"
 #include "timerinput/TimerParsers.h"
 
 TimerByteParser::~TimerByteParser() = default;
@@ -35,8 +34,6 @@ class SerialModelParser final : public TimerByteParser {
 public:
     SerialModelParser(int model, const QByteArray& kept) : lines(model) { lines.SetTimerInString(kept); }
     void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
-        // "Capture Bib Numbers" is read as each byte arrives, so the box takes effect at once.
-        lines.SetCaptureBibs(Recorder().TimingData.RaceTime2CaptureStarts);
         if (const auto impulse = lines.ProcessTimerChar(quint8(c)))
             impulses << ToParsed(*impulse);
     }
@@ -45,6 +42,7 @@ public:
             impulses << ToParsed(*impulse);
     }
     QByteArray TimerInString() const override { return lines.TimerInString(); }
+    void SetCaptureBibs(bool on) override { lines.SetCaptureBibs(on); }
 
 private:
     TimerLineParser lines;

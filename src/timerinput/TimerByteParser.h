@@ -28,6 +28,8 @@ public:
     // One whole line of a network timer (without its LF) or of the USB timer: the impulse it gives, if any, is
     // appended. By default a line gives nothing.
     virtual void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses);
+    // RaceTime2 lines carry a bib only while bib capture is on (pushed when the setting changes).
+    virtual void SetCaptureBibs(bool) {}
     // The receive buffer of a parser that keeps one, else empty.
     virtual QByteArray TimerInString() const { return {}; }
 };

@@ -13,6 +13,7 @@
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerParsers.h"
 #include "timerinput/TimerPrinting.h"
+#include "timerinput/TimerSettings.h"
 
 bool PortsConfigured = false;
 
@@ -50,16 +51,32 @@ TimerConnection::TimerConnection() {
             [this] { Guarded(Unit, __LINE__, [this] { TimerSerialRxChar(); }); });
     connect(&TimerSerial, &SerialLink::LinkLost, this, [this] { UpdateConnectionFlag(); });
     connect(&Recorder(), &TimerRecorder::RawDataLine, this, &TimerConnection::AddRawData);
+    // The parser's options follow the settings as they change, so a box takes effect with the next byte.
+    connect(&TimerSettings(), &TimerSettingsModel::changed, this, [this](const QString& key) {
+        if (key == TimerKey::RaceTime2CaptureStarts || key == TimerKey::All)
+            PushParserOptions();
+    });
 }
 
 TimerConnection::~TimerConnection() = default;
 
 void TimerConnection::RenewParser() {
-    parser = MakeTimerByteParser(Recorder().TimingData, parser.get());
+    parser = MakeTimerByteParser(TimerSettings().Working(), parser.get());
+    PushParserOptions();
+}
+
+void TimerConnection::UseParser(std::unique_ptr<TimerByteParser> replacement) {
+    parser = std::move(replacement);
+    PushParserOptions();
+}
+
+void TimerConnection::PushParserOptions() {
+    if (parser)
+        parser->SetCaptureBibs(TimerSettings().Working().RaceTime2CaptureStarts);
 }
 
 void TimerConnection::UpdateConnectionFlag() {
-    const int model = Recorder().TimingData.Index;
+    const int model = TimerSettings().Working().Index;
     const bool open = model == TimerModel::PrinterTimerBox ? PTBConnected : TimerSerial.Active();
     if (open != Recorder().TimerConnectionOpen) {
         Recorder().TimerConnectionOpen = open;
@@ -86,30 +103,31 @@ void TimerConnection::ApplyTimerLineSettings(int model) {
 
 PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
     BusyGuard busy(configuring);
-    TimingDataType& timing = Recorder().TimingData;
+    TimerSettingsModel& settings = TimerSettings();
+    const TimingDataType& timing = settings.Working();
     PortOutcome out;
 
     if (choices.TimerPort == choices.SBPort && SBSerial.Active())
         SBSerial.Close();
-    timing.Port = qint8(choices.TimerPort);
+    settings.SetTimerPort(choices.TimerPort);
 
     if (choices.Model != timing.Index) {
         out.ModelChanged = true;
-        timing.Index = qint8(choices.Model);
+        settings.SetTimerModel(choices.Model);
         if (PTBConnected && choices.Model != TimerModel::PrinterTimerBox)
             ClosePrinterTimerBox();
         else if ((choices.Model == TimerModel::PrinterTimerBox || choices.Model == TimerModel::SRT1000) &&
                  TimerSerial.Active())
             TimerSerial.Close();
-        timing.Map = ExternalTimers()[choices.Model].Map;
+        settings.SetMapping(ExternalTimers()[choices.Model].Map);
         RenewParser();
     }
 
-    timing.SBPort = qint8(choices.SBPort);
-    timing.SBBaud = quint16(choices.SBBaud);
-    timing.SBWC = choices.SBWC;
-    timing.SBOnly2nd = choices.SBOnly2nd;
-    timing.SBDT = quint16(choices.SBDT);
+    settings.SetScoreboardPort(choices.SBPort);
+    settings.SetScoreboardBaud(choices.SBBaud);
+    settings.SetWorldCup(choices.SBWC);
+    settings.SetOnly2ndRun(choices.SBOnly2nd);
+    settings.SetDisplayTime(choices.SBDT);
 
     ApplyTimerLineSettings(timing.Index);
 
@@ -147,7 +165,7 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
             MessageDlg(QStringLiteral("Serial Port %1 for Timer cannot be found").arg(timing.Port), mtError, mbOK);
             // The port box shows "none", and the settings say so: no timing screen takes this for a timer.
             out.TimerRefused = true;
-            timing.Port = 0;
+            settings.SetTimerPort(0);
             TimerSerial.PortNum = 0;
         }
     }
@@ -171,7 +189,7 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
             MessageDlg(QStringLiteral("Serial Port %1 for Scoreboard cannot be found").arg(choices.SBPort), mtError,
                        mbOK);
             out.SBRefused = true;
-            timing.SBPort = 0;
+            settings.SetScoreboardPort(0);
         }
     }
     sbReopen = ReopenState();
@@ -184,7 +202,7 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
 }
 
 bool TimerConnection::OpenTimerPort() {
-    const TimingDataType& timing = Recorder().TimingData;
+    const TimingDataType& timing = TimerSettings().Working();
     if (TimerSerial.PortNum != 0) {
         if (timing.Index == TimerModel::PrinterTimerBox) {
             if (!PTBConnected)
@@ -243,7 +261,7 @@ void TimerConnection::TimerSerialRxChar() {
 }
 
 bool TimerConnection::PollBox() {
-    if (Recorder().TimingData.Index != TimerModel::PrinterTimerBox || PTBHandle == 0)
+    if (TimerSettings().Working().Index != TimerModel::PrinterTimerBox || PTBHandle == 0)
         return true;
     QList<QByteArray> messages;
     const bool ok = PollPrinterTimerBox(messages);
@@ -257,7 +275,7 @@ bool TimerConnection::PollBox() {
 }
 
 void TimerConnection::PollSummitKeyPads() {
-    if (Recorder().TimingData.Index != TimerModel::SRT1000)
+    if (TimerSettings().Working().Index != TimerModel::SRT1000)
         return;
     qint32 device = 0, input = 0, timeMs = 0;
     CheckKeyPads(device, input, timeMs);
@@ -274,6 +292,15 @@ void TimerConnection::ProcessWholeLine(const QByteArray& line) {
     QList<ParsedImpulse> impulses;
     parser->ProcessLine(line, impulses);
     Deliver(impulses);
+}
+
+void TimerConnection::ProcessNetworkLine(const QByteArray& line) {
+    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
+    QByteArray shownPart = line;
+    if (shownPart.endsWith('\r'))
+        shownPart.chop(1);
+    AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
+    ProcessWholeLine(line);
 }
 
 void TimerConnection::ForgetReopenState() {
@@ -306,7 +333,7 @@ bool TimerConnection::ShouldAsk(ReopenState& state, int port) {
 void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
     if (asking || configuring || !PortsConfigured)
         return;
-    const int model = Recorder().TimingData.Index;
+    const int model = TimerSettings().Working().Index;
     if (shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000 &&
         !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
         BusyGuard busy(asking);

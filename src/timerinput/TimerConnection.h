@@ -66,7 +66,7 @@ public:
     // The parser for the configured model again (after a connection-kind or model change).
     void RenewParser();
     // Replaces the model's parser until the next model change (tests feed the receive path their own).
-    void UseParser(std::unique_ptr<TimerByteParser> replacement) { parser = std::move(replacement); }
+    void UseParser(std::unique_ptr<TimerByteParser> replacement);
     TimerByteParser* Parser() const { return parser.get(); }
 
     // The receive event: every waiting byte to the raw data and the parser.
@@ -82,6 +82,8 @@ public:
     void PollSummitKeyPads();
     // A whole line of the network timer or the USB timer through the parser; its impulses to the recorder.
     void ProcessWholeLine(const QByteArray& line);
+    // One network timer line (without its LF): to the raw data, then through the network model's parser.
+    void ProcessNetworkLine(const QByteArray& line);
 
     // The re-open question of the 100 ms tick, for the timer port shown in the window (0 = none) and the
     // scoreboard port. It is asked once a configured port is found closed; after No, only again when the port
@@ -108,6 +110,8 @@ private:
     // true: ask now.
     bool ShouldAsk(ReopenState& state, int port);
     void ApplyTimerLineSettings(int model);
+    // The working copy's parser options ("Capture Bib Numbers") to the parser.
+    void PushParserOptions();
     void UpdateConnectionFlag();
     std::unique_ptr<TimerByteParser> parser;
     ReopenState timerReopen;

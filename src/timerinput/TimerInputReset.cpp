@@ -2,6 +2,7 @@
 
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimerSetupWindow.h"
 #include "timerinput/TimingScreen.h"
 
@@ -10,4 +11,5 @@ void ResetTimerInput() {
     TimerSetup::Register(nullptr);
     ResetTimerLink();
     ResetRecorder();
+    Heartbeat().Reset();
 }

@@ -10,6 +10,7 @@
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@ QList<QueuedLine>& Queue() {
 
 bool IsAPrintingTimer() {
     const TimerRecorder& r = Recorder();
-    return PTBConnected || r.CP540() || (r.TIMY() && r.TimingData.SerialLAN == 0) || r.REI2();
+    return PTBConnected || r.CP540() || (r.TIMY() && TimerSettings().Working().SerialLAN == 0) || r.REI2();
 }
 
 QString CP540Checksum(const QString& L) {
@@ -98,7 +99,7 @@ void PrintOnREI2(const QString& Text) {
 }
 
 void PrintOnCP540(const QString& Text) {
-    if (Recorder().TimingData.SerialLAN == 1) {
+    if (TimerSettings().Working().SerialLAN == 1) {
         LANTimerClient().WriteLine(CP540NetworkPrinterLine(Text));
         return;
     }

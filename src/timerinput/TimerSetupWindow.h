@@ -5,7 +5,6 @@
 // main window's entry for it stays disabled and its start-up steps are skipped. Tests register a stand-in.
 
 #include "platform/SingleRegistry.h"
-#include "race/TimingData.h"
 
 #include <QStringList>
 
@@ -20,8 +19,6 @@ public:
     virtual bool IsAPrintingTimer() const = 0;
     // "Setup & Test": the window shown modally.
     virtual void ShowSetupModal() = 0;
-    // The window's working copy of the timer settings.
-    virtual const TimingDataType& TimingData() const = 0;
     // Starts the network timer connection.
     virtual void LANConnect() = 0;
 };

@@ -22,9 +22,11 @@
 #include "timerinput/SRT1000Options.h"
 #include "timerinput/SummitSRT1000.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerParsers.h"
 #include "timerinput/TimerPrinting.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/Timy3Guide.h"
 #include "timerinput/USBTimy.h"
 
@@ -117,7 +119,7 @@ template <typename F> void TTimingTestForm::Handle(int line, F&& body) {
 }
 
 TTimingTestForm::TTimingTestForm(QWidget* parent)
-    : QDialog(parent), WindowInstallHost(this, Unit), TimingData(Recorder().TimingData) {
+    : QDialog(parent), WindowInstallHost(this, Unit), TimingData(TimerSettings().Working()) {
     setObjectName("TimingTestForm");
     setWindowTitle(QStringLiteral("Setup and Test Timing"));
     auto* layout = new QVBoxLayout(this);
@@ -569,6 +571,11 @@ bool TTimingTestForm::CP540() const {
     return Recorder().CP540();
 }
 
+void TTimingTestForm::InstallTick(std::function<void(qint64 nowMono)> tick) {
+    if (tick)
+        Heartbeat().AddTick(this, std::move(tick));
+}
+
 bool TTimingTestForm::IsShowing() const {
     return isVisible() || showingModal;
 }
@@ -629,7 +636,7 @@ void TTimingTestForm::Initialize() {
         }
         ShowPort(TimerPort, TimingData.Port);
         if (TimingData.Index < 0 || TimingData.Index >= ExternalTimerCount)
-            TimingData.Index = 0;
+            TimerSettings().SetTimerModel(0);
         {
             const QSignalBlocker block(TimerType);
             TimerType->setCurrentIndex(TimingData.Index);
@@ -639,13 +646,12 @@ void TTimingTestForm::Initialize() {
             MessageDlg(QStringLiteral("Serial Port %1").arg(TimingData.SBPort) + QStringLiteral("\r\r") +
                            QStringLiteral("Serial port for Scoreboard not found. It will be set to 'none'."),
                        mtWarning, mbOK);
-            TimingData.SBPort = 0;
-            Defaults.TimingData.SBPort = 0;
-            SaveDefaults();
+            TimerSettings().SetScoreboardPort(0);
+            TimerSettings().StoreScoreboardPort();
         }
         ShowPort(SBPort, TimingData.SBPort);
         if (TimingData.SBIndex < 0 || TimingData.SBIndex >= SBType->count())
-            TimingData.SBIndex = 0;
+            TimerSettings().SetScoreboardType(0);
         {
             const QSignalBlocker block(SBType);
             SBType->setCurrentIndex(TimingData.SBIndex);
@@ -656,13 +662,13 @@ void TTimingTestForm::Initialize() {
         if (TimingData.SBAlgeFormat < 2)
             (TimingData.SBAlgeFormat == 1 ? ALGEAlternateRadio : ALGEUsualRadio)->setChecked(true);
         if (TimingData.SBDT == 0)
-            TimingData.SBDT = 10;
+            TimerSettings().SetDisplayTime(10);
         UpDown1->setValue(TimingData.SBDT);
 
         if (TimingData.Delay[1][1] == 0)
-            TimingData.Delay[1][1] = 2500;
+            TimerSettings().SetLockout(1, 1, 2500);
         if (TimingData.Delay[1][2] == 0)
-            TimingData.Delay[1][2] = 2500;
+            TimerSettings().SetLockout(1, 2, 2500);
         StartDelay->setText(MSToTimeText(TimingData.Delay[1][1], 11, 2).trimmed());
         FinishDelay->setText(MSToTimeText(TimingData.Delay[1][2], 11, 2).trimmed());
 
@@ -803,8 +809,8 @@ void TTimingTestForm::TimerPortChange(PortBox which) {
             return;
         }
         if (TimingData.Index == TimerModel::SRT1000 && TimerType->currentText() != QStringLiteral("none")) {
-            TimingData.Port = 0;
-            TimingData.Index = 0;
+            TimerSettings().SetTimerPort(0);
+            TimerSettings().SetTimerModel(0);
             ShowPort(TimerPort, 0);
             MessageDlg(QStringLiteral("Because of the way the SRT1000 Timer interfaces\rwith the software you'll need "
                                       "to restart the\rsoftware to change to a different timer.\rThe timer has "
@@ -914,17 +920,17 @@ void TTimingTestForm::TimerSerialRadioClick() {
         // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
         if (LANTimerClient().Connected() || LANTimerClient().Connecting())
             LANTimerClient().Disconnect();
-        TimingData.SerialLAN = 2;
+        TimerSettings().SetConnectionKind(TimerConnectionKind::USB);
         LANUSBTimer->start();
         portToNone();
     } else if (TimerLANRadio->isChecked()) {
-        TimingData.SerialLAN = 1;
+        TimerSettings().SetConnectionKind(TimerConnectionKind::Network);
         LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
         if (TimingData.LANTimerIndex != 0)
             LANUSBTimer->start();
         portToNone();
     } else {
-        TimingData.SerialLAN = 0;
+        TimerSettings().SetConnectionKind(TimerConnectionKind::Serial);
         // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
         if (LANTimerClient().Connected() || LANTimerClient().Connecting())
             LANTimerClient().Disconnect();
@@ -933,11 +939,11 @@ void TTimingTestForm::TimerSerialRadioClick() {
     MappingButton->setEnabled(true);
     if (IsShowing()) {
         if (TimingData.SerialLAN == 2)
-            TimingData.Map = USBTimers()[qBound(0, TimingData.USBTimerIndex, USBTimerCount - 1)].Map;
+            TimerSettings().SetMapping(USBTimers()[qBound(0, TimingData.USBTimerIndex, USBTimerCount - 1)].Map);
         else if (TimingData.SerialLAN == 1)
-            TimingData.Map = LANTimers()[qBound(0, TimingData.LANTimerIndex, LANTimerCount - 1)].Map;
+            TimerSettings().SetMapping(LANTimers()[qBound(0, TimingData.LANTimerIndex, LANTimerCount - 1)].Map);
         else
-            TimingData.Map = ExternalTimers()[qBound<int>(0, TimingData.Index, ExternalTimerCount - 1)].Map;
+            TimerSettings().SetMapping(ExternalTimers()[qBound<int>(0, TimingData.Index, ExternalTimerCount - 1)].Map);
     }
     TimerLink().RenewParser();
     TIMY3GuideButton->setVisible(TIMY());
@@ -957,8 +963,8 @@ void TTimingTestForm::DelayExit(QLineEdit* edit) {
             MessageDlg(error + QStringLiteral("\r\r") + QStringLiteral("Must be withing the range 0.1 to 59.9 seconds"),
                        mtError, mbOK);
         }
-        TimingData.Delay[1][1] = 10 * TextToHundredths(StartDelay->text());
-        TimingData.Delay[1][2] = 10 * TextToHundredths(FinishDelay->text());
+        TimerSettings().SetLockout(1, 1, 10 * TextToHundredths(StartDelay->text()));
+        TimerSettings().SetLockout(1, 2, 10 * TextToHundredths(FinishDelay->text()));
     });
 }
 
@@ -976,7 +982,7 @@ void TTimingTestForm::ShowSpeedTrapDataCheckboxClick() {
 }
 
 void TTimingTestForm::RaceTime2CheckBoxClick() {
-    TimingData.RaceTime2CaptureStarts = RaceTime2CheckBox->isChecked();
+    TimerSettings().SetRaceTime2CaptureStarts(RaceTime2CheckBox->isChecked());
 }
 
 void TTimingTestForm::CommonStartInfoButtonClick() {
@@ -1089,11 +1095,10 @@ void TTimingTestForm::LANConnectButtonClick() {
 void TTimingTestForm::LANTimerTypeChange() {
     if (LANTimerClient().Connected() || LANTimerClient().Connecting())
         LANTimerClient().Disconnect();
-    TimingData.LANTimerIndex = std::max(0, LANTimerType->currentIndex());
-    const ::LANTimerType& row = LANTimers()[TimingData.LANTimerIndex];
-    TimingData.Map = row.Map;
-    TimingData.LANTimerIP = row.IP;
-    TimingData.LANTimerPort = row.Port;
+    const int index = std::max(0, LANTimerType->currentIndex());
+    const ::LANTimerType& row = LANTimers()[index];
+    TimerSettings().SetLANTimer(index, row.IP, row.Port);
+    TimerSettings().SetMapping(row.Map);
     LANTimerIP->setText(TimingData.LANTimerIP);
     LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
     MappingButton->setEnabled(true);
@@ -1113,7 +1118,7 @@ void TTimingTestForm::ChangeIPButtonClick() {
         MessageDlg(error, mtError, mbOK);
         return;
     }
-    TimingData.LANTimerIP = answer;
+    TimerSettings().SetLANTimerIP(answer);
     LANTimerIP->setText(answer);
     if (LANTimerClient().Connected() || LANTimerClient().Connecting())
         LANTimerClient().Disconnect();
@@ -1134,29 +1139,12 @@ void TTimingTestForm::LANInfoButtonClick() {
 }
 
 void TTimingTestForm::LANUSBTimerTimer() {
-    if (TimerLANRadio->isChecked() && LANTimerClient().Connected()) {
-        for (const QByteArray& line : LANTimerClient().ReadLines())
-            ProcessLANTimerLine(line);
-        return;
-    }
-    if (TimerUSBRadio->isChecked() && TimingData.USBTimerIndex == 1 &&
-        USBTimyStatusLabel->text().contains(QStringLiteral("not")) && USBTimyForm &&
-        USBTimyForm->ComboBox1->count() >= 1 && USBTimyForm->Open->isEnabled())
-        USBTimyForm->OpenClick();
-}
-
-void TTimingTestForm::ProcessLANTimerLine(const QByteArray& Line) {
-    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
-    QByteArray shownPart = Line;
-    if (shownPart.endsWith('\r'))
-        shownPart.chop(1);
-    TimerLink().AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
-    TimerLink().ProcessWholeLine(Line);
+    Heartbeat().NetworkRead(ClockMonotonicMS());
 }
 
 void TTimingTestForm::USBTimerTypeChange() {
-    TimingData.USBTimerIndex = std::max(0, USBTimerType->currentIndex());
-    TimingData.Map = USBTimers()[TimingData.USBTimerIndex].Map;
+    TimerSettings().SetUSBTimer(std::max(0, USBTimerType->currentIndex()));
+    TimerSettings().SetMapping(USBTimers()[TimingData.USBTimerIndex].Map);
     TimerLink().RenewParser();
     SetUSBTimerStuff();
     MappingButton->setEnabled(true);
@@ -1193,7 +1181,7 @@ void TTimingTestForm::Label55Click() {
 
 void TTimingTestForm::SBTypeChange() {
     const int type = std::max(0, SBType->currentIndex());
-    TimingData.SBIndex = qint8(type);
+    TimerSettings().SetScoreboardType(type);
     const QString keep = SBBaud->currentText().isEmpty() && TimingData.SBBaud != 0 ? QString::number(TimingData.SBBaud)
                                                                                    : SBBaud->currentText();
     QStringList bauds;
@@ -1231,14 +1219,7 @@ void TTimingTestForm::SBTypeChosen() {
 // Timers
 
 void TTimingTestForm::Timer1Timer() {
-    Handle(__LINE__, [this] {
-        if (!TimerLink().PollBox())
-            return;
-        TimerLink().PollSummitKeyPads();
-        SendQueuedPrinterLines();
-        RunTicks(ClockMonotonicMS());
-        TimerLink().CheckReopen(PortNumber(TimerPort), PortNumber(SBPort));
-    });
+    Handle(__LINE__, [] { Heartbeat().Tick100(ClockMonotonicMS()); });
 }
 
 void TTimingTestForm::PortManagerTimerTimer() {

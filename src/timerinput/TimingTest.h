@@ -2,9 +2,9 @@
 // The "Setup and Test Timing" window: the timer's connection kind, model and port, the lockouts, the test grid
 // of impulses and the raw data from the timer; and the scoreboard pages' controls. It lives from start-up to
 // the end of the program; closing it only hides it, and its ports stay open. The ports, the recorder and the
-// working copy of the timer settings are core objects (TimerLink(), Recorder()); the window shows them and
+// working copy of the timer settings are core objects (TimerLink(), TimerSettings()); the window shows them and
 // applies its controls to them. It is an install door (InstallHost): the scoreboard output builds its part of
-// the Scoreboard page into it and adds its periodic work to the window's 100 ms tick list (Timer1, after the
+// the Scoreboard page into it, and an installed tick joins the timer heartbeat's 100 ms tick list (after the
 // timer's own polls, also while the window is hidden).
 
 #include "platform/WindowInstallHost.h"
@@ -33,8 +33,8 @@ public:
     explicit TTimingTestForm(QWidget* parent = nullptr);
     ~TTimingTestForm() override;
 
-    // The working copy of the timer settings (held by the recorder).
-    TimingDataType& TimingData;
+    // The working copy of the timer settings, read by the window; it writes through TimerSettings().
+    const TimingDataType& TimingData;
 
     // Which port a change handler is about.
     enum class PortBox { Timer, Scoreboard };
@@ -78,8 +78,6 @@ public:
     void ChangeIPButtonClick();
     void LANInfoButtonClick();
     void LANUSBTimerTimer();
-    // One network line: to the raw data, then through the network model's parser.
-    void ProcessLANTimerLine(const QByteArray& Line);
     void USBTimerTypeChange();
     void SetUSBTimerStuff();
     void USBTimyControlClick();
@@ -89,6 +87,8 @@ public:
     void Label55Click();
     // True while the window shows (shown, or run modally through the modal seam).
     bool IsShowing() const;
+    // An installed tick joins the timer heartbeat's 100 ms tick list for the life of the window.
+    void InstallTick(std::function<void(qint64 nowMono)> tick) override;
 
     // ---- Controls ----
     QPushButton* DeviceManagerButton;

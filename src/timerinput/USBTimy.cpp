@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
+#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimingTest.h"
 #include "timerinput/TimyUSB.h"
 
@@ -122,6 +123,12 @@ TUSBTimyForm::~TUSBTimyForm() {
 }
 
 void TUSBTimyForm::FormCreate() {
+    // The set-up window's one-second read opens the timer again while the USB kind is chosen and it is closed.
+    Heartbeat().SetUSBTimerOpen(false);
+    Heartbeat().SetUSBTimerOpener(this, [this] {
+        if (ComboBox1->count() >= 1 && Open->isEnabled())
+            OpenClick();
+    });
     const bool ok = Guarded(Unit, __LINE__, [this] {
         control = CreateTimyUSB(nullptr);
         if (!control)
@@ -155,6 +162,7 @@ void TUSBTimyForm::ConnectEvents() {
                 AddMessage(QStringLiteral("Connection opend") + control->FlashStateAsString());
                 if (control->FlashStateIsUpdated() || control->FlashStateIsUndefined()) {
                     ConnectionButtons(true);
+                    Heartbeat().SetUSBTimerOpen(true);
                     if (TimingTestForm)
                         TimingTestForm->USBTimyStatusLabel->setText(QStringLiteral("ALGE Timy Status : connected"));
                 }
@@ -163,6 +171,7 @@ void TUSBTimyForm::ConnectEvents() {
                 AddMessage(QStringLiteral("Connection closed"));
                 if (control->FlashStateIsUpdated() || control->FlashStateIsUndefined()) {
                     ConnectionButtons(false);
+                    Heartbeat().SetUSBTimerOpen(false);
                     if (TimingTestForm)
                         TimingTestForm->USBTimyStatusLabel->setText(QStringLiteral("ALGE Timy Status : not connected"));
                 }

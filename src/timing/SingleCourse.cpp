@@ -14,6 +14,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/EditIntervalMinTimes.h"
 #include "timing/IntervalPopUp.h"
 #include "timing/SetMinimumTime.h"
@@ -396,7 +397,7 @@ void TSingleCourseForm::FormShow() {
     PracticeFinishButton->setVisible(model->PracticeMode);
     NetTimesPanel->setVisible(model->NetTimesShown);
     if (model->NetTimesShown) {
-        const TimingDataType& d = Defaults.TimingData;
+        const TimingDataType& d = TimerSettings().Saved();
         if (d.SerialLAN == 0 && d.Index >= 0 && d.Index < ExternalTimerCount)
             Timerlabel->setText(ExternalTimers()[d.Index].Name);
         else
@@ -448,7 +449,7 @@ void TSingleCourseForm::FormShow() {
         ShowIntermediateLabels();
     }
     if (TimerLink().TimerSerial.Active()) {
-        const int index = Recorder().TimingData.Index;
+        const int index = TimerSettings().Working().Index;
         if (index == 1 || index == 2 || index == 16)
             TimerLink().TimerSerial.WriteChar(17); // DC1
     }
@@ -487,7 +488,7 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
 // not only in the hidden set-up window.
 void TSingleCourseForm::ShowNetworkTimerStatus() {
     const QString text =
-        Recorder().TimingData.SerialLAN == 1 ? QStringLiteral("Timer: ") + LANTimerClient().Status() : QString();
+        TimerSettings().Working().SerialLAN == 1 ? QStringLiteral("Timer: ") + LANTimerClient().Status() : QString();
     if (StatusPanel2->text() != text)
         StatusPanel2->setText(text);
 }

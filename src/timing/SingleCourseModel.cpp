@@ -13,6 +13,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
 
@@ -91,16 +92,13 @@ bool SingleCourseModel::TimerSet() const {
 }
 
 bool SingleCourseModel::NetTimeTimer() const {
-    const TimingDataType& data = Defaults.TimingData;
-    if (data.SerialLAN == 0)
-        return data.Index == 12 || data.Index == 22 || data.Index == 25;
-    return data.SerialLAN == 1 && data.LANTimerIndex == 2;
+    return IsNetTimeTimer(TimerSettings().Saved());
 }
 
 // The timer channel that gives a logical input under the single-course mapping: the impulse's own channel,
 // which is what the speed-trap eyes are set up with.
 int SingleCourseModel::TimerChannelOfInput(int input) const {
-    const TimingDataType& data = Recorder().TimingData;
+    const TimingDataType& data = TimerSettings().Working();
     for (int channel = 1; channel <= 16; ++channel)
         if (data.Map[1][channel] == input)
             return channel;
@@ -450,7 +448,7 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
                                                         ResultWithRankText(*comp, index, FinalRun));
         TimingOutputs::TimerPrinter().SendToPrinter(QString());
     }
-    const bool worldCup = Defaults.TimingData.SBWC;
+    const bool worldCup = TimerSettings().Saved().SBWC;
     if (!(worldCup && n > 1))
         TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n),
                                                         0, false);
@@ -532,7 +530,7 @@ void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
 }
 
 int SingleCourseModel::IntermediateOfTrap(int trap) {
-    const TimingDataType& data = Defaults.TimingData;
+    const TimingDataType& data = TimerSettings().Saved();
     const int channel = data.STStart[trap];
     if (channel < 1 || channel > 16)
         return 0;
@@ -544,7 +542,7 @@ int SingleCourseModel::TrapOfIntermediate(int intermediate) {
     const int numST = Race.Intermediates.NumST;
     if (numST < 1)
         return 0;
-    const TimingDataType& data = Recorder().TimingData;
+    const TimingDataType& data = TimerSettings().Working();
     int channels = 16;
     if (data.Index >= 0 && data.Index < ExternalTimerCount)
         channels = std::min(16, int(ExternalTimers()[data.Index].MaxInputs));
@@ -669,7 +667,7 @@ void SingleCourseModel::UpdateScoreboardCount() {
         return;
     const qint32 systemStart = comp->Times[n - 1].SystemStart;
     const qint32 run1 = ResultTime(*comp, 1);
-    if (Defaults.TimingData.SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
+    if (TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
         TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
     else
         TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart);

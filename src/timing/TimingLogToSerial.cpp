@@ -6,6 +6,7 @@
 #include "race/Defaults.h"
 #include "race/Lib.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 
 #include <QComboBox>
@@ -60,7 +61,7 @@ bool TLogSerialOutputForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLogSerialOutputForm::FormShow() {
-    const TimingDataType& working = Recorder().TimingData;
+    const TimingDataType& working = TimerSettings().Working();
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
     ComboBox1->addItem(QStringLiteral("none"));
@@ -82,7 +83,7 @@ void TLogSerialOutputForm::ComboBox1Change() {
         MessageDlg(QStringLiteral("Invalid serial port selected"), mtWarning, mbOK);
         return;
     }
-    if (n == Defaults.TimingData.Port || n == Defaults.TimingData.SBPort) {
+    if (n == TimerSettings().Saved().Port || n == TimerSettings().Saved().SBPort) {
         MessageDlg(QStringLiteral("Sorry, that serial port is already\rassigned to another function"), mtWarning, mbOK);
         Defaults.SerialPortForLog = 0;
         return;

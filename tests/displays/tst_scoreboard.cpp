@@ -188,12 +188,13 @@ void TestScoreboard::cleanup() {
 }
 
 void TestScoreboard::SetType(int type, int algeFormat) {
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.SBIndex = qint8(type);
     t.SBAlgeFormat = algeFormat;
     t.SBBaud = 9600;
     t.SBPort = 4;
     t.Port = 0;
+    TimerSettings().LoadWorking(t);
 }
 
 // The frames of the part of the board protocol the Microgate boards share.
@@ -257,7 +258,7 @@ void TestScoreboard::resultExamples() {
 
 void TestScoreboard::tagHeuerAt1200BaudShowsNoRunningTime() {
     SetType(1);
-    Recorder().TimingData.SBBaud = 1200;
+    TimerSettings().SetScoreboardBaud(1200);
     RecordingSink sink;
     ScoreboardOutput& sb = Scoreboards();
     sb.SetSinkForTest(SBRoute::OwnPort, &sink);
@@ -655,10 +656,11 @@ void TestScoreboard::textThatDoesNotFitWaitsForTheNextTick() {
 // The scoreboard port is the timer's: the text goes out on the timer's port.
 void TestScoreboard::timerPortWhileTheTimerSharesIt() {
     SetType(21);
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.Port = 3;
     t.SBPort = 3;
     t.Index = TimerModel::TIMY;
+    TimerSettings().LoadWorking(t);
     PtyPair timer;
     SerialLink& port = TimerLink().TimerSerial;
     port.DeviceName = timer.SlaveName();
@@ -677,10 +679,11 @@ void TestScoreboard::timerPortWhileTheTimerSharesIt() {
 void TestScoreboard::printerTimerBoxLineIsCutTo24() {
     SetType(22);
     SimulatedPrinterTimerBox box;
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.Port = 5;
     t.SBPort = 5;
     t.Index = TimerModel::PrinterTimerBox;
+    TimerSettings().LoadWorking(t);
     QVERIFY(OpenPrinterTimerBox(5));
     QCOMPARE(Scoreboards().Route(), SBRoute::PrinterTimerBox);
     box.calls.clear();

@@ -20,6 +20,7 @@
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QTest>
 
@@ -58,7 +59,7 @@ void TestScoreboardRace::singleCourseRaceOnTheBoard() {
     const PortOutcome out = TimerLink().ConfigurePorts(choices);
     QVERIFY(out.TimerOpen);
     QVERIFY(out.SBOpen);
-    Recorder().TimingData.SBIndex = 21; // "Infomaster (1 line of 8 characters)"
+    TimerSettings().SetScoreboardType(21); // "Infomaster (1 line of 8 characters)"
     Recorder().TimerConnectionOpen = true;
 
     SetClock clock(TenAM - 5000);

@@ -27,6 +27,7 @@
 #include "support/TestEnv.h"
 #include "support/gui/RunningProgram.h"
 #include "support/gui/TimingWindowStandIn.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
 
 #include <QAction>
@@ -992,22 +993,22 @@ void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
     DebugLogOn = false;
 
-    // Setup & Test asks the registered timer set-up window and keeps its timer settings.
+    // Setup & Test asks the registered timer set-up window and keeps the timer settings it changed.
     struct TimerWindow : TimerSetupWindow {
-        TimingDataType data;
         int shown = 0;
         void SetSerialPortItems(const QStringList&) override {}
         void Initialize() override {}
         bool IsAPrintingTimer() const override { return false; }
-        void ShowSetupModal() override { ++shown; }
-        const TimingDataType& TimingData() const override { return data; }
+        void ShowSetupModal() override {
+            ++shown;
+            TimerSettings().SetConnectionKind(TimerConnectionKind::Network);
+        }
         void LANConnect() override {}
     } timerWindow;
     TimerSetup::Register(&timerWindow);
     MainForm->UpdateWindowEntries();
     QVERIFY(MainForm->SetupTest1->isEnabled());
-    timerWindow.data = Defaults.TimingData;
-    timerWindow.data.SerialLAN = 1;
+    QCOMPARE(Defaults.TimingData.SerialLAN, 0);
     MainForm->SetupTest1->trigger();
     QCOMPARE(timerWindow.shown, 1);
     QCOMPARE(Defaults.TimingData.SerialLAN, 1);

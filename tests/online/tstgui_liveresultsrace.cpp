@@ -124,7 +124,7 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
     QVERIFY(pty.Send(timer.Line(1, TimeOfDay(), "1")));
     QTRY_VERIFY_WITH_TIMEOUT(model.BibOnCourse("1"), 3000);
     // Past the channel's lockout: an impulse within 2.5 s of the last one on its channel is dropped.
-    const int lockout = Recorder().TimingData.Delay[1][1];
+    const int lockout = TimerSettings().Working().Delay[1][1];
     QTest::qWait(lockout + 200);
     QVERIFY(pty.Send(timer.Line(1, TimeOfDay(), "2")));
     QTRY_VERIFY_WITH_TIMEOUT(model.BibOnCourse("2"), 3000);
@@ -153,7 +153,7 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
     const QString twoOnCourse = "*=OC" + UploadField("q", id2);
     QTRY_VERIFY_WITH_TIMEOUT(
         IndexOf(SentTexts(server), afterFinish1, [&](const QString& t) { return t == twoOnCourse; }) >= 0, 20000);
-    QTest::qWait(Recorder().TimingData.Delay[1][2] + 200);
+    QTest::qWait(TimerSettings().Working().Delay[1][2] + 200);
     QVERIFY(pty.Send(timer.Line(2, TimeOfDay())));
     QTRY_VERIFY_WITH_TIMEOUT(!model.BibOnCourse("2"), 3000);
     const int afterFinish2 = int(server.Requests().size());

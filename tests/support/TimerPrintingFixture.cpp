@@ -20,10 +20,11 @@ void ResetForTimerPrinting() {
 
 bool OpenTimerPortOnPty(std::unique_ptr<PtyPair>& pty, int model) {
     pty = std::make_unique<PtyPair>();
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.SerialLAN = 0;
     t.Index = qint8(model);
     t.Port = 3;
+    TimerSettings().LoadWorking(t);
     SerialLink& port = TimerLink().TimerSerial;
     port.DeviceName = pty->SlaveName();
     return pty->IsOpen() && port.Open();

@@ -98,8 +98,8 @@ void TestTimeQueue::lockout() {
     QFETCH(int, second);
     QFETCH(bool, queued);
     StandInScreen single(TimingScreenKind::SingleCourse);
-    r.TimingData.Delay[1][1] = startLockout;
-    r.TimingData.Delay[1][2] = finishLockout;
+    TimerSettings().SetLockout(1, 1, startLockout);
+    TimerSettings().SetLockout(1, 2, finishLockout);
     QCOMPARE(r.TimeQueueAdd(input, TenAM, "", 0), TimeQueueResult::Queued);
     QCOMPARE(r.TimeQueueAdd(input, TenAM + second, "", 0) == TimeQueueResult::Queued, queued);
     QCOMPARE(TimeQueueWaiting(), queued ? 2 : 1);
@@ -155,7 +155,7 @@ void TestTimeQueue::ringHolds399AndRefusesThe400th() {
 
 void TestTimeQueue::ringWrapsAround() {
     StandInScreen single(TimingScreenKind::SingleCourse);
-    r.TimingData.Delay[1][1] = 0;
+    TimerSettings().SetLockout(1, 1, 0);
     for (int i = 0; i < 400; ++i) {
         QCOMPARE(r.TimeQueueAdd(1, TenAM + i, "", 0), TimeQueueResult::Queued);
         QCOMPARE(TakeAll().size(), 1);
@@ -189,8 +189,8 @@ void TestTimeQueue::ringWrapsAround() {
 }
 
 void TestTimeQueue::routingByShowingScreen() {
-    r.TimingData.Map[1][3] = 3; // channel 3: input 3 of set 1, input 2 of set 2
-    r.TimingData.Map[2][3] = 2;
+    TimerSettings().SetMappedInput(1, 3, 3); // channel 3: input 3 of set 1, input 2 of set 2
+    TimerSettings().SetMappedInput(2, 3, 2);
     {
         StandInScreen single(TimingScreenKind::SingleCourse);
         r.TimeFromChannel(3, TenAM, "12", 5);
@@ -205,7 +205,7 @@ void TestTimeQueue::routingByShowingScreen() {
         QCOMPARE(TakeAll().first().input, 2);
         QCOMPARE(r.TimeSequence, 0); // nothing went to the grid
         // A net-time timer writes the grid even while a screen shows.
-        r.TimingData.Index = TimerModel::CP520NetTimes;
+        TimerSettings().SetTimerModel(TimerModel::CP520NetTimes);
         r.NetTimeFromTimer(42, 83456, 0);
         QVERIFY(!TimeQueueNotEmpty());
         QCOMPARE(r.TimeSequence, 1);
@@ -250,7 +250,7 @@ void TestTimeQueue::channelOutsideTheMappingTable() {
     QVERIFY(raw.first().first().toString().contains(QString::number(channel)));
     QCOMPARE(r.TimeSequence, 0);
     r.TimeFromChannel(16, TenAM, "", 0); // the last channel is in the table (mapped nowhere by default)
-    r.TimingData.Map[1][16] = 1;
+    TimerSettings().SetMappedInput(1, 16, 1);
     r.TimeFromChannel(16, TenAM, "", 0);
     QCOMPARE(r.TimeSequence, 1);
 }
@@ -276,7 +276,7 @@ void TestTimeQueue::netTimesReadBack() {
     QFETCH(QStringList, impulses);
     QFETCH(int, mode);
     QFETCH(QStringList, expected);
-    r.TimingData.Index = TimerModel::CP540NetTimes;
+    TimerSettings().SetTimerModel(TimerModel::CP540NetTimes);
     QVERIFY(r.IsNetTimeTimer());
     for (const QString& impulse : impulses) {
         const QString inputs = impulse.section(':', 0, 0);
@@ -314,7 +314,7 @@ void TestTimeQueue::netTimesReadBack() {
 }
 
 void TestTimeQueue::setTimeAction() {
-    r.TimingData.Index = TimerModel::CP520NetTimes;
+    TimerSettings().SetTimerModel(TimerModel::CP520NetTimes);
     r.NetTimeFromTimer(42, -1, 0);
     r.NetTimeFromTimer(43, 61000, 0);
     QCOMPARE(r.TestRows()[0][TestCol::Input], QString("E42"));
@@ -326,7 +326,7 @@ void TestTimeQueue::setTimeAction() {
     QCOMPARE(r.TestRows()[1][TestCol::Action], QString("Net 43"));
     QCOMPARE(r.TestRows()[0][TestCol::Action].trimmed(), QString("/"));
     // A queued impulse reports LastSeq -1.
-    r.TimingData.Index = TimerModel::TIMY;
+    TimerSettings().SetTimerModel(TimerModel::TIMY);
     StandInScreen single(TimingScreenKind::SingleCourse);
     r.TimeFromTimer(1, 1, 1, TenAM, "", 0);
     qint32 seq = 5, input = 0, time = 0, pc = 0;
@@ -337,18 +337,18 @@ void TestTimeQueue::setTimeAction() {
     QVERIFY(!r.TimeAvailable(1, seq, input, time, pc, bib, micro));
     // A net time without a bib is no impulse.
     const qint32 rows = r.TimeSequence;
-    r.TimingData.Index = TimerModel::CP520NetTimes;
+    TimerSettings().SetTimerModel(TimerModel::CP520NetTimes);
     r.NetTimeFromTimer(0, 61000, 0);
     QCOMPARE(r.TimeSequence, rows);
 }
 
 void TestTimeQueue::speedTraps() {
     Race.Intermediates.NumST = 2;
-    r.TimingData.Map[1][3] = 3;
-    r.TimingData.STStart[1] = 3;
-    r.TimingData.STEnd[1] = 4;
-    r.TimingData.STStart[3] = 3; // trap 3 is past the race's two traps: listed, not handed on
-    r.TimingData.STStart[2] = 1; // channel 1 is also the start input
+    TimerSettings().SetMappedInput(1, 3, 3);
+    TimerSettings().SetSpeedTrapStart(1, 3);
+    TimerSettings().SetSpeedTrapEnd(1, 4);
+    TimerSettings().SetSpeedTrapStart(3, 3); // trap 3 is past the race's two traps: listed, not handed on
+    TimerSettings().SetSpeedTrapStart(2, 1); // channel 1 is also the start input
     StandInScreen single(TimingScreenKind::SingleCourse);
     r.TimeFromChannel(3, TenAM, "", 9);
     r.TimeFromChannel(4, TenAM + 5, "", 9);
@@ -357,15 +357,17 @@ void TestTimeQueue::speedTraps() {
     QCOMPARE(r.SpeedRows()[0], QStringList({"1", "3", "10:00:00.000", "Speed 1 Start", r.SpeedRows()[0][4]}));
     QCOMPARE(r.SpeedRows()[1][3], QString("Speed 3 Start"));
     // With the single course screen showing, inputs 1 and 2 leave the speed traps to the screen.
-    r.TimingData.Map[1][1] = 1;
+    TimerSettings().SetMappedInput(1, 1, 1);
     r.TimeFromChannel(1, TenAM + 9000, "", 0);
     QCOMPARE(single.speedCalls.size(), 2);
 
     // Dual race: the lanes' eyes go to the drag race screen with the microsecond time.
     single.showing = false;
     RaceHeader.RaceTypeRadio = 1;
-    r.TimingData.DSTLSt[1] = 5;
-    r.TimingData.DSTRFini[2] = 6;
+    InputMappingFields traps = MappingFieldsOf(TimerSettings().Working());
+    traps.DSTLSt[1] = 5;
+    traps.DSTRFini[2] = 6;
+    TimerSettings().SetMappingAndTraps(traps);
     StandInScreen drag(TimingScreenKind::DualDragCourse);
     r.TimeFromChannel(5, TenAM, "", 111);
     r.TimeFromChannel(6, TenAM, "", 222);

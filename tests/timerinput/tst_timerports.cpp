@@ -121,9 +121,9 @@ void TestTimerPorts::modelLineSettings() {
     QCOMPARE(int(link.TimerSerial.Port().dataBits()), bits);
     QCOMPARE(int(link.TimerSerial.Port().stopBits()), stop);
     QCOMPARE(link.TimerSerial.Port().parity(), QSerialPort::NoParity);
-    QCOMPARE(r.TimingData.Port, 5);
-    QCOMPARE(r.TimingData.Index, model);
-    QCOMPARE(r.TimingData.Map[2][4], ExternalTimers()[model].Map[2][4]);
+    QCOMPARE(TimerSettings().Working().Port, 5);
+    QCOMPARE(TimerSettings().Working().Index, model);
+    QCOMPARE(TimerSettings().Working().Map[2][4], ExternalTimers()[model].Map[2][4]);
     QVERIFY(PortsConfigured);
     QCOMPARE(r.TimerSet(), model != 0);
 
@@ -140,7 +140,7 @@ void TestTimerPorts::bytesReachRawDataAndImpulsesTheGrid() {
     PtyPair pty;
     QVERIFY(pty.ListAs(data, 3, "timer"));
     Ports().Reload();
-    r.TimingData.Map[1][1] = 1; // defaults of the model follow below
+    TimerSettings().SetMappedInput(1, 1, 1); // defaults of the model follow below
     link.ConfigurePorts(Timer(3, TimerModel::TIMY));
     QVERIFY(link.TimerSerial.Active());
     auto parser = std::make_unique<LineParser>();
@@ -170,7 +170,7 @@ void TestTimerPorts::portThatFailsIsNotConfigured() {
     QVERIFY(out.TimerRefused);
     QVERIFY(!out.TimerOpen);
     QCOMPARE(MessageBeepCount(), beeps + 1);
-    QCOMPARE(r.TimingData.Port, 0);
+    QCOMPARE(TimerSettings().Working().Port, 0);
     QVERIFY(!r.TimerSet());
     QCOMPARE(script.Unexpected(), 0);
 
@@ -196,8 +196,8 @@ void TestTimerPorts::scoreboardPort() {
     QVERIFY(out.SBOpen);
     QCOMPARE(link.SBSerial.Port().baudRate(), 19200);
     QCOMPARE(link.SBSerial.Port().parity(), QSerialPort::EvenParity);
-    QCOMPARE(r.TimingData.SBPort, 4);
-    QCOMPARE(r.TimingData.SBBaud, 19200);
+    QCOMPARE(TimerSettings().Working().SBPort, 4);
+    QCOMPARE(TimerSettings().Working().SBBaud, 19200);
     QVERIFY(link.SBSerial.WriteText(QByteArray("12")));
     QCOMPARE(board.Receive(2), QByteArray("12"));
 
@@ -211,7 +211,7 @@ void TestTimerPorts::scoreboardPort() {
     script.Answer(mrOk, "Serial Port 9 for Scoreboard cannot be found");
     c.SBPort = 9;
     QVERIFY(link.ConfigurePorts(c).SBRefused);
-    QCOMPARE(r.TimingData.SBPort, 0);
+    QCOMPARE(TimerSettings().Working().SBPort, 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 
@@ -258,11 +258,11 @@ void TestTimerPorts::absentStoredPortIsKept() {
     DialogScript script;
     PortChoices c = Timer(7, TimerModel::TIMY);
     c.KeepAbsentTimerPort = true;
-    r.TimingData.Index = TimerModel::TIMY;
+    TimerSettings().SetTimerModel(TimerModel::TIMY);
     const PortOutcome out = link.ConfigurePorts(c);
     QVERIFY(out.TimerAbsentKept);
     QVERIFY(!out.TimerRefused);
-    QCOMPARE(r.TimingData.Port, 7);
+    QCOMPARE(TimerSettings().Working().Port, 7);
     QVERIFY(!r.TimerSet());
     for (int i = 0; i < 30; ++i)
         link.CheckReopen(7, 0);
@@ -371,13 +371,13 @@ void TestTimerPorts::printerTimerBox() {
 
 // The receive buffer is not emptied when the model changes: the next line end consumes what it holds.
 void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
-    r.TimingData.Index = TimerModel::S4;
-    r.TimingData.Map = ExternalTimers()[TimerModel::S4].Map;
+    TimerSettings().SetTimerModel(TimerModel::S4);
+    TimerSettings().SetMapping(ExternalTimers()[TimerModel::S4].Map);
     link.RenewParser();
     QList<ParsedImpulse> impulses;
     for (const char c : QByteArray("0042 SZ  12:34:56.7"))
         link.Parser()->ProcessTimerChar(c, impulses);
-    r.TimingData.Index = TimerModel::S3;
+    TimerSettings().SetTimerModel(TimerModel::S3);
     link.RenewParser();
     for (const char c : QByteArray("89\r"))
         link.Parser()->ProcessTimerChar(c, impulses);

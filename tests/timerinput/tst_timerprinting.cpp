@@ -79,7 +79,7 @@ void TestTimerPrinting::printingTimers() {
     QFETCH(int, model);
     QFETCH(int, port);
     QFETCH(bool, printing);
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.SerialLAN = kind;
     t.Port = qint8(port);
     if (kind == 0)
@@ -88,6 +88,7 @@ void TestTimerPrinting::printingTimers() {
         t.LANTimerIndex = model;
     else
         t.USBTimerIndex = model;
+    TimerSettings().LoadWorking(t);
     QCOMPARE(IsAPrintingTimer(), printing);
 }
 
@@ -126,7 +127,7 @@ void TestTimerPrinting::printingOffSendsNothing() {
 
 void TestTimerPrinting::boxPrintsItsLine() {
     SimulatedPrinterTimerBox box;
-    Recorder().TimingData.Index = TimerModel::PrinterTimerBox;
+    TimerSettings().SetTimerModel(TimerModel::PrinterTimerBox);
     QVERIFY(OpenPrinterTimerBox(5));
     QVERIFY(IsAPrintingTimer());
     box.calls.clear();
@@ -157,8 +158,8 @@ void TestTimerPrinting::bulkPrintingWaitsForRoom() {
 }
 
 void TestTimerPrinting::closedPortQueuesNothing() {
-    Recorder().TimingData.Index = TimerModel::TIMY;
-    Recorder().TimingData.Port = 3;
+    TimerSettings().SetTimerModel(TimerModel::TIMY);
+    TimerSettings().SetTimerPort(3);
     SendToPrinter("abc");
     QCOMPARE(QueuedPrinterLines(), 0);
 }

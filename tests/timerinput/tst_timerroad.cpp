@@ -92,7 +92,7 @@ void TestTimerRoad::bibsReachTheGrid() {
     QVERIFY(pty.Send(raceTime2.Line(1, 45300000, "42")));
     QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 2, 3000);
     QCOMPARE(r.TestRows()[1][5], QString());
-    r.TimingData.RaceTime2CaptureStarts = true;
+    TimerSettings().SetRaceTime2CaptureStarts(true);
     QVERIFY(pty.Send(raceTime2.Line(2, 45310000, "42")));
     QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 3, 3000);
     QCOMPARE(r.TestRows()[2][5], QString("42"));

@@ -83,11 +83,12 @@ void TestInputMapping::captionByConnectionKind_data() {
 void TestInputMapping::captionByConnectionKind() {
     QFETCH(int, kind);
     QFETCH(QString, caption);
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.SerialLAN = kind;
     t.Index = TimerModel::TIMY;
     t.LANTimerIndex = 3;
     t.USBTimerIndex = 1;
+    TimerSettings().LoadWorking(t);
     ModalScript forms;
     forms.Then<TInputMappingForm>([&](TInputMappingForm& f) {
         QCOMPARE(f.windowTitle(), caption);
@@ -109,8 +110,8 @@ void TestInputMapping::rowsFollowTheModel_data() {
 void TestInputMapping::rowsFollowTheModel() {
     QFETCH(int, model);
     QFETCH(int, inputs);
-    Recorder().TimingData.Index = qint8(model);
-    Recorder().TimingData.Map = ExternalTimers()[model].Map;
+    TimerSettings().SetTimerModel(qint8(model));
+    TimerSettings().SetMapping(ExternalTimers()[model].Map);
     RaceHeader.Course1Edit = "Red";
     RaceHeader.Course2Edit = "Blue";
     ModalScript forms;
@@ -142,10 +143,11 @@ void TestInputMapping::rowsFollowTheModel() {
 }
 
 void TestInputMapping::cancelWritesNothing() {
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.Index = TimerModel::TIMY;
     t.Map = ExternalTimers()[TimerModel::TIMY].Map;
     t.STStart[1] = 3;
+    TimerSettings().LoadWorking(t);
     const TimingDataType before = t;
     const TimingDataType storedBefore = Defaults.TimingData;
     ModalScript forms;
@@ -157,13 +159,13 @@ void TestInputMapping::cancelWritesNothing() {
     });
     ShowInputMappingDialog(nullptr);
     QCOMPARE(forms.Pending(), 0);
-    QVERIFY(Recorder().TimingData == before);
+    QVERIFY(TimerSettings().Working() == before);
     QVERIFY(Defaults.TimingData == storedBefore);
     QVERIFY(!QFile::exists(DefaultsFile()));
 }
 
 void TestInputMapping::okKeepsWhatTheListsCannotShow() {
-    TimingDataType& t = Recorder().TimingData;
+    TimingDataType t = TimerSettings().Working();
     t.Index = TimerModel::TIMY; // 8 inputs
     t.Map = ExternalTimers()[TimerModel::TIMY].Map;
     t.Map[1][3] = 11;  // outside the set-1 list
@@ -172,6 +174,7 @@ void TestInputMapping::okKeepsWhatTheListsCannotShow() {
     t.STStart[1] = 12; // a channel above the model's inputs
     t.STEnd[2] = 4;
     t.DSTLSt[1] = 7; // a hidden list
+    TimerSettings().LoadWorking(t);
     ModalScript forms;
     forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
         QCOMPARE(f.MyComboBox[3][1]->currentText(), QString("- other (11) -"));
@@ -184,7 +187,8 @@ void TestInputMapping::okKeepsWhatTheListsCannotShow() {
         f.OKButton->click();
     });
     ShowInputMappingDialog(nullptr);
-    for (const TimingDataType* copy : {&Recorder().TimingData, &Defaults.TimingData}) {
+    for (const TimingDataType* copy :
+         std::initializer_list<const TimingDataType*>{&TimerSettings().Working(), &Defaults.TimingData}) {
         QCOMPARE(int(copy->Map[1][1]), 2);
         QCOMPARE(int(copy->Map[1][2]), 2);
         QCOMPARE(int(copy->Map[1][3]), 11);
@@ -203,8 +207,8 @@ void TestInputMapping::okKeepsWhatTheListsCannotShow() {
 }
 
 void TestInputMapping::keysChangeNoList() {
-    Recorder().TimingData.Index = TimerModel::TIMY;
-    Recorder().TimingData.Map = ExternalTimers()[TimerModel::TIMY].Map;
+    TimerSettings().SetTimerModel(TimerModel::TIMY);
+    TimerSettings().SetMapping(ExternalTimers()[TimerModel::TIMY].Map);
     ModalScript forms;
     forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
         QComboBox* box = f.MyComboBox[1][1];
@@ -215,7 +219,7 @@ void TestInputMapping::keysChangeNoList() {
         f.OKButton->click();
     });
     ShowInputMappingDialog(nullptr);
-    QCOMPARE(int(Recorder().TimingData.Map[1][1]), 1);
+    QCOMPARE(int(TimerSettings().Working().Map[1][1]), 1);
 }
 
 void TestInputMapping::keyPadInitialisation_data() {
@@ -249,7 +253,7 @@ void TestInputMapping::keyPadInitialisation() {
     QCOMPARE(form.windowTitle(), QString("Gondrel, Version 6.05"));
     form.NumDevicesCombo->setCurrentIndex(2);
     Choose(form.ComPortCombo, 3);
-    QCOMPARE(int(Recorder().TimingData.Port), 4);
+    QCOMPARE(int(TimerSettings().Working().Port), 4);
     form.ResetCheckBox->setChecked(reset);
     form.SpeedButton1->click();
     QCOMPARE(pads.calls, calls);
@@ -285,8 +289,8 @@ void TestInputMapping::keyPadRecords() {
     QFETCH(QString, raw);
     SimulatedKeyPads pads;
     ResetTimerLink();
-    Recorder().TimingData.Index = TimerModel::SRT1000;
-    Recorder().TimingData.Map = ExternalTimers()[TimerModel::SRT1000].Map;
+    TimerSettings().SetTimerModel(TimerModel::SRT1000);
+    TimerSettings().SetMapping(ExternalTimers()[TimerModel::SRT1000].Map);
     pads.presses << SimulatedKeyPads::Press{device, input, time};
     TimerLink().PollSummitKeyPads();
     QCOMPARE(Recorder().TestRows().first()[TestCol::Input], inputs);

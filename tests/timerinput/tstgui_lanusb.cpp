@@ -123,12 +123,11 @@ void TestLANUSB::networkLinesOnTheTick() {
     QVERIFY(!w.LANUSBTimer->isActive()); // no network model yet
     Choose(w.LANTimerType, 1);
     QCOMPARE(w.LANTimerIP->text(), QString("192.168.1.50"));
-    QCOMPARE(Recorder().TimingData.LANTimerPort, 7000);
+    QCOMPARE(TimerSettings().Working().LANTimerPort, 7000);
     QVERIFY(w.LANInfoButton->isVisibleTo(&w));
     QVERIFY(w.LANUSBTimer->isActive());
     w.LANUSBTimer->stop(); // the test ticks it
-    Recorder().TimingData.LANTimerIP = "127.0.0.1";
-    Recorder().TimingData.LANTimerPort = timer.serverPort();
+    TimerSettings().SetLANTimer(TimerSettings().Working().LANTimerIndex, "127.0.0.1", timer.serverPort());
 
     w.LANConnectButton->click();
     QCOMPARE(w.LANStatusLabel->text(), QString("Connecting..."));
@@ -188,8 +187,7 @@ void TestLANUSB::networkModelsEndToEnd() {
     w.TimerSerialRadioClick();
     Choose(w.LANTimerType, model);
     w.LANUSBTimer->stop();
-    Recorder().TimingData.LANTimerIP = "127.0.0.1";
-    Recorder().TimingData.LANTimerPort = timer.Port();
+    TimerSettings().SetLANTimer(TimerSettings().Working().LANTimerIndex, "127.0.0.1", timer.Port());
     w.LANConnectButton->click();
     QVERIFY(timer.WaitForClient());
     QTRY_COMPARE_WITH_TIMEOUT(w.LANStatusLabel->text(), QString("Connected"), 3000);
@@ -247,7 +245,7 @@ void TestLANUSB::changeIP() {
     w.ChangeIPButton->click();
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(w.LANTimerIP->text(), shown);
-    QCOMPARE(Recorder().TimingData.LANTimerIP, shown);
+    QCOMPARE(TimerSettings().Working().LANTimerIP, shown);
 }
 
 void TestLANUSB::ChooseUSB() {

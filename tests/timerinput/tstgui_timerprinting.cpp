@@ -63,7 +63,7 @@ void TestTimerPrintingWindows::cleanup() {
 
 void TestTimerPrintingWindows::copiesOnTheBox() {
     SimulatedPrinterTimerBox box;
-    Recorder().TimingData.Index = TimerModel::PrinterTimerBox;
+    TimerSettings().SetTimerModel(TimerModel::PrinterTimerBox);
     QVERIFY(OpenPrinterTimerBox(5));
     box.calls.clear();
     // The box prints the report also while timer printing is off.
@@ -115,7 +115,7 @@ void TestTimerPrintingWindows::reportOnTheSerialPrinter() {
 void TestTimerPrintingWindows::boxOptions() {
     SetClockForTest([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 0)); });
     SimulatedPrinterTimerBox box;
-    Recorder().TimingData.Index = TimerModel::PrinterTimerBox;
+    TimerSettings().SetTimerModel(TimerModel::PrinterTimerBox);
     QVERIFY(OpenPrinterTimerBox(5));
     box.calls.clear();
     TPTBOptionsForm form;
@@ -167,7 +167,7 @@ void TestTimerPrintingWindows::s4BaudSwitch() {
     QCOMPARE(pty->Receive(2), QByteArray("\x8a\r"));
     QCOMPARE(script.Pending(), 0);
     // The model itself stays.
-    QCOMPARE(int(Recorder().TimingData.Index), int(TimerModel::S4));
+    QCOMPARE(int(TimerSettings().Working().Index), int(TimerModel::S4));
 }
 
 QTEST_MAIN(TestTimerPrintingWindows)

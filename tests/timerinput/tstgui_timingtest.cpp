@@ -22,6 +22,7 @@
 #include "timerinput/LANTimer.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
+#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimingTest.h"
 
@@ -154,11 +155,11 @@ void TestTimingTestWindow::bothMappingButtonsEditTheSameCopy() {
         f.STCombo1Start->setCurrentIndex(0);
         f.OKButton->click();
     });
-    Recorder().TimingData.STStart[1] = 3;
+    TimerSettings().SetSpeedTrapStart(1, 3);
     mainButton->click();
     QCOMPARE(forms.Pending(), 0);
     // OK with no choice keeps the value, in the working copy and in the stored settings alike.
-    QCOMPARE(Recorder().TimingData.STStart[1], 3);
+    QCOMPARE(TimerSettings().Working().STStart[1], 3);
     QCOMPARE(Defaults.TimingData.STStart[1], 3);
     // The set-up window's button: the same dialog on the same copy.
     forms.Then<TInputMappingForm>([](TInputMappingForm& f) {
@@ -211,7 +212,7 @@ void TestTimingTestWindow::absentPortAtStartUpIsKept() {
     QCOMPARE(script.Unexpected(), 0);
     QCOMPARE(TimingTestForm->TimerPort->currentText(), QString("7"));
     QVERIFY(TimingTestForm->TimerPortDeviceLabel->text().contains("not present"));
-    QCOMPARE(Recorder().TimingData.Port, 7);
+    QCOMPARE(TimerSettings().Working().Port, 7);
     QVERIFY(!Recorder().TimerSet());
     QVERIFY(ReadBytes(DataFolder() + "/Defaults.xml").contains("<Port>7</Port>"));
     // No question while the adapter is away.
@@ -264,8 +265,8 @@ void TestTimingTestWindow::lockoutEdits() {
     TimingTestForm->FinishDelay->setText(typed);
     TimingTestForm->FinishDelayExit();
     QCOMPARE(TimingTestForm->FinishDelay->text(), shown);
-    QCOMPARE(Recorder().TimingData.Delay[1][2], ms);
-    QCOMPARE(Recorder().TimingData.Delay[1][1], 2500);
+    QCOMPARE(TimerSettings().Working().Delay[1][2], ms);
+    QCOMPARE(TimerSettings().Working().Delay[1][1], 2500);
     QCOMPARE(script.Unexpected(), 0);
     // Letters cannot be typed.
     QTest::keyClicks(TimingTestForm->StartDelay, "a1");
@@ -288,18 +289,18 @@ void TestTimingTestWindow::connectionKinds() {
         QVERIFY(!w.TimerSerialPanel->isVisibleTo(&w));
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
         QVERIFY(!TimerLink().TimerSerial.Active());
-        QCOMPARE(Recorder().TimingData.SerialLAN, 2);
+        QCOMPARE(TimerSettings().Working().SerialLAN, 2);
         ChooseItem(w.USBTimerType, "ALGE Timy");
-        QCOMPARE(Recorder().TimingData.USBTimerIndex, 1);
-        QCOMPARE(Recorder().TimingData.Map[2][5], 4); // the USB model's mapping set B
+        QCOMPARE(TimerSettings().Working().USBTimerIndex, 1);
+        QCOMPARE(TimerSettings().Working().Map[2][5], 4); // the USB model's mapping set B
         QVERIFY(Recorder().TimerSet());
         QVERIFY(w.TIMY3GuideButton->isVisibleTo(&w));
         w.TimerSerialRadio->click();
         // Back on the serial kind, the serial model's mapping comes back.
-        QCOMPARE(Recorder().TimingData.Map[2][5], 0);
+        QCOMPARE(TimerSettings().Working().Map[2][5], 0);
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
-        QCOMPARE(Recorder().TimingData.SerialLAN, 0);
-        QCOMPARE(Recorder().TimingData.Port, 0);
+        QCOMPARE(TimerSettings().Working().SerialLAN, 0);
+        QCOMPARE(TimerSettings().Working().Port, 0);
     });
     // Keys do not change the port and model boxes.
     const QString before = TimingTestForm->TimerType->currentText();
@@ -337,7 +338,7 @@ void TestTimingTestWindow::portWatch() {
         w.PortManagerTimerTimer();
         QCOMPARE(w.TimerPort->currentText(), QString("none"));
         QCOMPARE(w.TimerPort->findText("3"), -1);
-        QCOMPARE(Recorder().TimingData.Port, 0);
+        QCOMPARE(TimerSettings().Working().Port, 0);
 
         QVERIFY(other.ListAs(DataFolder(), 4, "other"));
         Ports().Reload();

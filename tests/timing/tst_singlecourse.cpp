@@ -13,6 +13,7 @@
 #include "race/UndoLists.h"
 #include "support/RaceFixtures.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -117,8 +118,8 @@ void TestSingleCourse::init() {
     RaceHeader.RaceTypeRadio = 0;
     RaceHeader.AutoAssignBibButton = false;
     for (int c = 1; c <= 8; ++c)
-        Recorder().TimingData.Map[1][c] = qint8(c);
-    Defaults.TimingData.Map = Recorder().TimingData.Map;
+        TimerSettings().SetMappedInput(1, c, qint8(c));
+    Defaults.TimingData.Map = TimerSettings().Working().Map;
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingOutputs;
     TimingOutputs::SetScoreboards(outputs);
@@ -399,10 +400,10 @@ void TestSingleCourse::speedTrapsHandedOverByTheRecorder() {
     Race.Intermediates.NumST = 1;
     Race.Intermediates.STLength[1] = 10000; // 100 feet
     Race.Intermediates.STMinSpeed[1] = 50;
-    Recorder().TimingData.STStart[1] = 5;
-    Recorder().TimingData.STEnd[1] = 6;
-    Recorder().TimingData.Map[1][5] = 0;
-    Recorder().TimingData.Map[1][6] = 0;
+    TimerSettings().SetSpeedTrapStart(1, 5);
+    TimerSettings().SetSpeedTrapEnd(1, 6);
+    TimerSettings().SetMappedInput(1, 5, 0);
+    TimerSettings().SetMappedInput(1, 6, 0);
     FeedAndPoll("1 10:00:00.000 10:00:00.000 21");
     // 100 ft in 2 s is 34.09 mph: below the minimum, the end is taken back so a later end can still count.
     clock->Set(Ms("10:00:20.000"));
@@ -419,9 +420,9 @@ void TestSingleCourse::speedTrapsHandedOverByTheRecorder() {
                           "Bib 21   end of speed removed, speed below min (50)",
                           "Bib 21   end  of speed trap 1    10:00:21.000 run 1", "Bib 21   speed 1 =  68.18 mph"}));
     // The eye on the start channel sees the assigned start through the impulse's own timer channel.
-    Recorder().TimingData.Map[1][1] = 0;
-    Recorder().TimingData.Map[1][3] = 1; // the start eye is on timer channel 3
-    Recorder().TimingData.STStart[1] = 3;
+    TimerSettings().SetMappedInput(1, 1, 0);
+    TimerSettings().SetMappedInput(1, 3, 1); // the start eye is on timer channel 3
+    TimerSettings().SetSpeedTrapStart(1, 3);
     Race.Comp[1].Times.last().StartOfSpeed[1] = 0;
     Race.Comp[1].Times.last().EndOfSpeed[1] = 0;
     model->PutOnStartLine("22");

@@ -19,6 +19,7 @@
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QFile>
 #include <QTest>
@@ -69,7 +70,7 @@ void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
     PtyPair pty;
     DialogScript script;
     QVERIFY(ConnectTimerOnPty(pty, data, TimerModel::TIMY));
-    Recorder().TimingData.Map[1][3] = 3; // timer channel 3 is intermediate 1
+    TimerSettings().SetMappedInput(1, 3, 3); // timer channel 3 is intermediate 1
     Recorder().TimerConnectionOpen = true;
 
     SetClock clock(TenAM - 5000);

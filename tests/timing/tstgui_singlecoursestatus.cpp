@@ -28,13 +28,13 @@ void TestSingleCourseStatus::networkTimerStatusShowsWhileTiming() {
     auto* form = new TSingleCourseForm;
 
     // A serial timer leaves the panel empty.
-    Recorder().TimingData.SerialLAN = 0;
+    TimerSettings().SetConnectionKind(0);
     form->ShowNetworkTimerStatus();
     QCOMPARE(form->StatusPanel2->text(), QString());
 
     QTcpServer timer;
     QVERIFY(timer.listen(QHostAddress::LocalHost));
-    Recorder().TimingData.SerialLAN = 1;
+    TimerSettings().SetConnectionKind(1);
     form->ShowNetworkTimerStatus();
     QCOMPARE(form->StatusPanel2->text(), QStringLiteral("Timer: Not Connected"));
 
