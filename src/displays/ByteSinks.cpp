@@ -19,6 +19,10 @@ bool SerialLinkSink::Write(const QByteArray& bytes) {
     return link.WriteText(bytes);
 }
 
+qint64 SerialLinkSink::Capacity() const {
+    return SerialLink::WriteBufSize;
+}
+
 bool PrinterTimerBoxSink::IsOpen() const {
     return PTBConnected && PTBHandle != 0;
 }

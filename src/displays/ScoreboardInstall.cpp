@@ -134,14 +134,7 @@ void MicrotabButtonClick() {
     if (!InputQuery(QStringLiteral("Microgate Brisvane Display"),
                     QStringLiteral("Message to send (leave empty to clear):"), text))
         return;
-    ScoreboardOutput& out = Scoreboards();
-    const ScoreboardContext ctx = out.Context();
-    if (ctx.Type == 17)
-        out.SendToScoreboard(MicrotabScroll(text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
-    else if (out.NumberOfBoards() == 2)
-        out.SendToScoreboard(MicrotabBoardScroll("B", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
-    else
-        out.SendToScoreboard(MicrotabBoardScroll("A", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
+    Scoreboards().SendMicrotabMessage(text);
 }
 
 void MicrographButtonClick() {
