@@ -10,6 +10,7 @@
 #include "race/TimingLogData.h"
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimerConnection.h"
+#include "timing/TODFix.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
@@ -82,6 +83,9 @@ void InstallMainTimingHost(TMainForm* form) {
     if (LogSerialOutputForm)
         QObject::connect(form, &TMainForm::LogSerialOutputRequested, LogSerialOutputForm,
                          [] { ShowModalForm(*LogSerialOutputForm); });
+    // The TOD fix follows the main window's request, which its "TOD Fix" button, the competitor grid's menu and
+    // the timing screens' click menus make.
+    QObject::connect(form, &TMainForm::TODFixRequested, form, [form](int who) { ShowTODFixFor(who, form); });
     form->UpdateWindowEntries();
 }
 

@@ -291,6 +291,7 @@ void ResetRecorder() {
     TimerRecorder& r = Recorder();
     TimerSettings().Reset();
     r.TimerConnectionOpen = false;
+    r.CommonStart = false;
     r.Reset();
     TimeQueueClear();
 }

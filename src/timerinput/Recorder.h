@@ -41,6 +41,8 @@ public:
     OneBased<qint32, 6> LastTimeReceived;
     // True while the timer's connection (serial port, printer-timer box) is open; the port side keeps it.
     bool TimerConnectionOpen = false;
+    // "Common Start (either start triggers both)": the dual screens start both sides on either start impulse.
+    bool CommonStart = false;
 
     // The grids' data rows, from row 1 (row 0 holds the headings in the window). Each row has all its cells.
     const QVector<QStringList>& TestRows() const { return testRows; }

@@ -373,6 +373,7 @@ void TTimingTestForm::BuildTimerPage() {
     common->addWidget(CommonStartInfoButton);
     right->addLayout(common);
     connect(CommonStartInfoButton, &QPushButton::clicked, this, [this] { CommonStartInfoButtonClick(); });
+    connect(CommonStartCheckBox, &QCheckBox::toggled, this, [](bool on) { Recorder().CommonStart = on; });
     ShowSpeedTrapDataCheckbox = new QCheckBox(QStringLiteral("Show Speed Trap Data"), TimerPage);
     ShowSpeedTrapDataCheckbox->setVisible(false);
     right->addWidget(ShowSpeedTrapDataCheckbox);

@@ -1,7 +1,10 @@
 #include "timing/TimingInstall.h"
 
 #include "platform/InstallHost.h"
+#include "timing/DualCourse.h"
 #include "timing/SingleCourse.h"
+#include "timing/TODFix.h"
+#include "timing/TODFixSelectRun.h"
 #include "timing/TimerPrinterOutput.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
@@ -16,7 +19,10 @@ void InstallTimingScreens(InstallHost& host) {
         LogSerialOutputForm = new TLogSerialOutputForm(window);
     if (!SingleCourseForm)
         SingleCourseForm = new TSingleCourseForm(window);
-    // The screen registered itself as the single course timing screen: Timing > Single Course Timing opens it.
+    if (!DualCourseForm)
+        DualCourseForm = new TDualCourseForm(window);
+    // The screens registered themselves as the single and dual course timing screens: the Timing menu's entries
+    // open them.
     host.InstallEntry("View2", [] {
         if (TimingLogForm)
             TimingLogForm->ShowLog();
@@ -24,6 +30,12 @@ void InstallTimingScreens(InstallHost& host) {
 }
 
 void UninstallTimingScreens() {
+    delete DualCourseForm;
+    DualCourseForm = nullptr;
+    delete TODFixSelectRunForm;
+    TODFixSelectRunForm = nullptr;
+    delete TODFixForm;
+    TODFixForm = nullptr;
     delete SingleCourseForm;
     SingleCourseForm = nullptr;
     delete LogSerialOutputForm;

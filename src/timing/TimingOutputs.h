@@ -50,8 +50,8 @@ public:
     virtual void DakClearSeries() {}
     virtual void DakAddToSeries(const QString& page) {}
     virtual void DakStartSeries(int kind) {}
-    // A text as it stands.
-    virtual void SendToDak(const QString& text) {}
+    // One text for the board on the Single Page display type (the board's window switches to it first).
+    virtual void SendToDak(int kind, const QString& text) {}
 };
 
 class TimerPrinterOutput {

@@ -25,10 +25,12 @@
 #include "support/DialogScript.h"
 #include "support/Files.h"
 #include "support/TestEnv.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
 #include "support/gui/TimingWindowStandIn.h"
 #include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
+#include "timing/TODFix.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -967,8 +969,15 @@ void TestMainWindow::entriesOpeningOtherWindows() {
     QObject todFix;
     connect(MainForm, &TMainForm::TODFixRequested, &todFix, [&fixed](int who) { fixed = who; });
     AddTimeEntry(Race.Comp[slot]);
+    // The request opens the time-of-day fix for that competitor.
+    ModalScript modal;
+    modal.Then<TTODFixForm>([](TTODFixForm& form) {
+        QCOMPARE(form.CompLabel->text().left(8), QStringLiteral("Bib: 4  "));
+        form.OKButton->click();
+    });
     MainForm->TODFixButtonClick();
     QCOMPARE(fixed, slot);
+    QCOMPARE(modal.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 

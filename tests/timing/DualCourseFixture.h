@@ -1,0 +1,30 @@
+#pragma once
+// A dual course model for tests: impulses go through the recorder and the real queue with a set clock (the
+// SetClock of the single course fixture), the test-grid actions and every output call are recorded.
+
+#include "SingleCourseFixture.h"
+#include "timing/DualCourseModel.h"
+
+class RecordingDualModel : public DualCourseModel {
+public:
+    QStringList actions; // "seq text"
+    bool timerSet = true;
+    bool commonStart = false;
+
+protected:
+    void SetTimeAction(qint32 seq, const QString& text) override {
+        actions << QString::number(seq) + u' ' + text;
+        DualCourseModel::SetTimeAction(seq, text);
+    }
+    bool TimerSet() const override { return timerSet; }
+    bool CommonStart() const override { return commonStart; }
+};
+
+class RecordingDualOutputs : public RecordingOutputs {
+public:
+    bool dualDSShowing = false;
+    bool DualDSTimingShowing() const override { return dualDSShowing; }
+    void LeftAddToQueue(const QString& bib) override { calls << QStringLiteral("LeftAdd ") + bib; }
+    void RightAddToQueue(const QString& bib) override { calls << QStringLiteral("RightAdd ") + bib; }
+    void SendToDak(int kind, const QString& text) override { calls << QStringLiteral("Dak%1 ").arg(kind) + text; }
+};

@@ -1,0 +1,564 @@
+// The dual course model: a scripted race through the recorder and the queue with a set clock, the exact log
+// lines and runs; starts and finishes on both courses, a fifth starter, a finish with nobody on course, the
+// minimum and maximum time, net times, the common start, false starts and finishes with their undo inside and
+// after the 30 seconds, DNF and back, the click-menu actions, forerunners alternating sides, the Daktronics frame,
+// what the live results read and the forerunners on close.
+
+#include "DualCourseFixture.h"
+
+#include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "race/GeneralLibResults.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/TimingLogData.h"
+#include "race/UndoLists.h"
+#include "support/RaceFixtures.h"
+#include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
+
+#include <QTest>
+
+namespace {
+constexpr qint32 TenAM = 36000000;
+
+qint32 Ms(const QString& text) {
+    return QTime::fromString(text, QStringLiteral("h:mm:ss.zzz")).msecsSinceStartOfDay();
+}
+
+struct Impulse {
+    int input = 0;
+    qint32 time = 0;
+    QString bib;
+};
+
+// "input h:mm:ss.zzz [bib]; ..."; the PC sees each impulse 20 ms after the timer.
+QList<Impulse> ParseImpulses(const QString& table) {
+    QList<Impulse> list;
+    for (const QString& item : table.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList f = item.trimmed().split(u' ', Qt::SkipEmptyParts);
+        list << Impulse{f[0].toInt(), Ms(f[1]), f.size() > 2 ? f[2] : QString()};
+    }
+    return list;
+}
+
+// Each run as status/course/start/finish.
+QString RunsOf(const QString& bib) {
+    int index = 0;
+    if (!FindCompetitor(bib, index))
+        return QStringLiteral("-");
+    QStringList runs;
+    for (const TimeType& t : Race.Comp[index].Times)
+        runs << QStringLiteral("%1/%2/%3/%4")
+                    .arg(t.Status)
+                    .arg(t.Course)
+                    .arg(MSToTimeText(t.Start, 12, 3).trimmed(), MSToTimeText(t.Finish, 12, 3).trimmed());
+    return runs.join(u' ');
+}
+
+QStringList Bibs(const DualCourseModel& model, int side) {
+    QStringList bibs;
+    for (int row = 1; row <= 7; row += 2)
+        bibs << model.Sides[side].OnCourse[row].Bib;
+    return bibs;
+}
+} // namespace
+
+class TestDualCourse : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void impulses_data();
+    void impulses();
+    void fifthStarterIsRefused();
+    void finishedListKeepsNine();
+    void maximumTimeMakesDNFInTheNextTick();
+    void falseStartUndoInsideAndAfterThirtySeconds();
+    void falseFinishAndItsUndo();
+    void dnfAndBackInStartOrder();
+    void passedSwapsAndDSQ();
+    void clickMenuLeavesOtherSideAlone();
+    void nextStartBib_data();
+    void nextStartBib();
+    void scoreboardsAndDigitalScoreboard();
+    void dakFrameAndLeaders();
+    void rowsAndWhatTheLiveResultsRead();
+    void redrawingChangesNothing();
+    void closeRefusedOnCourseThenForerunnersGo();
+    void practiceStartsAtWholeSeconds();
+    void netTimeGoesLeftWithoutTheMinimum();
+
+private:
+    void Feed(const Impulse& i);
+    void FeedAndPoll(const QString& table);
+
+    RecordingDualModel* model = nullptr;
+    RecordingDualOutputs* outputs = nullptr;
+    SetClock* clock = nullptr;
+    int logStart = 0;
+};
+
+void TestDualCourse::init() {
+    ClearRace(Race);
+    ClearLog();
+    InitDefaults(Defaults);
+    ResetRecorder();
+    ResetRaceHeader();
+    TimingScreens::Clear();
+    RaceHeader.RaceTypeRadio = RaceTypeDualCourse;
+    RaceHeader.AutoAssignBibButton = false;
+    for (int c = 1; c <= 4; ++c)
+        TimerSettings().SetMappedInput(2, c, qint8(c));
+    Defaults.TimingData.Map = TimerSettings().Working().Map;
+    clock = new SetClock(TenAM - 60000);
+    outputs = new RecordingDualOutputs;
+    TimingOutputs::SetScoreboards(outputs);
+    TimingOutputs::SetDigitalScoreboards(outputs);
+    TimingOutputs::SetDak(outputs);
+    TimingOutputs::SetTimerPrinter(outputs);
+    model = new RecordingDualModel;
+    model->Show();
+    logStart = TimingLogCount;
+}
+
+void TestDualCourse::cleanup() {
+    delete model;
+    TimingOutputs::ResetTimingOutputs();
+    delete outputs;
+    delete clock;
+    TimingScreens::Clear();
+}
+
+void TestDualCourse::Feed(const Impulse& i) {
+    const qint32 pc = i.time + 20;
+    if (pc >= clock->tod)
+        clock->Advance(pc - clock->tod);
+    else
+        clock->Set(pc);
+    Recorder().TimeFromTimer(i.input, i.input, i.input, i.time, i.bib, 0);
+}
+
+void TestDualCourse::FeedAndPoll(const QString& table) {
+    for (const Impulse& i : ParseImpulses(table)) {
+        Feed(i);
+        model->PollTick();
+    }
+}
+
+void TestDualCourse::impulses_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("minimumMs");
+    QTest::addColumn<bool>("common");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("runs"); // bib=status/course/start/finish ...
+
+    QTest::newRow("both courses interleaved, first in first out on each side")
+        << "1 10:00:00.000 1; 3 10:00:00.500 2; 1 10:00:20.000 3; 2 10:00:45.120; 3 10:00:21.000 4;"
+           "4 10:00:46.250; 2 10:01:05.330; 4 10:01:06.000"
+        << 0 << false
+        << QStringList{"Red Start 10:00:00.000 bib 1    run 1",   "Blue Start 10:00:00.500 bib 2    run 1",
+                       "Red Start 10:00:20.000 bib 3    run 1",   "Red Finish 10:00:45.120 bib 1    run 1",
+                       "Red Elapsed bib 1        45.12",          "Blue Start 10:00:21.000 bib 4    run 1",
+                       "Blue Finish 10:00:46.250 bib 2    run 1", "Blue Elapsed bib 2        45.75",
+                       "Red Finish 10:01:05.330 bib 3    run 1",  "Red Elapsed bib 3        45.33",
+                       "Blue Finish 10:01:06.000 bib 4    run 1", "Blue Elapsed bib 4        45.00"}
+        << QStringList{"1=1/0/10:00:00.000/10:00:45.120", "2=1/1/10:00:00.500/10:00:46.250",
+                       "3=1/0/10:00:20.000/10:01:05.330", "4=1/1/10:00:21.000/10:01:06.000"};
+    QTest::newRow("a second run on the other course counts as run 1 there")
+        << "1 10:00:00.000 1; 2 10:00:50.000; 3 10:02:00.000 1; 4 10:02:48.000" << 0 << false
+        << QStringList{"Red Start 10:00:00.000 bib 1    run 1",   "Red Finish 10:00:50.000 bib 1    run 1",
+                       "Red Elapsed bib 1        50.00",          "Blue Start 10:02:00.000 bib 1    run 1",
+                       "Blue Finish 10:02:48.000 bib 1    run 1", "Blue Elapsed bib 1        48.00"}
+        << QStringList{"1=1/0/10:00:00.000/10:00:50.000 1/1/10:02:00.000/10:02:48.000"};
+    QTest::newRow("a finish with nobody on course")
+        << "4 10:00:05.000" << 0 << false << QStringList{"Blue Finish at 10:00:05.000 not assigned, nobody on course"}
+        << QStringList{};
+    QTest::newRow("bib 0 or none leaves the start line as it is; a sent bib is put there first")
+        << "1 10:00:00.000 0; 3 10:00:05.000 27; 1 10:00:10.000" << 0 << false
+        << QStringList{"Red Start 10:00:00.000 bib FA   run 1", "Blue Start 10:00:05.000 bib 27   run 1",
+                       "Red Start 10:00:10.000 not assigned, bib FA already on course"}
+        << QStringList{"FA=3/0/10:00:00.000/", "27=3/1/10:00:05.000/"};
+    QTest::newRow("minimum 32 s: 29.5 s is ignored and the competitor stays, 32 s exactly is taken")
+        << "1 10:00:00.000 5; 2 10:00:29.500; 2 10:00:32.000" << 32000 << false
+        << QStringList{"Red Start 10:00:00.000 bib 5    run 1",
+                       "Red Finish 10:00:29.500 ignored, elapsed (29.50) less than minimum of 32.00",
+                       "Red Finish 10:00:32.000 bib 5    run 1", "Red Elapsed bib 5        32.00"}
+        << QStringList{"5=1/0/10:00:00.000/10:00:32.000"};
+    QTest::newRow("the common start: a left impulse starts the left side first, then the right")
+        << "1 10:00:00.000 1; 4 10:00:40.000" << 0 << true
+        << QStringList{"Red Start 10:00:00.000 bib 1    run 1", "Blue Start 10:00:00.000 bib FB   run 1",
+                       "Blue Finish 10:00:40.000 bib FB   run 1", "Blue Elapsed bib FB        40.00"}
+        << QStringList{"1=3/0/10:00:00.000/", "FB=1/1/10:00:00.000/10:00:40.000"};
+}
+
+void TestDualCourse::impulses() {
+    QFETCH(QString, table);
+    QFETCH(int, minimumMs);
+    QFETCH(bool, common);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, runs);
+    model->MinimumTime = minimumMs;
+    model->commonStart = common;
+    FeedAndPoll(table);
+    QCOMPARE(TimingLogLines.mid(logStart), log);
+    for (const QString& r : runs) {
+        const QString bib = r.section(u'=', 0, 0);
+        QCOMPARE(bib + u'=' + RunsOf(bib), r);
+    }
+}
+
+void TestDualCourse::fifthStarterIsRefused() {
+    AddRacers(5);
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:05.000 2; 1 10:00:10.000 3; 1 10:00:15.000 4; 1 10:00:20.000 5");
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"4", "3", "2", "1"}));
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Red Start 10:00:20.000 not assigned, too many on course"));
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("5"));
+    QCOMPARE(RunsOf("5"), QString());
+    // The refused start is logged with its time, so the time-of-day fix can still take it; the test grid was
+    // not told that it went anywhere.
+    QCOMPARE(model->actions.size(), 4);
+    // The right course is untouched, and the finishes go first in, first out.
+    QCOMPARE(model->OnCourseCount(DualRight), 0);
+    FeedAndPoll("2 10:01:00.000");
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "4", "3", "2"}));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
+}
+
+void TestDualCourse::finishedListKeepsNine() {
+    AddRacers(10);
+    for (int i = 1; i <= 10; ++i) {
+        model->PutOnStartLine(DualRight, QString::number(i));
+        model->StartReceived(DualRight, 0, TenAM + i * 60000, TenAM + i * 60000);
+        model->FinishReceived(DualRight, 0, TenAM + i * 60000 + 40000);
+    }
+    QCOMPARE(model->Sides[DualRight].Finished, (QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2"}));
+    // Bib 1 dropped off the list and keeps its run.
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/1/10:01:00.000/10:01:40.000"));
+}
+
+void TestDualCourse::maximumTimeMakesDNFInTheNextTick() {
+    model->MaximumTime = 90000;
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:30.000 2");
+    clock->Advance(61000); // bib 1 has run 91 s, bib 2 61 s
+    model->PollTick();
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 1"));
+    QCOMPARE(RunsOf("1"), QStringLiteral("2/0/10:00:00.000/"));
+    QCOMPARE(model->Trash.size(), 1);
+    QCOMPARE(model->Trash[0].Side, QStringLiteral("L"));
+    QVERIFY(model->BibOnCourse("2"));
+    QVERIFY(!model->BibOnCourse("1"));
+}
+
+void TestDualCourse::falseStartUndoInsideAndAfterThirtySeconds() {
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2");
+    model->FalseStart(DualLeft);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("False start,  bib 2"));
+    QCOMPARE(RunsOf("2"), QString());
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
+    QVERIFY(UndoListButtonShown(LeftFalseStartUndo));
+    for (int s = 0; s < 29; ++s)
+        model->SecondTick();
+    model->UndoFalseStart(DualLeft);
+    QCOMPARE(TimingLogLines.mid(TimingLogCount - 2),
+             (QStringList{"Left Undo false start", "Red Start 10:00:10.000 bib 2    run 1"}));
+    QCOMPARE(RunsOf("2"), QStringLiteral("3/0/10:00:10.000/"));
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "2", "1"}));
+
+    // After 30 seconds the undo is gone.
+    model->FalseStart(DualLeft);
+    for (int s = 0; s < 30; ++s)
+        model->SecondTick();
+    QVERIFY(!UndoListButtonShown(LeftFalseStartUndo));
+    const int lines = TimingLogCount;
+    model->UndoFalseStart(DualLeft);
+    QCOMPARE(TimingLogCount, lines);
+    QCOMPARE(RunsOf("2"), QString());
+}
+
+void TestDualCourse::falseFinishAndItsUndo() {
+    FeedAndPoll("3 10:00:00.000 1; 3 10:00:10.000 2; 4 10:00:40.000");
+    model->FalseFinish(DualRight);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("False finish, bib 1"));
+    QCOMPARE(Bibs(*model, DualRight), (QStringList{"", "", "2", "1"}));
+    QCOMPARE(RunsOf("1"), QStringLiteral("3/1/10:00:00.000/"));
+    QVERIFY(model->Sides[DualRight].Finished.isEmpty());
+    model->UndoFalseFinish(DualRight);
+    QCOMPARE(TimingLogLines.mid(TimingLogCount - 3),
+             (QStringList{"Right Undo false finish", "Blue Finish 10:00:40.000 bib 1    run 1",
+                          "Blue Elapsed bib 1        40.00"}));
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/1/10:00:00.000/10:00:40.000"));
+
+    // Undone again, the minimum time set meanwhile now refuses the old finish.
+    model->FalseFinish(DualRight);
+    model->MinimumTime = 45000;
+    model->UndoFalseFinish(DualRight);
+    QCOMPARE(TimingLogLines.last(),
+             QStringLiteral("Blue Finish 10:00:40.000 ignored, elapsed (40.00) less than minimum of 45.00"));
+    QVERIFY(model->BibOnCourse("1"));
+
+    // With four on course a false finish has no room and does nothing.
+    model->MinimumTime = 0;
+    FeedAndPoll("4 10:00:50.000; 3 10:01:00.000 3; 3 10:01:10.000 4; 3 10:01:20.000 5; 3 10:01:30.000 6");
+    QCOMPARE(model->OnCourseCount(DualRight), 4);
+    const int lines = TimingLogCount;
+    model->FalseFinish(DualRight);
+    QCOMPARE(TimingLogCount, lines);
+    QCOMPARE(model->OnCourseCount(DualRight), 4);
+}
+
+void TestDualCourse::dnfAndBackInStartOrder() {
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2; 1 10:00:20.000 3");
+    model->CompMenuAction(1, 2, 5, "2");
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 2"));
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "3", "1"}));
+    QCOMPARE(RunsOf("2"), QStringLiteral("2/0/10:00:10.000/"));
+    QCOMPARE(model->Trash.size(), 1);
+    QCOMPARE(model->Trash[0].Bib, QStringLiteral("2"));
+    // Back on course between the two it started between.
+    QVERIFY(model->CanUndoDNF(1));
+    model->UndoDNF(1);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Undo DNF bib 2"));
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "3", "2", "1"}));
+    QCOMPARE(RunsOf("2"), QStringLiteral("3/0/10:00:10.000/"));
+    QVERIFY(model->Trash.isEmpty());
+    // The next finishes follow the start order again.
+    FeedAndPoll("2 10:01:00.000; 2 10:01:05.000");
+    QCOMPARE(model->Sides[DualLeft].Finished, (QStringList{"2", "1"}));
+
+    // A DNF whose side is full stays in the list.
+    model->CompMenuAction(1, 2, 7, "3");
+    FeedAndPoll("1 10:02:00.000 4; 1 10:02:10.000 5; 1 10:02:20.000 6; 1 10:02:30.000 7");
+    QVERIFY(!model->CanUndoDNF(1));
+}
+
+void TestDualCourse::passedSwapsAndDSQ() {
+    AddRacers(6);
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2");
+    // Bib 2 (row 5) passed bib 1 (row 7): the next finish goes to bib 2.
+    model->CompMenuAction(3, 2, 5, "2");
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 2 passed bib 1"));
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "1", "2"}));
+    FeedAndPoll("2 10:01:00.000");
+    QCOMPARE(RunsOf("2"), QStringLiteral("1/0/10:00:10.000/10:01:00.000"));
+
+    // Swap with start from the finished list: the starter gets the finished run, bib 2 goes back to the start.
+    model->PutOnStartLine(DualLeft, "3");
+    model->CompMenuAction(5, 3, 1, "2");
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Starter, bib 3 swapped with bib 2"));
+    QCOMPARE(RunsOf("3"), QStringLiteral("1/0/10:00:10.000/10:01:00.000"));
+    QCOMPARE(RunsOf("2"), QString());
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"3"});
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
+
+    // Swap with finisher from the on-course list: bib 1 gets bib 3's finish, bib 3 goes back on course.
+    model->CompMenuAction(6, 2, 7, "1");
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Finisher, bib 3 swapped with bib 1"));
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:01:00.000"));
+    QCOMPARE(RunsOf("3"), QStringLiteral("2/0/10:00:10.000/"));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
+    QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "", "3"}));
+
+    // DSQ twice: back to on course from the on-course list, back to finished from the finished list.
+    model->CompMenuAction(7, 2, 7, "3");
+    QCOMPARE(RunsOf("3").left(1), QStringLiteral("4"));
+    model->CompMenuAction(7, 2, 7, "3");
+    QCOMPARE(RunsOf("3").left(1), QStringLiteral("3"));
+    model->CompMenuAction(7, 3, 1, "1");
+    model->CompMenuAction(7, 3, 1, "1");
+    QCOMPARE(RunsOf("1").left(1), QStringLiteral("1"));
+    QCOMPARE(TimingLogLines.mid(TimingLogCount - 4),
+             (QStringList{"DSQ to bib 3", "DSQ to bib 3", "DSQ to bib 1", "DSQ to bib 1"}));
+    // Cancel (0) and the reserved code 8 change nothing.
+    const int lines = TimingLogCount;
+    model->CompMenuAction(0, 2, 7, "3");
+    model->CompMenuAction(8, 2, 7, "3");
+    QCOMPARE(TimingLogCount, lines);
+}
+
+void TestDualCourse::clickMenuLeavesOtherSideAlone() {
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:00.000 2");
+    model->CompMenuAction(1, 5, 7, "2");
+    QCOMPARE(model->Trash[0].Side, QStringLiteral("R"));
+    QVERIFY(model->BibOnCourse("1"));
+    model->CompMenuAction(9, 4, 1, model->Sides[DualRight].StartBibKeep);
+    QCOMPARE(model->Sides[DualRight].BibToDak, model->Sides[DualRight].StartBibKeep);
+    QVERIFY(model->Sides[DualLeft].BibToDak.isEmpty());
+}
+
+void TestDualCourse::nextStartBib_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("off: always FA") << false << "3"
+                                    << "FA";
+    QTest::newRow("off, forerunner") << false << "FC"
+                                     << "FA";
+    QTest::newRow("FA gives FC") << true << "FA"
+                                 << "FC";
+    QTest::newRow("FB gives FD") << true << "FB"
+                                 << "FD";
+    QTest::newRow("FX gives FZ") << true << "FX"
+                                 << "FZ";
+    QTest::newRow("FY wraps to FA") << true << "FY"
+                                    << "FA";
+    QTest::newRow("FZ wraps to FB") << true << "FZ"
+                                    << "FB";
+    QTest::newRow("two places down") << true << "2"
+                                     << "4";
+    QTest::newRow("wraps past the end") << true << "5"
+                                        << "1";
+    QTest::newRow("last wraps to the second") << true << "6"
+                                              << "2";
+    QTest::newRow("not in the list") << true << "99"
+                                     << "FA";
+}
+
+void TestDualCourse::nextStartBib() {
+    QFETCH(bool, automatic);
+    QFETCH(QString, bib);
+    QFETCH(QString, next);
+    AddRacers(6);
+    RaceHeader.AutoAssignBibButton = automatic;
+    QCOMPARE(model->NextStartBib(bib), next);
+}
+
+void TestDualCourse::scoreboardsAndDigitalScoreboard() {
+    outputs->boards = 2;
+    outputs->dualDSShowing = true;
+    AddRacers(2);
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:00.000 2");
+    QCOMPARE(outputs->Only("Count"), (QStringList{QStringLiteral("Count 1 1 %1").arg(TenAM + 20),
+                                                  QStringLiteral("Count 1 1 %1").arg(TenAM + 20),
+                                                  QStringLiteral("Count 2 2 %1").arg(TenAM + 20)}));
+    outputs->calls.clear();
+    FeedAndPoll("4 10:00:42.000");
+    QCOMPARE(outputs->calls, (QStringList{"Result 2 2 1 42000", "Count 1 1 36000020", "Clear 2", "RightAdd 2"}));
+}
+
+void TestDualCourse::dakFrameAndLeaders() {
+    AddRacers(8);
+    FeedAndPoll("1 10:00:00.000 1");
+    model->CompMenuAction(9, 2, 7, "1");
+    clock->Advance(12 * 60000 + 5000);
+    outputs->calls.clear();
+    model->PollTick();
+    // 12 minutes 5 seconds on course: the first four characters of "12:05".
+    const QString left =
+        "1   " + PadRight(CompetitorName(Race.Comp[1]), 20) + "12:0" + Spaces(6) + Spaces(10) + Spaces(10);
+    QCOMPARE(outputs->calls, QStringList{"Dak4 " + left + Spaces(54)});
+
+    // Leaders to Dak with seven finished: two pages, the second with two lines and 90 blanks.
+    for (int i = 2; i <= 8; ++i) {
+        TimeType run;
+        run.Status = StatusFinished;
+        run.Start = TenAM;
+        run.Finish = TenAM + 40000 + i * 1000;
+        Race.Comp[i].Times.append(run);
+        run.Course = 1;
+        Race.Comp[i].Times.append(run);
+    }
+    MarkCompetitorChanged(Race.Comp[2]);
+    outputs->calls.clear();
+    model->LeadersToDak();
+    const QStringList pages = outputs->Only("DakPage");
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[1].size(), int(QStringLiteral("DakPage ").size()) + 2 * 40 + 90);
+    QVERIFY(pages[1].endsWith(Spaces(90)));
+    QVERIFY(pages[0].startsWith("DakPage 2   " + PadRight("", 6)));
+    QCOMPARE(outputs->calls.first(), QStringLiteral("DakClear"));
+    QCOMPARE(outputs->calls.last(), QStringLiteral("DakStart 6"));
+}
+
+void TestDualCourse::rowsAndWhatTheLiveResultsRead() {
+    AddRacers(4);
+    Race.Comp[3].Class = "U16";
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:05.000 2; 1 10:00:10.000 3");
+    clock->Advance(5000);
+    // Live results: row by row from the bottom, left before right.
+    const QList<OnCourseRow> rows = model->OnCourseRows();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].bib, QStringLiteral("1"));
+    QCOMPARE(rows[1].bib, QStringLiteral("2"));
+    QCOMPARE(rows[1].course, 2);
+    QCOMPARE(rows[2].bib, QStringLiteral("3"));
+    QCOMPARE(rows[2].timeText, QStringLiteral("5"));
+    // Class shown: the on-course row of bib 3 on the left has its running time under the left course.
+    model->ShowClass = true;
+    const QStringList cells = model->OnCourseCells(DualLeft, 5);
+    QCOMPARE(cells.size(), 7);
+    QCOMPARE(cells[0], QStringLiteral("3"));
+    QCOMPARE(cells[2], QStringLiteral("U16"));
+    QCOMPARE(cells[3], QStringLiteral("1+0"));
+    QCOMPARE(cells[4], QStringLiteral("       5"));
+    QCOMPARE(model->Headings(DualRight),
+             (QStringList{"Bib", "Name", "Class", "Runs", "   Red   ", ">> Blue <<", "Final Result"}));
+    // A DSQ on course shows with its running time.
+    model->CompMenuAction(7, 2, 5, "3");
+    QCOMPARE(model->OnCourseCells(DualLeft, 5)[4], QStringLiteral("5 DSQ"));
+    QVERIFY(model->BibOnCourse("2"));
+    QVERIFY(!model->BibOnCourse("4"));
+}
+
+// Drawing every row on every tick must not mark anybody changed: the saves and the live results would never rest.
+void TestDualCourse::redrawingChangesNothing() {
+    AddRacers(3);
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:00.000 2; 2 10:00:40.000");
+    const qint64 stamp = LastChangeStamp;
+    for (int tick = 0; tick < 5; ++tick) {
+        clock->Advance(200);
+        model->PollTick();
+        for (int side : {DualLeft, DualRight}) {
+            model->RowCells(DualList::Start, side, model->Sides[side].StartBibKeep);
+            for (int row = 0; row < DualOnCourseRows; ++row)
+                model->OnCourseCells(side, row);
+            for (const QString& bib : model->Sides[side].Finished)
+                model->RowCells(DualList::Finished, side, bib);
+        }
+    }
+    QCOMPARE(LastChangeStamp, stamp);
+}
+
+void TestDualCourse::closeRefusedOnCourseThenForerunnersGo() {
+    AddRacers(2);
+    FeedAndPoll("1 10:00:00.000 FA; 3 10:00:00.000 1");
+    QVERIFY(!model->CanClose());
+    FeedAndPoll("2 10:00:30.000; 4 10:00:31.000");
+    QVERIFY(model->CanClose());
+    model->Close();
+    int index = 0;
+    QVERIFY(!FindCompetitor("FA", index));
+    QVERIFY(!FindCompetitor("FB", index));
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/1/10:00:00.000/10:00:31.000"));
+    QCOMPARE(Race.NumComps, 2);
+}
+
+void TestDualCourse::practiceStartsAtWholeSeconds() {
+    model->timerSet = false;
+    model->Show();
+    QVERIFY(model->PracticeMode);
+    clock->Set(TenAM + 1234);
+    model->PracticeStart(DualRight);
+    QCOMPARE(RunsOf("FB"), QStringLiteral("3/1/10:00:01.000/"));
+    clock->Advance(30000);
+    model->PracticeFinish(DualRight);
+    QCOMPARE(RunsOf("FB"), QStringLiteral("1/1/10:00:01.000/10:00:31.000"));
+}
+
+void TestDualCourse::netTimeGoesLeftWithoutTheMinimum() {
+    model->MinimumTime = 90000;
+    model->NetTimeReceived(7, 65432);
+    QCOMPARE(TimingLogLines.mid(logStart), QStringList{"Elapsed 1:05.430 bib 7   "});
+    QCOMPARE(RunsOf("7"), QStringLiteral("1/0/0.001/1:05.433"));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"7"});
+    QVERIFY(outputs->Only("Result").isEmpty());
+    // The timer's DNF for a net-time bib: the run goes to the DNF list, not to the finished list.
+    model->NetTimeReceived(8, -1);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 8"));
+    QCOMPARE(RunsOf("8"), QStringLiteral("2/0//"));
+    QCOMPARE(model->Trash.size(), 1);
+}
+
+QTEST_APPLESS_MAIN(TestDualCourse)
+#include "tst_dualcourse.moc"
