@@ -23,9 +23,9 @@ public:
     virtual void InstallEntry(const QString& objectName, std::function<void()> handler) = 0;
     // The host's page of this object name, handed to build, which puts its controls into it and connects them.
     virtual void InstallPage(const QString& objectName, std::function<void(QWidget* page)> build) = 0;
-    // Periodic work on the host's tick, in the order installed, with the monotonic clock's now (ms). The main
-    // window ticks every 100 ms while it runs; the set-up window every 100 ms after the timer's own polls, also
-    // while it is hidden.
+    // Periodic work on the host's tick, in the order installed, with the monotonic clock's now (ms), for the life
+    // of the host. The main window ticks every 100 ms (its Timer1) while it runs; the set-up window's ticks join
+    // the timer heartbeat's 100 ms tick, after the timer's own polls, also while the window is hidden.
     virtual void InstallTick(std::function<void(qint64 nowMono)> tick) = 0;
 
     // The host window: the parent of the windows a subsystem creates at start-up.
