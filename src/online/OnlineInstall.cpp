@@ -9,10 +9,6 @@
 #include "platform/InstallHost.h"
 #include "race/Defaults.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTimer>
-
 namespace {
 const char* const Unit = "Main";
 }
@@ -20,17 +16,7 @@ const char* const Unit = "Main";
 void InstallOnline(InstallHost& host) {
     QWidget* parent = host.Window();
     ResetLiveResultsSender();
-    host.InstallPage("BrisvanePage", [&host](QWidget* page) {
-        LiveResultsPageHost parts;
-        parts.page = page;
-        parts.BVTimer = host.Find<QTimer>("BVTimer");
-        parts.BVTimer2 = host.Find<QTimer>("BVTimer2");
-        parts.BVTimer3 = host.Find<QTimer>("BVTimer3");
-        parts.RTCountryCombo = host.Find<QComboBox>("RTCountryCombo");
-        parts.RTStateCombo = host.Find<QComboBox>("RTStateCombo");
-        parts.BVResortEdit = host.Find<QLineEdit>("BVResortEdit");
-        InstallLiveResultsPage(parts);
-    });
+    InstallLiveResultsPage(host);
     host.InstallEntry("RmailRaceFile1", ShowEmailRaceFile);
     if (!EmailRaceFileForm)
         EmailRaceFileForm = new TEmailRaceFileForm(parent);

@@ -1,8 +1,7 @@
 #pragma once
 // Creates the online windows (the live-results page on the main window, the e-mail and diagnostics windows) and
-// offers the operations the main window's menus and close call. The page is built into the main window's
-// "BrisvanePage" through the install door, and follows the window's live-results timers and the header page's
-// country, state and ski-area controls, found there by name. Call once, after the main window exists.
+// offers the operations the main window's menus and close call, all through the main window's install door.
+// Call once, after the main window exists.
 
 class InstallHost;
 
