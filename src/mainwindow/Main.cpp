@@ -644,8 +644,14 @@ void TMainForm::Timer1Timer() {
         if (!mayWrite)
             return;
         const qint32 seconds = Defaults.SecondsPerSave;
+        // The periodic save writes on the worker thread, so the window does not wait for the disk.
         if (seconds > 0 && TimeSaved.msecsTo(now) > qint64(seconds) * 1000)
-            SaveRaceInItsFolder();
+            SaveRaceFileInBackground(FolderOf(RaceHeader.FileNameLabel), {}, [](bool saved) {
+                if (!saved)
+                    return;
+                AddRecentRace(Defaults, RaceHeader.FileNameLabel);
+                SaveDefaults();
+            });
         const qint32 minutes = Defaults.MinutesPerBackup;
         if (minutes > 0 && BackupTime.msecsTo(now) > qint64(minutes) * 60000)
             BackupWhenChanged();

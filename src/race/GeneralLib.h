@@ -143,9 +143,10 @@ extern RaceType& Race;
 extern qint32 ChangeSequence;
 // The stamp of the latest change to any competitor (MarkCompetitorChanged). Who follows it: the competitor grid
 // (rows and places are drawn again when it moves), the backup (a backup is written only when it differs from
-// LastBackupStamp) and the single and dual course screens' results (recomputed when it moves). The live results
-// do not follow it (each competitor's built record is compared with the one sent), nor does the automatic save
-// (it runs every SecondsPerSave whatever changed).
+// LastBackupStamp), the single and dual course screens' results (recomputed when it moves) and the save while
+// a timing screen shows (TimingSave: written within a second of a move). The live results do not follow it
+// (each competitor's built record is compared with the one sent), nor does the periodic automatic save (it runs
+// every SecondsPerSave whatever changed).
 extern qint64 LastChangeStamp;
 
 // ---- Competitor list accessors ----
