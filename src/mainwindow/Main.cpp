@@ -36,6 +36,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/SampleReports.h"
+#include "reports/TeamScoring.h"
 #include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
 
@@ -246,7 +247,10 @@ void TMainForm::BuildMenus() {
     connect(OtherMenu, &QMenu::aboutToShow, this, [this] { OtherMenuPopup(); });
 }
 
-void TMainForm::EntryBecameUsable(QObject*) {
+void TMainForm::EntryBecameUsable(QObject* entry) {
+    // A menu entry a subsystem added and served is usable now; the skeleton's own entries then follow its rules.
+    if (auto* action = qobject_cast<QAction*>(entry))
+        action->setEnabled(true);
     UpdateWindowEntries();
 }
 

@@ -33,6 +33,7 @@
 #include "race/XMLFiles.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 #include "timing/TimingInstall.h"
 
@@ -110,6 +111,7 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(*MainForm);
+    InstallTeamScoring(*MainForm);
     MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;

@@ -24,8 +24,14 @@ CompetitorBlock::~CompetitorBlock() {
     Blocks::Unregister(this);
 }
 
+void CompetitorBlock::BlockRowsRemoved(int) {}
+
 void SetCompetitorBlock(CompetitorBlock* block) {
     Blocks::Register(block);
+}
+
+CompetitorBlock* RegisteredCompetitorBlock() {
+    return Blocks::Get();
 }
 
 int StartOfBlock() {

@@ -25,9 +25,14 @@ public:
     virtual ~CompetitorBlock();
     virtual int StartOfBlock() const = 0;
     virtual int EndOfBlock() const = 0;
+    // Competitors inside the block were taken out of the list: while the selection spans more than one row, its
+    // last row moves up by one for each of them, so that it still covers the same competitors.
+    virtual void BlockRowsRemoved(int rows);
 };
 // Registers the block (nullptr, or the registered block destroyed: no block).
 void SetCompetitorBlock(CompetitorBlock* block);
+// The block registered now (nullptr when none).
+CompetitorBlock* RegisteredCompetitorBlock();
 // The registered block's first and last slot; without one, the whole list (1 and NumComps).
 int StartOfBlock();
 int EndOfBlock();

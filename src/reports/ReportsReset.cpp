@@ -3,9 +3,11 @@
 #include "reports/PrintPreview.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
+#include "reports/TeamScoring.h"
 
 void ResetReports() {
     PrintReport = TextReport();
     PrintIncludeRadio = 2;
     StartListOptions = StartListOptionsType();
+    ResetTeamScoring();
 }
