@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/CustomScoreboardInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTimingHost.h"
@@ -31,6 +33,7 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/EditCustomReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "reports/TeamScoringInstall.h"
@@ -112,11 +115,13 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     InstallReports(*MainForm);
     InstallTeamScoring(*MainForm);
+    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(*MainForm);
     InstallScoreboards(*TimingTestForm);
+    InstallCustomScoreboard(TimingTestForm);
     InstallTimingScreens(*MainForm);
     InstallMainTimingHost(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;

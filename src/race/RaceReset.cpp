@@ -1,6 +1,7 @@
 #include "race/RaceReset.h"
 
 #include "race/CustomReportDef.h"
+#include "race/CustomReportLanguage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
@@ -27,6 +28,7 @@ void ResetRace() {
     LastChangeStamp = 0;
     RaceHeader = RaceHeaderType();
     CustomReportDef = CustomReportType();
+    ResetCustomReportLanguage();
     for (int i = 1; i <= MaxCompSlots; ++i)
         SortKeys[i] = 0;
     BibboChoice = BibboChoiceType();
