@@ -84,6 +84,16 @@ DSTimingOutput& DigitalScoreboardReceiver() {
     return receiver;
 }
 
+void RegisterDisplayOutputs() {
+    TimingOutputs::SetDak(&DakReceiver());
+    TimingOutputs::SetDigitalScoreboards(&DigitalScoreboardReceiver());
+}
+
+void UnregisterDisplayOutputs() {
+    TimingOutputs::SetDak(nullptr);
+    TimingOutputs::SetDigitalScoreboards(nullptr);
+}
+
 void DakStartList(int first, int last) {
     DakBoardOutput& dak = DakReceiver();
     dak.DakClearSeries();

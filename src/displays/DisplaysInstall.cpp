@@ -122,6 +122,7 @@ void ShowImageDialog() {
 void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
     mainWindowOf = mainWindow;
     currentSlotOf = std::move(currentSlot);
+    RegisterDisplayOutputs();
     if (!DSTimingForm)
         DSTimingForm = new TDSTimingForm(mainWindow);
     if (!DualDSTimingForm)
@@ -168,6 +169,7 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
 }
 
 void UninstallDisplays() {
+    UnregisterDisplayOutputs();
     delete DSTODEditForm;
     DSTODEditForm = nullptr;
     delete DSTODForm;

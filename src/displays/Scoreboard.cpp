@@ -22,6 +22,16 @@ const char* Unit = "Scoreboard";
 constexpr qint64 Never = -(qint64(1) << 40);
 constexpr qint32 DayMS = 86400000;
 
+// How long ago (ms) a start at the time of day startTime was, at the time of day now. A start before midnight
+// counts on after it; a start ahead of the PC clock (the timer's clock a little ahead of it) has not begun yet
+// and counts from 0.
+qint32 SinceStart(qint32 now, qint32 startTime) {
+    const qint32 since = now - startTime;
+    if (since >= 0)
+        return since;
+    return since > -DayMS / 2 ? 0 : since + DayMS;
+}
+
 bool CharacterBoard(int type) {
     return type == 3 || type == 4;
 }
@@ -134,8 +144,7 @@ void ScoreboardOutput::ResultToScoreboard(int board, const QString& bib, int pla
 void ScoreboardOutput::ScoreboardCountFrom(int board, const QString& bib, qint32 startTime) {
     Guarded(Unit, __LINE__, [&] {
         const qint64 now = ClockMonotonicMS();
-        // How long ago the start was, by the time of day; a start before midnight counts on after it.
-        const qint32 since = ((ClockTimeOfDayMS() - startTime) % DayMS + DayMS) % DayMS;
+        const qint32 since = SinceStart(ClockTimeOfDayMS(), startTime);
         SBDisplayType& s = SBDisplay[board];
         // The same competitor reported again (the screen does so on every start behind it): the count goes on
         // without a new lead-in.
@@ -319,8 +328,7 @@ void ScoreboardOutput::RunningTimeToScoreboard(int board, qint64 now) {
         SendToScoreboard(MicrogateReset2Frame(board == 2 ? "C" : "B"));
         resetPending[board] = false;
     }
-    if (!text.isEmpty())
-        SendToScoreboard(text);
+    SendRunningTime(board, {text, RunningNameText(ctx, board, SBBib[board])});
 }
 
 void ScoreboardOutput::CountFrom(int board, qint64 elapsedMs) {
@@ -350,36 +358,79 @@ void ScoreboardOutput::SetSinkForTest(SBRoute route, ByteSink* sink) {
 void ScoreboardOutput::SendToScoreboard(const QString& text) {
     if (text.isEmpty())
         return;
-    Send(Route(), ToCp1252(text));
+    Send(Route(), {ToCp1252(text)}, 0);
 }
 
-void ScoreboardOutput::Send(SBRoute route, const QByteArray& bytes) {
+void ScoreboardOutput::SendRunningTime(int board, const QStringList& texts) {
+    QList<QByteArray> bytes;
+    for (const QString& text : texts)
+        if (!text.isEmpty())
+            bytes << ToCp1252(text);
+    if (!bytes.isEmpty())
+        Send(Route(), bytes, board);
+}
+
+void ScoreboardOutput::SendMicrotabMessage(const QString& text) {
+    Guarded(Unit, __LINE__, [&] {
+        const ScoreboardContext ctx = Context();
+        if (ctx.Type == 17)
+            SendToScoreboard(MicrotabScroll(text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
+        else if (NumberOfBoards() == 2)
+            SendToScoreboard(MicrotabBoardScroll("B", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
+        else
+            SendToScoreboard(MicrotabBoardScroll("A", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
+        // Display A (type 17), or board B or A: the first entry.
+        resetPending[1] = true;
+    });
+}
+
+void ScoreboardOutput::Send(SBRoute route, const QList<QByteArray>& texts, int runningBoard) {
+    QList<Waiting>& waiting = pending[int(route)];
+    if (!Sink(route).IsOpen()) {
+        waiting.clear();
+        return;
+    }
+    // A running time still waiting is out of date: the newer one takes its place at the end.
+    if (runningBoard > 0)
+        waiting.removeIf([runningBoard](const Waiting& w) { return w.runningBoard == runningBoard; });
+    for (const QByteArray& bytes : texts)
+        waiting.append({bytes, runningBoard});
+    Drain(route);
+}
+
+void ScoreboardOutput::Drain(SBRoute route) {
+    QList<Waiting>& waiting = pending[int(route)];
     ByteSink& sink = Sink(route);
-    QList<QByteArray>& waiting = pending[int(route)];
     if (!sink.IsOpen()) {
         waiting.clear();
         return;
     }
     // Texts go out in order: one that waits holds back those after it.
-    if (waiting.isEmpty() && bytes.size() < sink.FreeSpace() && sink.Write(bytes))
-        return;
-    if (waiting.size() < SBPendingLimit)
-        waiting << bytes;
+    while (!waiting.isEmpty()) {
+        Waiting& head = waiting.first();
+        const qint64 free = sink.FreeSpace();
+        if (head.bytes.size() < free) {
+            if (!sink.Write(head.bytes))
+                return;
+            waiting.removeFirst();
+            continue;
+        }
+        // A text the route can never take whole goes in pieces, each as much as the route takes now.
+        if (head.bytes.size() < sink.Capacity() || free <= 1)
+            return;
+        const QByteArray piece = head.bytes.left(free - 1);
+        if (!sink.Write(piece))
+            return;
+        head.bytes.remove(0, piece.size());
+        // Begun on the route: it is finished, never replaced.
+        head.runningBoard = 0;
+    }
 }
 
 void ScoreboardOutput::FlushPending() {
-    for (int r = 0; r < SBRouteCount; ++r) {
-        QList<QByteArray>& waiting = pending[r];
-        if (waiting.isEmpty())
-            continue;
-        ByteSink& sink = Sink(SBRoute(r));
-        if (!sink.IsOpen()) {
-            waiting.clear();
-            continue;
-        }
-        while (!waiting.isEmpty() && waiting.first().size() < sink.FreeSpace() && sink.Write(waiting.first()))
-            waiting.removeFirst();
-    }
+    for (int r = 0; r < SBRouteCount; ++r)
+        if (!pending[r].isEmpty())
+            Drain(SBRoute(r));
 }
 
 // ---------------------------------------------------------------------------------------------------------

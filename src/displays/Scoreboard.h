@@ -10,6 +10,8 @@
 // A text goes out as Windows-1252 bytes through one route: the scoreboard's own serial port, or, while the
 // scoreboard port is the timer's port, the timer's port (the printer-timer box's line for model 16). A text
 // that does not fit the route's free write space waits, in order, for the next tick; a closed route drops it.
+// Waiting texts are never dropped, except a board's running time, which only its newer running time replaces;
+// a text longer than a stream route can ever take at once goes out in pieces.
 
 #include "displays/ScoreboardTexts.h"
 #include "platform/OneBased.h"
@@ -23,8 +25,6 @@
 class ByteSink;
 
 constexpr int SBQueueSize = 20;
-// Texts a route holds back for lack of write space before further ones are dropped.
-constexpr int SBPendingLimit = 64;
 
 enum class SBMode { Counting = 2, Results = 3, Idle = 4 };
 
@@ -70,6 +70,9 @@ public:
 
     // ---- Send path ----
     void SendToScoreboard(const QString& text);
+    // "Send Message to Microtab": the message scrolls on the display (type 17) or on its first board, and the
+    // next static text there is preceded by the board's reset.
+    void SendMicrotabMessage(const QString& text);
     SBRoute Route() const;
     // Tests: replaces a route's sink (nullptr restores the production one). The caller keeps ownership.
     void SetSinkForTest(SBRoute route, ByteSink* sink);
@@ -104,7 +107,11 @@ private:
     void PutUp(int board, const QString& text);
     void UpdateCharacters(int board, qint64 now);
     void FlushPending();
-    void Send(SBRoute route, const QByteArray& bytes);
+    // The board's running time (its texts in order): replaces a running time of that board still waiting.
+    void SendRunningTime(int board, const QStringList& texts);
+    // runningBoard: the board whose running time the texts are, 0 for any other text.
+    void Send(SBRoute route, const QList<QByteArray>& texts, int runningBoard);
+    void Drain(SBRoute route);
     ByteSink& Sink(SBRoute route);
     void TestStep(qint64 now);
     int Type() const;
@@ -114,7 +121,11 @@ private:
     OneBased<bool, 2> resetPending;
     std::unique_ptr<ByteSink> production[SBRouteCount];
     ByteSink* replaced[SBRouteCount] = {nullptr, nullptr, nullptr};
-    QList<QByteArray> pending[SBRouteCount];
+    struct Waiting {
+        QByteArray bytes;
+        int runningBoard = 0; // a running time of this board, not yet begun on the route
+    };
+    QList<Waiting> pending[SBRouteCount];
     bool testing = false;
     int testStepNo = 0;
     qint64 testNext = 0;

@@ -6,15 +6,14 @@
 #include "displays/ScoreboardTimingOutputs.h"
 #include "displays/TAG980.h"
 #include "platform/Clock.h"
+#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Lib.h"
-#include "timerinput/TimerConnection.h"
-#include "timerinput/TimerHeartbeat.h"
 #include "timerinput/TimerSettings.h"
-#include "timerinput/TimingTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,8 +30,23 @@
 namespace {
 const char* Unit = "ScoreboardInstall";
 
-// The page's controls that the scoreboard output adds to the set-up window.
+// The page's controls: the set-up window's own (found on the page by name) and those the scoreboard output adds.
 struct ScoreboardPageControls {
+    QWidget* page = nullptr;
+    QPushButton* OKButton = nullptr; // the set-up window's
+    QComboBox* SBPort = nullptr;
+    QComboBox* SBType = nullptr;
+    QComboBox* SBBaud = nullptr;
+    QLineEdit* SBDelayEdit = nullptr;
+    QCheckBox* WorldCupCheckBox = nullptr;
+    QCheckBox* SBOnly2ndRunCheckBox = nullptr;
+    QGroupBox* ALGEradio = nullptr;
+    QRadioButton* ALGEUsualRadio = nullptr;
+    QRadioButton* ALGEAlternateRadio = nullptr;
+    QCheckBox* MicrotabSBNumericOnlyCheckBox = nullptr;
+    QComboBox* MicrotabSBScrollSpeedCombo = nullptr;
+    QSpinBox* MicrotabSBBoardsWide = nullptr;
+
     QPushButton* TestSB = nullptr;
     QPushButton* StopTestButton = nullptr;
     QGroupBox* SBDisplayingPanel = nullptr;
@@ -45,39 +59,55 @@ struct ScoreboardPageControls {
 };
 ScoreboardPageControls Page;
 
+template <typename T> T* OnPage(QWidget* page, const char* name) {
+    return page->findChild<T*>(QString::fromLatin1(name));
+}
+
+// True when the page's window has every control the scoreboard output works with.
+bool FindWindowControls(InstallHost& host, QWidget* page) {
+    Page.page = page;
+    Page.OKButton = host.Find<QPushButton>("OKButton");
+    Page.SBPort = OnPage<QComboBox>(page, "SBPort");
+    Page.SBType = OnPage<QComboBox>(page, "SBType");
+    Page.SBBaud = OnPage<QComboBox>(page, "SBBaud");
+    Page.SBDelayEdit = OnPage<QLineEdit>(page, "SBDelayEdit");
+    Page.WorldCupCheckBox = OnPage<QCheckBox>(page, "WorldCupCheckBox");
+    Page.SBOnly2ndRunCheckBox = OnPage<QCheckBox>(page, "SBOnly2ndRunCheckBox");
+    Page.ALGEradio = OnPage<QGroupBox>(page, "ALGEradio");
+    Page.ALGEUsualRadio = OnPage<QRadioButton>(page, "ALGEUsualRadio");
+    Page.ALGEAlternateRadio = OnPage<QRadioButton>(page, "ALGEAlternateRadio");
+    Page.MicrotabSBNumericOnlyCheckBox = OnPage<QCheckBox>(page, "MicrotabSBNumericOnlyCheckBox");
+    Page.MicrotabSBScrollSpeedCombo = OnPage<QComboBox>(page, "MicrotabSBScrollSpeedCombo");
+    Page.MicrotabSBBoardsWide = OnPage<QSpinBox>(page, "MicrotabSBBoardsWide");
+    for (QObject* found : std::initializer_list<QObject*>{
+             Page.OKButton, Page.SBPort, Page.SBType, Page.SBBaud, Page.SBDelayEdit, Page.WorldCupCheckBox,
+             Page.SBOnly2ndRunCheckBox, Page.ALGEradio, Page.ALGEUsualRadio, Page.ALGEAlternateRadio,
+             Page.MicrotabSBNumericOnlyCheckBox, Page.MicrotabSBScrollSpeedCombo, Page.MicrotabSBBoardsWide})
+        if (!found)
+            return false;
+    return true;
+}
+
+const TimingDataType& Working() {
+    return TimerSettings().Working();
+}
+
 // Shows the type's own controls (also when the window shows: the type may have changed at start-up).
-void ShowTypeControls(TTimingTestForm* form) {
-    const int type = form->TimingData.SBIndex;
-    form->ALGEradio->setVisible(type == 2);
+void ShowTypeControls() {
+    const int type = Working().SBIndex;
+    Page.ALGEradio->setVisible(type == 2);
     Page.TAG980Button->setVisible(type == 16 || type == 26);
     const bool microtab = Scoreboards().MicroTabScoreboard();
-    for (QWidget* w : std::initializer_list<QWidget*>{Page.MicrotabButton, form->MicrotabSBNumericOnlyCheckBox,
-                                                      form->MicrotabSBScrollSpeedCombo, Page.MicrotabSpeedLabel,
-                                                      form->MicrotabSBBoardsWide, Page.MicrogateBoardsLabel})
+    for (QWidget* w : std::initializer_list<QWidget*>{Page.MicrotabButton, Page.MicrotabSBNumericOnlyCheckBox,
+                                                      Page.MicrotabSBScrollSpeedCombo, Page.MicrotabSpeedLabel,
+                                                      Page.MicrotabSBBoardsWide, Page.MicrogateBoardsLabel})
         w->setVisible(microtab);
     Page.MicrographButton->setVisible(Scoreboards().MicroGraphScoreboard());
 }
 
-void SBTypeChanged(TTimingTestForm* form) {
-    const int type = form->TimingData.SBIndex;
-    if ((type == 17 || type == 18) && form->IsShowing() && form->SBBaud->findText("1200") >= 0)
-        form->SBBaud->setCurrentText(QStringLiteral("1200"));
-    ShowTypeControls(form);
-    // 7 data bits for Electronumerics; the port is opened again when its settings change.
-    SerialLink& port = TimerLink().SBSerial;
-    const QSerialPort::DataBits bits = type == 12 ? QSerialPort::Data7 : QSerialPort::Data8;
-    if (port.DataBits != bits) {
-        port.DataBits = bits;
-        port.Close();
-    }
-    form->TimerPortChange(TTimingTestForm::PortBox::Scoreboard);
-    ShowTypeControls(form);
-}
-
-void TestSBClick(TTimingTestForm* form) {
-    const int type = form->TimingData.SBIndex;
-    form->TestingScoreboard = true;
-    form->OKButton->setEnabled(false);
+void TestSBClick() {
+    const int type = Working().SBIndex;
+    Page.OKButton->setEnabled(false);
     Page.TestSB->setVisible(false);
     Page.StopTestButton->setVisible(true);
     Page.SBDisplayingPanel->setVisible(true);
@@ -85,18 +115,17 @@ void TestSBClick(TTimingTestForm* form) {
     Scoreboards().StartTest(ClockMonotonicMS());
 }
 
-void StopTestButtonClick(TTimingTestForm* form) {
-    form->TestingScoreboard = false;
+void StopTestButtonClick() {
     Page.TestSB->setVisible(true);
     Page.TestSB->setText(QStringLiteral("&Test Scoreboard"));
     Page.StopTestButton->setVisible(false);
     Page.SBDisplayingPanel->setVisible(false);
-    form->OKButton->setEnabled(true);
+    Page.OKButton->setEnabled(true);
     Scoreboards().StopTest();
 }
 
-void TAG980ButtonClick(TTimingTestForm* form) {
-    TTAG980Form dialog(form);
+void TAG980ButtonClick() {
+    TTAG980Form dialog(Page.page->window());
     ShowModalForm(dialog);
 }
 
@@ -105,18 +134,11 @@ void MicrotabButtonClick() {
     if (!InputQuery(QStringLiteral("Microgate Brisvane Display"),
                     QStringLiteral("Message to send (leave empty to clear):"), text))
         return;
-    ScoreboardOutput& out = Scoreboards();
-    const ScoreboardContext ctx = out.Context();
-    if (ctx.Type == 17)
-        out.SendToScoreboard(MicrotabScroll(text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
-    else if (out.NumberOfBoards() == 2)
-        out.SendToScoreboard(MicrotabBoardScroll("B", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
-    else
-        out.SendToScoreboard(MicrotabBoardScroll("A", text, ctx.MicrotabBoardsWide, ctx.MicrotabSpeed));
+    Scoreboards().SendMicrotabMessage(text);
 }
 
-void MicrographButtonClick(TTimingTestForm* form) {
-    TMicrographTextForm dialog(form);
+void MicrographButtonClick() {
+    TMicrographTextForm dialog(Page.page->window());
     if (ShowModalForm(dialog) != mrOk)
         return;
     int line = 1;
@@ -126,23 +148,24 @@ void MicrographButtonClick(TTimingTestForm* form) {
 
 class ShowWatcher : public QObject {
 public:
-    explicit ShowWatcher(TTimingTestForm* form) : QObject(form), form(form) {}
+    explicit ShowWatcher(QWidget* window) : QObject(window), window(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form && event->type() == QEvent::Show)
-            Guarded(Unit, __LINE__, [this] { ShowTypeControls(form); });
+        if (watched == window && event->type() == QEvent::Show)
+            Guarded(Unit, __LINE__, [] { ShowTypeControls(); });
         return false;
     }
 
 private:
-    TTimingTestForm* form;
+    QWidget* window;
 };
-} // namespace
 
-void InstallScoreboards(TTimingTestForm* form) {
-    // The timing screens' results and running times come here.
-    RegisterScoreboardOutputs();
-    auto* grid = qobject_cast<QGridLayout*>(form->ScoreboardPage->layout());
-    QWidget* page = form->ScoreboardPage;
+void BuildScoreboardPage(InstallHost& host, QWidget* page) {
+    if (!FindWindowControls(host, page)) {
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("The scoreboard page lacks its controls"));
+        Page = ScoreboardPageControls();
+        return;
+    }
+    auto* grid = qobject_cast<QGridLayout*>(page->layout());
 
     Page.TestSB = new QPushButton(QStringLiteral("&Test Scoreboard"), page);
     Page.StopTestButton = new QPushButton(QStringLiteral("Stop &Test"), page);
@@ -189,58 +212,64 @@ void InstallScoreboards(TTimingTestForm* form) {
                << "70"
                << "80"
                << "90";
-        const QSignalBlocker block(form->MicrotabSBScrollSpeedCombo);
-        form->MicrotabSBScrollSpeedCombo->clear();
-        form->MicrotabSBScrollSpeedCombo->addItems(speeds);
-        form->MicrotabSBScrollSpeedCombo->setEditable(false);
-        form->MicrotabSBScrollSpeedCombo->setCurrentIndex(
-            std::max(0, form->MicrotabSBScrollSpeedCombo->findText(DefaultsControls.MicrotabSBScrollSpeedCombo)));
+        QComboBox* combo = Page.MicrotabSBScrollSpeedCombo;
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(speeds);
+        combo->setEditable(false);
+        combo->setCurrentIndex(std::max(0, combo->findText(DefaultsControls.MicrotabSBScrollSpeedCombo)));
     }
     {
-        const QSignalBlocker block(form->MicrotabSBBoardsWide);
-        form->MicrotabSBBoardsWide->setRange(1, 3);
-        form->MicrotabSBBoardsWide->setValue(std::clamp(StrToIntSafe(DefaultsControls.MicrotabSBBoardsWide), 1, 3));
+        const QSignalBlocker block(Page.MicrotabSBBoardsWide);
+        Page.MicrotabSBBoardsWide->setRange(1, 3);
+        Page.MicrotabSBBoardsWide->setValue(std::clamp(StrToIntSafe(DefaultsControls.MicrotabSBBoardsWide), 1, 3));
     }
-    form->MicrotabSBNumericOnlyCheckBox->setChecked(DefaultsControls.MicrotabSBNumericOnlyCheckBox);
+    Page.MicrotabSBNumericOnlyCheckBox->setChecked(DefaultsControls.MicrotabSBNumericOnlyCheckBox);
 
-    Heartbeat().AddTick(form, [](qint64 nowMono) { Scoreboards().CheckScoreboard(nowMono); });
-    QObject::connect(&Scoreboards(), &ScoreboardOutput::TestDisplaying, form, [](const QString& a, const QString& b) {
+    QObject::connect(&Scoreboards(), &ScoreboardOutput::TestDisplaying, page, [](const QString& a, const QString& b) {
         Page.SBLabel[0]->setText(a);
         Page.SBLabel[1]->setText(b);
     });
-    QObject::connect(form->SBType, &QComboBox::activated, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { SBTypeChanged(form); }); });
-    QObject::connect(form->SBPort, &QComboBox::activated, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { ShowTypeControls(form); }); });
-    QObject::connect(form->WorldCupCheckBox, &QCheckBox::toggled, form,
+    // The set-up window applies a new type to the scoreboard's port first; the page then shows the type's controls.
+    for (QComboBox* box : {Page.SBType, Page.SBPort})
+        QObject::connect(box, &QComboBox::activated, page, [] { Guarded(Unit, __LINE__, [] { ShowTypeControls(); }); });
+    QObject::connect(Page.WorldCupCheckBox, &QCheckBox::toggled, page,
                      [](bool on) { TimerSettings().SetWorldCup(on); });
-    QObject::connect(form->SBOnly2ndRunCheckBox, &QCheckBox::toggled, form,
+    QObject::connect(Page.SBOnly2ndRunCheckBox, &QCheckBox::toggled, page,
                      [](bool on) { TimerSettings().SetOnly2ndRun(on); });
-    QObject::connect(form->SBDelayEdit, &QLineEdit::textChanged, form, [form](const QString& text) {
+    QObject::connect(Page.SBDelayEdit, &QLineEdit::textChanged, page, [](const QString& text) {
         if (StrToIntSafe(text) > 0)
             TimerSettings().SetDisplayTime(StrToIntSafe(text));
     });
-    QObject::connect(form->ALGEUsualRadio, &QRadioButton::toggled, form,
-                     [form] { TimerSettings().SetAlgeFormat(form->ALGEAlternateRadio->isChecked() ? 1 : 0); });
-    QObject::connect(form->MicrotabSBNumericOnlyCheckBox, &QCheckBox::toggled, form,
+    QObject::connect(Page.ALGEUsualRadio, &QRadioButton::toggled, page,
+                     [] { TimerSettings().SetAlgeFormat(Page.ALGEAlternateRadio->isChecked() ? 1 : 0); });
+    QObject::connect(Page.MicrotabSBNumericOnlyCheckBox, &QCheckBox::toggled, page,
                      [](bool on) { DefaultsControls.MicrotabSBNumericOnlyCheckBox = on; });
-    QObject::connect(form->MicrotabSBScrollSpeedCombo, &QComboBox::activated, form, [form] {
-        DefaultsControls.MicrotabSBScrollSpeedCombo = form->MicrotabSBScrollSpeedCombo->currentText();
+    QObject::connect(Page.MicrotabSBScrollSpeedCombo, &QComboBox::activated, page, [] {
+        DefaultsControls.MicrotabSBScrollSpeedCombo = Page.MicrotabSBScrollSpeedCombo->currentText();
     });
-    QObject::connect(form->MicrotabSBBoardsWide, &QSpinBox::valueChanged, form,
+    QObject::connect(Page.MicrotabSBBoardsWide, &QSpinBox::valueChanged, page,
                      [](int n) { DefaultsControls.MicrotabSBBoardsWide = QString::number(n); });
-    QObject::connect(Page.TestSB, &QPushButton::clicked, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { TestSBClick(form); }); });
-    QObject::connect(Page.StopTestButton, &QPushButton::clicked, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { StopTestButtonClick(form); }); });
-    QObject::connect(Page.TAG980Button, &QPushButton::clicked, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { TAG980ButtonClick(form); }); });
-    QObject::connect(Page.MicrotabButton, &QPushButton::clicked, form,
+    QObject::connect(Page.TestSB, &QPushButton::clicked, page, [] { Guarded(Unit, __LINE__, [] { TestSBClick(); }); });
+    QObject::connect(Page.StopTestButton, &QPushButton::clicked, page,
+                     [] { Guarded(Unit, __LINE__, [] { StopTestButtonClick(); }); });
+    QObject::connect(Page.TAG980Button, &QPushButton::clicked, page,
+                     [] { Guarded(Unit, __LINE__, [] { TAG980ButtonClick(); }); });
+    QObject::connect(Page.MicrotabButton, &QPushButton::clicked, page,
                      [] { Guarded(Unit, __LINE__, [] { MicrotabButtonClick(); }); });
-    QObject::connect(Page.MicrographButton, &QPushButton::clicked, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { MicrographButtonClick(form); }); });
-    form->installEventFilter(new ShowWatcher(form));
-    ShowTypeControls(form);
+    QObject::connect(Page.MicrographButton, &QPushButton::clicked, page,
+                     [] { Guarded(Unit, __LINE__, [] { MicrographButtonClick(); }); });
+    page->window()->installEventFilter(new ShowWatcher(page->window()));
+    ShowTypeControls();
+}
+} // namespace
+
+void InstallScoreboards(InstallHost& setupHost) {
+    // The timing screens' results and running times come here.
+    RegisterScoreboardOutputs();
+    setupHost.InstallPage("ScoreboardPage", [&setupHost](QWidget* page) { BuildScoreboardPage(setupHost, page); });
+    // The boards' periodic work runs on the set-up window's 100 ms tick, also while it is hidden.
+    setupHost.InstallTick([](qint64 now) { Scoreboards().CheckScoreboard(now); });
 }
 
 void UninstallScoreboards() {

@@ -439,15 +439,20 @@ QString RunningText(const ScoreboardContext& ctx, int board, const QString& bib,
         const QString t = p.M > 9    ? w(p.M, 2) + ":" + z(p.S, 2) + ". "
                           : p.M == 0 ? sp(2) + w(p.S, 2) + ".  "
                                      : w(p.M, 1) + ":" + z(p.S, 2) + ".  ";
-        QString out = MicrographBoardRow(ctx.Type, board, bib, t, QString());
-        const Found f = Find(bib);
-        if (f.comp && (ctx.Type == 24 || (ctx.SingleShowing && board == 1)))
-            out += MicrographBoardName(ctx.Type == 24 ? board : 1, CompetitorName(*f.comp));
-        return out;
+        return MicrographBoardRow(ctx.Type, board, bib, t, QString());
     }
     default: // 5, 6 and 11 count by themselves
         return QString();
     }
+}
+
+QString RunningNameText(const ScoreboardContext& ctx, int board, const QString& bib) {
+    if (ctx.Type != 24 && ctx.Type != 25)
+        return QString();
+    const Found f = Find(bib);
+    if (f.comp && (ctx.Type == 24 || (ctx.SingleShowing && board == 1)))
+        return MicrographBoardName(ctx.Type == 24 ? board : 1, CompetitorName(*f.comp));
+    return QString();
 }
 
 QStringList BlankTexts(const ScoreboardContext& ctx, int board) {

@@ -49,9 +49,13 @@ ScoreboardResult ResultText(const ScoreboardContext& ctx, int board, const QStri
 
 // A running time of elapsedMs for the counting bib. For types 3 and 4 the text is the board's ten new
 // characters, built on the characters the board should show (toSend). Empty: nothing goes out.
-// The Microgate display's reset before a static text is the caller's.
+// The Microgate display's reset before a static text is the caller's. Types 24 and 25: the board's row only;
+// the name goes out after it as a text of its own (RunningNameText).
 QString RunningText(const ScoreboardContext& ctx, int board, const QString& bib, qint32 elapsedMs,
                     const QString& toSend);
+// The name that follows a running time's row on the Micrograph boards (types 24 and 25); empty for every other
+// type, or when the competitor is not found or the board shows no name.
+QString RunningNameText(const ScoreboardContext& ctx, int board, const QString& bib);
 
 // The blank board: the texts that go out in order (types 3 and 4: the ten characters; types 19 and 20: the
 // text-output line).

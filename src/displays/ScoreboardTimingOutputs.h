@@ -1,11 +1,10 @@
 #pragma once
-// The timing screens' outputs as registered at start-up: results, running times, their end and the number of
-// boards go to the scoreboard output; the timer's printer to the timer side's printing; the finish queues to
-// the digital scoreboards and the pages to the Daktronics board (DisplayOutputs).
+// The scoreboards as the timing screens' scoreboard receiver: results, running times, their end and the number
+// of boards go to the scoreboard output.
 
 #include "timing/TimingOutputs.h"
 
-class ScoreboardTimingOutputs : public TimingOutputs {
+class ScoreboardTimingOutputs : public TimingOutputs::ScoreboardOutput {
 public:
     void ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
                             bool winMargin) override;
@@ -13,22 +12,7 @@ public:
     void ClearScoreboardCount(int board) override;
     int NumberOfBoards() const override;
     bool SBOnly2ndRun() const override;
-    bool DSTimingShowing() const override;
-    void DSAddToQueue(const QString& bib) override;
-    void DSRemoveFromQueue(const QString& bib) override;
-    bool DualDSTimingShowing() const override;
-    void LeftAddToQueue(const QString& bib) override;
-    void RightAddToQueue(const QString& bib) override;
-    void LeftRemoveFromQueue(const QString& bib) override;
-    void RightRemoveFromQueue(const QString& bib) override;
-    void CompToDak(const QString& bib, int run) override;
-    void DakClearSeries() override;
-    void DakAddToSeries(const QString& page) override;
-    void DakStartSeries(int frame) override;
-    void SendToDak(int frame, const QString& text) override;
-    bool IsAPrintingTimer() const override;
-    void SendToPrinter(const QString& text) override;
 };
 
-// Registers the scoreboards as the timing screens' outputs (start-up; tests that time a race).
+// Registers the scoreboards as the timing screens' scoreboard receiver (start-up; tests that time a race).
 void RegisterScoreboardOutputs();

@@ -21,15 +21,15 @@ TCompetitorGrid* InstallCompetitorGrid(TMainForm* form) {
     QObject::connect(form->Timer2, &QTimer::timeout, grid, [grid] { grid->Timer2Timer(); });
 
     QPointer<TCompetitorGrid> page(grid);
-    form->InstallEntry(form->ExposeButton, [page] {
+    form->InstallEntry("ExposeButton", [page] {
         if (page)
             page->ExposeButtonClick();
     });
-    form->InstallEntry(form->DeleteAllHiddenCompetitors1, [page] {
+    form->InstallEntry("DeleteAllHiddenCompetitors1", [page] {
         if (page)
             page->DeleteAllHiddenCompetitors1Click();
     });
-    form->InstallEntry(form->CopyPublishedtoActualStartTime1, [page] {
+    form->InstallEntry("CopyPublishedtoActualStartTime1", [page] {
         if (page)
             page->CopyPublishedtoActualStartTime1Click();
     });

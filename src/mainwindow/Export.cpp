@@ -409,5 +409,5 @@ void Export1Click() {
 
 void InstallExport(TMainForm* form) {
     if (form)
-        form->InstallEntry(form->Export1, [] { Export1Click(); });
+        form->InstallEntry("Export1", [] { Export1Click(); });
 }

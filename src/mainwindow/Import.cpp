@@ -482,7 +482,7 @@ QStringList TImportForm::FieldDefinePickItems(int row) const {
 void InstallImport(TMainForm* form) {
     if (!form)
         return;
-    form->InstallEntry(form->Import1, [form] {
+    form->InstallEntry("Import1", [form] {
         TImportForm importForm(form);
         importForm.ShowModal();
     });

@@ -84,15 +84,15 @@ void InstallListTools(TMainForm* form, TCompetitorGrid* grid) {
         }
     });
 
-    form->InstallEntry(form->ReassignBibs1, [page] {
+    form->InstallEntry("ReassignBibs1", [page] {
         if (page)
             ReassignBibs1Click(page);
     });
-    form->InstallEntry(form->PublishedStartTimes1, [page] {
+    form->InstallEntry("PublishedStartTimes1", [page] {
         if (page)
             PublishedStartTimes1Click(page);
     });
-    form->InstallEntry(form->ManualTimeEntry1, [window, page] {
+    form->InstallEntry("ManualTimeEntry1", [window, page] {
         if (window && page)
             ManualTimeEntry1Click(window, page);
     });

@@ -72,8 +72,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 const char* const UnitName = "Main";
-// The dynamic property that marks an entry another part of the program serves.
-const char* const InstalledProperty = "gondrelInstalled";
 
 } // namespace
 
@@ -84,7 +82,7 @@ template <typename F> void TMainForm::Handle(int line, F&& body) {
     Guarded(UnitName, line, std::forward<F>(body));
 }
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), WindowInstallHost(this, UnitName) {
     setObjectName(QStringLiteral("MainForm"));
     // With its title bar, menu and status bar the window fits a 1366 x 768 screen that also shows a task bar.
     setMinimumSize(1100, 600);
@@ -249,24 +247,11 @@ void TMainForm::BuildMenus() {
     connect(OtherMenu, &QMenu::aboutToShow, this, [this] { OtherMenuPopup(); });
 }
 
-void TMainForm::InstallEntry(QObject* entry, std::function<void()> handler) {
-    if (!entry || !handler)
-        return;
-    auto run = [handler = std::move(handler)] { Guarded(UnitName, __LINE__, handler); };
+void TMainForm::EntryBecameUsable(QObject* entry) {
+    // A menu entry a subsystem added and served is usable now; the skeleton's own entries then follow its rules.
     if (auto* action = qobject_cast<QAction*>(entry))
-        connect(action, &QAction::triggered, this, run);
-    else if (auto* button = qobject_cast<QAbstractButton*>(entry))
-        connect(button, &QAbstractButton::clicked, this, run);
-    else if (auto* label = qobject_cast<QLabel*>(entry))
-        connect(label, &QLabel::linkActivated, this, run);
-    else
-        return;
-    entry->setProperty(InstalledProperty, true);
+        action->setEnabled(true);
     UpdateWindowEntries();
-}
-
-bool TMainForm::EntryInstalled(const QObject* entry) {
-    return entry && entry->property(InstalledProperty).toBool();
 }
 
 template <typename Signal> bool TMainForm::Followed(Signal signal) const {
@@ -684,6 +669,7 @@ void TMainForm::Timer1Timer() {
         if (minutes > 0 && BackupTime.msecsTo(now) > qint64(minutes) * 60000)
             BackupWhenChanged();
     });
+    RunTicks(ClockMonotonicMS());
     --housekeepingDepth;
 }
 

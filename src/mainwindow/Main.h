@@ -2,12 +2,14 @@
 // The main window: the frame that holds the menu skeleton, the pages (competitors, race header, intermediates,
 // live results), the status bar with clock and counts, the housekeeping timer (automatic save and backup), the
 // timing launch and the close. The pages are units of their own (HeaderPage, IntermediatesPage, the competitor
-// grid), as are the File menu's race-file commands (FileMenu.cpp); other subsystems install their entries into
-// the skeleton at start-up (InstallEntry) and follow the window's steps through its signals.
+// grid), as are the File menu's race-file commands (FileMenu.cpp); other subsystems install their entries, pages
+// and ticks into the skeleton at start-up through the install door (InstallHost, by object name) and follow the
+// window's steps through its signals.
 
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListOperation.h"
+#include "platform/WindowInstallHost.h"
 #include "race/GeneralLib.h"
 #include "race/TimingData.h"
 #include "timerinput/TimingScreen.h"
@@ -37,7 +39,7 @@ class THeaderPage;
 class TIntermediatesPage;
 class TRadioGroup;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public WindowInstallHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -69,11 +71,9 @@ public:
     void UpdateWindowEntries();
 
     // ---- Entries served by other parts of the program ----
-    // A subsystem puts its handler behind one of the skeleton's entries at start-up: a menu entry (triggered), a
-    // button (clicked) or a link label (link activated). The handler runs inside the handler boundary; the entry is
-    // usable from then on. Until then it stays disabled.
-    void InstallEntry(QObject* entry, std::function<void()> handler);
-    static bool EntryInstalled(const QObject* entry);
+    // A subsystem puts its handler behind one of the skeleton's entries at start-up (InstallHost::InstallEntry,
+    // by the entry's object name); the entry is usable from then on. Until then it stays disabled. The window's
+    // 100 ms tick (Timer1) runs the installed ticks after its own housekeeping.
 
     // ---- File menu (FileMenu.cpp) ----
     void New1Click();
@@ -238,6 +238,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void EntryBecameUsable(QObject* entry) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

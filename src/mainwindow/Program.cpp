@@ -6,7 +6,6 @@
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
-#include "mainwindow/DualCourseInstall.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
@@ -18,8 +17,8 @@
 #include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainTimingHost.h"
 #include "mainwindow/ProgramState.h"
-#include "mainwindow/SingleCourseInstall.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
@@ -42,6 +41,7 @@
 #include "reports/TeamScoringInstall.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
+#include "timing/TimingInstall.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -106,16 +106,7 @@ OnlineDiagnosticsCapture onlineDiagnostics;
 // The live-results page on the main window, the e-mail and diagnostics windows, and the menu entries and close
 // steps they serve.
 void InstallOnlineWindows() {
-    LiveResultsPageHost host;
-    host.page = MainForm->BrisvanePage;
-    host.BVTimer = MainForm->BVTimer;
-    host.BVTimer2 = MainForm->BVTimer2;
-    host.BVTimer3 = MainForm->BVTimer3;
-    host.RTCountryCombo = MainForm->HeaderPage->RTCountryCombo;
-    host.RTStateCombo = MainForm->HeaderPage->RTStateCombo;
-    host.BVResortEdit = MainForm->HeaderPage->BVResortEdit;
-    InstallOnline(host, MainForm);
-    MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
+    InstallOnline(*MainForm);
     Diagnostics::Register(&onlineDiagnostics);
     // Every raw timer line goes to the capture too (it keeps them only while capture is on).
     QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
@@ -129,17 +120,17 @@ void CreateStartUpForms() {
     InstallListTools(MainForm, InstallCompetitorGrid(MainForm));
     InstallImport(MainForm);
     InstallExport(MainForm);
-    InstallReports(MainForm);
-    InstallTeamScoring(MainForm);
+    InstallReports(*MainForm);
+    InstallTeamScoring(*MainForm);
     CustomReportIntermediateSort = IntermediateSplitForCustomReport;
-    MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
+    MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
-    InstallTimingTest(MainForm);
-    InstallScoreboards(TimingTestForm);
+    InstallTimingTest(*MainForm);
+    InstallScoreboards(*TimingTestForm);
     InstallCustomScoreboard(TimingTestForm);
-    InstallSingleCourse(MainForm);
-    InstallDualCourse(MainForm);
+    InstallTimingScreens(*MainForm);
+    InstallMainTimingHost(MainForm);
     InstallDisplays(MainForm, [] {
         int top = 0, bottom = 0;
         if (CompetitorGrid)
@@ -148,12 +139,12 @@ void CreateStartUpForms() {
     });
     QObject::connect(MainForm, &TMainForm::DakFormToCreate, MainForm, CreateDakForm);
     QObject::connect(MainForm, &TMainForm::DakFormToFree, MainForm, FreeDakForm);
-    MainForm->InstallEntry(MainForm->Display1, ToggleTODDisplay);
-    MainForm->InstallEntry(MainForm->Hide1, ToggleTODDisplay);
-    MainForm->InstallEntry(MainForm->EditTextonDisplay1, ShowTODEditor);
-    MainForm->InstallEntry(MainForm->HeaderPage->DakButton1, ShowDakControl);
-    MainForm->InstallEntry(MainForm->DakButton2, ShowDakControl);
-    MainForm->InstallEntry(MainForm->ToDakButton, ToDakButtonClick);
+    MainForm->InstallEntry(QStringLiteral("Display1"), ToggleTODDisplay);
+    MainForm->InstallEntry(QStringLiteral("Hide1"), ToggleTODDisplay);
+    MainForm->InstallEntry(QStringLiteral("EditTextonDisplay1"), ShowTODEditor);
+    MainForm->InstallEntry(QStringLiteral("DakButton1"), ShowDakControl);
+    MainForm->InstallEntry(QStringLiteral("DakButton2"), ShowDakControl);
+    MainForm->InstallEntry(QStringLiteral("ToDakButton"), ToDakButtonClick);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -185,8 +176,8 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDisplays();
-    UninstallDualCourse();
-    UninstallSingleCourse();
+    UninstallMainTimingHost();
+    UninstallTimingScreens();
     UninstallScoreboards();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);

@@ -1,7 +1,6 @@
 #include "mainwindow/TimingTestInstall.h"
 
-#include "mainwindow/IntermediatesPage.h"
-#include "mainwindow/Main.h"
+#include "platform/WindowInstallHost.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
@@ -51,19 +50,20 @@ TimingTestSetup& Setup() {
 }
 
 // "Reports to Timer": "Start List" and "Results" for the block of the competitor grid.
-void AddReportsToTimerEntries(QAction* entry, TMainForm* form) {
+void AddReportsToTimerEntries(QAction* entry, QWidget* window) {
     if (!entry || entry->menu())
         return;
-    auto* menu = new QMenu(form);
-    QObject::connect(menu->addAction(QStringLiteral("Start List")), &QAction::triggered, form,
-                     [form] { ShowPTBStartList(form, StartOfBlock(), EndOfBlock()); });
-    QObject::connect(menu->addAction(QStringLiteral("Results")), &QAction::triggered, form,
-                     [form] { ShowPTBResults(form, StartOfBlock(), EndOfBlock()); });
+    auto* menu = new QMenu(window);
+    QObject::connect(menu->addAction(QStringLiteral("Start List")), &QAction::triggered, window,
+                     [window] { ShowPTBStartList(window, StartOfBlock(), EndOfBlock()); });
+    QObject::connect(menu->addAction(QStringLiteral("Results")), &QAction::triggered, window,
+                     [window] { ShowPTBResults(window, StartOfBlock(), EndOfBlock()); });
     entry->setMenu(menu);
 }
 } // namespace
 
-void InstallTimingTest(TMainForm* form) {
+void InstallTimingTest(InstallHost& host) {
+    QWidget* form = host.Window();
     if (!TimingTestForm)
         TimingTestForm = new TTimingTestForm(form);
     // The key pads' dialogs are start-up forms: created once and kept.
@@ -74,14 +74,13 @@ void InstallTimingTest(TMainForm* form) {
     // The USB timer window owns the USB control from start-up to the end of the program.
     if (!USBTimyForm)
         USBTimyForm = new TUSBTimyForm(form);
-    AddReportsToTimerEntries(form->ReportsToTimerMenuItem, form);
-    AddReportsToTimerEntries(form->ReportsToTimerMenuItem2, form);
-    // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
-    if (!TMainForm::EntryInstalled(form->TabSheet1->MappingButton))
-        form->InstallEntry(form->TabSheet1->MappingButton, [form] { ShowInputMappingDialog(form); });
-    QObject::connect(&Events(), &RaceEvents::TimerRawDataCleared, TimingTestForm, [] { TimerLink().ClearRawData(); });
+    AddReportsToTimerEntries(host.Find<QAction>("ReportsToTimerMenuItem"), form);
+    AddReportsToTimerEntries(host.Find<QAction>("ReportsToTimerMenuItem2"), form);
     TimerSetup::Register(&Setup());
-    form->UpdateWindowEntries();
+    // The intermediates page's "&Input Mapping" edits the same working copy as the set-up window's button.
+    if (!WindowInstallHost::EntryInstalled(host.HostObject("MappingButton")))
+        host.InstallEntry("MappingButton", [form] { ShowInputMappingDialog(form); });
+    QObject::connect(&Events(), &RaceEvents::TimerRawDataCleared, TimingTestForm, [] { TimerLink().ClearRawData(); });
 }
 
 void UninstallTimingTest() {

@@ -5,6 +5,7 @@
 #include "online/LiveResultsService.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "platform/WebPage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -435,7 +436,8 @@ void TLiveResultsPage::RTStateComboEnter() {
     combo->setEditText(text);
 }
 
-void InstallLiveResultsPage(const LiveResultsPageHost& host) {
+namespace {
+void BuildLiveResultsPage(const LiveResultsPageHost& host) {
     if (LiveResultsPage || !host.page)
         return;
     LiveResultsPage = new TLiveResultsPage(host);
@@ -445,6 +447,21 @@ void InstallLiveResultsPage(const LiveResultsPageHost& host) {
     QObject::connect(&Events(), &RaceEvents::LiveResultsChanged, LiveResultsPage,
                      [] { Guarded(Unit, __LINE__, [] { LiveResultsPage->HideAndShowBV(); }); });
     LiveResultsPage->HideAndShowBV();
+}
+} // namespace
+
+void InstallLiveResultsPage(InstallHost& host) {
+    host.InstallPage("BrisvanePage", [&host](QWidget* page) {
+        LiveResultsPageHost parts;
+        parts.page = page;
+        parts.BVTimer = host.Find<QTimer>("BVTimer");
+        parts.BVTimer2 = host.Find<QTimer>("BVTimer2");
+        parts.BVTimer3 = host.Find<QTimer>("BVTimer3");
+        parts.RTCountryCombo = host.Find<QComboBox>("RTCountryCombo");
+        parts.RTStateCombo = host.Find<QComboBox>("RTStateCombo");
+        parts.BVResortEdit = host.Find<QLineEdit>("BVResortEdit");
+        BuildLiveResultsPage(parts);
+    });
 }
 
 void UninstallLiveResultsPage() {

@@ -3,8 +3,10 @@
 // suspending and resending, removal of a registered race, the password and the two column choices. It also runs
 // the send cycle's timers (BVTimer, BVTimer2) and the criteria timer (BVTimer3) of the main window.
 //
-// InstallLiveResultsPage builds the controls into the page the main window keeps for them and connects the
-// header controls the page looks after (state list, ski area name). Call once, after the main window exists.
+// InstallLiveResultsPage builds the controls into the page the main window keeps for them ("BrisvanePage") and
+// connects the window's live-results timers and the header controls the page looks after (state list, ski area
+// name), all found through the window's install door by their object names. Call once, after the main window
+// exists.
 
 #include <QObject>
 #include <QStringList>
@@ -18,6 +20,9 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
+class InstallHost;
+
+// What the page works with on its window.
 struct LiveResultsPageHost {
     QWidget* page = nullptr;
     QTimer* BVTimer = nullptr;
@@ -86,5 +91,5 @@ extern TLiveResultsPage* LiveResultsPage;
 // The items the state box offers for a country: the US states, the Canadian provinces, or "other" alone.
 QStringList StateItemsForCountry(const QString& country);
 
-void InstallLiveResultsPage(const LiveResultsPageHost& host);
+void InstallLiveResultsPage(InstallHost& host);
 void UninstallLiveResultsPage();

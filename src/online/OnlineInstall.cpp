@@ -3,17 +3,21 @@
 #include "online/CaptureDiagnostics.h"
 #include "online/Diagnostics.h"
 #include "online/EMailRaceFile.h"
+#include "online/LiveResultsPage.h"
 #include "online/LiveResultsSender.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/Defaults.h"
 
 namespace {
 const char* const Unit = "Main";
 }
 
-void InstallOnline(const LiveResultsPageHost& host, QWidget* parent) {
+void InstallOnline(InstallHost& host) {
+    QWidget* parent = host.Window();
     ResetLiveResultsSender();
     InstallLiveResultsPage(host);
+    host.InstallEntry("RmailRaceFile1", ShowEmailRaceFile);
     if (!EmailRaceFileForm)
         EmailRaceFileForm = new TEmailRaceFileForm(parent);
     if (!CaptureDiagnosticsForm)

@@ -1,12 +1,11 @@
 #pragma once
 // Creates the online windows (the live-results page on the main window, the e-mail and diagnostics windows) and
-// offers the operations the main window's menus and close call. Call once, after the main window exists.
+// offers the operations the main window's menus and close call, all through the main window's install door.
+// Call once, after the main window exists.
 
-#include "online/LiveResultsPage.h"
+class InstallHost;
 
-class QWidget;
-
-void InstallOnline(const LiveResultsPageHost& host, QWidget* parent);
+void InstallOnline(InstallHost& host);
 void UninstallOnline();
 
 // "Email Race File".

@@ -18,6 +18,10 @@ bool SerialLinkSink::Write(const QByteArray& bytes) {
     return link.WriteText(bytes);
 }
 
+qint64 SerialLinkSink::Capacity() const {
+    return SerialLink::WriteBufSize;
+}
+
 UdpSink::UdpSink() = default;
 
 void UdpSink::SetTarget(const QString& host, quint16 targetPort) {

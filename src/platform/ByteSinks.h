@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QString>
 #include <QUdpSocket>
+#include <limits>
 
 class SerialLink;
 
@@ -19,6 +20,9 @@ public:
     virtual qint64 FreeSpace() const = 0;
     // All of the bytes, or none (false).
     virtual bool Write(const QByteArray& bytes) = 0;
+    // The most the sink ever takes at once (a stream's whole write buffer); a text that long can only go out in
+    // pieces. Unbounded for a sink whose writes are whole messages (datagrams, lines).
+    virtual qint64 Capacity() const { return std::numeric_limits<qint64>::max(); }
 };
 
 // A serial port: open while the port is, free space is that of its write buffer.
@@ -28,6 +32,7 @@ public:
     bool IsOpen() const override;
     qint64 FreeSpace() const override;
     bool Write(const QByteArray& bytes) override;
+    qint64 Capacity() const override;
 
 private:
     SerialLink& link;

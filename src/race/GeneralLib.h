@@ -141,6 +141,12 @@ struct RaceType {
 // The open race. Large: lives for the whole run, never copied.
 extern RaceType& Race;
 extern qint32 ChangeSequence;
+// The stamp of the latest change to any competitor (MarkCompetitorChanged). Who follows it: the competitor grid
+// (rows and places are drawn again when it moves), the backup (a backup is written only when it differs from
+// LastBackupStamp), the single and dual course screens' results (recomputed when it moves) and the save while
+// a timing screen shows (TimingSave: written within a second of a move). The live results do not follow it
+// (each competitor's built record is compared with the one sent), nor does the periodic automatic save (it runs
+// every SecondsPerSave whatever changed).
 extern qint64 LastChangeStamp;
 
 // ---- Competitor list accessors ----
@@ -168,6 +174,8 @@ int EntryRunNumber(const CompType& comp, int entry);
 void ClearTimeEntry(TimeType& run);
 bool TimeEntryIsEmpty(const TimeType& run);
 qint64 PerformanceCounterNow();
+// Notes a change to the competitor: its first change number and its stamp, and LastChangeStamp (see there for
+// who follows it). Every routine that changes a competitor's data calls it.
 void MarkCompetitorChanged(CompType& comp);
 void MarkCompetitorsChanged(CompListType& list, int first, int last);
 void SwapCompetitors(CompListType& list, int i, int j);

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
@@ -112,8 +113,8 @@ void FillFilePrintMenu(QMenu* menu) {
 }
 
 // The competitor page's "Print" button, beside its "Other..." button; it pops up the print menu under itself.
-void AddPrintButton(QWidget* mainWindow, QMenu* printMenu) {
-    auto* other = mainWindow->findChild<QPushButton*>(QStringLiteral("OtherButton"));
+void AddPrintButton(InstallHost& host, QMenu* printMenu) {
+    auto* other = host.Find<QPushButton>(QStringLiteral("OtherButton"));
     if (!other || !other->parentWidget())
         return;
     QWidget* page = other->parentWidget();
@@ -183,7 +184,8 @@ void ResultsbyClass1Click() {
     ShowPreview();
 }
 
-void InstallReports(QWidget* mainWindow) {
+void InstallReports(InstallHost& host) {
+    QWidget* mainWindow = host.Window();
     if (!PrintForm)
         new TPrintForm(mainWindow);
     if (!StartListOptionsForm)
@@ -192,10 +194,10 @@ void InstallReports(QWidget* mainWindow) {
         new TPrintOptionsForm(mainWindow);
     if (!PrintClassSelectionForm)
         new TPrintClassSelectionForm(mainWindow);
-    if (auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("PrintMenu"))) {
+    if (auto* menu = host.Find<QMenu>(QStringLiteral("PrintMenu"))) {
         FillPrintMenu(menu);
-        AddPrintButton(mainWindow, menu);
+        AddPrintButton(host, menu);
     }
-    if (auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("Print1")))
+    if (auto* menu = host.Find<QMenu>(QStringLiteral("Print1")))
         FillFilePrintMenu(menu);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/GeneralLibResults.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
@@ -46,17 +47,9 @@ void ShowPreview() {
         PrintForm->ShowModal();
 }
 
-void InstallEntry(QWidget* mainWindow, const char* name, void (*handler)()) {
-    auto* action = mainWindow->findChild<QAction*>(QString::fromLatin1(name));
-    if (!action)
-        return;
-    action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, action, [handler] { Guarded(Unit, __LINE__, handler); });
-}
-
-void InstallTick(QWidget* mainWindow) {
-    auto* timer = mainWindow->findChild<QTimer*>(QStringLiteral("TeamTimer"));
-    auto* ghost = mainWindow->findChild<QLabel*>(QStringLiteral("USCSAGhostLabel"));
+void InstallTick(InstallHost& host) {
+    auto* timer = host.Find<QTimer>(QStringLiteral("TeamTimer"));
+    auto* ghost = host.Find<QLabel>(QStringLiteral("USCSAGhostLabel"));
     if (!timer)
         return;
     QObject::connect(timer, &QTimer::timeout, timer, [ghost] {
@@ -68,8 +61,8 @@ void InstallTick(QWidget* mainWindow) {
     });
 }
 
-void InstallBox(QWidget* mainWindow) {
-    auto* box = mainWindow->findChild<QGroupBox*>(QStringLiteral("TeamScoringBox"));
+void InstallBox(QWidget* page) {
+    auto* box = qobject_cast<QGroupBox*>(page);
     if (!box || !box->layout())
         return;
     auto* content = new TTeamScoringBox(box);
@@ -85,8 +78,8 @@ void InstallBox(QWidget* mainWindow) {
 }
 
 // "MN Team Results" shows only while "MN Team Scoring #2" is the method.
-void FollowMethod(QWidget* mainWindow) {
-    auto* entry = mainWindow->findChild<QAction*>(QStringLiteral("MNTeamResults1"));
+void FollowMethod(InstallHost& host) {
+    auto* entry = host.Find<QAction>(QStringLiteral("MNTeamResults1"));
     if (!entry)
         return;
     auto follow = [entry] { entry->setVisible(TeamScoringMethod() == TeamMinnesota2); };
@@ -138,17 +131,18 @@ void MNTeamResults1Click() {
     ShowPreview();
 }
 
-void InstallTeamScoring(QWidget* mainWindow) {
+void InstallTeamScoring(InstallHost& host) {
+    QWidget* mainWindow = host.Window();
     if (!PointsSystemForm)
         new TPointsSystemForm(mainWindow);
     if (!REDOZUPointsForm)
         new TREDOZUPointsForm(mainWindow);
     if (!TeamScoringForm)
         new TTeamScoringForm(mainWindow);
-    InstallBox(mainWindow);
-    InstallEntry(mainWindow, "TeamResults1", TeamResults1Click);
-    InstallEntry(mainWindow, "TeamResults2", TeamResults1Click);
-    InstallEntry(mainWindow, "MNTeamResults1", MNTeamResults1Click);
-    FollowMethod(mainWindow);
-    InstallTick(mainWindow);
+    host.InstallPage("TeamScoringBox", InstallBox);
+    host.InstallEntry("TeamResults1", TeamResults1Click);
+    host.InstallEntry("TeamResults2", TeamResults1Click);
+    host.InstallEntry("MNTeamResults1", MNTeamResults1Click);
+    FollowMethod(host);
+    InstallTick(host);
 }

@@ -118,7 +118,8 @@ template <typename F> void TTimingTestForm::Handle(int line, F&& body) {
     Guarded(Unit, line, std::forward<F>(body));
 }
 
-TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(TimerSettings().Working()) {
+TTimingTestForm::TTimingTestForm(QWidget* parent)
+    : QDialog(parent), WindowInstallHost(this, Unit), TimingData(TimerSettings().Working()) {
     setObjectName("TimingTestForm");
     setWindowTitle(QStringLiteral("Setup and Test Timing"));
     auto* layout = new QVBoxLayout(this);
@@ -146,6 +147,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent) : QDialog(parent), TimingData(
     BuildCustomScoreboardPage();
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -480,9 +482,25 @@ void TTimingTestForm::BuildScoreboardPage() {
     grid->addWidget(MicrotabSBBoardsWide, 12, 2);
     grid->setRowStretch(13, 1);
     grid->setColumnStretch(3, 1);
+    // The scoreboard output finds the page's controls by these names when it installs its page.
+    ScoreboardPage->setObjectName("ScoreboardPage");
+    for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+             {SBPort, "SBPort"},
+             {SBType, "SBType"},
+             {SBBaud, "SBBaud"},
+             {SBDelayEdit, "SBDelayEdit"},
+             {WorldCupCheckBox, "WorldCupCheckBox"},
+             {SBOnly2ndRunCheckBox, "SBOnly2ndRunCheckBox"},
+             {ALGEradio, "ALGEradio"},
+             {ALGEUsualRadio, "ALGEUsualRadio"},
+             {ALGEAlternateRadio, "ALGEAlternateRadio"},
+             {MicrotabSBNumericOnlyCheckBox, "MicrotabSBNumericOnlyCheckBox"},
+             {MicrotabSBScrollSpeedCombo, "MicrotabSBScrollSpeedCombo"},
+             {MicrotabSBBoardsWide, "MicrotabSBBoardsWide"}})
+        widget->setObjectName(QString::fromLatin1(name));
     connect(SBPort, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
     connect(SBBaud, &QComboBox::activated, this, [this] { TimerPortChange(PortBox::Scoreboard); });
-    connect(SBType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { SBTypeChange(); }); });
+    connect(SBType, &QComboBox::activated, this, [this] { Handle(__LINE__, [this] { SBTypeChosen(); }); });
     // The port, model and scoreboard boxes change only by choosing from their lists.
     for (QComboBox* box : {TimerPort, TimerType, SBPort, SBType})
         box->installEventFilter(this);
@@ -553,6 +571,11 @@ bool TTimingTestForm::REI2() const {
 
 bool TTimingTestForm::CP540() const {
     return Recorder().CP540();
+}
+
+void TTimingTestForm::InstallTick(std::function<void(qint64 nowMono)> tick) {
+    if (tick)
+        Heartbeat().AddTick(this, std::move(tick));
 }
 
 bool TTimingTestForm::IsShowing() const {
@@ -663,7 +686,6 @@ void TTimingTestForm::Initialize() {
             SpeedGrid->SetColWidth(c, QList<int>{35, 30, 75, 75, 65}[c]);
         ShowAllRows();
 
-        TestingScoreboard = false;
         SBTypeChange();
 
         QRadioButton* kind = TimingData.SerialLAN == 2   ? TimerUSBRadio
@@ -1184,6 +1206,22 @@ void TTimingTestForm::SBTypeChange() {
     SBParityLabel->setText(type == 11 || type == 12 ? QStringLiteral("E") : QStringLiteral("N"));
     SBBitsLabel->setText(type == 12 ? QStringLiteral("7") : QStringLiteral("8"));
     TextOutputHelpButton->setVisible(type == 19 || type == 20);
+}
+
+void TTimingTestForm::SBTypeChosen() {
+    SBTypeChange();
+    const int type = TimingData.SBIndex;
+    // The Microgate boards talk at 1200 baud.
+    if ((type == 17 || type == 18) && IsShowing() && SBBaud->findText("1200") >= 0)
+        SBBaud->setCurrentText(QStringLiteral("1200"));
+    // 7 data bits for Electronumerics; the port is opened again when its settings change.
+    SerialLink& port = TimerLink().SBSerial;
+    const QSerialPort::DataBits bits = type == 12 ? QSerialPort::Data7 : QSerialPort::Data8;
+    if (port.DataBits != bits) {
+        port.DataBits = bits;
+        port.Close();
+    }
+    TimerPortChange(PortBox::Scoreboard);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -2,9 +2,12 @@
 // The "Setup and Test Timing" window: the timer's connection kind, model and port, the lockouts, the test grid
 // of impulses and the raw data from the timer; and the scoreboard pages' controls. It lives from start-up to
 // the end of the program; closing it only hides it, and its ports stay open. The ports, the recorder and the
-// working copy of the timer settings are core objects (TimerLink(), Recorder()); the window shows them and
-// applies its controls to them.
+// working copy of the timer settings are core objects (TimerLink(), TimerSettings()); the window shows them and
+// applies its controls to them. It is an install door (InstallHost): the scoreboard output builds its part of
+// the Scoreboard page into it, and an installed tick joins the timer heartbeat's 100 ms tick list (after the
+// timer's own polls, also while the window is hidden).
 
+#include "platform/WindowInstallHost.h"
 #include "race/TimingData.h"
 
 #include <QDialog>
@@ -24,7 +27,7 @@ class QTimer;
 class TStringGrid;
 struct PortOutcome;
 
-class TTimingTestForm : public QDialog {
+class TTimingTestForm : public QDialog, public WindowInstallHost {
     Q_OBJECT
 public:
     explicit TTimingTestForm(QWidget* parent = nullptr);
@@ -69,6 +72,8 @@ public:
     void Timer1Timer();
     void PortManagerTimerTimer();
     void SBTypeChange();
+    // A type chosen from the box: the type's baud list, then the scoreboard port's data bits and settings.
+    void SBTypeChosen();
     void LANTimerTypeChange();
     void ChangeIPButtonClick();
     void LANInfoButtonClick();
@@ -82,6 +87,8 @@ public:
     void Label55Click();
     // True while the window shows (shown, or run modally through the modal seam).
     bool IsShowing() const;
+    // An installed tick joins the timer heartbeat's 100 ms tick list for the life of the window.
+    void InstallTick(std::function<void(qint64 nowMono)> tick) override;
 
     // ---- Controls ----
     QPushButton* DeviceManagerButton;
@@ -153,7 +160,6 @@ public:
     QCheckBox* MicrotabSBNumericOnlyCheckBox;
     QComboBox* MicrotabSBScrollSpeedCombo;
     QSpinBox* MicrotabSBBoardsWide;
-    bool TestingScoreboard = false;
 
     // Custom scoreboard page.
     QComboBox* CustomSBPortCombo;

@@ -30,9 +30,6 @@ QString MT(qint32 ms, int width, int decimals) {
 QString P4(const QString& bib) {
     return PadRight(bib, 4);
 }
-TimingOutputs& Out() {
-    return TimingOutputsRegistry::Get();
-}
 QString SideCode(int side) {
     return side == DualLeft ? QStringLiteral("L") : QStringLiteral("R");
 }
@@ -231,9 +228,9 @@ void DualCourseModel::RemoveFromFinished(int side, const QString& bib) {
         }
     }
     if (side == DualLeft)
-        Out().LeftRemoveFromQueue(bib);
+        TimingOutputs::DigitalScoreboards().LeftRemoveFromQueue(bib);
     else
-        Out().RightRemoveFromQueue(bib);
+        TimingOutputs::DigitalScoreboards().RightRemoveFromQueue(bib);
 }
 
 void DualCourseModel::AddToTrash(const QString& sideCode, const QString& bib) {
@@ -352,7 +349,7 @@ void DualCourseModel::DakStep() {
     }
     if (Sides[DualLeft].BibToDak.isEmpty() && Sides[DualRight].BibToDak.isEmpty())
         return;
-    Out().SendToDak(4, DualToDakText(Sides[DualLeft].BibToDak, Sides[DualRight].BibToDak));
+    TimingOutputs::Dak().SendToDak(4, DualToDakText(Sides[DualLeft].BibToDak, Sides[DualRight].BibToDak));
     for (int side : {DualLeft, DualRight})
         if (!Sides[side].BibToDak.isEmpty())
             Sides[side].TimeToDak = now;
@@ -449,28 +446,31 @@ void DualCourseModel::FinishReceived(int side, qint32 seq, qint32 timeMs) {
     Log(name + QStringLiteral(" Finish ") + MT(timeMs, 12, 3) + QStringLiteral(" bib ") + P4(bib) +
         QStringLiteral(" run ") + QString::number(k));
     Log(name + QStringLiteral(" Elapsed bib ") + bib + u' ' + MT(CourseRunResultTime(*comp, course, k), 12, 2));
-    if (Out().IsAPrintingTimer()) {
-        Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
-        Out().SendToPrinter(QStringLiteral("  ") + name + CourseRunResultWithRankText(*comp, index, course, k));
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer()) {
+        TimingOutputs::TimerPrinter().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+        TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("  ") + name +
+                                                    CourseRunResultWithRankText(*comp, index, course, k));
         if (ResultTime(*comp, FinalRun) != 0)
-            Out().SendToPrinter(QStringLiteral("  Final Result") + ResultWithRankText(*comp, index, FinalRun));
-        Out().SendToPrinter(QString());
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("  Final Result") +
+                                                        ResultWithRankText(*comp, index, FinalRun));
+        TimingOutputs::TimerPrinter().SendToPrinter(QString());
     }
     const int board = course;
     if (!(TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1))
-        Out().ResultToScoreboard(board, bib, CourseRunRank(*comp, index, course, k),
-                                 CourseRunResultTime(*comp, course, k), course, false);
+        TimingOutputs::Scoreboards().ResultToScoreboard(board, bib, CourseRunRank(*comp, index, course, k),
+                                                        CourseRunResultTime(*comp, course, k), course, false);
     const qint32 final = ResultTime(*comp, FinalRun);
-    if (Out().NumberOfBoards() == 2 && final != 0)
-        Out().ResultToScoreboard(board, bib, CompetitorRank(*comp, index, FinalRun), final, course, false);
+    if (TimingOutputs::Scoreboards().NumberOfBoards() == 2 && final != 0)
+        TimingOutputs::Scoreboards().ResultToScoreboard(board, bib, CompetitorRank(*comp, index, FinalRun), final,
+                                                        course, false);
     UpdateRunningTimes();
     if (bib == s.BibToDak)
         s.TimeDakBibFinished = ClockMonotonicMS();
-    if (Out().DualDSTimingShowing()) {
+    if (TimingOutputs::DigitalScoreboards().DualDSTimingShowing()) {
         if (side == DualLeft)
-            Out().LeftAddToQueue(bib);
+            TimingOutputs::DigitalScoreboards().LeftAddToQueue(bib);
         else
-            Out().RightAddToQueue(bib);
+            TimingOutputs::DigitalScoreboards().RightAddToQueue(bib);
     }
     MarkCompetitorChanged(*comp);
     OnRunFinished(bib, side);
@@ -542,12 +542,12 @@ QString DualCourseModel::NextStartBib(const QString& bib) const {
 // Scoreboard running times (only with two boards: left board 1, right board 2)
 
 void DualCourseModel::UpdateRunningTimes() {
-    if (Out().NumberOfBoards() != 2)
+    if (TimingOutputs::Scoreboards().NumberOfBoards() != 2)
         return;
     for (int side : {DualLeft, DualRight}) {
         const int board = Course(side);
         if (!RowOccupied(side, 7)) {
-            Out().ClearScoreboardCount(board);
+            TimingOutputs::Scoreboards().ClearScoreboardCount(board);
             continue;
         }
         const QString bib = Sides[side].OnCourse[7].Bib;
@@ -557,9 +557,9 @@ void DualCourseModel::UpdateRunningTimes() {
         const qint32 systemStart = comp->Times.last().SystemStart;
         const qint32 run1 = ResultTime(*comp, 1);
         if (TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
-            Out().ScoreboardCountFrom(board, bib, systemStart - run1);
+            TimingOutputs::Scoreboards().ScoreboardCountFrom(board, bib, systemStart - run1);
         else
-            Out().ScoreboardCountFrom(board, bib, systemStart);
+            TimingOutputs::Scoreboards().ScoreboardCountFrom(board, bib, systemStart);
     }
 }
 
@@ -588,11 +588,11 @@ void DualCourseModel::SetDNF(int gridCode, const QString& bib) {
     AddToTrash(SideCode(side), bib);
     RemoveFromOnCourse(side, bib);
     RemoveFromFinished(side, bib);
-    if (Out().DualDSTimingShowing()) {
+    if (TimingOutputs::DigitalScoreboards().DualDSTimingShowing()) {
         if (side == DualLeft)
-            Out().LeftAddToQueue(bib);
+            TimingOutputs::DigitalScoreboards().LeftAddToQueue(bib);
         else
-            Out().RightAddToQueue(bib);
+            TimingOutputs::DigitalScoreboards().RightAddToQueue(bib);
     }
     UpdateRunningTimes();
 }
@@ -872,7 +872,7 @@ QString DualCourseModel::DualToDakText(const QString& bib1, const QString& bib2)
 void DualCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
-    Out().DakClearSeries();
+    TimingOutputs::Dak().DakClearSeries();
     // A sorted copy of the order: the race's competitor list keeps its order while timing.
     QVector<QPair<qint32, int>> keyed;
     for (int i = 1; i <= Race.NumComps; ++i)
@@ -888,16 +888,16 @@ void DualCourseModel::LeadersToDak() {
                 PadLeft(TrimText(ResultTimeText(comp, FinalRun)), 7) +
                 PadRight(PlaceText(CompetitorRank(comp, k.second, FinalRun)), 3);
         if (++lines == 5) {
-            Out().DakAddToSeries(page);
+            TimingOutputs::Dak().DakAddToSeries(page);
             page.clear();
             lines = 0;
         }
     }
     if (lines > 0) {
         page += Spaces(30 * (5 - lines));
-        Out().DakAddToSeries(page);
+        TimingOutputs::Dak().DakAddToSeries(page);
     }
-    Out().DakStartSeries(6);
+    TimingOutputs::Dak().DakStartSeries(6);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -38,9 +38,6 @@ QString P4(const QString& bib) {
 QString RunText(int run) {
     return QStringLiteral("Run ") + QString::number(run);
 }
-TimingOutputs& Out() {
-    return TimingOutputsRegistry::Get();
-}
 // A bib is "F" + one letter A..Y.
 bool ForerunnerLetterBib(const QString& bib, QChar& letter) {
     if (bib.size() != 2 || bib[0] != u'F')
@@ -259,7 +256,7 @@ void SingleCourseModel::RemoveFromFinished(const QString& bib) {
             break;
         }
     }
-    Out().DSRemoveFromQueue(bib);
+    TimingOutputs::DigitalScoreboards().DSRemoveFromQueue(bib);
 }
 
 void SingleCourseModel::AddToTrash(const QString& bib) {
@@ -365,7 +362,7 @@ void SingleCourseModel::PollTick() {
         DakFollow();
         CheckMaximumTimes();
         if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
-            Out().CompToDak(bibToDak, 0);
+            TimingOutputs::Dak().CompToDak(bibToDak, 0);
             timeToDak = ClockMonotonicMS();
         }
         if (leadersVisible)
@@ -389,7 +386,7 @@ void SingleCourseModel::DakFollow() {
     const int slot = SlotOfBib(bibToDak);
     if (slot != 0 && ClockMonotonicMS() >= timeToDak + 1000) {
         if (CompType* comp = Competitor(bibToDak)) {
-            Out().CompToDak(bibToDak, TimeEntryCount(*comp));
+            TimingOutputs::Dak().CompToDak(bibToDak, TimeEntryCount(*comp));
             timeToDak = ClockMonotonicMS();
         }
     }
@@ -497,27 +494,29 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
     const auto withPlace = [&](int r) {
         return ResultWithPlaceText(*comp, r, [&] { return PlaceOf(*comp, index, r); });
     };
-    if (Out().IsAPrintingTimer()) {
-        Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer()) {
+        TimingOutputs::TimerPrinter().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
         for (int i = 1; i <= n; ++i)
-            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + withPlace(i));
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) +
+                                                        withPlace(i));
         if (n > 2)
-            Out().SendToPrinter(QStringLiteral("Final Rslt") + withPlace(FinalRun));
-        Out().SendToPrinter(QString());
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("Final Rslt") + withPlace(FinalRun));
+        TimingOutputs::TimerPrinter().SendToPrinter(QString());
     }
     const bool worldCup = TimerSettings().Saved().SBWC;
     if (!(worldCup && n > 1))
-        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, n), ResultTime(*comp, n), 0, false);
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, PlaceOf(*comp, index, n), ResultTime(*comp, n), 0,
+                                                        false);
     const qint32 final = ResultTime(*comp, FinalRun);
-    if (Out().NumberOfBoards() == 2) {
+    if (TimingOutputs::Scoreboards().NumberOfBoards() == 2) {
         if (final != 0)
-            Out().ResultToScoreboard(2, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
-    } else if (final != 0 && !Out().SBOnly2ndRun()) {
-        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
+            TimingOutputs::Scoreboards().ResultToScoreboard(2, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
+    } else if (final != 0 && !TimingOutputs::Scoreboards().SBOnly2ndRun()) {
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
     }
     UpdateScoreboardCount();
-    if (Out().DSTimingShowing())
-        Out().DSAddToQueue(bib);
+    if (TimingOutputs::DigitalScoreboards().DSTimingShowing())
+        TimingOutputs::DigitalScoreboards().DSAddToQueue(bib);
     if (bib == bibToDak)
         timeDakBibFinished = ClockMonotonicMS();
 }
@@ -718,7 +717,7 @@ QString SingleCourseModel::NextStartBib(const QString& bib) const {
 
 void SingleCourseModel::UpdateScoreboardCount() {
     if (!BottomOccupied()) {
-        Out().ClearScoreboardCount(1);
+        TimingOutputs::Scoreboards().ClearScoreboardCount(1);
         return;
     }
     const OnCourseSlot& bottom = onCourse[OnCourseSlots];
@@ -731,9 +730,9 @@ void SingleCourseModel::UpdateScoreboardCount() {
     const qint32 systemStart = comp->Times[n - 1].SystemStart;
     const qint32 run1 = ResultTime(*comp, 1);
     if (TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
-        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
+        TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart - run1);
     else
-        Out().ScoreboardCountFrom(1, bottom.Bib, systemStart);
+        TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bottom.Bib, systemStart);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -799,15 +798,16 @@ void SingleCourseModel::SetDNF(const QString& bib) {
     Log(QStringLiteral("DNF bib ") + bib);
     RemoveFromOnCourse(bib);
     RemoveFromFinished(bib);
-    if (Out().DSTimingShowing())
-        Out().DSAddToQueue(bib);
+    if (TimingOutputs::DigitalScoreboards().DSTimingShowing())
+        TimingOutputs::DigitalScoreboards().DSAddToQueue(bib);
     UpdateScoreboardCount();
-    if (Out().IsAPrintingTimer()) {
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer()) {
         if (CompType* comp = Competitor(bib)) {
-            Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
-            Out().SendToPrinter(QStringLiteral("   ") + OrdinalSuffix(QString::number(TimeEntryCount(*comp))) +
-                                QStringLiteral(" Run   DNF"));
-            Out().SendToPrinter(QString());
+            TimingOutputs::TimerPrinter().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
+            TimingOutputs::TimerPrinter().SendToPrinter(QStringLiteral("   ") +
+                                                        OrdinalSuffix(QString::number(TimeEntryCount(*comp))) +
+                                                        QStringLiteral(" Run   DNF"));
+            TimingOutputs::TimerPrinter().SendToPrinter(QString());
         }
     }
 }
@@ -1419,7 +1419,7 @@ void SingleCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
     bibToDak.clear();
-    Out().DakClearSeries();
+    TimingOutputs::Dak().DakClearSeries();
     const int run = run1ToDak ? 1 : FinalRun;
     // A sorted copy of the order: the race's competitor list keeps its order while timing.
     const QVector<int> order = SlotsByResult(run);
@@ -1434,16 +1434,16 @@ void SingleCourseModel::LeadersToDak() {
                 PadLeft(TrimText(ResultTimeText(comp, run)), 7) +
                 PadRight(place == 0 ? QString() : QString::number(place), 3);
         if (++lines == 5) {
-            Out().DakAddToSeries(page);
+            TimingOutputs::Dak().DakAddToSeries(page);
             page.clear();
             lines = 0;
         }
     }
     if (lines > 0) {
         page += Spaces(30 * (5 - lines));
-        Out().DakAddToSeries(page);
+        TimingOutputs::Dak().DakAddToSeries(page);
     }
-    Out().DakStartSeries(run1ToDak ? 5 : 6);
+    TimingOutputs::Dak().DakStartSeries(run1ToDak ? 5 : 6);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,16 +1,62 @@
 #include "timing/TimingOutputs.h"
 
-TimingOutputs::~TimingOutputs() = default;
+namespace TimingOutputs {
+
+ScoreboardOutput::~ScoreboardOutput() = default;
+DigitalScoreboardOutput::~DigitalScoreboardOutput() = default;
+DakOutput::~DakOutput() = default;
+TimerPrinterOutput::~TimerPrinterOutput() = default;
 
 namespace {
-TimingOutputs defaultOutputs;
-TimingOutputs* current = nullptr;
+// One registered receiver of a kind, or its do-nothing default.
+template <typename Output> struct Slot {
+    Output fallback;
+    Output* current = nullptr;
+    Output& Get() { return current ? *current : fallback; }
+};
+Slot<ScoreboardOutput> scoreboards;
+Slot<DigitalScoreboardOutput> digitalScoreboards;
+Slot<DakOutput> dak;
+Slot<TimerPrinterOutput> timerPrinter;
 } // namespace
 
-TimingOutputs& TimingOutputsRegistry::Get() {
-    return current ? *current : defaultOutputs;
+ScoreboardOutput& Scoreboards() {
+    return scoreboards.Get();
 }
 
-void TimingOutputsRegistry::Set(TimingOutputs* outputs) {
-    current = outputs;
+DigitalScoreboardOutput& DigitalScoreboards() {
+    return digitalScoreboards.Get();
 }
+
+DakOutput& Dak() {
+    return dak.Get();
+}
+
+TimerPrinterOutput& TimerPrinter() {
+    return timerPrinter.Get();
+}
+
+void SetScoreboards(ScoreboardOutput* p) {
+    scoreboards.current = p;
+}
+
+void SetDigitalScoreboards(DigitalScoreboardOutput* p) {
+    digitalScoreboards.current = p;
+}
+
+void SetDak(DakOutput* p) {
+    dak.current = p;
+}
+
+void SetTimerPrinter(TimerPrinterOutput* p) {
+    timerPrinter.current = p;
+}
+
+void ResetTimingOutputs() {
+    SetScoreboards(nullptr);
+    SetDigitalScoreboards(nullptr);
+    SetDak(nullptr);
+    SetTimerPrinter(nullptr);
+}
+
+} // namespace TimingOutputs

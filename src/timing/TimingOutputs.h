@@ -1,17 +1,20 @@
 #pragma once
-// What the timing screens send beyond themselves: results and running times to the scoreboards, the finish
-// queue of the digital scoreboard, the Daktronics board and the timer's printer. The subsystems that drive
-// these devices implement TimingOutputs and register it at start-up; until then the default does nothing
-// (one board, no printing timer, no digital scoreboard showing). Tests register a recorder.
+// What the timing screens send beyond themselves, one small interface per receiver: the scoreboards (results
+// and running times), the digital scoreboards' finish queues, the Daktronics board and the timer's printer.
+// Each receiver's subsystem implements its interface and registers it at start-up; a receiver that is not
+// built or not registered is the do-nothing default (one board, no printing timer, no digital scoreboard
+// showing). Tests register recorders. A receiver that needs more calls adds them to its own interface.
+//
+// The interfaces live in namespace TimingOutputs: the scoreboards' own output object keeps the plain name.
 
 #include <QString>
 #include <QtGlobal>
 
-class TimingOutputs {
-public:
-    virtual ~TimingOutputs();
+namespace TimingOutputs {
 
-    // ---- Scoreboards ----
+class ScoreboardOutput {
+public:
+    virtual ~ScoreboardOutput();
     // A result for one board (1 or 2): place, time in ms, course, and whether the time is a winning margin.
     virtual void ResultToScoreboard(int board, const QString& bib, int place, qint32 timeMs, int course,
                                     bool winMargin) {}
@@ -22,20 +25,26 @@ public:
     virtual int NumberOfBoards() const { return 1; }
     // "Only send 2nd Run time instead of 2nd Run then Combined".
     virtual bool SBOnly2ndRun() const { return false; }
+};
 
-    // ---- Digital scoreboard (single course) ----
+class DigitalScoreboardOutput {
+public:
+    virtual ~DigitalScoreboardOutput();
+    // The single course digital scoreboard's finish queue.
     virtual bool DSTimingShowing() const { return false; }
     virtual void DSAddToQueue(const QString& bib) {}
     virtual void DSRemoveFromQueue(const QString& bib) {}
-
-    // ---- Digital scoreboard (dual course): the finish queue of each side ----
+    // The dual course digital scoreboard's two finish queues.
     virtual bool DualDSTimingShowing() const { return false; }
     virtual void LeftAddToQueue(const QString& bib) {}
     virtual void RightAddToQueue(const QString& bib) {}
     virtual void LeftRemoveFromQueue(const QString& bib) {}
     virtual void RightRemoveFromQueue(const QString& bib) {}
+};
 
-    // ---- Daktronics board ----
+class DakOutput {
+public:
+    virtual ~DakOutput();
     // The competitor's text for the board (run 0: the start line, else the running or result time of that run).
     virtual void CompToDak(const QString& bib, int run) {}
     virtual void DakClearSeries() {}
@@ -43,15 +52,28 @@ public:
     virtual void DakStartSeries(int kind) {}
     // One text for the board on the Single Page display type (the board's window switches to it first).
     virtual void SendToDak(int kind, const QString& text) {}
+};
 
-    // ---- The timer's printer ----
+class TimerPrinterOutput {
+public:
+    virtual ~TimerPrinterOutput();
     virtual bool IsAPrintingTimer() const { return false; }
     virtual void SendToPrinter(const QString& text) {}
 };
 
-namespace TimingOutputsRegistry {
-// The registered outputs, or the do-nothing default.
-TimingOutputs& Get();
-// Registers the outputs (nullptr puts the default back). The caller keeps ownership.
-void Set(TimingOutputs* outputs);
-} // namespace TimingOutputsRegistry
+// The registered receivers, or their do-nothing defaults.
+ScoreboardOutput& Scoreboards();
+DigitalScoreboardOutput& DigitalScoreboards();
+DakOutput& Dak();
+TimerPrinterOutput& TimerPrinter();
+
+// Registers a receiver (nullptr puts the default back). The caller keeps ownership.
+void SetScoreboards(ScoreboardOutput* p);
+void SetDigitalScoreboards(DigitalScoreboardOutput* p);
+void SetDak(DakOutput* p);
+void SetTimerPrinter(TimerPrinterOutput* p);
+
+// Every receiver back to its default.
+void ResetTimingOutputs();
+
+} // namespace TimingOutputs

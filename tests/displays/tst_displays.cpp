@@ -91,6 +91,7 @@ void TestDisplays::init() {
     Defaults.TimingData.SBDT = 10;
     clock = new SetClock(TenAM);
     RegisterScoreboardOutputs();
+    RegisterDisplayOutputs();
     model = new RecordingModel;
     model->timerSet = false;
     model->Show();
@@ -98,7 +99,7 @@ void TestDisplays::init() {
 
 void TestDisplays::cleanup() {
     delete model;
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     delete clock;
     env.reset();
 }

@@ -19,6 +19,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
+#include "timerinput/TimingScreen.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -116,6 +117,14 @@ private slots:
     void timerPortWhileTheTimerSharesIt();
     void printerTimerBoxLineIsCutTo24();
     void testPatternRunsOnTheTick();
+    void microtabMessageIsResetBeforeTheRunningTime_data();
+    void microtabMessageIsResetBeforeTheRunningTime();
+    void blockedRouteKeepsEveryTextAndOnlyTheNewestRunningTime();
+    void textLongerThanThePortBufferGoesInPieces();
+    void micrographRunningTimeIsRowThenName_data();
+    void micrographRunningTimeIsRowThenName();
+    void countsFromTheStartTimeOfDay_data();
+    void countsFromTheStartTimeOfDay();
 
 private:
     void GoldenTable();
@@ -696,6 +705,174 @@ void TestScoreboard::testPatternRunsOnTheTick() {
     QVERIFY(!sb.TestingScoreboard());
     QCOMPARE(sink.writes.last(), QByteArray("        \r"));
     disconnect(&sb, nullptr, this, nullptr);
+}
+
+// A message sent with "Send Message to Microtab" scrolls; the next running time there is preceded by the reset.
+void TestScoreboard::microtabMessageIsResetBeforeTheRunningTime_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("reset");
+    QTest::addColumn<QByteArray>("running");
+    QTest::newRow("17 display") << 17 << Frame("Ar") << Frame("AS00" + Pad("7    1:24", 20));
+    QTest::newRow("18 display2, board B") << 18 << Frame("BR") << Frame("BS00" + Pad("7    1:24", 20));
+}
+
+void TestScoreboard::microtabMessageIsResetBeforeTheRunningTime() {
+    QFETCH(int, type);
+    QFETCH(QByteArray, reset);
+    QFETCH(QByteArray, running);
+    SetType(type);
+    RecordingSink sink;
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    sb.ScoreboardCountFrom(1, "7", tod0 - 81000);
+    for (qint64 t = mono0 + 100; t <= mono0 + 2100; t += 100)
+        Tick(t);
+    QVERIFY(!sink.writes.isEmpty());
+    sb.SendMicrotabMessage("Hello");
+    QVERIFY(sb.MicrotabResetPending(1));
+    sink.writes.clear();
+    for (qint64 t = mono0 + 2200; t <= mono0 + 3100; t += 100)
+        Tick(t);
+    QCOMPARE(sink.writes, (QList<QByteArray>{reset, running}));
+    QVERIFY(!sb.MicrotabResetPending(1));
+}
+
+// A route without room keeps every text in order; of a board's running times only the newest waits.
+void TestScoreboard::blockedRouteKeepsEveryTextAndOnlyTheNewestRunningTime() {
+    SetType(21);
+    RecordingSink sink;
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    sink.free = 0;
+    QList<QByteArray> texts;
+    for (int n = 1; n <= 70; ++n) {
+        texts << "result " + QByteArray::number(n) + "\r";
+        sb.SendToScoreboard(QString::fromLatin1(texts.last()));
+    }
+    sb.ScoreboardCountFrom(1, "7", tod0);
+    for (qint64 t = mono0 + 100; t <= mono0 + 7500; t += 100)
+        Tick(t);
+    QCOMPARE(sb.PendingCount(SBRoute::OwnPort), 71);
+    sink.free = 4096;
+    Tick(mono0 + 7600);
+    QCOMPARE(sink.writes.mid(0, 70), texts);
+    QCOMPARE(sink.writes.value(70), QByteArray("    7.  \r"));
+    QCOMPARE(sink.writes.size(), 71);
+    QCOMPARE(sb.PendingCount(SBRoute::OwnPort), 0);
+}
+
+// A text as long as the port's whole write buffer goes out in pieces on the ticks, and what follows it after.
+void TestScoreboard::textLongerThanThePortBufferGoesInPieces() {
+    SetType(21);
+    PtyPair pty;
+    QVERIFY(pty.IsOpen());
+    SerialLink& port = TimerLink().SBSerial;
+    port.DeviceName = pty.SlaveName();
+    QVERIFY2(port.Open(), qPrintable(port.LastError()));
+    pty.CloseSlave();
+    QByteArray big;
+    for (int i = 0; big.size() < int(SerialLink::WriteBufSize); ++i)
+        big += char('a' + i % 26);
+    big.back() = '\r';
+    QCOMPARE(big.size(), int(SerialLink::WriteBufSize));
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SendToScoreboard(QString::fromLatin1(big));
+    sb.SendToScoreboard("after\r");
+    const QByteArray expected = big + "after\r";
+    QByteArray got;
+    for (qint64 t = mono0 + 100; t <= mono0 + 2000 && got.size() < expected.size(); t += 100) {
+        got += pty.Receive(expected.size() - got.size(), 200);
+        Tick(t);
+    }
+    got += pty.Receive(expected.size() - got.size(), 500);
+    QCOMPARE(got.size(), expected.size());
+    QCOMPARE(got, expected);
+    QCOMPARE(sb.PendingCount(SBRoute::OwnPort), 0);
+}
+
+namespace {
+class SingleCourseShowing : public TimingScreen {
+public:
+    TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
+    bool IsShowing() const override { return true; }
+    void ShowScreen() override {}
+};
+} // namespace
+
+// Types 24 and 25: a running time is the board's row and then the name, two texts (two datagrams over UDP).
+void TestScoreboard::micrographRunningTimeIsRowThenName_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("singleCourse");
+    QTest::addColumn<QList<QByteArray>>("datagrams");
+    const QByteArray row = Field(0, 0, "7  ") + Field(40, 0, "1:23.  ") + Field(107, 0, "  ");
+    const QByteArray name = Field(0, 16, Pad(Name, 20));
+    QTest::newRow("24 two boards") << 24 << false << QList<QByteArray>{row, name};
+    QTest::newRow("25 with the single course screen") << 25 << true << QList<QByteArray>{row, name};
+    QTest::newRow("25 without it: the row only") << 25 << false << QList<QByteArray>{row};
+}
+
+void TestScoreboard::micrographRunningTimeIsRowThenName() {
+    QFETCH(int, type);
+    QFETCH(bool, singleCourse);
+    QFETCH(QList<QByteArray>, datagrams);
+    SetType(type);
+    SingleCourseShowing screen;
+    if (singleCourse)
+        TimingScreens::Register(&screen);
+    QUdpSocket far;
+    QVERIFY(far.bind(QHostAddress::LocalHost, 0));
+    UdpSink sink;
+    sink.SetTarget("127.0.0.1", far.localPort());
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    sb.ScoreboardCountFrom(1, "7", todNow - 81000);
+    for (qint64 t = mono0 + 100; t <= mono0 + 2100; t += 100)
+        Tick(t);
+    QList<QByteArray> got;
+    // Until the expected datagrams are in (or 3 s), then a little longer for anything more.
+    const auto readFor = [&](int ms, qsizetype enough) {
+        QDeadlineTimer deadline(ms);
+        while (got.size() < enough && !deadline.hasExpired())
+            if (far.hasPendingDatagrams() || far.waitForReadyRead(20))
+                while (far.hasPendingDatagrams()) {
+                    QByteArray datagram(far.pendingDatagramSize(), Qt::Uninitialized);
+                    far.readDatagram(datagram.data(), datagram.size());
+                    got << datagram;
+                }
+    };
+    readFor(3000, datagrams.size());
+    readFor(60, datagrams.size() + 1);
+    TimingScreens::Unregister(&screen);
+    QCOMPARE(got, datagrams);
+}
+
+// The running time counts from the start's time of day: over midnight, and from 0 for a start a little ahead of
+// the PC clock.
+void TestScoreboard::countsFromTheStartTimeOfDay_data() {
+    QTest::addColumn<int>("now");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("since");
+    QTest::newRow("81 s ago") << tod0 << tod0 - 81000 << 81000;
+    QTest::newRow("before midnight") << 5000 << 86400000 - 2000 << 7000;
+    QTest::newRow("half a second ahead of the PC clock") << tod0 << tod0 + 500 << 0;
+    QTest::newRow("13 hours ahead: yesterday evening") << tod0 << tod0 + 13 * 3600000 << 11 * 3600000;
+}
+
+void TestScoreboard::countsFromTheStartTimeOfDay() {
+    QFETCH(int, now);
+    QFETCH(int, start);
+    QFETCH(int, since);
+    SetType(21);
+    RecordingSink sink;
+    ScoreboardOutput& sb = Scoreboards();
+    sb.SetSinkForTest(SBRoute::OwnPort, &sink);
+    SetClock(mono0, now);
+    sb.ScoreboardCountFrom(1, "7", start);
+    QCOMPARE(sb.Display(1).RunningTime, mono0 - since);
+    for (qint64 t = mono0 + 100; t <= mono0 + 2100; t += 100)
+        sb.CheckScoreboard(t);
+    if (since == 0)
+        QCOMPARE(sink.writes, QList<QByteArray>{"    2.  \r"});
 }
 
 QTEST_GUILESS_MAIN(TestScoreboard)

@@ -113,7 +113,7 @@ void TestScoreboardRace::singleCourseRaceOnTheBoard() {
     model.Close();
     ResetTimerLink();
     ResetScoreboards();
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     SetPortCatalogFolder(QString());
 }
 

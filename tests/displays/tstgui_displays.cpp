@@ -129,7 +129,7 @@ void TestDisplayWindows::cleanup() {
     delete TimingLogForm;
     delete host;
     TimingScreens::Clear();
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     delete clock;
     env.reset();
 }
@@ -397,7 +397,7 @@ void TestDisplayWindows::hiddenWindowsDoNoWork() {
             QVERIFY2(!t->isActive(), qPrintable(w->objectName()));
     }
     // Hidden, the digital scoreboard takes no finishers.
-    TimingOutputsRegistry::Get().DSAddToQueue("1");
+    TimingOutputs::DigitalScoreboards().DSAddToQueue("1");
     QVERIFY(DSTimingForm->Model().Queue.isEmpty());
 }
 
@@ -426,9 +426,9 @@ void TestDisplayWindows::dakWindowControls() {
     DakForm->DakTimerTimer();
     QCOMPARE(DakForm->Memo1->toPlainText().split('\n').value(4), QStringLiteral("Serial Port to Dak not Active"));
     // The series grid shows the pages the timing screens add.
-    TimingOutputsRegistry::Get().DakClearSeries();
-    TimingOutputsRegistry::Get().DakAddToSeries("first");
-    TimingOutputsRegistry::Get().DakAddToSeries("second");
+    TimingOutputs::Dak().DakClearSeries();
+    TimingOutputs::Dak().DakAddToSeries("first");
+    TimingOutputs::Dak().DakAddToSeries("second");
     QCOMPARE(DakForm->SeriesGrid->rowCount(), 2);
     QCOMPARE(DakForm->SeriesGrid->item(1, 0)->text(), QStringLiteral("  2"));
     QCOMPARE(DakForm->SeriesGrid->item(1, 1)->text(), QStringLiteral("second"));

@@ -75,7 +75,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
     TimingTestForm->PortManagerTimer->stop();
     script.Clear();
     // The timing screens' results and running times reach the scoreboards.
-    QVERIFY(dynamic_cast<ScoreboardTimingOutputs*>(&TimingOutputsRegistry::Get()));
+    QVERIFY(dynamic_cast<ScoreboardTimingOutputs*>(&TimingOutputs::Scoreboards()));
     // The window's ticks on a set monotonic clock (after the start-up, which runs its own fast clock).
     SetMonotonicMSForTest([this] { return mono; });
 
@@ -134,7 +134,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
         auto* panel = Child<QGroupBox>(w, "SBDisplayingPanel");
         QVERIFY(test && stop && panel);
         test->click();
-        QVERIFY(w.TestingScoreboard);
+        QVERIFY(Scoreboards().TestingScoreboard());
         QVERIFY(panel->isVisibleTo(&w));
         QVERIFY(!w.OKButton->isEnabled());
         QCOMPARE(Child<QLabel>(w, "SB1Label")->text(), QString("12:34.56"));
@@ -143,7 +143,7 @@ void TestScoreboardPage::pageFollowsTheTypeAndRunsTheTest() {
         QCOMPARE(board.Receive(9), QByteArray("Testing \r"));
         QCOMPARE(Child<QLabel>(w, "SB1Label")->text(), QString("Testing "));
         stop->click();
-        QVERIFY(!w.TestingScoreboard);
+        QVERIFY(!Scoreboards().TestingScoreboard());
         QVERIFY(w.OKButton->isEnabled());
         QVERIFY(!panel->isVisibleTo(&w));
         QCOMPARE(board.Receive(9), QByteArray("        \r"));

@@ -10,7 +10,11 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "race/XMLFiles.h"
+#include "reports/PrintPreview.h"
+#include "reports/RaceResults.h"
+#include "reports/StartList.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/TimingOutputs.h"
 
 #include <QTest>
 
@@ -20,6 +24,10 @@ public:
     TimingScreenKind Kind() const override { return TimingScreenKind::XC; }
     bool IsShowing() const override { return true; }
     void ShowScreen() override {}
+};
+
+struct Printing : TimingOutputs::TimerPrinterOutput {
+    bool IsAPrintingTimer() const override { return true; }
 };
 
 struct Block : CompetitorBlock {
@@ -59,6 +67,14 @@ void TestProgramState::everyGlobalBackToItsStartValue() {
     TimingScreens::Register(&screen);
     Block block;
     SetCompetitorBlock(&block);
+    // What the report windows leave behind.
+    PrintIncludeRadio = 1;
+    PrintReport.ReportType = 3;
+    PrintReport.LineCount = 40;
+    StartListOptions.NumColumns = 3;
+    StartListOptions.SLTotalWidth = 70;
+    Printing printing;
+    TimingOutputs::SetTimerPrinter(&printing);
 
     ResetProgramState();
 
@@ -81,6 +97,13 @@ void TestProgramState::everyGlobalBackToItsStartValue() {
     QVERIFY(!TimingScreens::AnyShowing());
     QCOMPARE(StartOfBlock(), 1);
     QCOMPARE(EndOfBlock(), 0);
+    QVERIFY(!TimingOutputs::TimerPrinter().IsAPrintingTimer());
+    // The reports' choices are those of a fresh start.
+    QCOMPARE(PrintIncludeRadio, 2);
+    QCOMPARE(PrintReport.ReportType, 0);
+    QCOMPARE(PrintReport.LineCount, 0);
+    QCOMPARE(StartListOptions.NumColumns, 1);
+    QCOMPARE(StartListOptions.SLTotalWidth, 0);
 }
 
 QTEST_MAIN(TestProgramState)

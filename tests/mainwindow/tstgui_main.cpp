@@ -1013,7 +1013,8 @@ void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     QAction* entry = MainForm->DigitalScoreboards1->addAction(QStringLiteral("Probe"));
     QVERIFY(!TMainForm::EntryInstalled(entry));
     int runs = 0;
-    MainForm->InstallEntry(entry, [&runs] {
+    entry->setObjectName(QStringLiteral("ProbeEntry"));
+    MainForm->InstallEntry(QStringLiteral("ProbeEntry"), [&runs] {
         ++runs;
         throw std::out_of_range("slot 0");
     });
@@ -1024,6 +1025,13 @@ void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     QCOMPARE(runs, 1);
     QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
     DebugLogOn = false;
+    // A tick installed through the door runs on the window's 100 ms tick, with the monotonic clock.
+    auto ticks = std::make_shared<QList<qint64>>();
+    MainForm->InstallTick([ticks](qint64 now) { *ticks << now; });
+    SetMonotonicMSForTest([] { return qint64(123400); });
+    MainForm->Timer1Timer();
+    SetMonotonicMSForTest({});
+    QCOMPARE(*ticks, QList<qint64>{123400});
 
     // Setup & Test asks the registered timer set-up window and keeps the timer settings it changed.
     struct TimerWindow : TimerSetupWindow {

@@ -5,6 +5,7 @@
 #include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/NetSettings.h"
+#include "platform/WindowInstallHost.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
@@ -22,6 +23,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+// The window the page is installed into: its page, timers and header controls, found by their names.
+class HostWindow : public QWidget, public WindowInstallHost {
+public:
+    HostWindow() : WindowInstallHost(this, "Test") {}
+};
+} // namespace
 
 class TestLiveResultsPage : public QObject {
     Q_OBJECT
@@ -42,7 +51,7 @@ private:
     void Register();
     TestEnv env;
     std::unique_ptr<LoopbackHttpServer> server;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<HostWindow> window;
     QTimer* bvTimer = nullptr;
     QTimer* bvTimer2 = nullptr;
     QTimer* bvTimer3 = nullptr;
@@ -64,19 +73,26 @@ void TestLiveResultsPage::init() {
     DefaultFolder = DataFolder;
     RaceHeader.FileNameLabel = DataFolder + "/Gondrel Race.xml";
     QFile::remove(RaceHeader.FileNameLabel);
-    window = std::make_unique<QWidget>();
+    window = std::make_unique<HostWindow>();
     auto* page = new QWidget(window.get());
+    page->setObjectName("BrisvanePage");
     bvTimer = new QTimer(window.get());
     bvTimer2 = new QTimer(window.get());
     bvTimer3 = new QTimer(window.get());
+    bvTimer->setObjectName("BVTimer");
+    bvTimer2->setObjectName("BVTimer2");
+    bvTimer3->setObjectName("BVTimer3");
     bvTimer->setInterval(1000);
     bvTimer2->setInterval(10);
     country = new QComboBox(window.get());
+    country->setObjectName("RTCountryCombo");
     country->setEditable(true);
     state = new QComboBox(window.get());
+    state->setObjectName("RTStateCombo");
     state->setEditable(true);
     resort = new QLineEdit(window.get());
-    InstallLiveResultsPage({page, bvTimer, bvTimer2, bvTimer3, country, state, resort});
+    resort->setObjectName("BVResortEdit");
+    InstallLiveResultsPage(*window);
     QVERIFY(LiveResultsPage);
     window->show();
 }

@@ -146,7 +146,7 @@ void TestReportsGui::initTestCase() {
     Net().MakerWebAddress = QStringLiteral("www.example.com");
     MainForm = new TMainForm;
     grid = InstallCompetitorGrid(MainForm);
-    InstallReports(MainForm);
+    InstallReports(*MainForm);
     MainForm->show();
     MainForm->PageControl1->setCurrentWidget(MainForm->CompetitorPage);
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())

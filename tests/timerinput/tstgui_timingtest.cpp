@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QtTest>
+#include <memory>
 
 class TestTimingTestWindow : public QObject {
     Q_OBJECT
@@ -306,12 +307,11 @@ void TestTimingTestWindow::connectionKinds() {
     QTest::keyClick(TimingTestForm->TimerType, Qt::Key_Down);
     QTest::keyClick(TimingTestForm->TimerType, Qt::Key_End);
     QCOMPARE(TimingTestForm->TimerType->currentText(), before);
-    // The tick goes on while the window is hidden; the scoreboard output follows it.
-    int ticked = 0;
-    QObject follower;
-    Heartbeat().AddTick(&follower, [&](qint64) { ++ticked; });
+    // The tick goes on while the window is hidden; the installed ticks (the scoreboard output's) follow it.
+    auto ticked = std::make_shared<int>(0);
+    TimingTestForm->InstallTick([ticked](qint64) { ++*ticked; });
     TimingTestForm->Timer1Timer();
-    QCOMPARE(ticked, 1);
+    QCOMPARE(*ticked, 1);
     // Shown again with the CP 520 on its port: DC1 goes to the timer.
     WhileSetupShown([&](TTimingTestForm& w) { ChooseItem(w.TimerPort, "3"); });
     WhileSetupShown([&](TTimingTestForm&) {});

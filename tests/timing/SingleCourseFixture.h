@@ -24,7 +24,10 @@ protected:
     bool TimerSet() const override { return timerSet; }
 };
 
-class RecordingOutputs : public TimingOutputs {
+class RecordingOutputs : public TimingOutputs::ScoreboardOutput,
+                         public TimingOutputs::DigitalScoreboardOutput,
+                         public TimingOutputs::DakOutput,
+                         public TimingOutputs::TimerPrinterOutput {
 public:
     QStringList calls;
     int boards = 1;

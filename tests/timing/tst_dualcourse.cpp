@@ -114,7 +114,10 @@ void TestDualCourse::init() {
     Defaults.TimingData.Map = TimerSettings().Working().Map;
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingDualOutputs;
-    TimingOutputsRegistry::Set(outputs);
+    TimingOutputs::SetScoreboards(outputs);
+    TimingOutputs::SetDigitalScoreboards(outputs);
+    TimingOutputs::SetDak(outputs);
+    TimingOutputs::SetTimerPrinter(outputs);
     model = new RecordingDualModel;
     model->Show();
     logStart = TimingLogCount;
@@ -122,7 +125,7 @@ void TestDualCourse::init() {
 
 void TestDualCourse::cleanup() {
     delete model;
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     delete outputs;
     delete clock;
     TimingScreens::Clear();

@@ -132,7 +132,10 @@ void TestSingleCourse::init() {
     Defaults.TimingData.Map = TimerSettings().Working().Map;
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingOutputs;
-    TimingOutputsRegistry::Set(outputs);
+    TimingOutputs::SetScoreboards(outputs);
+    TimingOutputs::SetDigitalScoreboards(outputs);
+    TimingOutputs::SetDak(outputs);
+    TimingOutputs::SetTimerPrinter(outputs);
     model = new RecordingModel;
     screen = new ModelScreen(*model);
     model->Show();
@@ -142,7 +145,7 @@ void TestSingleCourse::init() {
 void TestSingleCourse::cleanup() {
     delete screen;
     delete model;
-    TimingOutputsRegistry::Set(nullptr);
+    TimingOutputs::ResetTimingOutputs();
     delete outputs;
     delete clock;
     TimingScreens::Clear();

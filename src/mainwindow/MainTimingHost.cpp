@@ -1,4 +1,4 @@
-#include "mainwindow/SingleCourseInstall.h"
+#include "mainwindow/MainTimingHost.h"
 
 #include "displays/DisplaysInstall.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -11,7 +11,7 @@
 #include "race/TimingLogData.h"
 #include "reports/ReportsInstall.h"
 #include "timerinput/TimerConnection.h"
-#include "timing/SingleCourse.h"
+#include "timing/TODFix.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
@@ -73,36 +73,25 @@ private:
 std::unique_ptr<MainTimingHost> host;
 } // namespace
 
-void InstallSingleCourse(TMainForm* form) {
+void InstallMainTimingHost(TMainForm* form) {
     host = std::make_unique<MainTimingHost>(form);
     TimingHostRegistry::Set(host.get());
-    if (!TimingLogForm)
-        TimingLogForm = new TTimingLogForm(form);
-    if (!LogSerialOutputForm)
-        LogSerialOutputForm = new TLogSerialOutputForm(form);
-    if (!SingleCourseForm)
-        SingleCourseForm = new TSingleCourseForm(form);
-    // The screen registered itself as the single course timing screen: Timing > Single Course Timing opens it.
-    form->InstallEntry(form->View2, [] {
-        if (TimingLogForm)
-            TimingLogForm->ShowLog();
-    });
-    QObject::connect(form, &TMainForm::TimingLogClearRequested, TimingLogForm, [] {
-        ClearLog();
-        TimerLink().ClearRawData();
-    });
-    QObject::connect(form, &TMainForm::LogSerialOutputRequested, LogSerialOutputForm,
-                     [] { ShowModalForm(*LogSerialOutputForm); });
+    // The Timing Log menu's steps that the main window confirms: the log's windows carry them out.
+    if (TimingLogForm)
+        QObject::connect(form, &TMainForm::TimingLogClearRequested, TimingLogForm, [] {
+            ClearLog();
+            TimerLink().ClearRawData();
+        });
+    if (LogSerialOutputForm)
+        QObject::connect(form, &TMainForm::LogSerialOutputRequested, LogSerialOutputForm,
+                         [] { ShowModalForm(*LogSerialOutputForm); });
+    // The TOD fix follows the main window's request, which its "TOD Fix" button, the competitor grid's menu and
+    // the timing screens' click menus make.
+    QObject::connect(form, &TMainForm::TODFixRequested, form, [form](int who) { ShowTODFixFor(who, form); });
     form->UpdateWindowEntries();
 }
 
-void UninstallSingleCourse() {
-    delete SingleCourseForm;
-    SingleCourseForm = nullptr;
-    delete LogSerialOutputForm;
-    LogSerialOutputForm = nullptr;
-    delete TimingLogForm;
-    TimingLogForm = nullptr;
+void UninstallMainTimingHost() {
     TimingHostRegistry::Set(nullptr);
     host.reset();
 }

@@ -1,0 +1,13 @@
+#include "reports/ReportsReset.h"
+
+#include "reports/PrintPreview.h"
+#include "reports/RaceResults.h"
+#include "reports/StartList.h"
+#include "reports/TeamScoring.h"
+
+void ResetReports() {
+    PrintReport = TextReport();
+    PrintIncludeRadio = 2;
+    StartListOptions = StartListOptionsType();
+    ResetTeamScoring();
+}

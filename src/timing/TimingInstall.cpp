@@ -1,0 +1,46 @@
+#include "timing/TimingInstall.h"
+
+#include "platform/InstallHost.h"
+#include "timing/DualCourse.h"
+#include "timing/SingleCourse.h"
+#include "timing/TODFix.h"
+#include "timing/TODFixSelectRun.h"
+#include "timing/TimerPrinterOutput.h"
+#include "timing/TimingLog.h"
+#include "timing/TimingLogToSerial.h"
+
+void InstallTimingScreens(InstallHost& host) {
+    QWidget* window = host.Window();
+    // The screens' lines for the timer's printer go to the timer side's printing.
+    RegisterTimerPrinterOutput();
+    if (!TimingLogForm)
+        TimingLogForm = new TTimingLogForm(window);
+    if (!LogSerialOutputForm)
+        LogSerialOutputForm = new TLogSerialOutputForm(window);
+    if (!SingleCourseForm)
+        SingleCourseForm = new TSingleCourseForm(window);
+    if (!DualCourseForm)
+        DualCourseForm = new TDualCourseForm(window);
+    // The screens registered themselves as the single and dual course timing screens: the Timing menu's entries
+    // open them.
+    host.InstallEntry("View2", [] {
+        if (TimingLogForm)
+            TimingLogForm->ShowLog();
+    });
+}
+
+void UninstallTimingScreens() {
+    delete DualCourseForm;
+    DualCourseForm = nullptr;
+    delete TODFixSelectRunForm;
+    TODFixSelectRunForm = nullptr;
+    delete TODFixForm;
+    TODFixForm = nullptr;
+    delete SingleCourseForm;
+    SingleCourseForm = nullptr;
+    delete LogSerialOutputForm;
+    LogSerialOutputForm = nullptr;
+    delete TimingLogForm;
+    TimingLogForm = nullptr;
+    TimingOutputs::SetTimerPrinter(nullptr);
+}
