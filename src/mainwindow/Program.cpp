@@ -21,6 +21,7 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
+#include "mainwindow/XCInstall.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
 #include "platform/Dialogs.h"
@@ -126,6 +127,7 @@ void CreateStartUpForms() {
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
+    InstallXCAndDifferential(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -157,6 +159,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDualCourse();
+    UninstallXCAndDifferential();
     UninstallSingleCourse();
     UninstallScoreboards();
     UninstallTimingTest();
