@@ -342,7 +342,7 @@ void DifferentialModel::DakTick() {
 
 QVector<DiffPair> DifferentialModel::PairsFromLog(const QStringList& lines, bool leftIsRed) {
     static const QRegularExpression laneLine(
-        QStringLiteral("^(Left|Right)/(Red|Blue) (?:\\((.*)\\) (Finish|DNF)(?: (\\S+))?|(Undo DNF|False Finish))$"));
+        QStringLiteral("^(Left|Right)/(Red|Blue) (?:\\((.*)\\) (Finish|DNF)(?: +(\\S+))?|(Undo DNF|False Finish))$"));
     DifferentialModel replay(false);
     replay.replaying = true;
     replay.LeftIsRed = leftIsRed;

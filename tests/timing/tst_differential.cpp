@@ -244,9 +244,12 @@ void TestDifferential::dakFrame() {
 }
 
 void TestDifferential::pairsSurviveARestart() {
+    // A morning pair first: its times are written with a leading blank.
+    Feed(2, 9 * 3600000);
+    Feed(4, 9 * 3600000 + 120);
     Script("L 1; R 2; l 0; r 250; L 3; R 4; dl; r 9000; L 2; R 1; l 20000");
     const QVector<DiffPair> before = model->Pairs;
-    QCOMPARE(before.size(), 2);
+    QCOMPARE(before.size(), 3);
     model->Close();
     delete model;
     model = new DifferentialModel;

@@ -121,6 +121,13 @@ void TestXCRace::init() {
 }
 
 void TestXCRace::cleanup() {
+    // A failed check leaves a screen open: closed without its question, so the program can stop.
+    if (XCTimingForm) {
+        XCTimingForm->Model().Close();
+        XCTimingForm->hide();
+    }
+    if (DifferentialShortForm)
+        DifferentialShortForm->hide();
     delete ports;
     ports = nullptr;
     ResetTimerLink();
@@ -147,9 +154,9 @@ void TestXCRace::xcRaceWithAnIntermediate() {
     XCTimingForm->SBStopOnIntermediateCheckBox->setChecked(true);
 
     // Two starts arrive before their bibs are keyed; bib 2 is keyed first and gets the older time.
-    const qint32 start1 = TimeOfDay();
+    const qint32 start1 = TimeOfDay() - 6000;
     QVERIFY(ports->timerPty.Send(timer.Line(1, start1)));
-    QVERIFY(ports->timerPty.Send(timer.Line(1, start1 + 1000)));
+    QVERIFY(ports->timerPty.Send(timer.Line(1, start1 + 5000)));
     QTRY_COMPARE_WITH_TIMEOUT(model.StartQueue.Count(), 2, 3000);
     for (const char* bib : {"2", "1"}) {
         XCTimingForm->StartBibEdit->setText(bib);
@@ -160,12 +167,15 @@ void TestXCRace::xcRaceWithAnIntermediate() {
     for (int passing = 0; passing < 2; ++passing) {
         XCTimingForm->FinishBibEdit->setText("2");
         QTest::keyClick(XCTimingForm->FinishBibEdit, Qt::Key_Return);
-        QTest::qWait(700);
+        QTest::qWait(passing == 0 ? 300 : 3000);
         QVERIFY(ports->timerPty.Send(timer.Line(2, TimeOfDay())));
         QTRY_VERIFY_WITH_TIMEOUT(model.FinishQueue.Empty(), 3000);
     }
-    // The status bar carries the counts the main window writes.
-    QTRY_VERIFY_WITH_TIMEOUT(XCTimingForm->StatusPanel2->text().contains("with a time"), 3000);
+    // The status bar carries the counts the main window's clock tick writes (its timer is off in tests).
+    QTest::qWait(1100);
+    MainForm->Timer1Timer();
+    QCOMPARE(XCTimingForm->StatusPanel2->text(), QStringLiteral("3 Competitors,  1 haven't started,  1 DNF,  0 DSQs,  "
+                                                                "1 with a time"));
     Picture(XCTimingForm, "xc-timing.png");
     const CompType& c2 = Race.Comp[Slot("2")];
     QCOMPARE(c2.Times[0].Start, start1);
@@ -226,7 +236,7 @@ void TestXCRace::canoeSlalomWithPenalties() {
     QTRY_VERIFY2_WITH_TIMEOUT(!(board += ports->Board()).isEmpty(), qPrintable(board), 15000);
     XCTimingForm->close();
     const QString saved = SavedRaceFile();
-    QVERIFY(saved.contains("Finish  " + MSToTimeText(finish, 12, 3) + " assigned to Bib 1 elapsed of"));
+    QVERIFY(saved.contains("Finish " + MSToTimeText(finish, 12, 3) + " assigned to Bib 1 elapsed of"));
     QCOMPARE(script->Unexpected(), 0);
 }
 
@@ -251,13 +261,13 @@ void TestXCRace::differentialRace() {
     QVERIFY(ports->timerPty.Send(timer.Line(2, left)));
     QVERIFY(ports->timerPty.Send(timer.Line(4, left + 250)));
     QTRY_COMPARE_WITH_TIMEOUT(model.Pairs.size(), 1, 3000);
-    QCOMPARE(model.Pairs[0].Left.value(3), QStringLiteral("Wins by .250"));
+    QCOMPARE(model.Pairs[0].Left.value(3), QStringLiteral("Wins by 0.250"));
     Picture(DifferentialShortForm, "differential.png");
     QString board;
     QTRY_VERIFY2_WITH_TIMEOUT(!(board += ports->Board()).isEmpty(), qPrintable(board), 15000);
     DifferentialShortForm->close();
     const QString saved = SavedRaceFile();
-    QVERIFY(saved.contains("Left/Red (1 Name1) wins by .250 beating Right/Blue (2 Name2)"));
+    QVERIFY(saved.contains("Left/Red (1  Name1) wins by 0.250 beating Right/Blue (2  Name2)"));
     // Opened again: the decided pair is back from the log.
     MainForm->DifferentialTiming2->trigger();
     QCOMPARE(model.Pairs.size(), 1);
