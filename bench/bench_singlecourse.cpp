@@ -3,6 +3,8 @@
 //   tick+texts     the same and the texts the window draws: ten on-course rows with their intermediate lines,
 //                  the ten leaders and a third of the finished rows (the window draws those every third tick)
 //   impulse        a start and a finish put into the queue, taken by the poll into the runs and the timing log
+//   impulse+draw   the same and every text the window draws after it: the start row, the on-course rows with
+//                  their intermediate lines, the leaders and the finished rows (what one impulse costs the screen)
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
 #include "platform/Clock.h"
@@ -25,7 +27,7 @@ protected:
     bool TimerSet() const override { return true; }
 };
 
-// Racers 11..5000 have a finished run; racers 1..10 are on course.
+// Racers 11..5000 have a finished run (the last twenty of them in the finished list); racers 1..10 are on course.
 void FillRace(SingleCourseModel& model) {
     ClearRace(Race);
     ClearLog();
@@ -38,7 +40,7 @@ void FillRace(SingleCourseModel& model) {
         comp.Bib = QString::number(i);
         comp.LastName = QStringLiteral("Racer%1").arg(i);
         comp.Class = i % 2 ? QStringLiteral("J1") : QStringLiteral("J2");
-        if (i > 10) {
+        if (i > 30) {
             TimeType entry;
             entry.Status = StatusFinished;
             entry.Start = TenAM + i * 30000;
@@ -49,13 +51,18 @@ void FillRace(SingleCourseModel& model) {
     }
     Race.NumComps = Racers;
     model.Show();
+    // Racers 11..30 start and finish on the screen, so that its finished list is full.
+    for (int i = 11; i <= 30; ++i) {
+        const qint32 start = TenAM - 3600000 + i * 30000;
+        model.PutOnStartLine(QString::number(i));
+        model.StartReceived(0, start, start);
+        model.FinishReceived(0, start + 55000 + RandomInt(40000));
+    }
     for (int i = 1; i <= 10; ++i) {
         model.PutOnStartLine(QString::number(i));
         model.StartReceived(0, TenAM + i * 10000, TenAM + i * 10000);
         Race.Comp[i].Times.last().Int[1] = TenAM + i * 10000 + 20000;
     }
-    for (int i = 11; i <= 30; ++i)
-        model.Finished.append(FinishedRow{QString::number(i), QStringLiteral("Run 1")});
 }
 
 void BM_PollTick(benchmark::State& state) {
@@ -77,10 +84,10 @@ void BM_PollTickAndTexts(benchmark::State& state) {
             cells += int(model.OnCourseCells(slot).size());
             cells += int(model.IntermediateLineCells(slot).size());
         }
-        for (int slot : model.Leaders)
+        for (int slot : model.Leaders())
             cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
         if (++tick % 3 == 0)
-            for (const FinishedRow& row : model.Finished)
+            for (const FinishedRow& row : model.Finished())
                 cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
         benchmark::DoNotOptimize(cells);
     }
@@ -109,4 +116,38 @@ void BM_ImpulseToRunAndLog(benchmark::State& state) {
     state.counters["log lines"] = TimingLogCount;
 }
 BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
+
+int DrawnCells(const SingleCourseModel& model) {
+    int cells = int(model.RowCells(SingleCourseList::Start, model.StartBibKeep()).size());
+    for (int slot = 1; slot <= OnCourseSlots; ++slot) {
+        cells += int(model.OnCourseCells(slot).size());
+        cells += int(model.IntermediateLineCells(slot).size());
+    }
+    for (int slot : model.Leaders())
+        cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
+    for (const FinishedRow& row : model.Finished())
+        cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
+    return cells;
+}
+
+void BM_ImpulseTickAndDraw(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    DelayArrayType noLockout;
+    for (int set = 1; set <= 2; ++set)
+        noLockout[set].fill(0);
+    qint32 t = TenAM + 200000;
+    int next = 11;
+    for (auto _ : state) {
+        model.PutOnStartLine(QString::number(next));
+        TimeQueueAdd(noLockout, 1, t, QString(), 0);
+        TimeQueueAdd(noLockout, 2, t + 5, QString(), 0);
+        model.PollTick();
+        benchmark::DoNotOptimize(DrawnCells(model));
+        t += 10;
+        next = next >= Racers ? 11 : next + 1;
+    }
+}
+BENCHMARK(BM_ImpulseTickAndDraw)->Unit(benchmark::kMicrosecond);
 } // namespace

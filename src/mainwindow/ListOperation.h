@@ -2,7 +2,11 @@
 // Marks a list operation (a sort, an import, a block edit, a delete of many competitors...) for its scope.
 // The main window's automatic save and backup wait while one is in progress, so they never write a list that
 // is half rearranged, for example while an import asks about a duplicate halfway through its file. Plain
-// C++ with no widgets: core and forms may both use it.
+// C++ with no widgets: core and forms may both use it. The count is the race layer's, so that the timing
+// screens' background save waits too.
+
+// Defined with the race file (race/XMLFiles.h).
+extern int ListOperationsInProgress;
 
 class TListOperation {
 public:
@@ -13,8 +17,5 @@ public:
     static bool InProgress() { return Depth() > 0; }
 
 private:
-    static int& Depth() {
-        static int depth = 0;
-        return depth;
-    }
+    static int& Depth() { return ListOperationsInProgress; }
 };

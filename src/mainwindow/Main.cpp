@@ -36,6 +36,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/SampleReports.h"
+#include "reports/TeamScoring.h"
 #include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
 
@@ -662,8 +663,14 @@ void TMainForm::Timer1Timer() {
         if (!mayWrite)
             return;
         const qint32 seconds = Defaults.SecondsPerSave;
+        // The periodic save writes on the worker thread, so the window does not wait for the disk.
         if (seconds > 0 && TimeSaved.msecsTo(now) > qint64(seconds) * 1000)
-            SaveRaceInItsFolder();
+            SaveRaceFileInBackground(FolderOf(RaceHeader.FileNameLabel), {}, [](bool saved) {
+                if (!saved)
+                    return;
+                AddRecentRace(Defaults, RaceHeader.FileNameLabel);
+                SaveDefaults();
+            });
         const qint32 minutes = Defaults.MinutesPerBackup;
         if (minutes > 0 && BackupTime.msecsTo(now) > qint64(minutes) * 60000)
             BackupWhenChanged();

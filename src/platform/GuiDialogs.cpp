@@ -1,6 +1,7 @@
 #include "platform/GuiDialogs.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +18,9 @@ QString Visible(const QString& text) {
 }
 
 DialogReply ShowMessageBox(const DialogRequest& request) {
-    QMessageBox box(QApplication::activeWindow());
+    // Over the timing screen while one shows, never hidden behind it, and with the keyboard.
+    QMessageBox box(DialogParent());
+    PlaceDialogOnTop(box);
     box.setText(Visible(request.text));
     box.setWindowTitle(QApplication::applicationDisplayName());
     switch (request.type) {
@@ -62,6 +65,8 @@ DialogReply ShowMessageBox(const DialogRequest& request) {
     if (!buttons)
         buttons = QMessageBox::Ok;
     box.setStandardButtons(buttons);
+    box.raise();
+    box.activateWindow();
     const int clicked = box.exec();
     DialogReply reply;
     reply.result = mrCancel;
@@ -73,7 +78,7 @@ DialogReply ShowMessageBox(const DialogRequest& request) {
 
 DialogReply Show(const DialogRequest& request) {
     DialogReply reply;
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = DialogParent();
     switch (request.kind) {
     case DialogKind::Message:
         return ShowMessageBox(request);

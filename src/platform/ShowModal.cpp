@@ -1,6 +1,8 @@
 #include "platform/ShowModal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QWidget>
 
 namespace {
 ShowModalHandler& Handler() {
@@ -15,8 +17,42 @@ ShowModalHandler SetShowModalHandler(ShowModalHandler handler) {
     return previous;
 }
 
+namespace {
+QWidget* OnTopWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
+            !qobject_cast<QDialog*>(w))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+QWidget* DialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* onTop = OnTopWindow())
+        return onTop;
+    return QApplication::activeWindow();
+}
+
+void PlaceDialogOnTop(QWidget& dialog) {
+    if (!OnTopWindow() || (dialog.windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    const bool visible = dialog.isVisible();
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true); // hides a shown window
+    if (visible)
+        dialog.show();
+}
+
 int ShowModalForm(QDialog& form) {
     if (Handler())
         return Handler()(form);
-    return form.exec();
+    const bool onTop = form.windowFlags() & Qt::WindowStaysOnTopHint;
+    PlaceDialogOnTop(form);
+    form.raise();
+    form.activateWindow();
+    const int result = form.exec();
+    if (!onTop && (form.windowFlags() & Qt::WindowStaysOnTopHint))
+        form.setWindowFlag(Qt::WindowStaysOnTopHint, false); // a form reused later is on top only when needed
+    return result;
 }

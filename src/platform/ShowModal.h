@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 using ShowModalHandler = std::function<int(QDialog& form)>;
 
@@ -13,3 +14,10 @@ using ShowModalHandler = std::function<int(QDialog& form)>;
 ShowModalHandler SetShowModalHandler(ShowModalHandler handler);
 // The form's modal result (a TModalResult).
 int ShowModalForm(QDialog& form);
+
+// The window a dialog opened now belongs over: the modal dialog already open, else a visible window that stays on
+// top of the others (a timing screen), else the active window.
+QWidget* DialogParent();
+// Puts a dialog over every window: while a window that stays on top shows, the dialog stays on top too, so it
+// never opens hidden behind that window. Its parent is left as it is.
+void PlaceDialogOnTop(QWidget& dialog);

@@ -7,6 +7,7 @@
 #include "platform/SingleRegistry.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/PlaceTable.h"
 #include "race/RaceHeader.h"
 
 #include <algorithm>
@@ -23,8 +24,14 @@ CompetitorBlock::~CompetitorBlock() {
     Blocks::Unregister(this);
 }
 
+void CompetitorBlock::BlockRowsRemoved(int) {}
+
 void SetCompetitorBlock(CompetitorBlock* block) {
     Blocks::Register(block);
+}
+
+CompetitorBlock* RegisteredCompetitorBlock() {
+    return Blocks::Get();
 }
 
 int StartOfBlock() {
@@ -533,7 +540,11 @@ QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete)
 } // namespace
 
 QVector<int> CompetitorRanks(int run) {
-    const ResultOptions o = CurrentOptions();
+    return CompetitorRanks(run, -1);
+}
+
+QVector<int> CompetitorRanks(int run, int rankByClass) {
+    const ResultOptions o = rankByClass < 0 ? CurrentOptions() : WithClassOption(rankByClass);
     const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
     return PlacesFromOneSort(
         o, [&](const CompType& comp) { return Result(comp, run, o); },
@@ -547,8 +558,90 @@ QVector<int> CompetitorRanks(int run) {
         });
 }
 
-QVector<int> CourseRunRanks(int course, int k) {
+void PlaceTable::Clear() {
+    runIndex.clear();
+    fieldOf.clear();
+    own.clear();
+    sorted.clear();
+}
+
+void PlaceTable::Compute(const QVector<int>& runs) {
+    Clear();
     const ResultOptions o = CurrentOptions();
+    const int n = Race.NumComps;
+    for (int run : runs)
+        if (!runIndex.contains(run))
+            runIndex.insert(run, int(runIndex.size()));
+    const int k = int(runIndex.size());
+    QVector<int> runOf(k);
+    for (auto it = runIndex.cbegin(); it != runIndex.cend(); ++it)
+        runOf[it.value()] = it.key();
+    own = QVector<QVector<qint32>>(k, QVector<qint32>(n, 0));
+    fieldOf = QVector<int>(n, 0);
+    QHash<QString, int> fields;
+    QString key;
+    for (int i = 1; i <= n; ++i) {
+        const CompType& comp = Race.Comp[i];
+        key.clear();
+        if (o.GenderUsed)
+            key += comp.Gender;
+        key += QChar(0x1f);
+        if (o.DistanceUsed)
+            key += comp.Distance;
+        key += QChar(0x1f);
+        if (o.RankByClass == RankWithinClass)
+            key += comp.Class;
+        auto found = fields.constFind(key);
+        if (found == fields.cend())
+            found = fields.insert(key, int(fields.size()));
+        fieldOf[i - 1] = found.value();
+    }
+    const int fieldCount = int(fields.size());
+    sorted = QVector<QVector<std::vector<qint32>>>(k, QVector<std::vector<qint32>>(fieldCount));
+    for (int i = 1; i <= n; ++i) {
+        const CompType& comp = Race.Comp[i];
+        const int field = fieldOf[i - 1];
+        for (int r = 0; r < k; ++r) {
+            const int run = runOf[r];
+            const qint32 result = Result(comp, run, o);
+            own[r][i - 1] = result;
+            std::vector<qint32>& values = sorted[r][field];
+            const bool acrossRuns =
+                run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
+            if (!acrossRuns) {
+                if (result != 0)
+                    values.push_back(result);
+                continue;
+            }
+            for (const TimeType& entry : comp.Times) {
+                const qint32 v = EntryResult(entry, o);
+                if (v != 0)
+                    values.push_back(v);
+            }
+        }
+    }
+    for (auto& run : sorted)
+        for (auto& values : run)
+            std::sort(values.begin(), values.end());
+}
+
+int PlaceTable::Place(int slot, int run) const {
+    const auto it = runIndex.constFind(run);
+    if (it == runIndex.cend() || slot < 1 || slot > fieldOf.size())
+        return 0;
+    const qint32 result = own[it.value()][slot - 1];
+    if (result == 0)
+        return 0;
+    const std::vector<qint32>& values = sorted[it.value()][fieldOf[slot - 1]];
+    return 1 + int(std::lower_bound(values.begin(), values.end(), result) - values.begin());
+}
+
+QVector<int> CourseRunRanks(int course, int k) {
+    return CourseRunRanks(course, k, -1);
+}
+
+QVector<int> CourseRunRanks(int course, int k, int rankByClass) {
+    const ResultOptions o = rankByClass < 0 ? CurrentOptions() : WithClassOption(rankByClass);
     return PlacesFromOneSort(
         o, [&](const CompType& comp) { return CourseResult(comp, course, k, o); },
         [&](const CompType& comp, qint32 own, const auto& push) {

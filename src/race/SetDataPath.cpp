@@ -220,7 +220,8 @@ bool IsTempNameOf(const QString& name, const QString& target) {
            name.endsWith(ext) && digits.match(name.mid(stem.size(), 4)).hasMatch();
 }
 
-void RemoveLeftoverTempFileOf(const QString& target) {
+// removed: where the note of a removed leftover goes instead of the debug log (a save on the worker thread).
+void RemoveLeftoverTempFileOf(const QString& target, QString* removed = nullptr) {
     const QString note = SavingNoteFor(target);
     QFile file(note);
     if (!file.open(QIODevice::ReadOnly))
@@ -235,8 +236,11 @@ void RemoveLeftoverTempFileOf(const QString& target) {
             QString::number(qulonglong(st.st_dev)) == fields[1] &&
             QString::number(qulonglong(st.st_ino)) == fields[2]) {
             RemoveFile(temp);
-            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
-                          QStringLiteral("temporary file of an unfinished save removed: ") + temp);
+            const QString text = QStringLiteral("temporary file of an unfinished save removed: ") + temp;
+            if (removed)
+                *removed = text;
+            else
+                WriteDebugLog(QString::fromLatin1(Unit), __LINE__, text);
         }
     }
     RemoveFile(note);
@@ -458,6 +462,25 @@ bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind, Q
         SaveFailed(error, kind);
     if (guarded)
         SaveGuards[kind] = false;
+    return saved;
+}
+
+bool SafeSaveBytesOnWorker(const QByteArray& bytes, const QString& fileName, QString& error, QString& note) {
+    error.clear();
+    note.clear();
+    bool saved = false;
+    try {
+        const QString target = ResolveLinks(fileName);
+        RemoveLeftoverTempFileOf(target, &note);
+        const QString tempName = SafeSaveTempName(target);
+        saved = WriteAndReplace(bytes, tempName, target, {}, true, error);
+        if (saved || !QFileInfo::exists(tempName))
+            RemoveFile(SavingNoteFor(target));
+    } catch (const std::exception& e) {
+        if (error.isEmpty())
+            error = QStringLiteral("E:Exception: ") + QString::fromUtf8(e.what());
+        saved = false;
+    }
     return saved;
 }
 

@@ -65,6 +65,10 @@ bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind
 // The same safe save for bytes that are already the file's content.
 bool SafeSaveBytes(const QByteArray& bytes, const QString& fileName, int kind,
                    QFileDevice::Permissions permissions = {});
+// The file half of the same safe save, for a worker thread: it touches no global (no guard, no debug log, no
+// report), so the caller on the UI thread reports the error, and the note of a leftover it removed, itself.
+// Only one save of a target may run at a time.
+bool SafeSaveBytesOnWorker(const QByteArray& bytes, const QString& fileName, QString& error, QString& note);
 // Removes the temporary file that an unfinished safe save of this target left (the one its note names), as the
 // next save of it would; the start-up does it for the race it opens.
 void RemoveUnfinishedSave(const QString& fileName);

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Version.h"
+#include "race/BackgroundSave.h"
 #include "race/HeaderHandlers.h"
 #include "race/Lib.h"
 #include "race/PointsData.h"
@@ -39,6 +40,7 @@ QStringList XmlLines;
 qint32 XmlLineCount = 0;
 qint32 XmlLineIndex = 0;
 bool LoadingRaceFile = false;
+int ListOperationsInProgress = 0;
 QDateTime RaceLoadedAt;
 
 // ---- Line reader ----
@@ -1087,15 +1089,18 @@ QString DefaultRaceFile() {
     return DataFolder + u'/' + DefaultRaceFileName;
 }
 
-bool SaveRaceFile(const QString& Folder) {
-    emit Events().RaceFileSaving();
+namespace {
+// The checks every save of the race file makes before writing: the target (Folder's file of the race's name), not
+// a read-only file, not a file whose last load failed, writable. False (with the reason in the debug log) when the
+// race must not be written there.
+bool RaceFileSaveTarget(const QString& Folder, QString& target) {
     const QString folder = WithTrailingSlash(Folder.isEmpty() ? DataFolder : Folder);
     const QString fileName = FileNamePart(RaceHeader.FileNameLabel);
     if (fileName.isEmpty()) {
         WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, QStringLiteral("SaveRaceFile: no race file name"));
         return false;
     }
-    const QString target = folder + fileName;
+    target = folder + fileName;
     if (!ReadOnlyRaceFile.isEmpty() && SamePath(target, ReadOnlyRaceFile) && QFileInfo::exists(target)) {
         if (RaceFileIsReadOnly(target)) {
             WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__,
@@ -1117,6 +1122,20 @@ bool SaveRaceFile(const QString& Folder) {
         SaveDefaults();
         return false;
     }
+    return true;
+}
+
+bool BackgroundSaveFailedShown = false; // the failure of a background save was told; told again after a success
+} // namespace
+
+bool SaveRaceFile(const QString& Folder) {
+    emit Events().RaceFileSaving();
+    // A background save still out holds an older race: it is written first, so this newer one lands last (the
+    // files it carries with it, such as the timing screens' record of who is on course, are kept).
+    BackgroundSave::WaitIdle(false);
+    QString target;
+    if (!RaceFileSaveTarget(Folder, target))
+        return false;
     bool saved = false;
     bool threw = false;
     try {
@@ -1145,6 +1164,53 @@ bool SaveRaceFile(const QString& Folder) {
         LastLoadFailed = false;
     AddRecentRace(Defaults, target);
     SaveDefaults();
+    return true;
+}
+
+bool SaveRaceFileInBackground(const QString& Folder, QList<BackgroundSave::File> after,
+                              std::function<void(bool saved)> done) {
+    // Not while a file is being read or the list rearranged: the race in memory is not whole.
+    if (LoadingRaceFile || ListOperationsInProgress > 0)
+        return false;
+    emit Events().RaceFileSaving();
+    if (SaveGuardSet(SaveKindRaceFile))
+        return false; // a synchronous save runs further up: it writes the race itself
+    QString target;
+    if (!RaceFileSaveTarget(Folder, target))
+        return false;
+    QByteArray bytes;
+    try {
+        if (RaceHeader.FileNameLabel != target) {
+            RaceHeader.FileNameLabel = target;
+            NotifyRaceHeaderChanged();
+        }
+        emit Events().RaceFileWriting();
+        bytes = RaceFileBytes();
+    } catch (const std::exception& e) {
+        WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, ClassNameOf(e));
+        return false;
+    }
+    QList<BackgroundSave::File> files{BackgroundSave::File{target, std::move(bytes)}};
+    files += after;
+    BackgroundSave::Queue(std::move(files), [target, done = std::move(done)](const BackgroundSave::Result& result) {
+        const bool raceSaved = result.ok || result.file != target;
+        if (!result.ok)
+            ReportFileError(result.error, SaveKindRaceFile);
+        if (!raceSaved && !BackgroundSaveFailedShown) {
+            BackgroundSaveFailedShown = true;
+            MessageDlg(QStringLiteral("Unable to Save Race File\r\r- File may be open by another application\r- Media "
+                                      "(such as Memory Stick) may have been removed\r\rOr, you may need to use "
+                                      "'Save As' and save under a different name."),
+                       mtError, mbOK);
+        }
+        if (raceSaved) {
+            BackgroundSaveFailedShown = false;
+            if (LastLoadFailed && SamePath(target, LastFailedRaceFile))
+                LastLoadFailed = false;
+        }
+        if (done)
+            done(raceSaved);
+    });
     return true;
 }
 

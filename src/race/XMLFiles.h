@@ -2,6 +2,7 @@
 // The race file, the custom-report files and the line reader they share with "Defaults.xml".
 // Every file is Windows-1252 text with one element per line: opening tag, value, closing tag.
 
+#include "race/BackgroundSave.h"
 #include "race/CustomReportDef.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -33,8 +34,11 @@ extern XmlFileType XmlFile;
 extern bool XmlFromMemory; // true: lines come from XmlLines instead of XmlFile
 extern QStringList XmlLines;
 extern qint32 XmlLineCount;
-extern qint32 XmlLineIndex;    // index (from 0) of the next line to hand out
-extern bool LoadingRaceFile;   // true while LoadRaceFile puts a file into the race and its header
+extern qint32 XmlLineIndex;  // index (from 0) of the next line to hand out
+extern bool LoadingRaceFile; // true while LoadRaceFile puts a file into the race and its header
+// The number of list operations (TListOperation) rearranging the competitor list: no automatic save writes
+// meanwhile.
+extern int ListOperationsInProgress;
 extern QDateTime RaceLoadedAt; // when the last load finished
 
 // Hands out the next line split into its tag, its value and the value as a number.
@@ -80,6 +84,13 @@ QString DefaultRaceFile();
 // makes that the current race file, then records it in the recent races and rewrites "Defaults.xml".
 // False when nothing was written (not writable, a failed write, or a file whose last load failed).
 bool SaveRaceFile(const QString& Folder);
+// The same save with its writing on the worker thread (race/BackgroundSave.h): the checks and the bytes here,
+// the disk later. The files in after are written once the race file is in place (the timing screens' on-course
+// record). done runs on the UI thread with whether the race file was written. False when nothing was queued
+// (the checks refused, or a synchronous save is running). Neither the recent races nor "Defaults.xml" are
+// touched: the race is the current one.
+bool SaveRaceFileInBackground(const QString& Folder, QList<BackgroundSave::File> after = {},
+                              std::function<void(bool saved)> done = {});
 // Reads the whole race into the emptied race record and the header (ClearRace first). True when a race
 // file was read whole; false for every refusal and failure, each reported to the user.
 bool LoadRaceFile(const QString& FileName);

@@ -1,5 +1,7 @@
 #include "reports/Print.h"
 
+#include "platform/ProgramPrinter.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ProcessMessages.h"
@@ -30,10 +32,7 @@ const QString WordFilter = QStringLiteral("Word file (*.doc)");
 } // namespace
 
 QPrinter& ReportPrinter() {
-    // Made once and kept to the end of the process: a printer destroyed after the application object could
-    // reach a print system that is gone already.
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+    return ProgramPrinter();
 }
 
 void PrinterSetup1Click() {
@@ -152,7 +151,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             QPainter painter;
             if (!painter.begin(&printer))
                 return;
-            DrawReportPage(painter, FittingPointSize(printer), page);
+            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages)), page);
             painter.end();
             continue;
         }
@@ -161,7 +160,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             document = std::make_unique<QPainter>();
             if (!document->begin(&printer))
                 return;
-            size = FittingPointSize(printer);
+            size = FittingPointSize(printer, SheetLinesFor(pages));
         } else {
             printer.newPage();
         }

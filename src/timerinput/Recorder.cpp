@@ -4,6 +4,7 @@
 #include "race/Lib.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimingScreen.h"
 
@@ -75,6 +76,8 @@ void TimerRecorder::NetTimeFromTimer(int Bib, qint32 TimeMs, qint64 MicroTime) {
 
 void TimerRecorder::TimeFromTimer(int Input1, int Input2, int Channel, qint32 TimeMs, const QString& Bib,
                                   qint64 MicroTime) {
+    // On disk before anything is done with it: a crash from here on loses no impulse.
+    ImpulseJournal::Append(Input1, Input2, Channel, TimeMs, Bib);
     if (!(TimingScreens::Showing(TimingScreenKind::SingleCourse) && (Input1 == 1 || Input1 == 2)))
         CheckTimeForSpeedTrap(Channel, TimeMs, MicroTime);
 
@@ -294,4 +297,5 @@ void ResetRecorder() {
     r.CommonStart = false;
     r.Reset();
     TimeQueueClear();
+    ImpulseJournal::Close();
 }

@@ -5,6 +5,7 @@
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
 #include "race/Lib.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/KeyPadDriver.h"
 #include "timerinput/KeyPadRecords.h"
 #include "timerinput/LANTimer.h"
@@ -232,7 +233,8 @@ void TimerConnection::ClearRawData() {
 }
 
 namespace {
-void Deliver(const QList<ParsedImpulse>& impulses) {
+void Deliver(const QList<ParsedImpulse>& impulses, const QString& rawLine) {
+    ImpulseJournal::SetRawLine(rawLine);
     for (const ParsedImpulse& impulse : impulses) {
         if (impulse.NetTimeBib > 0)
             Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
@@ -253,7 +255,7 @@ void TimerConnection::TimerSerialRxChar() {
             // The line's characters show before what became of it.
             AddRawData(raw);
             raw.clear();
-            Deliver(impulses);
+            Deliver(impulses, raw);
             impulses.clear();
         }
     }
@@ -269,7 +271,7 @@ bool TimerConnection::PollBox() {
         AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
         QList<ParsedImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
-        Deliver(impulses);
+        Deliver(impulses, QString::fromLatin1(message));
     }
     return ok;
 }
@@ -282,6 +284,7 @@ void TimerConnection::PollSummitKeyPads() {
     if (device == 0)
         return;
     const KeyPadRecordResult record = SummitKeyPadRecord(device, input, timeMs);
+    ImpulseJournal::SetRawLine(record.RawDataLine);
     if (record.Impulse)
         Recorder().TimeFromChannel(record.Impulse->Channel, record.Impulse->TimeMs, record.Impulse->Bib,
                                    record.Impulse->MicroTime);
@@ -291,7 +294,7 @@ void TimerConnection::PollSummitKeyPads() {
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
     QList<ParsedImpulse> impulses;
     parser->ProcessLine(line, impulses);
-    Deliver(impulses);
+    Deliver(impulses, QString::fromLatin1(line));
 }
 
 void TimerConnection::ProcessNetworkLine(const QByteArray& line) {

@@ -10,6 +10,8 @@ TimingScreen::~TimingScreen() {
     TimingScreens::Unregister(this);
 }
 
+TimingScreenView::~TimingScreenView() = default;
+
 namespace TimingScreens {
 
 void Register(TimingScreen* screen) {

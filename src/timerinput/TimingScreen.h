@@ -33,8 +33,8 @@ public:
     // A bib that is on course must not be renumbered, and its running run not edited.
     virtual bool BibOnCourse(const QString& bib) const { return false; }
 
-    // The competitors on course, newest first (the single course screen: its on-course rows from the last up;
-    // the dual course screen: row by row from the last up, the left course's row before the right one's).
+    // The competitors on course, on course longest first (the single course screen: its on-course rows from the
+    // last up; the dual course screen: row by row from the last up, the left course's row before the right one's).
     virtual QList<OnCourseRow> OnCourseRows() const { return {}; }
 
     // A click menu over the screen pauses its poll; impulses wait in the queue meanwhile.
@@ -48,6 +48,19 @@ public:
     virtual void LeftSpeedTrapEndReceived(int trap, qint64 microTime) {}
     virtual void RightSpeedTrapStartReceived(int trap, qint64 microTime) {}
     virtual void RightSpeedTrapEndReceived(int trap, qint64 microTime) {}
+};
+
+// The window of a timing screen as its model sees it. The model (src/timing/SingleCourseModel.h is the one to
+// copy) is the TimingScreen the registry holds and answers every data question itself; it asks its window only
+// these: whether it shows, to come up, and to pause or resume the poll timer around a click menu.
+class TimingScreenView {
+public:
+    virtual ~TimingScreenView();
+    virtual bool IsShowing() const = 0;
+    virtual void ShowScreen() = 0;
+    virtual bool IsMinimized() const { return false; }
+    virtual void PausePoll() {}
+    virtual void ResumePoll() {}
 };
 
 namespace TimingScreens {

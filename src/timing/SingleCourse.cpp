@@ -98,17 +98,20 @@ TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QWidget(parent, Qt::Wind
     connect(SecondTimer, &QTimer::timeout, this, [this] { SecondTimerTimer(); });
     SecondTimer->start();
     connect(&Events(), &RaceEvents::UndoButtonVisibleChanged, this, [this](UndoButton button, bool visible) {
+        model->ButtonsLaidOut(); // the buttons of the column may move
         if (button == UndoButton::SingleUndoFS)
             UndoFSButton->setVisible(visible);
         else if (button == UndoButton::SingleUndoFF)
             UndoFFButton->setVisible(visible);
     });
-    TimingScreens::Register(this);
+    // The registry holds the model; the window only shows it.
+    model->SetView(this);
+    TimingScreens::Register(model);
     resize(1000, 640);
 }
 
 TSingleCourseForm::~TSingleCourseForm() {
-    TimingScreens::Unregister(this);
+    TimingScreens::Unregister(model);
     // The menus made for this window go with it.
     if (TimingPopUpForm && TimingPopUpForm->parent() == this)
         TimingPopUpForm = nullptr;
@@ -124,6 +127,8 @@ TSingleCourseForm::~TSingleCourseForm() {
 void TSingleCourseForm::SetModel(SingleCourseModel* replacement) {
     delete model;
     model = replacement;
+    model->SetView(this);
+    TimingScreens::Register(model);
     ConnectModel();
 }
 
@@ -163,7 +168,7 @@ void TSingleCourseForm::BuildControls() {
     runRow->addStretch();
     net->addLayout(runRow);
     NetTimesPanel->hide();
-    connect(RunRadio1, &QRadioButton::toggled, this, [this] { model->NetTimeRun = RunRadio2->isChecked() ? 2 : 1; });
+    connect(RunRadio1, &QRadioButton::toggled, this, [this] { model->SetNetTimeRun(RunRadio2->isChecked() ? 2 : 1); });
 
     // The lower panel holds the finished list and the close button, which keeps its own place in it.
     LowerPanel = new QWidget(this);
@@ -358,12 +363,10 @@ void TSingleCourseForm::BuildControls() {
     });
     connect(LeadersCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         LeadersGrid->setVisible(on);
-        model->LeadersVisible = on;
-        if (on)
-            model->RefreshLeaders();
+        model->SetLeadersVisible(on);
         DrawLeaders();
     });
-    connect(Run1ToDakRadio, &QRadioButton::toggled, this, [this](bool on) { model->Run1ToDak = on; });
+    connect(Run1ToDakRadio, &QRadioButton::toggled, this, [this](bool on) { model->SetRun1ToDak(on); });
     connect(LargeTextCheckBox, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { FormResize(); }); });
 }
 
@@ -387,16 +390,16 @@ void TSingleCourseForm::showEvent(QShowEvent* event) {
 
 void TSingleCourseForm::FormShow() {
     model->Show();
-    if (model->PracticeMode)
+    if (model->PracticeMode())
         MessageDlg(QStringLiteral("No timer has been set up in 'Setup and Test Timing'.\r\r"
                                   "Starts and finishes are made with the red practice buttons or the keys F11 "
                                   "(start) and F12 (finish).\rPractice times are always to the whole second.\r\r"
                                   "Never use practice times as real times!"),
                    mtInformation, mbOK);
-    PracticeStartButton->setVisible(model->PracticeMode);
-    PracticeFinishButton->setVisible(model->PracticeMode);
-    NetTimesPanel->setVisible(model->NetTimesShown);
-    if (model->NetTimesShown) {
+    PracticeStartButton->setVisible(model->PracticeMode());
+    PracticeFinishButton->setVisible(model->PracticeMode());
+    NetTimesPanel->setVisible(model->NetTimesShown());
+    if (model->NetTimesShown()) {
         const TimingDataType& d = TimerSettings().Saved();
         if (d.SerialLAN == 0 && d.Index >= 0 && d.Index < ExternalTimerCount)
             Timerlabel->setText(ExternalTimers()[d.Index].Name);
@@ -448,11 +451,7 @@ void TSingleCourseForm::FormShow() {
         NumIntermediatesLabel->setText(QString::number(n) + Pluralize(QStringLiteral(" Intermediate"), n));
         ShowIntermediateLabels();
     }
-    if (TimerLink().TimerSerial.Active()) {
-        const int index = TimerSettings().Working().Index;
-        if (index == 1 || index == 2 || index == 16)
-            TimerLink().TimerSerial.WriteChar(17); // DC1
-    }
+    SingleCourseModel::SendTimerOpenCode();
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton), static_cast<QWidget*>(Run1ToDakRadio),
                        static_cast<QWidget*>(TotalToDakRadio)})
@@ -475,6 +474,17 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
             ok = false;
             return;
         }
+        if (model->PracticeMode()) {
+            // Practice runs must never become real runs of the race.
+            const int runs = model->PracticeRunCount();
+            if (runs > 0 &&
+                MessageDlg(QStringLiteral("Practice mode\r\rClear the ") + QString::number(runs) +
+                               Pluralize(QStringLiteral(" practice run"), runs) +
+                               QStringLiteral(" timed in this session?\r\r(Practice times must never be used as "
+                                              "real times)"),
+                           mtConfirmation, mbYesNo) == mrYes)
+                model->ClearPracticeRuns();
+        }
         SingleCourseTimer->stop();
         model->Close();
     });
@@ -495,7 +505,7 @@ void TSingleCourseForm::ShowNetworkTimerStatus() {
 
 void TSingleCourseForm::SingleCourseTimerTimer() {
     Handle(__LINE__, [this] {
-        if (model->BusyWorking)
+        if (model->BusyWorking())
             return;
         StatusPanel3->setText(QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) +
                               QStringLiteral("      "));
@@ -514,15 +524,6 @@ void TSingleCourseForm::SecondTimerTimer() {
     });
 }
 
-// From the bottom slot up, as the live results read the list.
-QList<OnCourseRow> TSingleCourseForm::OnCourseRows() const {
-    QList<OnCourseRow> rows;
-    for (int slot = OnCourseSlots; slot >= 1; --slot)
-        if (!model->OnCourse[slot].Bib.isEmpty())
-            rows.append(OnCourseRow{model->OnCourse[slot].Bib, 1, model->RunningCell(slot)});
-    return rows;
-}
-
 void TSingleCourseForm::PausePoll() {
     SingleCourseTimer->stop();
 }
@@ -533,14 +534,6 @@ void TSingleCourseForm::ResumePoll() {
     StartGrid->setFocus();
 }
 
-void TSingleCourseForm::SpeedTrapStartReceived(int trap, qint32 timeMs) {
-    Handle(__LINE__, [&] { model->SpeedTrapStartReceived(trap, timeMs); });
-}
-
-void TSingleCourseForm::SpeedTrapEndReceived(int trap, qint32 timeMs) {
-    Handle(__LINE__, [&] { model->SpeedTrapEndReceived(trap, timeMs); });
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Drawing
 
@@ -548,13 +541,8 @@ void TSingleCourseForm::DrawAll(bool tick) {
     DrawStartRow();
     DrawOnCourse();
     // In the poll the finished rows are drawn after every impulse and otherwise every third tick.
-    if (!tick || model->RefreshCounter == 2)
+    if (model->FinishedRedrawDue(tick))
         DrawFinished();
-    if (tick) {
-        if (model->RefreshCounter <= 0)
-            model->RefreshCounter = 3;
-        --model->RefreshCounter;
-    }
     DrawTrash();
     DrawLeaders();
     FalseStartButton->setEnabled(model->FalseStartEnabled());
@@ -562,9 +550,9 @@ void TSingleCourseForm::DrawAll(bool tick) {
 }
 
 void TSingleCourseForm::DrawStartRow() {
-    QStringList cells = model->RowCells(SingleCourseList::Start, model->StartBibKeep);
-    if (StartTyping)
-        cells[0] = model->StartCell;
+    QStringList cells = model->RowCells(SingleCourseList::Start, model->StartBibKeep());
+    if (model->StartLineTyping())
+        cells[0] = model->StartCell();
     WriteRow(StartGrid, 1, cells);
 }
 
@@ -577,34 +565,34 @@ void TSingleCourseForm::DrawOnCourse() {
 }
 
 void TSingleCourseForm::DrawFinished() {
-    const int rows = 1 + std::max<int>(1, model->Finished.size());
+    const int rows = 1 + std::max<int>(1, model->Finished().size());
     if (FinishedGrid->RowCount() != rows)
         FinishedGrid->SetRowCount(rows);
-    if (model->Finished.isEmpty())
+    if (model->Finished().isEmpty())
         WriteRow(FinishedGrid, 1, QStringList(SingleCourseColumns));
-    for (int i = 0; i < model->Finished.size(); ++i)
-        WriteRow(FinishedGrid, i + 1, model->RowCells(SingleCourseList::Finished, model->Finished[i].Bib));
+    for (int i = 0; i < model->Finished().size(); ++i)
+        WriteRow(FinishedGrid, i + 1, model->RowCells(SingleCourseList::Finished, model->Finished()[i].Bib));
 }
 
 void TSingleCourseForm::DrawTrash() {
-    const int rows = 1 + std::max<int>(1, model->Trash.size());
+    const int rows = 1 + std::max<int>(1, model->Trash().size());
     if (TrashGrid->RowCount() != rows)
         TrashGrid->SetRowCount(rows);
-    if (model->Trash.isEmpty())
+    if (model->Trash().isEmpty())
         WriteRow(TrashGrid, 1, QStringList(3));
-    for (int i = 0; i < model->Trash.size(); ++i) {
-        const TrashRow& t = model->Trash[i];
+    for (int i = 0; i < model->Trash().size(); ++i) {
+        const TrashRow& t = model->Trash()[i];
         WriteRow(TrashGrid, i + 1, {t.Bib, t.RunText, t.Name});
     }
 }
 
 void TSingleCourseForm::DrawLeaders() {
-    if (!LeadersGrid->isVisible() && !model->LeadersVisible)
+    if (!LeadersGrid->isVisible() && !model->LeadersVisible())
         return;
     for (int row = 1; row <= LeaderRows; ++row) {
-        if (row <= model->Leaders.size())
+        if (row <= model->Leaders().size())
             WriteRow(LeadersGrid, row,
-                     model->RowCells(SingleCourseList::Leaders, Race.Comp[model->Leaders[row - 1]].Bib));
+                     model->RowCells(SingleCourseList::Leaders, Race.Comp[model->Leaders()[row - 1]].Bib));
         else
             WriteRow(LeadersGrid, row, QStringList(SingleCourseColumns));
     }
@@ -624,6 +612,8 @@ void TSingleCourseForm::ShowIntermediateLabels() {
 // Start line and keys
 
 void TSingleCourseForm::SetStartHelpVisible(bool visible) {
+    if (FalseStartButton->isVisible() != visible)
+        model->ButtonsLaidOut(); // False Start comes back under the pointer
     StartMessageLabel->setVisible(visible);
     Label1->setVisible(visible);
     FalseStartButton->setVisible(visible);
@@ -631,7 +621,7 @@ void TSingleCourseForm::SetStartHelpVisible(bool visible) {
 }
 
 bool TSingleCourseForm::ListKeyDown(QKeyEvent* e) {
-    if (!model->PracticeMode)
+    if (!model->PracticeMode())
         return false;
     if (e->key() == Qt::Key_F11) {
         model->PracticeStart();
@@ -657,16 +647,9 @@ bool TSingleCourseForm::StartGridKeyDown(QKeyEvent* e) {
     const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     const bool digit = c >= u'0' && c <= u'9';
     if (key == Qt::Key_Backspace || key == Qt::Key_Tab || letter || digit) {
-        if (!StartTyping) {
-            StartTyping = true;
-            model->StartCell.clear();
-        }
-        if (key == Qt::Key_Backspace)
-            model->StartCell.chop(1);
-        else if (key != Qt::Key_Tab)
-            model->StartCell += c.toUpper();
+        model->StartLineKey(key == Qt::Key_Tab ? QChar() : c, key == Qt::Key_Backspace);
         SetStartHelpVisible(false);
-        StartGrid->SetCell(0, 1, model->StartCell);
+        StartGrid->SetCell(0, 1, model->StartCell());
         return true;
     }
     return true; // any other key is dropped
@@ -674,15 +657,12 @@ bool TSingleCourseForm::StartGridKeyDown(QKeyEvent* e) {
 
 void TSingleCourseForm::StartGridExit() {
     SetStartHelpVisible(true);
-    if (!StartTyping)
-        model->StartCell = StartGrid->Cell(0, 1);
-    StartTyping = false;
-    model->StartLineCheck();
+    model->StartLineConfirm(StartGrid->Cell(0, 1));
     DrawStartRow();
 }
 
 bool TSingleCourseForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StartGrid && event->type() == QEvent::FocusOut && StartTyping)
+    if (watched == StartGrid && event->type() == QEvent::FocusOut && model->StartLineTyping())
         Handle(__LINE__, [this] { StartGridExit(); });
     return QWidget::eventFilter(watched, event);
 }
@@ -718,67 +698,30 @@ void TSingleCourseForm::FinishedGridClick() {
 }
 
 void TSingleCourseForm::CompClicked(int gridCode, int y, const QString& clicked, int row) {
-    const QString bib = clicked.trimmed();
-    if (model->BusyWorking || bib.isEmpty())
+    if (gridCode < 1 || gridCode > 3)
         return;
-    BusyGuard busy(model->BusyWorking);
-    Guarded(Unit, __LINE__, [&] {
+    model->CompClick(MenuGrid(gridCode), row, clicked, [&](const CompMenuState& m) {
         if (!TimingPopUpForm)
             TimingPopUpForm = new TTimingPopUpForm(this);
         TTimingPopUpForm& menu = *TimingPopUpForm;
-        int index = 0;
-        const bool found = FindCompetitor(bib, index);
-        menu.setWindowTitle(QStringLiteral("Bib - ") + bib);
+        menu.setWindowTitle(m.caption);
         menu.ToDak->setVisible(true);
-        menu.DNFLabel->setEnabled(gridCode != 1);
-        menu.DSQLabel->setEnabled(gridCode != 1);
-        if (gridCode != 1 && found) {
-            const int n = TimeEntryCount(Race.Comp[index]);
-            if (n >= 1)
-                menu.DSQLabel->setText(Race.Comp[index].Times[n - 1].Status == StatusDSQ ? QStringLiteral("Undo DS&Q")
-                                                                                         : QStringLiteral("DS&Q"));
-            else
-                WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
-                              QStringLiteral("Invalid NumResults: %1 Who=%2").arg(n).arg(index));
-        }
-        menu.EditLabel->setEnabled(!bib.startsWith(u'F', Qt::CaseInsensitive));
-        menu.move(x() + 370, y + this->y());
-        menu.PassedBibLabel->setEnabled(false);
-        menu.PassedBibLabel->setText(QStringLiteral("&Passed bib . . ."));
-        menu.PassedByLabel->setEnabled(false);
-        menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib . . ."));
-        if (gridCode == 2) {
-            const int s = OnCourseSlotOfRow(row);
-            if (s != 0 && s < OnCourseSlots && !model->OnCourse[s + 1].Bib.isEmpty()) {
-                menu.PassedBibLabel->setEnabled(true);
-                menu.PassedBibLabel->setText(QStringLiteral("&Passed bib ") + model->OnCourse[s + 1].Bib);
-            }
-            if (s > 1 && !model->OnCourse[s - 1].Bib.isEmpty()) {
-                menu.PassedByLabel->setEnabled(true);
-                menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib ") + model->OnCourse[s - 1].Bib);
-            }
-        }
-        menu.SwapWithStartLabel->setEnabled(gridCode == 2 || gridCode == 3);
-        menu.SwapWithFinisherLabel->setEnabled((gridCode == 1 || gridCode == 2) && !model->FinishedBib(1).isEmpty());
-        if (found)
-            menu.TODFixLabel->setEnabled(TimeEntryCount(Race.Comp[index]) >= 1);
-        const int code = menu.Popup(this);
-        if (code == 2 && found) {
-            TimingHost& host = TimingHostRegistry::Get();
-            const int result = host.EditCompetitor(index);
-            if (result == mrAll)
-                host.NewCompetitors();
-            int again = 0;
-            if (FindCompetitor(bib, again))
-                MarkCompetitorChanged(Race.Comp[again]);
-        } else if (code == 10 && found) {
-            TimingHostRegistry::Get().ShowTODFix(index);
-            MarkCompetitorChanged(Race.Comp[index]);
-        } else {
-            model->CompMenuAction(code, gridCode, row, bib);
-        }
+        menu.DNFLabel->setEnabled(m.dnf);
+        menu.DSQLabel->setEnabled(m.dsq);
+        if (!m.dsqCaption.isEmpty())
+            menu.DSQLabel->setText(m.dsqCaption);
+        menu.EditLabel->setEnabled(m.edit);
+        menu.move(x() + m.left, y + this->y());
+        menu.PassedBibLabel->setEnabled(m.passedBib);
+        menu.PassedBibLabel->setText(m.passedBibCaption);
+        menu.PassedByLabel->setEnabled(m.passedBy);
+        menu.PassedByLabel->setText(m.passedByCaption);
+        menu.SwapWithStartLabel->setEnabled(m.swapWithStart);
+        menu.SwapWithFinisherLabel->setEnabled(m.swapWithFinisher);
+        if (m.todFix >= 0)
+            menu.TODFixLabel->setEnabled(m.todFix == 1);
+        return CompMenuCode(menu.Popup(model));
     });
-    model->StartLineCheck();
     IgnoreFinishedGridClick = true;
     FinishedGrid->setCurrentCell(-1, -1);
     IgnoreFinishedGridClick = false;
@@ -792,34 +735,22 @@ void TSingleCourseForm::IntervalClicked(const QString& clicked) {
     if (!IntervalPopUpForm)
         IntervalPopUpForm = new TIntervalPopUpForm(this);
     TIntervalPopUpForm& menu = *IntervalPopUpForm;
-    menu.setWindowTitle(QStringLiteral("Bib - ") + bib + QStringLiteral(" Int/Sp"));
+    const IntervalMenuState m = model->IntervalMenu(bib);
+    menu.setWindowTitle(m.caption);
     menu.move(x() + 370, y() + 100);
-    const IntermediatesDataType& race = Race.Intermediates;
-    for (int n = 2; n <= 6; ++n) {
-        menu.FalseIntLabel[n]->setEnabled(race.NumIntermediates >= n);
-        menu.IntMissedLabel[n]->setEnabled(race.NumIntermediates >= n);
+    for (int n = 2; n <= 6; ++n)
+        menu.FalseIntLabel[n]->setEnabled(m.falseInt[n]);
+    if (m.falseInt1 >= 0)
+        menu.FalseIntLabel[1]->setEnabled(m.falseInt1 == 1);
+    for (int n = 1; n <= 6; ++n) {
+        menu.IntMissedLabel[n]->setEnabled(m.missed[n]);
+        menu.IntMissedLabel[n]->setText(m.missedCaption[n]);
     }
-    menu.IntMissedLabel[1]->setEnabled(true);
-    for (int n = 1; n <= 6; ++n)
-        menu.IntMissedLabel[n]->setText(TIntervalPopUpForm::MissedCaption(n));
     for (int k = 1; k <= 3; ++k)
-        menu.FalseSpeedLabel[k]->setEnabled(race.NumST >= k);
-    int index = 0;
-    if (FindCompetitor(bib, index) && !Race.Comp[index].Times.isEmpty()) {
-        const TimeType& e = Race.Comp[index].Times.last();
-        menu.FalseIntLabel[1]->setEnabled(e.Int[1] != 0);
-        if (e.Int[1] == -1)
-            menu.IntMissedLabel[1]->setText(TIntervalPopUpForm::UndoMissedCaption(1));
-        for (int n = 2; n <= 6 && LastIntermediate(e) >= n; ++n) {
-            menu.FalseIntLabel[n]->setEnabled(e.Int[n] != 0);
-            if (e.Int[n] == -1)
-                menu.IntMissedLabel[n]->setText(TIntervalPopUpForm::UndoMissedCaption(n));
-        }
-        MarkCompetitorChanged(Race.Comp[index]);
-    }
-    const int code = menu.Popup(this);
+        menu.FalseSpeedLabel[k]->setEnabled(m.falseSpeed[k]);
+    const int code = menu.Popup(model);
     if (code >= 1 && code <= 3)
-        model->IntervalMenuAction(bib, code, menu.puInt, menu.puSpeed);
+        model->IntervalMenuAction(bib, IntervalMenuCode(code), menu.puInt, menu.puSpeed);
     DrawAll();
 }
 
@@ -827,7 +758,7 @@ void TSingleCourseForm::IntervalClicked(const QString& clicked) {
 // Buttons
 
 void TSingleCourseForm::FalseStartButtonClick() {
-    model->FalseStart();
+    model->FalseStartPressed();
     StartGrid->setFocus();
 }
 
@@ -836,7 +767,7 @@ void TSingleCourseForm::UndoFSButtonClick() {
 }
 
 void TSingleCourseForm::FalseFinishButtonClick() {
-    model->FalseFinish();
+    model->FalseFinishPressed();
 }
 
 void TSingleCourseForm::UndoFFButtonClick() {
@@ -844,24 +775,22 @@ void TSingleCourseForm::UndoFFButtonClick() {
 }
 
 void TSingleCourseForm::TrashGridClick(int row) {
-    if (model->CanUndoDNF(row)) {
-        const QString bib = model->Trash[row - 1].Bib;
-        if (MessageDlg(QStringLiteral("Bib ") + bib + QStringLiteral("\r\r") +
-                           QStringLiteral("Undo DNF and put back on course ?"),
-                       mtInformation, mbYesNo) == mrYes)
-            model->UndoDNF(row);
-    }
+    model->TrashClick(row, [](const QString& bib) {
+        return MessageDlg(QStringLiteral("Bib ") + bib + QStringLiteral("\r\r") +
+                              QStringLiteral("Undo DNF and put back on course ?"),
+                          mtInformation, mbYesNo) == mrYes;
+    });
+    DrawAll();
     StartGrid->setFocus();
 }
 
 void TSingleCourseForm::MinMaxTimeButtonClick() {
     TSetMinimumTimeForm dialog(this);
-    dialog.MinimumTimeEdit->clear();
-    dialog.MaximumTimeEdit->clear();
-    if (ShowModalForm(dialog) == QDialog::Accepted) {
-        model->MinimumTime = SingleCourseModel::MinMaxTextToMS(dialog.MinimumTimeEdit->text());
-        model->MaximumTime = SingleCourseModel::MinMaxTextToMS(dialog.MaximumTimeEdit->text());
-    }
+    // The values in force, so that OK keeps them.
+    dialog.MinimumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MinimumTime()));
+    dialog.MaximumTimeEdit->setText(SingleCourseModel::MinMaxMSToText(model->MaximumTime()));
+    if (ShowModalForm(dialog) == QDialog::Accepted)
+        model->SetMinMaxTimes(dialog.MinimumTimeEdit->text(), dialog.MaximumTimeEdit->text());
     ShowMinMaxTimes();
     StartGrid->setFocus();
 }
@@ -884,13 +813,7 @@ void TSingleCourseForm::SpeedButton3Click() {
     answer = answer.toUpper();
     if (answer.isEmpty())
         return;
-    int hit = 0;
-    for (int i = 1; i <= Race.NumComps && hit == 0; ++i)
-        if (Race.Comp[i].Bib.toUpper() == answer)
-            hit = i;
-    for (int i = 1; i <= Race.NumComps && hit == 0; ++i)
-        if (CompetitorName(Race.Comp[i]).toUpper().left(answer.size()) == answer)
-            hit = i;
+    const int hit = SingleCourseModel::FindBibOrName(answer);
     if (hit == 0)
         MessageDlg(answer + QStringLiteral("\r\r") + QStringLiteral("Bib or Name not found"), mtInformation, mbOK);
     else
@@ -899,14 +822,14 @@ void TSingleCourseForm::SpeedButton3Click() {
 }
 
 void TSingleCourseForm::DakFreezeButtonClick() {
-    QString value = QString::number(model->DakFreezeTime);
+    QString value = QString::number(model->DakFreezeTime());
     if (!InputQuery(QStringLiteral("Dak Freeze Time"),
                     QStringLiteral("How many seconds should Dak stop for a finisher?"), value))
         return;
     const int seconds = StrToIntSafe(value);
     if (seconds == 0)
         return;
-    model->DakFreezeTime = seconds;
+    model->SetDakFreezeTime(seconds);
     DakFreezeButton->setText(QStringLiteral("Dak Finish Freeze(") + QString::number(seconds) + u')');
 }
 
@@ -923,6 +846,8 @@ void TSingleCourseForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSingleCourseForm::FormResize() {
+    // A click that lands on a button just moved under the pointer is not taken for a press.
+    model->ButtonsLaidOut();
     const int extra = std::max(0, width() - 800);
     LargeTextCheckBox->setEnabled(width() > 1200);
     const bool large = LargeTextCheckBox->isEnabled() && LargeTextCheckBox->isChecked();

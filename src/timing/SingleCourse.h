@@ -20,7 +20,7 @@ class QMenu;
 class QKeyEvent;
 class TStringGrid;
 
-class TSingleCourseForm : public QWidget, public TimingScreen {
+class TSingleCourseForm : public QWidget, public TimingScreenView {
     Q_OBJECT
 public:
     explicit TSingleCourseForm(QWidget* parent = nullptr);
@@ -30,17 +30,12 @@ public:
     // Tests: a model of their own (the form takes ownership).
     void SetModel(SingleCourseModel* replacement);
 
-    // ---- TimingScreen ----
-    TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
+    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
     bool IsShowing() const override { return isVisible(); }
     void ShowScreen() override;
     bool IsMinimized() const override { return isMinimized(); }
-    bool BibOnCourse(const QString& bib) const override { return model->BibOnCourse(bib); }
-    QList<OnCourseRow> OnCourseRows() const override;
     void PausePoll() override;
     void ResumePoll() override;
-    void SpeedTrapStartReceived(int trap, qint32 timeMs) override;
-    void SpeedTrapEndReceived(int trap, qint32 timeMs) override;
 
     // ---- Handlers ----
     void FormShow();
@@ -136,7 +131,6 @@ public:
 
     OneBased<int, SingleCourseColumns, 0> ColWidthsDefault;
     bool IgnoreFinishedGridClick = false;
-    bool StartTyping = false; // the start cell is being typed in
     bool inTick = false;
 
 protected:

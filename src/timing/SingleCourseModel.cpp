@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
@@ -12,10 +13,13 @@
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerSettings.h"
+#include "timing/TimingHost.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -69,6 +73,32 @@ int RunFromText(const QString& text) {
 
 SingleCourseModel::SingleCourseModel() = default;
 SingleCourseModel::~SingleCourseModel() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// TimingScreen
+
+void SingleCourseModel::ShowScreen() {
+    if (view)
+        view->ShowScreen();
+}
+
+QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
+    QList<OnCourseRow> rows;
+    for (int slot = OnCourseSlots; slot >= 1; --slot)
+        if (!onCourse[slot].Bib.isEmpty())
+            rows.append(OnCourseRow{onCourse[slot].Bib, 1, RunningCell(slot)});
+    return rows;
+}
+
+void SingleCourseModel::PausePoll() {
+    if (view)
+        view->PausePoll();
+}
+
+void SingleCourseModel::ResumePoll() {
+    if (view)
+        view->ResumePoll();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
@@ -165,16 +195,16 @@ qint64 SingleCourseModel::MonoFromSystemStart(qint32 systemStart) const {
 }
 
 qint64 SingleCourseModel::RunningSeconds(int slot) const {
-    if (OnCourse[slot].Bib.isEmpty())
+    if (onCourse[slot].Bib.isEmpty())
         return 0;
-    return (ClockMonotonicMS() - OnCourse[slot].MonoStart) / 1000;
+    return (ClockMonotonicMS() - onCourse[slot].MonoStart) / 1000;
 }
 
 int SingleCourseModel::SlotOfBib(const QString& bib) const {
     if (bib.isEmpty())
         return 0;
     for (int slot = OnCourseSlots; slot >= 1; --slot)
-        if (OnCourse[slot].Bib.compare(bib, Qt::CaseInsensitive) == 0)
+        if (onCourse[slot].Bib.compare(bib, Qt::CaseInsensitive) == 0)
             return slot;
     return 0;
 }
@@ -186,13 +216,13 @@ bool SingleCourseModel::BibOnCourse(const QString& bib) const {
 int SingleCourseModel::OnCourseCount() const {
     int n = 0;
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        if (!OnCourse[slot].Bib.isEmpty())
+        if (!onCourse[slot].Bib.isEmpty())
             ++n;
     return n;
 }
 
 QString SingleCourseModel::FinishedBib(int row) const {
-    return row >= 1 && row <= Finished.size() ? Finished[row - 1].Bib : QString();
+    return row >= 1 && row <= finished.size() ? finished[row - 1].Bib : QString();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -200,8 +230,8 @@ QString SingleCourseModel::FinishedBib(int row) const {
 
 void SingleCourseModel::AddToOnCourse(const QString& bib, int run, qint64 monoStart) {
     for (int slot = OnCourseSlots; slot >= 1; --slot) {
-        if (OnCourse[slot].Bib.isEmpty()) {
-            OnCourse[slot] = OnCourseSlot{bib, RunText(run), monoStart};
+        if (onCourse[slot].Bib.isEmpty()) {
+            onCourse[slot] = OnCourseSlot{bib, RunText(run), monoStart};
             return;
         }
     }
@@ -212,20 +242,20 @@ void SingleCourseModel::RemoveFromOnCourse(const QString& bib) {
     if (found == 0)
         return;
     for (int slot = found; slot >= 2; --slot)
-        OnCourse[slot] = OnCourse[slot - 1];
-    OnCourse[1] = OnCourseSlot{};
+        onCourse[slot] = onCourse[slot - 1];
+    onCourse[1] = OnCourseSlot{};
 }
 
 void SingleCourseModel::InsertFinished(const QString& bib, const QString& runText) {
-    Finished.prepend(FinishedRow{bib, runText});
-    if (Finished.size() > FinishedRowsMax)
-        Finished.resize(FinishedRowsMax);
+    finished.prepend(FinishedRow{bib, runText});
+    if (finished.size() > FinishedRowsMax)
+        finished.resize(FinishedRowsMax);
 }
 
 void SingleCourseModel::RemoveFromFinished(const QString& bib) {
-    for (int i = 0; i < Finished.size(); ++i) {
-        if (Finished[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
-            Finished.remove(i);
+    for (int i = 0; i < finished.size(); ++i) {
+        if (finished[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            finished.remove(i);
             break;
         }
     }
@@ -238,14 +268,14 @@ void SingleCourseModel::AddToTrash(const QString& bib) {
         return;
     if (TimeType* run = LastRun(*comp))
         run->Status = StatusDNF;
-    Trash.prepend(TrashRow{bib, RunText(TimeEntryCount(*comp)), CompetitorName(*comp)});
+    trash.prepend(TrashRow{bib, RunText(TimeEntryCount(*comp)), CompetitorName(*comp)});
     MarkCompetitorChanged(*comp);
 }
 
 void SingleCourseModel::RemoveFromTrash(const QString& bib) {
-    for (int i = 0; i < Trash.size(); ++i) {
-        if (Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
-            Trash.remove(i);
+    for (int i = 0; i < trash.size(); ++i) {
+        if (trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            trash.remove(i);
             return;
         }
     }
@@ -255,79 +285,90 @@ void SingleCourseModel::RemoveFromTrash(const QString& bib) {
 // Life of the screen
 
 void SingleCourseModel::Show() {
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     UndoListClear(SingleFalseStartUndo);
     UndoListClear(SingleFalseFinishUndo);
-    PracticeMode = !TimerSet();
-    NetTimesShown = NetTimeTimer();
+    practiceMode = !TimerSet();
+    netTimesShown = NetTimeTimer();
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        OnCourse[slot] = OnCourseSlot{};
-    Finished.clear();
-    Trash.clear();
-    Leaders.clear();
+        onCourse[slot] = OnCourseSlot{};
+    finished.clear();
+    trash.clear();
+    leaders.clear();
     leadersKey = -1;
-    RefreshCounter = 0;
-    StartBibKeep = QStringLiteral("FA");
-    StartCell = StartBibKeep;
-    FindOrAdd(StartBibKeep);
+    refreshCounter = 0;
+    startBibKeep = QStringLiteral("FA");
+    startCell = startBibKeep;
+    FindOrAdd(startBibKeep);
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Single Course"));
     Log(QString());
-    TimeSequence = Recorder().TimeSequence;
+    practiceRuns.clear();
+    startTyping = false;
+    // After an unclean end the competitors who were on course come back, in start order, the longest first.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
+        if (TopOccupied())
+            break;
+        AddToOnCourse(run.Bib, run.Run, MonoFromSystemStart(run.SystemStart));
+    }
+    if (BottomOccupied())
+        UpdateScoreboardCount();
+    timeSequence = Recorder().TimeSequence;
     EmptyQueue();
-    Polling = true;
-    BibToDak.clear();
-    TimeDakBibFinished = 0;
-    if (LeadersVisible)
+    polling = true;
+    bibToDak.clear();
+    timeDakBibFinished = 0;
+    if (leadersVisible)
         RefreshLeaders();
     emit Changed();
 }
 
 bool SingleCourseModel::CanClose() const {
-    return !(Polling && BottomOccupied());
+    return !(polling && BottomOccupied());
 }
 
 void SingleCourseModel::Close() {
-    Polling = false;
+    polling = false;
     for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
         CompType& comp = Race.Comp[slot];
         if (comp.Bib.isEmpty())
             break;
         BlankCompetitor(comp); // its runs released (marked changed), the slot emptied
     }
+    TimingSave::ScreenClosed();
     emit Changed();
 }
 
 void SingleCourseModel::PollTick() {
-    if (BusyWorking)
+    if (busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
         qint64 microTime = 0;
         QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
             if (channel == 1) {
                 const QString sent = bib.trimmed();
                 if (!sent.isEmpty() && sent != QStringLiteral("0") && FindOrAdd(sent))
                     PutOnStartLine(sent);
-                StartReceived(TimeSequence, timeMs, pcTimeMs);
+                StartReceived(timeSequence, timeMs, pcTimeMs);
             } else if (channel == 2) {
-                FinishReceived(TimeSequence, timeMs);
+                FinishReceived(timeSequence, timeMs);
             } else if (channel >= 3 && channel <= 8) {
-                IntermediateReceived(TimeSequence, timeMs, channel - 2);
+                IntermediateReceived(timeSequence, timeMs, channel - 2);
             } else if (channel > 1000) {
                 NetTimeReceived(channel - 1000, timeMs);
             }
-            RefreshCounter = 2;
+            refreshCounter = 2;
         }
         DakFollow();
         CheckMaximumTimes();
-        if (!BibToDak.isEmpty() && BibToDak == StartBibKeep && ClockMonotonicMS() >= TimeToDak + 1000) {
-            Out().CompToDak(BibToDak, 0);
-            TimeToDak = ClockMonotonicMS();
+        if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
+            Out().CompToDak(bibToDak, 0);
+            timeToDak = ClockMonotonicMS();
         }
-        if (LeadersVisible)
+        if (leadersVisible)
             RefreshLeaders();
     });
     emit Changed();
@@ -339,17 +380,17 @@ void SingleCourseModel::SecondTick() {
 }
 
 void SingleCourseModel::DakFollow() {
-    if (BibToDak.isEmpty())
+    if (bibToDak.isEmpty())
         return;
-    if (TimeDakBibFinished != 0 && ClockMonotonicMS() > TimeDakBibFinished + qint64(DakFreezeTime) * 1000) {
-        BibToDak = BottomOccupied() ? OnCourse[OnCourseSlots].Bib : StartBibKeep;
-        TimeDakBibFinished = 0;
+    if (timeDakBibFinished != 0 && ClockMonotonicMS() > timeDakBibFinished + qint64(dakFreezeTime) * 1000) {
+        bibToDak = BottomOccupied() ? onCourse[OnCourseSlots].Bib : startBibKeep;
+        timeDakBibFinished = 0;
     }
-    const int slot = SlotOfBib(BibToDak);
-    if (slot != 0 && ClockMonotonicMS() >= TimeToDak + 1000) {
-        if (CompType* comp = Competitor(BibToDak)) {
-            Out().CompToDak(BibToDak, TimeEntryCount(*comp));
-            TimeToDak = ClockMonotonicMS();
+    const int slot = SlotOfBib(bibToDak);
+    if (slot != 0 && ClockMonotonicMS() >= timeToDak + 1000) {
+        if (CompType* comp = Competitor(bibToDak)) {
+            Out().CompToDak(bibToDak, TimeEntryCount(*comp));
+            timeToDak = ClockMonotonicMS();
         }
     }
 }
@@ -357,12 +398,12 @@ void SingleCourseModel::DakFollow() {
 // The maximum time is decided here, once a tick, never while a row is drawn; the slots are looked at in the
 // order the rows are drawn, from the top slot down.
 void SingleCourseModel::CheckMaximumTimes() {
-    if (MaximumTime <= 0)
+    if (maximumTime <= 0)
         return;
     QStringList over;
     for (int slot = 1; slot <= OnCourseSlots; ++slot)
-        if (!OnCourse[slot].Bib.isEmpty() && MaximumTime / 1000 < RunningSeconds(slot))
-            over << OnCourse[slot].Bib;
+        if (!onCourse[slot].Bib.isEmpty() && maximumTime / 1000 < RunningSeconds(slot))
+            over << onCourse[slot].Bib;
     for (const QString& bib : over)
         SetDNF(bib);
 }
@@ -375,11 +416,13 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
         Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, too many on course"));
         return;
     }
-    const QString bib = StartBibKeep;
+    const QString bib = startBibKeep;
     if (BibOnCourse(bib)) {
         // Starting a competitor who is still on course would take the running run away from it.
         Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" not assigned, bib ") + bib +
             QStringLiteral(" already on course"));
+        // The start line must not keep a competitor who is on course: every later start would be refused.
+        PutOnStartLine(NextFreeStarter(bib));
         return;
     }
     CompType* comp = FindOrAdd(bib);
@@ -391,13 +434,21 @@ void SingleCourseModel::StartReceived(qint32 seq, qint32 timeMs, qint32 pcTimeMs
     const int n = TimeEntryCount(*comp);
     Log(QStringLiteral("Start ") + MT(timeMs, 12, 3) + QStringLiteral(" bib ") + P4(bib) + QStringLiteral(" run ") +
         QString::number(n));
-    StartCell = NextStartBib(bib);
-    StartLineCheck();
+    {
+        // While the operator types the next bib, the start does not touch the typed text.
+        const QString typed = startCell;
+        startCell = NextStartBib(bib);
+        StartLineCheck();
+        if (startTyping)
+            startCell = typed;
+    }
     comp = Competitor(bib); // the start-line check may have added a competitor
     TimeType& run = comp->Times.last();
     run.Status = StatusDNF;
     run.Start = timeMs;
     run.SystemStart = pcTimeMs;
+    if (practiceMode)
+        practiceRuns.append(PracticeRun{bib, n, timeMs});
     RemoveFromTrash(bib);
     SetTimeAction(seq, QStringLiteral("Start  to ") + bib);
     AddToOnCourse(bib, n, MonoFromSystemStart(pcTimeMs));
@@ -413,7 +464,7 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         return;
     }
     CheckTimeForSpeedTrap(TimerChannelOfInput(2), timeMs);
-    const QString bib = OnCourse[OnCourseSlots].Bib;
+    const QString bib = onCourse[OnCourseSlots].Bib;
     int index = 0;
     CompType* comp = Competitor(bib, &index);
     if (!comp || comp->Times.isEmpty()) {
@@ -423,17 +474,17 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
     }
     TimeType& run = comp->Times.last();
     const int n = TimeEntryCount(*comp);
-    if (MinimumTime != 0 && MinimumTime > timeMs - run.Start) {
+    if (minimumTime != 0 && minimumTime > timeMs - run.Start) {
         Log(QStringLiteral("Finish ") + MT(timeMs, 12, 3) + QStringLiteral(" ignored, elapsed (") +
             TrimText(MT(timeMs - run.Start, 12, 2)) + QStringLiteral(") less than minimum of ") +
-            TrimText(MT(MinimumTime, 12, 2)));
+            TrimText(MT(minimumTime, 12, 2)));
         return;
     }
     run.Finish = timeMs;
     SetTimeAction(seq, QStringLiteral("Finish  to ") + bib);
     if (run.Status != StatusDSQ)
         run.Status = StatusFinished;
-    const QString runText = OnCourse[OnCourseSlots].RunText;
+    const QString runText = onCourse[OnCourseSlots].RunText;
     RemoveFromOnCourse(bib);
     RemoveFromFinished(bib);
     InsertFinished(bib, runText);
@@ -441,39 +492,43 @@ void SingleCourseModel::FinishReceived(qint32 seq, qint32 timeMs) {
         QStringLiteral(" run ") + QString::number(n));
     Log(QStringLiteral("Elapsed bib ") + bib + QStringLiteral(" run ") + QString::number(n) + u' ' +
         MT(ResultTime(*comp, n), 12, 2));
+    // Marked changed first: the places below are those of the race with this finish.
+    MarkCompetitorChanged(*comp);
+    const auto withPlace = [&](int r) {
+        return ResultWithPlaceText(*comp, r, [&] { return PlaceOf(*comp, index, r); });
+    };
     if (Out().IsAPrintingTimer()) {
         Out().SendToPrinter(P4(bib) + PadRight(CompetitorName(*comp), 20));
         for (int i = 1; i <= n; ++i)
-            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + ResultWithRankText(*comp, index, i));
+            Out().SendToPrinter(QStringLiteral("     Run") + IntToStrWidth(i, 2) + withPlace(i));
         if (n > 2)
-            Out().SendToPrinter(QStringLiteral("Final Rslt") + ResultWithRankText(*comp, index, FinalRun));
+            Out().SendToPrinter(QStringLiteral("Final Rslt") + withPlace(FinalRun));
         Out().SendToPrinter(QString());
     }
     const bool worldCup = TimerSettings().Saved().SBWC;
     if (!(worldCup && n > 1))
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, n), ResultTime(*comp, n), 0, false);
+        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, n), ResultTime(*comp, n), 0, false);
     const qint32 final = ResultTime(*comp, FinalRun);
     if (Out().NumberOfBoards() == 2) {
         if (final != 0)
-            Out().ResultToScoreboard(2, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+            Out().ResultToScoreboard(2, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
     } else if (final != 0 && !Out().SBOnly2ndRun()) {
-        Out().ResultToScoreboard(1, bib, CompetitorRank(*comp, index, FinalRun), final, 0, false);
+        Out().ResultToScoreboard(1, bib, PlaceOf(*comp, index, FinalRun), final, 0, false);
     }
-    MarkCompetitorChanged(*comp);
     UpdateScoreboardCount();
     if (Out().DSTimingShowing())
         Out().DSAddToQueue(bib);
-    if (bib == BibToDak)
-        TimeDakBibFinished = ClockMonotonicMS();
+    if (bib == bibToDak)
+        timeDakBibFinished = ClockMonotonicMS();
 }
 
 CompType* SingleCourseModel::FirstOnCourseTaking(const std::function<bool(const OnCourseSlot&, const TimeType&)>& takes,
                                                  QString& bib, TimeType*& run) const {
     for (int slot = OnCourseSlots; slot >= 2; --slot) {
-        CompType* comp = Competitor(OnCourse[slot].Bib);
-        if (!comp || comp->Times.isEmpty() || !takes(OnCourse[slot], comp->Times.last()))
+        CompType* comp = Competitor(onCourse[slot].Bib);
+        if (!comp || comp->Times.isEmpty() || !takes(onCourse[slot], comp->Times.last()))
             continue;
-        bib = OnCourse[slot].Bib;
+        bib = onCourse[slot].Bib;
         run = &comp->Times.last();
         return comp;
     }
@@ -506,7 +561,7 @@ void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     CompType* comp = FindOrAdd(bib);
     if (!comp)
         return;
-    const int r = NetTimeRun;
+    const int r = netTimeRun;
     while (TimeEntryCount(*comp) < r)
         AddTimeEntry(*comp);
     TimeType& run = comp->Times[r - 1];
@@ -514,7 +569,7 @@ void SingleCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     RemoveFromFinished(bib);
     if (timeMs == -1) {
         run.Status = StatusDNF;
-        Trash.prepend(TrashRow{bib, RunText(r), CompetitorName(*comp)});
+        trash.prepend(TrashRow{bib, RunText(r), CompetitorName(*comp)});
         Log(QStringLiteral("DNF bib ") + P4(bib) + QStringLiteral(" run ") + QString::number(r));
     } else {
         run.Start = 1;
@@ -556,6 +611,16 @@ int SingleCourseModel::TrapOfIntermediate(int intermediate) {
 }
 
 void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
+    Guarded(Unit, __LINE__, [&] { SpeedTrapStart(k, timeMs); });
+    emit Changed();
+}
+
+void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
+    Guarded(Unit, __LINE__, [&] { SpeedTrapEnd(k, timeMs); });
+    emit Changed();
+}
+
+void SingleCourseModel::SpeedTrapStart(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
     const int i = IntermediateOfTrap(k);
@@ -577,7 +642,7 @@ void SingleCourseModel::SpeedTrapStartReceived(int k, qint32 timeMs) {
         QStringLiteral(" not assigned"));
 }
 
-void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
+void SingleCourseModel::SpeedTrapEnd(int k, qint32 timeMs) {
     if (k < 1 || k > 3)
         return;
     QString bib;
@@ -613,18 +678,18 @@ void SingleCourseModel::SpeedTrapEndReceived(int k, qint32 timeMs) {
 }
 
 void SingleCourseModel::PracticeStart() {
-    if (!PracticeMode || BusyWorking)
+    if (!practiceMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     const qint32 now = NowMS();
     StartReceived(0, now / 1000 * 1000, now);
     emit Changed();
 }
 
 void SingleCourseModel::PracticeFinish() {
-    if (!PracticeMode || BusyWorking)
+    if (!practiceMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     FinishReceived(0, NowMS() / 1000 * 1000);
     emit Changed();
 }
@@ -656,7 +721,7 @@ void SingleCourseModel::UpdateScoreboardCount() {
         Out().ClearScoreboardCount(1);
         return;
     }
-    const OnCourseSlot& bottom = OnCourse[OnCourseSlots];
+    const OnCourseSlot& bottom = onCourse[OnCourseSlots];
     CompType* comp = Competitor(bottom.Bib);
     if (!comp)
         return;
@@ -675,17 +740,56 @@ void SingleCourseModel::UpdateScoreboardCount() {
 // Operator actions
 
 void SingleCourseModel::PutOnStartLine(const QString& bib) {
-    StartBibKeep = bib;
-    StartCell = bib;
+    const QString typed = startCell;
+    startBibKeep = bib;
+    startCell = bib;
+    StartLineCheck();
+    if (startTyping)
+        startCell = typed; // the operator's entry stays for the next starter
+}
+
+void SingleCourseModel::StartLineKey(QChar c, bool backspace) {
+    if (!startTyping) {
+        startTyping = true;
+        startCell.clear();
+    }
+    if (backspace)
+        startCell.chop(1);
+    else if (c.isLetterOrNumber())
+        startCell += c.toUpper();
+    emit Changed();
+}
+
+void SingleCourseModel::StartLineConfirm(const QString& cellText) {
+    if (!startTyping)
+        startCell = cellText;
+    startTyping = false;
     StartLineCheck();
 }
 
+QString SingleCourseModel::NextFreeStarter(const QString& bib) const {
+    QString next = bib;
+    for (int step = 0; step <= Race.NumComps + 26; ++step) {
+        next = NextStartBib(next);
+        if (next.isEmpty())
+            break;
+        if (!BibOnCourse(next))
+            return next;
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString forerunner = QStringLiteral("F") + QLatin1Char(letter);
+        if (!BibOnCourse(forerunner))
+            return forerunner;
+    }
+    return QString();
+}
+
 void SingleCourseModel::StartLineCheck() {
-    BusyGuard busy(BusyWorking);
-    const QString typed = StartCell.trimmed().toUpper();
+    BusyGuard busy(busyWorking);
+    const QString typed = startCell.trimmed().toUpper();
     if (!typed.isEmpty() && FindOrAdd(typed))
-        StartBibKeep = typed;
-    StartCell = StartBibKeep;
+        startBibKeep = typed;
+    startCell = startBibKeep;
     emit Changed();
 }
 
@@ -708,33 +812,35 @@ void SingleCourseModel::SetDNF(const QString& bib) {
     }
 }
 
-void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row, const QString& clicked) {
     const QString bib = clicked.trimmed();
     if (bib.isEmpty())
         return;
+    const int gridCode = int(grid);
     Guarded(Unit, __LINE__, [&] {
         const int s = OnCourseSlotOfRow(row);
         switch (code) {
-        case 1:
+        case CompMenuCode::DNF:
             SetDNF(bib);
             break;
-        case 3:   // passed the competitor who started before
-        case 4: { // was passed by the competitor who started after
+        case CompMenuCode::PassedBib:     // passed the competitor who started before
+        case CompMenuCode::WasPassedBy: { // was passed by the competitor who started after
             if (gridCode != 2 || s == 0)
                 break;
-            const int other = code == 3 ? s + 1 : s - 1;
-            if (other < 1 || other > OnCourseSlots || OnCourse[other].Bib.isEmpty())
+            const int other = code == CompMenuCode::PassedBib ? s + 1 : s - 1;
+            if (other < 1 || other > OnCourseSlots || onCourse[other].Bib.isEmpty())
                 break;
             Log(QStringLiteral("Bib ") + bib +
-                (code == 3 ? QStringLiteral(" passed bib ") : QStringLiteral(" was passed by bib ")) +
-                OnCourse[other].Bib);
-            std::swap(OnCourse[s], OnCourse[other]);
+                (code == CompMenuCode::PassedBib ? QStringLiteral(" passed bib ")
+                                                 : QStringLiteral(" was passed by bib ")) +
+                onCourse[other].Bib);
+            std::swap(onCourse[s], onCourse[other]);
             UpdateScoreboardCount();
             break;
         }
-        case 5: { // swap with start
+        case CompMenuCode::SwapWithStart: {
             CompType* a = Competitor(bib);
-            const QString startBib = StartBibKeep;
+            const QString startBib = startBibKeep;
             CompType* st = Competitor(startBib);
             if (!a || !st || a == st || a->Times.isEmpty())
                 break;
@@ -744,11 +850,11 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             MarkCompetitorChanged(*st);
             MarkCompetitorChanged(*a);
             const QString runText = RunText(TimeEntryCount(*st));
-            if (gridCode == 2 && s != 0 && OnCourse[s].Bib == bib) {
-                OnCourse[s].Bib = startBib;
-                OnCourse[s].RunText = runText;
+            if (gridCode == 2 && s != 0 && onCourse[s].Bib == bib) {
+                onCourse[s].Bib = startBib;
+                onCourse[s].RunText = runText;
             } else if (gridCode == 3) {
-                for (FinishedRow& f : Finished)
+                for (FinishedRow& f : finished)
                     if (f.Bib == bib) {
                         f.Bib = startBib;
                         f.RunText = runText;
@@ -759,7 +865,7 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             UpdateScoreboardCount();
             break;
         }
-        case 6: { // swap with the last finisher
+        case CompMenuCode::SwapWithFinisher: { // with the last finisher
             const QString finBib = FinishedBib(1);
             CompType* a = Competitor(bib);
             CompType* f = Competitor(finBib);
@@ -775,26 +881,26 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
                 f->Times.last().Status = StatusDNF;
                 MarkCompetitorChanged(*a);
                 MarkCompetitorChanged(*f);
-                OnCourse[s].Bib = finBib;
-                OnCourse[s].RunText = RunText(TimeEntryCount(*f));
-                OnCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
-                Finished[0].RunText = RunText(TimeEntryCount(*a));
+                onCourse[s].Bib = finBib;
+                onCourse[s].RunText = RunText(TimeEntryCount(*f));
+                onCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
+                finished[0].RunText = RunText(TimeEntryCount(*a));
             } else if (gridCode == 1) {
                 a->Times.append(f->Times.last());
                 f->Times.removeLast();
                 MarkCompetitorChanged(*a);
                 MarkCompetitorChanged(*f);
-                Finished[0].RunText = RunText(TimeEntryCount(*a));
-                StartBibKeep = finBib;
-                StartCell = finBib;
+                finished[0].RunText = RunText(TimeEntryCount(*a));
+                startBibKeep = finBib;
+                startCell = finBib;
             } else {
                 break;
             }
-            Finished[0].Bib = bib;
+            finished[0].Bib = bib;
             UpdateScoreboardCount();
             break;
         }
-        case 7: { // DSQ, or its undo
+        case CompMenuCode::DSQ: { // or its undo
             CompType* comp = Competitor(bib);
             if (!comp || comp->Times.isEmpty())
                 break;
@@ -807,9 +913,9 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
             MarkCompetitorChanged(*comp);
             break;
         }
-        case 9:
-            TimeDakBibFinished = 0;
-            BibToDak = bib;
+        case CompMenuCode::CompToDak:
+            timeDakBibFinished = 0;
+            bibToDak = bib;
             break;
         default:
             break;
@@ -819,21 +925,123 @@ void SingleCourseModel::CompMenuAction(int code, int gridCode, int row, const QS
     emit Changed();
 }
 
-void SingleCourseModel::FalseStart() {
-    if (BusyWorking || !BottomOccupied())
+CompMenuState SingleCourseModel::CompMenu(MenuGrid grid, int row, const QString& clicked) const {
+    const QString bib = clicked.trimmed();
+    CompMenuState m;
+    m.caption = QStringLiteral("Bib - ") + bib;
+    int index = 0;
+    const bool found = FindCompetitor(bib, index);
+    m.dnf = m.dsq = grid != MenuGrid::Start;
+    if (grid != MenuGrid::Start && found) {
+        const int n = TimeEntryCount(Race.Comp[index]);
+        if (n >= 1)
+            m.dsqCaption = Race.Comp[index].Times[n - 1].Status == StatusDSQ ? QStringLiteral("Undo DS&Q")
+                                                                             : QStringLiteral("DS&Q");
+        else
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                          QStringLiteral("Invalid NumResults: %1 Who=%2").arg(n).arg(index));
+    }
+    m.edit = !bib.startsWith(u'F', Qt::CaseInsensitive);
+    m.passedBibCaption = QStringLiteral("&Passed bib . . .");
+    m.passedByCaption = QStringLiteral("&Was passed by bib . . .");
+    if (grid == MenuGrid::OnCourse) {
+        const int s = OnCourseSlotOfRow(row);
+        if (s != 0 && s < OnCourseSlots && !onCourse[s + 1].Bib.isEmpty()) {
+            m.passedBib = true;
+            m.passedBibCaption = QStringLiteral("&Passed bib ") + onCourse[s + 1].Bib;
+        }
+        if (s > 1 && !onCourse[s - 1].Bib.isEmpty()) {
+            m.passedBy = true;
+            m.passedByCaption = QStringLiteral("&Was passed by bib ") + onCourse[s - 1].Bib;
+        }
+    }
+    m.swapWithStart = grid == MenuGrid::OnCourse || grid == MenuGrid::Finished;
+    m.swapWithFinisher = (grid == MenuGrid::Start || grid == MenuGrid::OnCourse) && !FinishedBib(1).isEmpty();
+    if (found)
+        m.todFix = TimeEntryCount(Race.Comp[index]) >= 1 ? 1 : 0;
+    return m;
+}
+
+void SingleCourseModel::CompClick(MenuGrid grid, int row, const QString& clicked,
+                                  const std::function<CompMenuCode(const CompMenuState&)>& show) {
+    const QString bib = clicked.trimmed();
+    if (busyWorking || bib.isEmpty())
         return;
-    BusyGuard busy(BusyWorking);
+    {
+        BusyGuard busy(busyWorking);
+        Guarded(Unit, __LINE__, [&] {
+            const CompMenuCode code = show(CompMenu(grid, row, bib));
+            int index = 0;
+            const bool found = FindCompetitor(bib, index);
+            if (code == CompMenuCode::Edit) {
+                if (!found)
+                    return;
+                TimingHost& host = TimingHostRegistry::Get();
+                if (host.EditCompetitor(index) == mrAll) // the editor's "add next"
+                    host.NewCompetitors();
+                int again = 0;
+                if (FindCompetitor(bib, again))
+                    MarkCompetitorChanged(Race.Comp[again]);
+            } else if (code == CompMenuCode::TODFix) {
+                if (!found)
+                    return;
+                TimingHostRegistry::Get().ShowTODFix(index);
+                MarkCompetitorChanged(Race.Comp[index]);
+            } else {
+                CompMenuAction(code, grid, row, bib);
+            }
+        });
+    }
+    StartLineCheck();
+}
+
+IntervalMenuState SingleCourseModel::IntervalMenu(const QString& clicked) {
+    const QString bib = clicked.trimmed();
+    IntervalMenuState m;
+    m.caption = QStringLiteral("Bib - ") + bib + QStringLiteral(" Int/Sp");
+    const IntermediatesDataType& race = Race.Intermediates;
+    for (int n = 2; n <= 6; ++n) {
+        m.falseInt[n] = race.NumIntermediates >= n;
+        m.missed[n] = race.NumIntermediates >= n;
+    }
+    m.missed[1] = true;
+    for (int k = 1; k <= 3; ++k)
+        m.falseSpeed[k] = race.NumST >= k;
+    OneBased<bool, 6> undo{};
+    undo.fill(false);
+    int index = 0;
+    if (FindCompetitor(bib, index) && !Race.Comp[index].Times.isEmpty()) {
+        const TimeType& e = Race.Comp[index].Times.last();
+        m.falseInt1 = e.Int[1] != 0 ? 1 : 0;
+        undo[1] = e.Int[1] == -1;
+        for (int n = 2; n <= 6 && LastIntermediate(e) >= n; ++n) {
+            m.falseInt[n] = e.Int[n] != 0;
+            undo[n] = e.Int[n] == -1;
+        }
+        MarkCompetitorChanged(Race.Comp[index]);
+    }
+    static const char* const plain[6] = {"&Int 1 missed", "I&nt 2 missed", "In&t 3 missed",
+                                         "Int 4 missed",  "Int 5 missed",  "Int 6 missed"};
+    for (int n = 1; n <= 6; ++n)
+        m.missedCaption[n] = (undo[n] ? QStringLiteral("undo ") : QString()) + QString::fromLatin1(plain[n - 1]);
+    return m;
+}
+
+void SingleCourseModel::FalseStart() {
+    if (busyWorking || !BottomOccupied())
+        return;
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         int newest = OnCourseSlots;
-        while (newest > 1 && !OnCourse[newest - 1].Bib.isEmpty())
+        while (newest > 1 && !onCourse[newest - 1].Bib.isEmpty())
             --newest;
-        const QString bib = OnCourse[newest].Bib;
+        const QString bib = onCourse[newest].Bib;
         CompType* comp = Competitor(bib);
         if (!comp || comp->Times.isEmpty())
             return;
         UndoListAdd(SingleFalseStartUndo, comp->Times.last().Start, comp->Times.last().SystemStart);
         comp->Times.removeLast();
-        OnCourse[newest] = OnCourseSlot{};
+        onCourse[newest] = OnCourseSlot{};
         PutOnStartLine(bib);
         Log(QStringLiteral("False start,  bib ") + bib);
         UpdateScoreboardCount();
@@ -843,7 +1051,7 @@ void SingleCourseModel::FalseStart() {
 }
 
 void SingleCourseModel::UndoFalseStart() {
-    if (SingleFalseStartUndo.Count < 1 || !OnCourse[2].Bib.isEmpty())
+    if (SingleFalseStartUndo.Count < 1 || !onCourse[2].Bib.isEmpty())
         return;
     Log(QStringLiteral("Undo false start"));
     const qint32 time = SingleFalseStartUndo.Time[1];
@@ -854,14 +1062,14 @@ void SingleCourseModel::UndoFalseStart() {
 }
 
 void SingleCourseModel::FalseFinish() {
-    if (BusyWorking || FinishedBib(1).isEmpty() || TopOccupied())
+    if (busyWorking || FinishedBib(1).isEmpty() || TopOccupied())
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         for (int slot = 1; slot < OnCourseSlots; ++slot)
-            OnCourse[slot] = OnCourse[slot + 1];
-        const FinishedRow last = Finished.first();
-        OnCourse[OnCourseSlots] = OnCourseSlot{last.Bib, last.RunText, 0};
+            onCourse[slot] = onCourse[slot + 1];
+        const FinishedRow last = finished.first();
+        onCourse[OnCourseSlots] = OnCourseSlot{last.Bib, last.RunText, 0};
         CompType* comp = Competitor(last.Bib);
         if (comp) {
             const int n = RunFromText(last.RunText);
@@ -870,7 +1078,7 @@ void SingleCourseModel::FalseFinish() {
                 UndoListAdd(SingleFalseFinishUndo, run.Finish, 0);
                 run.Finish = 0;
                 run.Status = StatusDNS;
-                OnCourse[OnCourseSlots].MonoStart = MonoFromSystemStart(run.SystemStart);
+                onCourse[OnCourseSlots].MonoStart = MonoFromSystemStart(run.SystemStart);
             }
         }
         RemoveFromFinished(last.Bib);
@@ -893,15 +1101,15 @@ void SingleCourseModel::UndoFalseFinish() {
 }
 
 bool SingleCourseModel::CanUndoDNF(int row) const {
-    return !BusyWorking && row >= 1 && row <= Trash.size() && !TopOccupied() && !Trash[row - 1].Bib.isEmpty();
+    return !busyWorking && row >= 1 && row <= trash.size() && !TopOccupied() && !trash[row - 1].Bib.isEmpty();
 }
 
 void SingleCourseModel::UndoDNF(int row) {
     if (!CanUndoDNF(row))
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this, row] {
-        const TrashRow dnf = Trash[row - 1];
+        const TrashRow dnf = trash[row - 1];
         CompType* comp = FindOrAdd(dnf.Bib);
         if (!comp)
             return;
@@ -912,7 +1120,7 @@ void SingleCourseModel::UndoDNF(int row) {
         // From the bottom, the first slot that is empty or whose run started after this one.
         int target = OnCourseSlots;
         for (; target >= 1; --target) {
-            const OnCourseSlot& slot = OnCourse[target];
+            const OnCourseSlot& slot = onCourse[target];
             if (slot.Bib.isEmpty())
                 break;
             CompType* other = Competitor(slot.Bib);
@@ -924,18 +1132,19 @@ void SingleCourseModel::UndoDNF(int row) {
         if (target < 1)
             return;
         for (int slot = 1; slot < target; ++slot)
-            OnCourse[slot] = OnCourse[slot + 1];
-        OnCourse[target] = OnCourseSlot{dnf.Bib, dnf.RunText, MonoFromSystemStart(run.SystemStart)};
+            onCourse[slot] = onCourse[slot + 1];
+        onCourse[target] = OnCourseSlot{dnf.Bib, dnf.RunText, MonoFromSystemStart(run.SystemStart)};
         Log(QStringLiteral("Undo DNF bib ") + dnf.Bib + u' ' + dnf.Bib);
         run.Status = StatusDNS;
         MarkCompetitorChanged(*comp);
-        Trash.remove(row - 1);
+        trash.remove(row - 1);
         UpdateScoreboardCount();
     });
     emit Changed();
 }
 
-void SingleCourseModel::IntervalMenuAction(const QString& bib, int code, int n, int k) {
+void SingleCourseModel::IntervalMenuAction(const QString& bib, IntervalMenuCode menuCode, int n, int k) {
+    const int code = int(menuCode);
     CompType* comp = Competitor(bib.trimmed());
     if (!comp || comp->Times.isEmpty() || code < 1 || code > 3)
         return;
@@ -974,6 +1183,148 @@ void SingleCourseModel::IntervalMenuAction(const QString& bib, int code, int n, 
     emit Changed();
 }
 
+void SingleCourseModel::TrashClick(int row, const std::function<bool(const QString& bib)>& confirm) {
+    if (!CanUndoDNF(row))
+        return;
+    const QString bib = trash[row - 1].Bib;
+    bool yes = false;
+    {
+        // Nothing changes the lists while the question is open: the poll waits, and a tick that comes
+        // meanwhile finds the screen busy.
+        BusyGuard busy(busyWorking);
+        PausePoll();
+        Guarded(Unit, __LINE__, [&] { yes = confirm(bib); });
+        ResumePoll();
+    }
+    if (!yes)
+        return;
+    for (int r = 1; r <= trash.size(); ++r) {
+        if (trash[r - 1].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            UndoDNF(r);
+            return;
+        }
+    }
+}
+
+QString SingleCourseModel::MinMaxMSToText(qint32 ms) {
+    if (ms <= 0)
+        return QString();
+    const qint32 seconds = ms / 1000;
+    if (seconds < 60)
+        return QString::number(seconds);
+    return QString::number(seconds / 60) + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+void SingleCourseModel::SetMinMaxTimes(const QString& minimumText, const QString& maximumText) {
+    minimumTime = MinMaxTextToMS(minimumText);
+    maximumTime = MinMaxTextToMS(maximumText);
+    emit Changed();
+}
+
+void SingleCourseModel::SetMinMaxTimesMs(qint32 minimumMs, qint32 maximumMs) {
+    minimumTime = minimumMs;
+    maximumTime = maximumMs;
+    emit Changed();
+}
+
+void SingleCourseModel::SetDakFreezeTime(int seconds) {
+    if (seconds != 0)
+        dakFreezeTime = seconds;
+}
+
+void SingleCourseModel::SetLeadersVisible(bool visible) {
+    leadersVisible = visible;
+    if (visible)
+        RefreshLeaders();
+}
+
+bool SingleCourseModel::FinishedRedrawDue(bool tick) {
+    if (!tick)
+        return true;
+    const bool due = refreshCounter == 2;
+    if (refreshCounter <= 0)
+        refreshCounter = 3;
+    --refreshCounter;
+    return due;
+}
+
+namespace {
+constexpr qint64 OnePressMs = 500;
+} // namespace
+
+void SingleCourseModel::FalseStartPressed() {
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastFalseStartPress < OnePressMs || now - lastLayout < OnePressMs)
+        return;
+    lastFalseStartPress = now;
+    FalseStart();
+}
+
+void SingleCourseModel::FalseFinishPressed() {
+    const qint64 now = ClockMonotonicMS();
+    if (now - lastFalseFinishPress < OnePressMs || now - lastLayout < OnePressMs)
+        return;
+    lastFalseFinishPress = now;
+    FalseFinish();
+}
+
+void SingleCourseModel::ButtonsLaidOut() {
+    lastLayout = ClockMonotonicMS();
+}
+
+int SingleCourseModel::PracticeRunCount() const {
+    int count = 0;
+    for (const PracticeRun& p : practiceRuns) {
+        int index = 0;
+        if (FindCompetitor(p.bib, index) && p.run <= TimeEntryCount(Race.Comp[index]) &&
+            Race.Comp[index].Times[p.run - 1].Start == p.start)
+            ++count;
+    }
+    return count;
+}
+
+void SingleCourseModel::ClearPracticeRuns() {
+    // The newest first, so the run numbers of the older ones stay right.
+    int cleared = 0;
+    for (auto it = practiceRuns.crbegin(); it != practiceRuns.crend(); ++it) {
+        int index = 0;
+        if (!FindCompetitor(it->bib, index))
+            continue;
+        CompType& comp = Race.Comp[index];
+        if (it->run > TimeEntryCount(comp) || comp.Times[it->run - 1].Start != it->start)
+            continue;
+        comp.Times.remove(it->run - 1);
+        MarkCompetitorChanged(comp);
+        ++cleared;
+    }
+    practiceRuns.clear();
+    if (cleared > 0)
+        Log(QString::number(cleared) + Pluralize(QStringLiteral(" practice run"), cleared) +
+            QStringLiteral(" cleared"));
+    emit Changed();
+}
+
+int SingleCourseModel::FindBibOrName(const QString& text) {
+    const QString answer = text.toUpper();
+    if (answer.isEmpty())
+        return 0;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (Race.Comp[i].Bib.toUpper() == answer)
+            return i;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        if (CompetitorName(Race.Comp[i]).toUpper().left(answer.size()) == answer)
+            return i;
+    return 0;
+}
+
+void SingleCourseModel::SendTimerOpenCode() {
+    if (!TimerLink().TimerSerial.Active())
+        return;
+    const int index = TimerSettings().Working().Index;
+    if (index == 1 || index == 2 || index == 16)
+        TimerLink().TimerSerial.WriteChar(17); // DC1
+}
+
 qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {
     const QString t = text.trimmed();
     if (t == QStringLiteral("0"))
@@ -985,13 +1336,13 @@ qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {
 }
 
 QString SingleCourseModel::MinimumTimeLabel() const {
-    return MinimumTime == 0 ? QStringLiteral("Minimum Time:  none")
-                            : QStringLiteral("Minimum Time   ") + MT(MinimumTime, 5, 0) + QStringLiteral(".00");
+    return minimumTime == 0 ? QStringLiteral("Minimum Time:  none")
+                            : QStringLiteral("Minimum Time   ") + MT(minimumTime, 5, 0) + QStringLiteral(".00");
 }
 
 QString SingleCourseModel::MaximumTimeLabel() const {
-    return MaximumTime == 0 ? QStringLiteral("Maximum Time:  none")
-                            : QStringLiteral("Maximum Time   ") + MT(MaximumTime, 5, 0) + QStringLiteral(".00");
+    return maximumTime == 0 ? QStringLiteral("Maximum Time:  none")
+                            : QStringLiteral("Maximum Time   ") + MT(maximumTime, 5, 0) + QStringLiteral(".00");
 }
 
 QString SingleCourseModel::IntermediatesLabel1() {
@@ -1012,7 +1363,7 @@ QString SingleCourseModel::IntermediatesLabel2() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Leaders
+// leaders
 
 namespace {
 // The run the leaders are ranked by: 1, or the final as soon as anybody has a second run.
@@ -1045,24 +1396,31 @@ void SingleCourseModel::RefreshLeaders() {
     if (leadersKey == ResultsKey() && Race.NumComps >= 1)
         return;
     leadersKey = ResultsKey();
-    Leaders.clear();
+    leaders.clear();
     if (Race.NumComps < 1)
         return;
     const int run = LeadersRun();
-    const QVector<int> order = SlotsByResult(run);
-    for (int i = 0; i < order.size() && Leaders.size() < LeaderRows; ++i) {
-        if (ResultTime(Race.Comp[order[i]], run) == 0)
+    // Only the ten best are needed: a partial sort, equal results in the list's order as a full stable sort.
+    const int n = Race.NumComps;
+    QVector<QPair<qint32, int>> keyed;
+    keyed.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        keyed.append({ResultKey(Race.Comp[i], run), i});
+    const int top = std::min(n, LeaderRows);
+    std::partial_sort(keyed.begin(), keyed.begin() + top, keyed.end());
+    for (int i = 0; i < top; ++i) {
+        if (ResultTime(Race.Comp[keyed[i].second], run) == 0)
             break;
-        Leaders.append(order[i]);
+        leaders.append(keyed[i].second);
     }
 }
 
 void SingleCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
-    BibToDak.clear();
+    bibToDak.clear();
     Out().DakClearSeries();
-    const int run = Run1ToDak ? 1 : FinalRun;
+    const int run = run1ToDak ? 1 : FinalRun;
     // A sorted copy of the order: the race's competitor list keeps its order while timing.
     const QVector<int> order = SlotsByResult(run);
     QString page;
@@ -1085,7 +1443,7 @@ void SingleCourseModel::LeadersToDak() {
         page += Spaces(30 * (5 - lines));
         Out().DakAddToSeries(page);
     }
-    Out().DakStartSeries(Run1ToDak ? 5 : 6);
+    Out().DakStartSeries(run1ToDak ? 5 : 6);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1101,18 +1459,27 @@ qint64 SingleCourseModel::ResultsKey() const {
     return LastChangeStamp ^ qint64(options);
 }
 
+int SingleCourseModel::PlaceOf(const CompType& comp, int slot, int run) const {
+    if (slot < 1 || slot > Race.NumComps)
+        return CompetitorRank(comp, slot, run);
+    if (placeRuns.isEmpty())
+        placeRuns = {1, 2, FinalRun};
+    const qint64 key = ResultsKey();
+    if (!placeRuns.contains(run)) {
+        placeRuns.append(run); // a run the rows had not shown yet: from now on it is computed with the others
+        placesStamp = -1;
+    }
+    if (placesStamp != key) {
+        places.Compute(placeRuns);
+        placesStamp = key;
+    }
+    return places.Place(slot, run);
+}
+
 QString SingleCourseModel::ResultCell(const CompType& comp, int slot, int run) const {
     if (slot < 1 || slot > Race.NumComps)
         return ResultWithRankText(comp, slot, run);
-    if (rankCacheStamp != ResultsKey()) {
-        rankCache.clear();
-        rankCacheStamp = ResultsKey();
-    }
-    auto it = rankCache.find(run);
-    if (it == rankCache.end() || it->size() != Race.NumComps)
-        it = rankCache.insert(run, CompetitorRanks(run));
-    const int place = (*it)[slot - 1];
-    return ResultWithPlaceText(comp, run, [place] { return place; });
+    return ResultWithPlaceText(comp, run, [&] { return PlaceOf(comp, slot, run); });
 }
 
 QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bib) const {
@@ -1131,7 +1498,7 @@ QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bi
         cells[1] = RunText(n);
     cells[2] = comp->Class;
     cells[3] = comp->Team;
-    cells[4] = (bib == BibToDak ? QStringLiteral("-->") : QString()) + CompetitorName(*comp);
+    cells[4] = (bib == bibToDak ? QStringLiteral("-->") : QString()) + CompetitorName(*comp);
     cells[5] = CityStateText(comp->AddressData);
     if (list == SingleCourseList::OnCourse)
         return cells;
@@ -1144,7 +1511,7 @@ QStringList SingleCourseModel::RowCells(SingleCourseList list, const QString& bi
 }
 
 QStringList SingleCourseModel::OnCourseCells(int slot) const {
-    const OnCourseSlot& s = OnCourse[slot];
+    const OnCourseSlot& s = onCourse[slot];
     QStringList cells = RowCells(SingleCourseList::OnCourse, s.Bib);
     int index = 0;
     const CompType* comp = Competitor(s.Bib, &index);
@@ -1183,9 +1550,9 @@ QStringList SingleCourseModel::IntermediateLineCells(int slot) const {
         return QStringList(SingleCourseColumns);
     IntermediateLineCache& cache = intermediateLines[slot];
     const qint64 key = ResultsKey();
-    if (cache.key != key || cache.bib != OnCourse[slot].Bib) {
+    if (cache.key != key || cache.bib != onCourse[slot].Bib) {
         cache.key = key;
-        cache.bib = OnCourse[slot].Bib;
+        cache.bib = onCourse[slot].Bib;
         cache.cells = MakeIntermediateLineCells(slot);
     }
     return cache.cells;
@@ -1195,7 +1562,7 @@ QStringList SingleCourseModel::MakeIntermediateLineCells(int slot) const {
     QStringList cells(SingleCourseColumns);
     if (slot < 8)
         return cells;
-    const QString bib = OnCourse[slot].Bib;
+    const QString bib = onCourse[slot].Bib;
     int index = 0;
     const CompType* comp = Competitor(bib, &index);
     if (!comp || comp->Times.isEmpty())

@@ -1,5 +1,7 @@
 #include "timing/TimingLog.h"
 
+#include "platform/ProgramPrinter.h"
+
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
@@ -41,6 +43,9 @@ const char* const Unit = "TimingLog";
 // One job on the printer the dialog chose, or on the default printer.
 void PrintOnPrinter(const QStringList& lines, const QString& title, QPrinter* chosen) {
     std::unique_ptr<QPrinter> fallback;
+    // A printer that names no device and no file (no printer was chosen and the system has none) prints nowhere.
+    if (chosen && chosen->printerName().isEmpty() && chosen->outputFileName().isEmpty())
+        chosen = nullptr;
     if (!chosen) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
@@ -195,8 +200,9 @@ void TTimingLogForm::LogCleared() {
 
 void TTimingLogForm::AutoPrintPage(int page) {
     const QString raceFile = QFileInfo(RaceHeader.FileNameLabel).fileName();
+    // On the printer chosen in File > Printer Setup (the system's default until one is chosen).
     PrintPage(AutoPrintPageLines(page, raceFile, ClockNow()),
-              QStringLiteral("Gondrel Software Page ") + QString::number(page));
+              QStringLiteral("Gondrel Software Page ") + QString::number(page), &ProgramPrinter());
 }
 
 void TTimingLogForm::PrintButtonClick() {

@@ -16,6 +16,7 @@
 #include "platform/ShowModal.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringGrid.h"
+#include "race/BackgroundSave.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Options.h"
@@ -55,6 +56,14 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+
+namespace {
+// One housekeeping tick of the main window, and the save it may have handed to the writer thread finished.
+void Housekeeping() {
+    MainForm->Timer1Timer();
+    BackgroundSave::WaitIdle(false);
+}
+} // namespace
 
 namespace {
 
@@ -494,10 +503,10 @@ void TestMainWindow::automaticSaveAfterSecondsPerSave() {
     MainForm->TimeSaved = ClockNow();
 
     clock.Advance(60);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(!QFileInfo::exists(race)); // exactly 60 seconds is not yet "more than"
     clock.Advance(1);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(QFileInfo::exists(race));
     QCOMPARE(MainForm->TimeSaved, ClockNow());
 
@@ -505,7 +514,7 @@ void TestMainWindow::automaticSaveAfterSecondsPerSave() {
     QVERIFY(QFile::remove(race));
     Defaults.SecondsPerSave = 0;
     clock.Advance(3600);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(!QFileInfo::exists(race));
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -520,15 +529,15 @@ void TestMainWindow::housekeepingWaitsForLoadsAndListOperations() {
     clock.Advance(11);
 
     LoadingRaceFile = true;
-    MainForm->Timer1Timer();
+    Housekeeping();
     LoadingRaceFile = false;
     QVERIFY(!QFileInfo::exists(race));
     {
         TListOperation sorting;
-        MainForm->Timer1Timer();
+        Housekeeping();
         QVERIFY(!QFileInfo::exists(race));
     }
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(QFileInfo::exists(race));
 }
 
@@ -546,7 +555,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     Defaults.SecondsPerSave = 1;
     Defaults.MinutesPerBackup = 1;
     clock.Advance(120);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QCOMPARE(ReadBytes(notARace), text);
     QVERIFY(!QDir(BackupFolderFor(notARace)).exists() || QDir(BackupFolderFor(notARace)).isEmpty());
 
@@ -562,7 +571,7 @@ void TestMainWindow::failedLoadIsNotWrittenOver() {
     MainForm->New1Click();
     QVERIFY(QFile::remove(fresh));
     clock.Advance(2);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(QFileInfo::exists(fresh));
     QCOMPARE(ReadBytes(notARace), text);
     QCOMPARE(script.Unexpected(), 0);
@@ -613,7 +622,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
     const QString firstBackup = backups + "/Gondrel Test00001.xml";
 
     clock.Advance(5 * 60 + 1);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QCOMPARE(BackupTime, ClockNow()); // the step ran
     QVERIFY(!QFileInfo::exists(firstBackup));
 
@@ -621,10 +630,10 @@ void TestMainWindow::backupOnlyAfterAChange() {
     FindOrAddCompetitor(QStringLiteral("9"), slot);
     MarkCompetitorChanged(Race.Comp[slot]);
     clock.Advance(60);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(!QFileInfo::exists(firstBackup)); // not before 5 minutes since the last step
     clock.Advance(4 * 60 + 1);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(QFileInfo::exists(firstBackup));
     QVERIFY(ReadBytes(firstBackup).contains("<Bib>9</Bib>"));
 
@@ -632,7 +641,7 @@ void TestMainWindow::backupOnlyAfterAChange() {
     MarkCompetitorChanged(Race.Comp[slot]);
     Defaults.MinutesPerBackup = 0;
     clock.Advance(24 * 3600);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QVERIFY(!QFileInfo::exists(backups + "/Gondrel Test00002.xml"));
     QCOMPARE(script.Unexpected(), 0);
 }
@@ -793,7 +802,7 @@ void TestMainWindow::statusBarCounts() {
     StartUp(script);
     int slot = 0;
     FindOrAddCompetitor(QStringLiteral("1"), slot);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QCOMPARE(MainForm->StatusPanelText(2), QStringLiteral("Jan 5, 2026  10:00:00"));
     QCOMPARE(MainForm->NumCompetitorsLabel->text(), QStringLiteral("1 Competitor,    0 Results"));
     QVERIFY(MainForm->HiddenLabel->isHidden());
@@ -801,10 +810,10 @@ void TestMainWindow::statusBarCounts() {
 
     FindOrAddCompetitor(QStringLiteral("2"), slot);
     HideCompetitor(Race, 2);
-    MainForm->Timer1Timer(); // the same second: the texts wait for the clock to change
+    Housekeeping(); // the same second: the texts wait for the clock to change
     QVERIFY(MainForm->HiddenLabel->isHidden());
     clock.Advance(1);
-    MainForm->Timer1Timer();
+    Housekeeping();
     QCOMPARE(MainForm->StatusPanelText(2), QStringLiteral("Jan 5, 2026  10:00:01"));
     QCOMPARE(MainForm->HiddenLabel->text(), QStringLiteral("1 competitor hidden"));
     QVERIFY(!MainForm->HiddenLabel->isHidden());
@@ -1092,7 +1101,7 @@ void TestMainWindow::screenshots() {
     MainForm->TabSheet1->STLengthEdit[0]->setText(QStringLiteral("100.00"));
     MainForm->TabSheet1->STLengthEdit[1]->setText(QStringLiteral("150.00"));
     MainForm->TabSheet1->STDescriptionEdit[0]->setText(QStringLiteral("speed at bottom of first steep"));
-    MainForm->Timer1Timer();
+    Housekeeping();
     MainForm->resize(1200, 800);
     MainForm->PageControl1->setCurrentWidget(MainForm->HeaderPage);
     QTest::qWait(200);

@@ -114,7 +114,7 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
     MainForm->SingleCourseTiming1Click();
     QVERIFY(SingleCourseForm->isVisible());
     SingleCourseModel& model = SingleCourseForm->Model();
-    QVERIFY(!model.PracticeMode);
+    QVERIFY(!model.PracticeMode());
 
     // Nobody on course yet: the on-course record is empty.
     QTRY_VERIFY_WITH_TIMEOUT(SentTexts(server).contains("*=OC"), 20000);

@@ -51,18 +51,25 @@ public:
     QStringList Only(const QString& prefix) const { return calls.filter(QRegularExpression(u'^' + prefix)); }
 };
 
-// The screen as the registry sees it: showing, speed traps handed to the model.
-class ModelScreen : public TimingScreen {
+// The window of the model, showing: the model is registered as the single course screen and asks this stand-in
+// whether it shows and to pause its poll (counted).
+class ModelScreen : public TimingScreenView {
 public:
-    explicit ModelScreen(SingleCourseModel& model) : model(model) { TimingScreens::Register(this); }
-    ~ModelScreen() override { TimingScreens::Unregister(this); }
-    TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
+    explicit ModelScreen(SingleCourseModel& model) : model(model) {
+        model.SetView(this);
+        TimingScreens::Register(&model);
+    }
+    ~ModelScreen() override {
+        TimingScreens::Unregister(&model);
+        model.SetView(nullptr);
+    }
     bool IsShowing() const override { return showing; }
     void ShowScreen() override { showing = true; }
-    bool BibOnCourse(const QString& bib) const override { return model.BibOnCourse(bib); }
-    void SpeedTrapStartReceived(int trap, qint32 timeMs) override { model.SpeedTrapStartReceived(trap, timeMs); }
-    void SpeedTrapEndReceived(int trap, qint32 timeMs) override { model.SpeedTrapEndReceived(trap, timeMs); }
+    void PausePoll() override { ++pauses; }
+    void ResumePoll() override { ++resumes; }
     bool showing = true;
+    int pauses = 0;
+    int resumes = 0;
 
 private:
     SingleCourseModel& model;

@@ -74,6 +74,9 @@ private slots:
     void impulses();
     void eleventhStartIsNotAssigned();
     void bibOnCourseIsNotStartedAgain();
+    void refusedStartFreesTheStartLine_data();
+    void refusedStartFreesTheStartLine();
+    void startWhileTypingKeepsTheTypedText();
     void nextStartBib_data();
     void nextStartBib();
     void scoreboards_data();
@@ -86,11 +89,18 @@ private slots:
     void falseStartAndItsUndo();
     void falseFinishAndItsUndo();
     void undoDNFKeepsTheStartOrder();
+    void undoDNFActsOnTheCompetitorAskedAbout();
     void passedAndSwaps();
     void dsqAndItsUndo();
     void intervalMenu();
     void minMaxText_data();
     void minMaxText();
+    void minMaxDialogOpensWithTheValuesInForce();
+    void falseStartAndFinishOncePerPress();
+    void practiceRunsClearedAtClose();
+    void compMenuStates_data();
+    void compMenuStates();
+    void intervalMenuState();
     void leadersAndLeadersToDak();
     void forerunnersOnClose();
     void fiftyFirstForerunnerIsRefused();
@@ -217,8 +227,7 @@ void TestSingleCourse::impulses() {
     QFETCH(QStringList, log);
     QFETCH(QStringList, runs);
     QFETCH(int, maximumMs);
-    model->MinimumTime = minimumMs;
-    model->MaximumTime = maximumMs;
+    model->SetMinMaxTimesMs(minimumMs, maximumMs);
     Race.Intermediates.NumIntermediates = 1;
     Race.Intermediates.IntermediateMinTime[1] = intMin1;
     FeedAndPoll(table);
@@ -239,10 +248,10 @@ void TestSingleCourse::eleventhStartIsNotAssigned() {
     QVERIFY(model->TopOccupied());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Start 10:00:33.000 not assigned, too many on course"));
     // The start line keeps its competitor and the test grid is not told.
-    QCOMPARE(model->StartBibKeep, QStringLiteral("11"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("11"));
     QCOMPARE(RunsOf("11"), QString());
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[1].Bib, QStringLiteral("10"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(1).Bib, QStringLiteral("10"));
     // With ten on course the top slot never takes an intermediate.
     Race.Intermediates.NumIntermediates = 1;
     for (int i = 1; i <= 9; ++i)
@@ -262,6 +271,57 @@ void TestSingleCourse::bibOnCourseIsNotStartedAgain() {
     // The start impulse that carries the bib of a competitor on course is refused the same way.
     FeedAndPoll("1 10:00:10.000 10:00:10.000 12");
     QCOMPARE(RunsOf("12"), QStringLiteral("2/10:00:00.000/"));
+}
+
+void TestSingleCourse::refusedStartFreesTheStartLine_data() {
+    QTest::addColumn<bool>("autoAssign");
+    QTest::addColumn<QString>("next");
+    // Without the automatic bibs the forerunner comes next; with them the next racer in the list who is not on
+    // course.
+    QTest::newRow("forerunner") << false << "FA";
+    QTest::newRow("next racer") << true << "14";
+}
+
+void TestSingleCourse::refusedStartFreesTheStartLine() {
+    QFETCH(bool, autoAssign);
+    QFETCH(QString, next);
+    AddRacers(14);
+    RaceHeader.AutoAssignBibButton = autoAssign;
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 12; 1 10:00:05.000 10:00:05.000 13");
+    model->PutOnStartLine("12"); // the operator puts a competitor on course back on the start line
+    FeedAndPoll("1 10:00:10.000 10:00:10.000");
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("Start 10:00:10.000 not assigned, bib 12 already on course"));
+    QCOMPARE(model->StartBibKeep(), next);
+    QCOMPARE(model->StartCell(), next);
+    // The next start is taken, and the finishes go to those on course in start order.
+    FeedAndPoll("1 10:00:20.000 10:00:20.000; 2 10:01:00.000 10:01:00.000; 2 10:01:10.000 10:01:10.000; "
+                "2 10:01:30.000 10:01:30.000");
+    QCOMPARE(RunsOf("12"), QStringLiteral("1/10:00:00.000/10:01:00.000"));
+    QCOMPARE(RunsOf("13"), QStringLiteral("1/10:00:05.000/10:01:10.000"));
+    QCOMPARE(RunsOf(next), QStringLiteral("1/10:00:20.000/10:01:30.000"));
+}
+
+void TestSingleCourse::startWhileTypingKeepsTheTypedText() {
+    AddRacers(14);
+    // "1" typed, a start, "2" typed, Enter: the start went to FA, and 12 is on the start line.
+    model->StartLineKey(u'1', false);
+    FeedAndPoll("1 10:00:00.000 10:00:00.000");
+    QCOMPARE(RunsOf("FA"), QStringLiteral("2/10:00:00.000/"));
+    QCOMPARE(model->StartCell(), QStringLiteral("1"));
+    QVERIFY(model->StartLineTyping());
+    model->StartLineKey(u'2', false);
+    model->StartLineConfirm(QString());
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("12"));
+    QCOMPARE(RunsOf("FA2"), QStringLiteral("-"));
+    FeedAndPoll("1 10:00:20.000 10:00:20.000");
+    QCOMPARE(RunsOf("12"), QStringLiteral("2/10:00:20.000/"));
+    // A start carrying its bib while the operator types: the typed text still stays.
+    model->StartLineKey(u'7', false);
+    FeedAndPoll("1 10:00:30.000 10:00:30.000 5");
+    QCOMPARE(RunsOf("5"), QStringLiteral("2/10:00:30.000/"));
+    QCOMPARE(model->StartCell(), QStringLiteral("7"));
+    model->StartLineConfirm(QString());
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("7"));
 }
 
 void TestSingleCourse::nextStartBib_data() {
@@ -330,7 +390,7 @@ void TestSingleCourse::scoreboards() {
 }
 
 void TestSingleCourse::maximumTimeDecidedInThePollOnTheMonotonicClock() {
-    model->MaximumTime = 90000;
+    model->SetMinMaxTimesMs(0, 90000);
     FeedAndPoll("1 10:00:00.000 10:00:00.000 9");
     // The PC clock goes back an hour (a clock change): the monotonic clock still counts 91 s.
     clock->mono += 91000;
@@ -343,8 +403,8 @@ void TestSingleCourse::maximumTimeDecidedInThePollOnTheMonotonicClock() {
     model->PollTick();
     QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 9"));
     QVERIFY(!model->BottomOccupied());
-    QCOMPARE(model->Trash.first().Bib, QStringLiteral("9"));
-    QCOMPARE(model->Trash.first().RunText, QStringLiteral("Run 1"));
+    QCOMPARE(model->Trash().first().Bib, QStringLiteral("9"));
+    QCOMPARE(model->Trash().first().RunText, QStringLiteral("Run 1"));
     QCOMPARE(RunsOf("9"), QStringLiteral("2/10:00:00.000/"));
 }
 
@@ -379,15 +439,15 @@ void TestSingleCourse::runningTimeAcrossMidnight() {
 }
 
 void TestSingleCourse::netTimes() {
-    model->NetTimeRun = 2;
+    model->SetNetTimeRun(2);
     model->NetTimeReceived(12, -1);
     QCOMPARE(TimeEntryCount(Race.Comp[1]), 2);
     QCOMPARE(Race.Comp[1].Times[1].Status, StatusDNF);
-    QCOMPARE(model->Trash.first().Bib, QStringLiteral("12"));
-    QCOMPARE(model->Trash.first().RunText, QStringLiteral("Run 2"));
+    QCOMPARE(model->Trash().first().Bib, QStringLiteral("12"));
+    QCOMPARE(model->Trash().first().RunText, QStringLiteral("Run 2"));
     model->NetTimeReceived(12, 61230);
     QCOMPARE(ResultTime(Race.Comp[1], 2), 61230);
-    QVERIFY(model->Trash.isEmpty());
+    QVERIFY(model->Trash().isEmpty());
     QCOMPARE(model->FinishedBib(1), QStringLiteral("12"));
     QCOMPARE(LogAfter(logStart), (QStringList{"DNF bib 12   run 2", "Elapsed 1:01.230 bib 12   run 2"}));
     QVERIFY(outputs->Only("Result").isEmpty());
@@ -431,7 +491,7 @@ void TestSingleCourse::falseStartAndItsUndo() {
     FeedAndPoll("1 10:00:00.000 10:00:00.100 1; 1 10:00:10.000 10:00:10.100 2; 1 10:00:20.000 10:00:20.100 3");
     model->FalseStart();
     QCOMPARE(RunsOf("3"), QString());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("3"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("3"));
     QCOMPARE(model->OnCourseCount(), 2);
     QCOMPARE(TimingLogLines.last(), QStringLiteral("False start,  bib 3"));
     QVERIFY(UndoListButtonShown(SingleFalseStartUndo));
@@ -460,15 +520,15 @@ void TestSingleCourse::falseFinishAndItsUndo() {
                 "2 10:01:00.000 10:01:00.000");
     QVERIFY(model->FalseFinishEnabled());
     model->FalseFinish();
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("2"));
-    QCOMPARE(model->OnCourse[8].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("2"));
+    QCOMPARE(model->OnCourse(8).Bib, QStringLiteral("3"));
     QCOMPARE(RunsOf("1"), QStringLiteral("3/10:00:00.000/"));
-    QVERIFY(model->Finished.isEmpty());
+    QVERIFY(model->Finished().isEmpty());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("False finish, bib 1"));
     // The operator lets bib 2 pass bib 1, then undoes the false finish: the finish goes to bib 2.
-    model->CompMenuAction(3, 2, OnCourseGridRow(9), "2");
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("2"));
+    model->CompMenuAction(CompMenuCode::PassedBib, MenuGrid::OnCourse, OnCourseGridRow(9), "2");
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("2"));
     model->UndoFalseFinish();
     QCOMPARE(RunsOf("2"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(LogAfter(TimingLogCount - 4),
@@ -479,62 +539,87 @@ void TestSingleCourse::falseFinishAndItsUndo() {
 void TestSingleCourse::undoDNFKeepsTheStartOrder() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 1; 1 10:00:10.000 10:00:10.000 2; 1 10:00:20.000 10:00:20.000 3");
     model->SetDNF("2");
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("3"));
     QVERIFY(model->CanUndoDNF(1));
     model->UndoDNF(1);
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("1"));
-    QCOMPARE(model->OnCourse[9].Bib, QStringLiteral("2"));
-    QCOMPARE(model->OnCourse[8].Bib, QStringLiteral("3"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("1"));
+    QCOMPARE(model->OnCourse(9).Bib, QStringLiteral("2"));
+    QCOMPARE(model->OnCourse(8).Bib, QStringLiteral("3"));
     QCOMPARE(RunsOf("2"), QStringLiteral("3/10:00:10.000/"));
-    QVERIFY(model->Trash.isEmpty());
+    QVERIFY(model->Trash().isEmpty());
     QCOMPARE(LogAfter(TimingLogCount - 2), (QStringList{"DNF bib 2", "Undo DNF bib 2 2"}));
     // A DNF given twice is one row of the trash list.
     model->SetDNF("3");
     model->SetDNF("3");
-    QCOMPARE(model->Trash.size(), 1);
+    QCOMPARE(model->Trash().size(), 1);
+}
+
+void TestSingleCourse::undoDNFActsOnTheCompetitorAskedAbout() {
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 7; 1 10:00:10.000 10:00:10.000 8");
+    model->SetDNF("7");
+    // While the question about bib 7 is open, bib 8 becomes DNF too and takes row 1 of the trash list.
+    QString asked;
+    bool busyMeanwhile = false;
+    model->TrashClick(1, [&](const QString& bib) {
+        asked = bib;
+        busyMeanwhile = model->BusyWorking();
+        model->SetDNF("8");
+        return true;
+    });
+    QCOMPARE(asked, QStringLiteral("7"));
+    QVERIFY(busyMeanwhile); // a poll tick meanwhile does nothing
+    QCOMPARE(screen->pauses, 1);
+    QCOMPARE(screen->resumes, 1);
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("7"));
+    QCOMPARE(model->Trash().size(), 1);
+    QCOMPARE(model->Trash()[0].Bib, QStringLiteral("8"));
+    // No: nothing changes.
+    model->TrashClick(1, [](const QString&) { return false; });
+    QCOMPARE(model->Trash().size(), 1);
+    QCOMPARE(model->OnCourseCount(), 1);
 }
 
 void TestSingleCourse::passedAndSwaps() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 5; 1 10:00:10.000 10:00:10.000 6");
     // Bib 6 in slot 9 passed bib 5: it gets the next finish.
-    model->CompMenuAction(3, 2, OnCourseGridRow(9), "6");
+    model->CompMenuAction(CompMenuCode::PassedBib, MenuGrid::OnCourse, OnCourseGridRow(9), "6");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 6 passed bib 5"));
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("6"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("6"));
     FeedAndPoll("2 10:01:00.000 10:01:00.000; 2 10:01:20.000 10:01:20.000");
     QCOMPARE(RunsOf("6"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(RunsOf("5"), QStringLiteral("1/10:00:00.000/10:01:20.000"));
     // Swap with start on the second finished row: its run goes to the competitor on the start line.
     model->PutOnStartLine("7");
     QCOMPARE(model->FinishedBib(2), QStringLiteral("6"));
-    model->CompMenuAction(5, 3, 0, "6");
+    model->CompMenuAction(CompMenuCode::SwapWithStart, MenuGrid::Finished, 0, "6");
     QCOMPARE(RunsOf("7"), QStringLiteral("1/10:00:10.000/10:01:00.000"));
     QCOMPARE(RunsOf("6"), QString());
     QCOMPARE(model->FinishedBib(2), QStringLiteral("7"));
-    QCOMPARE(model->StartBibKeep, QStringLiteral("6"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("6"));
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Starter, bib 7 swapped with bib 6"));
     // Swap with finisher from the on-course list: the runner takes the finish, the finisher is back on course.
     FeedAndPoll("1 10:02:00.000 10:02:00.000");
-    model->CompMenuAction(6, 2, OnCourseGridRow(10), "6");
+    model->CompMenuAction(CompMenuCode::SwapWithFinisher, MenuGrid::OnCourse, OnCourseGridRow(10), "6");
     QCOMPARE(RunsOf("6"), QStringLiteral("1/10:02:00.000/10:01:20.000"));
     QCOMPARE(RunsOf("5"), QStringLiteral("2/10:00:00.000/"));
-    QCOMPARE(model->OnCourse[10].Bib, QStringLiteral("5"));
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("5"));
     QCOMPARE(model->FinishedBib(1), QStringLiteral("6"));
 }
 
 void TestSingleCourse::dsqAndItsUndo() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 5; 1 10:00:10.000 10:00:10.000 6; 2 10:01:00.000 10:01:00.000");
-    model->CompMenuAction(7, 3, 0, "5");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::Finished, 0, "5");
     QCOMPARE(Race.Comp[1].Times.last().Status, StatusDSQ);
-    model->CompMenuAction(7, 3, 0, "5");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::Finished, 0, "5");
     QCOMPARE(Race.Comp[1].Times.last().Status, StatusFinished);
-    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::OnCourse, OnCourseGridRow(10), "6");
     clock->Advance(5000);
     QCOMPARE(model->OnCourseCells(10)[6].endsWith(QStringLiteral(" DSQ")), true);
-    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::OnCourse, OnCourseGridRow(10), "6");
     QCOMPARE(Race.Comp[2].Times.last().Status, StatusDNS);
     // A DSQ run stays DSQ when it finishes.
-    model->CompMenuAction(7, 2, OnCourseGridRow(10), "6");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::OnCourse, OnCourseGridRow(10), "6");
     FeedAndPoll("2 10:02:00.000 10:02:00.000");
     QCOMPARE(Race.Comp[2].Times.last().Status, StatusDSQ);
     QCOMPARE(TimingLogLines.filter("DSQ to bib").size(), 5);
@@ -545,11 +630,11 @@ void TestSingleCourse::intervalMenu() {
     FeedAndPoll("1 10:00:00.000 10:00:00.000 5; 3 10:00:20.000 10:00:20.000");
     TimeType& run = Race.Comp[1].Times.last();
     QCOMPARE(run.Int[1], Ms("10:00:20.000"));
-    model->IntervalMenuAction("5", 2, 2, 0);
+    model->IntervalMenuAction("5", IntervalMenuCode::IntMissed, 2, 0);
     QCOMPARE(run.Int[2], -1);
-    model->IntervalMenuAction("5", 2, 2, 0);
+    model->IntervalMenuAction("5", IntervalMenuCode::IntMissed, 2, 0);
     QCOMPARE(run.Int[2], 0);
-    model->IntervalMenuAction("5", 1, 1, 0);
+    model->IntervalMenuAction("5", IntervalMenuCode::FalseInt, 1, 0);
     QCOMPARE(run.Int[1], 0);
     QCOMPARE(LogAfter(TimingLogCount - 3),
              (QStringList{"Bib 5    intermeditae 2 missed run 1", "Bib 5    undo missed interval 2 run 1",
@@ -569,10 +654,131 @@ void TestSingleCourse::minMaxText() {
     QFETCH(QString, text);
     QFETCH(int, ms);
     QCOMPARE(SingleCourseModel::MinMaxTextToMS(text), ms);
-    model->MinimumTime = ms;
+    model->SetMinMaxTimesMs(ms, 0);
     QCOMPARE(model->MinimumTimeLabel(),
              ms == 0 ? QStringLiteral("Minimum Time:  none")
                      : QStringLiteral("Minimum Time   ") + MSToTimeText(ms, 5, 0) + QStringLiteral(".00"));
+}
+
+void TestSingleCourse::minMaxDialogOpensWithTheValuesInForce() {
+    // What the dialog shows gives the same value back, so OK keeps the times in force.
+    for (qint32 ms : {0, 45000, 60000, 65000, 605000}) {
+        const QString text = SingleCourseModel::MinMaxMSToText(ms);
+        QCOMPARE(SingleCourseModel::MinMaxTextToMS(text), ms);
+    }
+    QCOMPARE(SingleCourseModel::MinMaxMSToText(65000), QStringLiteral("1:05"));
+    QCOMPARE(SingleCourseModel::MinMaxMSToText(0), QString());
+    model->SetMinMaxTimes("30", "2:00");
+    QCOMPARE(model->MinimumTime(), 30000);
+    QCOMPARE(model->MaximumTime(), 120000);
+}
+
+void TestSingleCourse::falseStartAndFinishOncePerPress() {
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 1; 1 10:00:10.000 10:00:10.000 2");
+    clock->Advance(1000);
+    model->FalseStartPressed();
+    clock->Advance(200);
+    model->FalseStartPressed(); // the same press bouncing
+    QCOMPARE(model->OnCourseCount(), 1);
+    clock->Advance(400);
+    model->ButtonsLaidOut(); // the buttons moved under the pointer
+    clock->Advance(100);
+    model->FalseStartPressed();
+    QCOMPARE(model->OnCourseCount(), 1);
+    clock->Advance(500);
+    model->FalseStartPressed(); // a new press
+    QCOMPARE(model->OnCourseCount(), 0);
+
+    FeedAndPoll("1 10:01:00.000 10:01:00.000 3; 2 10:02:00.000 10:02:00.000; 1 10:02:10.000 10:02:10.000 4;"
+                "2 10:02:40.000 10:02:40.000");
+    clock->Advance(1000);
+    model->FalseFinishPressed();
+    model->FalseFinishPressed();
+    QCOMPARE(model->OnCourseCount(), 1);
+    QCOMPARE(model->OnCourse(10).Bib, QStringLiteral("4"));
+}
+
+void TestSingleCourse::practiceRunsClearedAtClose() {
+    AddRacers(3);
+    model->timerSet = false;
+    model->Show();
+    QVERIFY(model->PracticeMode());
+    int index = 0;
+    QVERIFY(FindCompetitor("2", index));
+    TimeType real; // a run from before the session stays
+    real.Status = StatusFinished;
+    real.Start = TenAM - 3600000;
+    real.Finish = real.Start + 3710;
+    Race.Comp[index].Times.append(real);
+    model->PutOnStartLine("2");
+    model->PracticeStart();
+    clock->Advance(28000);
+    model->PracticeFinish();
+    model->PutOnStartLine("3");
+    model->PracticeStart();
+    model->SetDNF("3");
+    QCOMPARE(model->PracticeRunCount(), 2);
+    model->ClearPracticeRuns();
+    QCOMPARE(model->PracticeRunCount(), 0);
+    QCOMPARE(RunsOf("2"), QStringLiteral("1/9:00:00.000/9:00:03.710"));
+    QCOMPARE(RunsOf("3"), QString());
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("2 practice runs cleared"));
+}
+
+void TestSingleCourse::compMenuStates_data() {
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<QString>("expected"); // dnf dsq edit passedBib passedBy swapStart swapFinisher todFix | captions
+    QTest::newRow("start line") << 1 << 0 << "FA"
+                                << "00000010 | &Passed bib . . . | &Was passed by bib . . .";
+    QTest::newRow("on course, bottom") << 2 << 10 << "1"
+                                       << "11101111 | &Passed bib . . . | &Was passed by bib 2";
+    QTest::newRow("on course, middle") << 2 << 9 << "2"
+                                       << "11111111 | &Passed bib 1 | &Was passed by bib 3";
+    QTest::newRow("on course, newest") << 2 << 8 << "3"
+                                       << "11110111 | &Passed bib 2 | &Was passed by bib . . .";
+    QTest::newRow("finished, DSQ") << 3 << 0 << "5"
+                                   << "11100101 | &Passed bib . . . | &Was passed by bib . . . | "
+                                      "Undo DS&Q";
+}
+
+void TestSingleCourse::compMenuStates() {
+    QFETCH(int, grid);
+    QFETCH(int, slot);
+    QFETCH(QString, bib);
+    QFETCH(QString, expected);
+    AddRacers(5);
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 5; 2 10:00:30.000 10:00:30.000; 1 10:01:00.000 10:01:00.000 1; "
+                "1 10:01:10.000 10:01:10.000 2; 1 10:01:20.000 10:01:20.000 3");
+    model->CompMenuAction(CompMenuCode::DSQ, MenuGrid::Finished, 0, "5");
+    const CompMenuState m = model->CompMenu(MenuGrid(grid), slot == 0 ? 0 : OnCourseGridRow(slot), bib);
+    const auto b = [](bool on) { return on ? u'1' : u'0'; };
+    QString got;
+    for (bool on : {m.dnf, m.dsq, m.edit, m.passedBib, m.passedBy, m.swapWithStart, m.swapWithFinisher})
+        got += b(on);
+    got += m.todFix == 1 ? u'1' : u'0';
+    got += QStringLiteral(" | ") + m.passedBibCaption + QStringLiteral(" | ") + m.passedByCaption;
+    if (grid == 3)
+        got += QStringLiteral(" | ") + m.dsqCaption;
+    QCOMPARE(got, expected);
+    QCOMPARE(m.caption, QStringLiteral("Bib - ") + bib);
+}
+
+void TestSingleCourse::intervalMenuState() {
+    AddRacers(3);
+    Race.Intermediates.NumIntermediates = 3;
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 1; 3 10:00:20.000 10:00:20.000");
+    model->IntervalMenuAction("1", IntervalMenuCode::IntMissed, 2, 0);
+    const IntervalMenuState m = model->IntervalMenu("1");
+    QCOMPARE(m.caption, QStringLiteral("Bib - 1 Int/Sp"));
+    QCOMPARE(m.falseInt1, 1);
+    QCOMPARE(m.falseInt[2], true); // a missed mark counts as there
+    QCOMPARE(m.falseInt[3], true); // the race has it
+    QCOMPARE(m.falseInt[4], false);
+    QCOMPARE(m.missedCaption[1], QStringLiteral("&Int 1 missed"));
+    QCOMPARE(m.missedCaption[2], QStringLiteral("undo I&nt 2 missed"));
+    QCOMPARE(m.falseSpeed[1], false);
 }
 
 void TestSingleCourse::leadersAndLeadersToDak() {
@@ -585,8 +791,8 @@ void TestSingleCourse::leadersAndLeadersToDak() {
         run.Finish = TenAM + 60000 + (13 - i) * 1000;
     }
     model->RefreshLeaders();
-    QCOMPARE(model->Leaders.size(), 10);
-    QCOMPARE(model->Leaders.first(), 12);
+    QCOMPARE(model->Leaders().size(), 10);
+    QCOMPARE(model->Leaders().first(), 12);
     QCOMPARE(model->RowCells(SingleCourseList::Leaders, "12")[1], QString());
     const QStringList before = Bibs();
     model->LeadersToDak();
@@ -621,9 +827,8 @@ void TestSingleCourse::fiftyFirstForerunnerIsRefused() {
         int slot = 0;
         FindOrAddCompetitor(QStringLiteral("F%1").arg(i), slot);
     }
-    model->StartCell = "F51";
-    model->StartLineCheck();
-    QCOMPARE(model->StartBibKeep, QStringLiteral("FA"));
+    model->StartLineConfirm("F51");
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("FA"));
     QCOMPARE(Race.Comp[5000].Bib, QStringLiteral("5000"));
 }
 

@@ -77,7 +77,7 @@ void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
     RecordingModel model;
     ModelScreen screen(model);
     model.Show();
-    QVERIFY(!model.PracticeMode);
+    QVERIFY(!model.PracticeMode());
 
     // Starts every 20 s; the intermediate after 30 s and the finish after 60 s, each a little later for later
     // bibs, so that up to four are on course and the finish order is the start order.
@@ -98,7 +98,7 @@ void TestSingleCourseRace::thirtyCompetitorsFromAPtyTimer() {
         model.PollTick();
     }
     QCOMPARE(model.OnCourseCount(), 0);
-    QCOMPARE(model.Finished.size(), FinishedRowsMax);
+    QCOMPARE(model.Finished().size(), FinishedRowsMax);
     int index = 0;
     QVERIFY(FindCompetitor("30", index));
     QCOMPARE(ResultTime(Race.Comp[index], 1), 60000 + 30 * 347 / 10 * 10);

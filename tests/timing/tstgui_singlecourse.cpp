@@ -5,6 +5,7 @@
 #include "SingleCourseFixture.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramPrinter.h"
 #include "platform/SerialLink.h"
 #include "platform/ShowModal.h"
 #include "platform/StringGrid.h"
@@ -20,6 +21,7 @@
 #include "support/TestEnv.h"
 #include "timing/EditIntervalMinTimes.h"
 #include "timing/IntervalPopUp.h"
+#include "timing/SetMinimumTime.h"
 #include "timing/SingleCourse.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogText.h"
@@ -29,9 +31,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,9 +56,13 @@ private slots:
     void clickMenuPausesItsCaller();
     void closingWithCompetitorsOnCourseIsRefused();
     void undoButtonsFollowTheirLists();
+    void practiceRunsOfferedForClearingAtClose();
     void logPagesAndFind();
     void logTextFileInTheDocumentsFolder();
     void automaticPrintingOutsideTheImpulse();
+    void automaticPrintGoesToThePrinterChosen();
+    void minMaxDialogKeepsTheValuesOnOK();
+    void dialogsOpenAboveTheTimingScreen();
     void logLinesToASerialPort();
     void printingPagesFromTheDialog();
     void menuClosedWithItsCloseBoxChangesNothing();
@@ -123,7 +131,7 @@ void TestSingleCourseWindow::practiceRaceWithTheKeysAlone() {
     SingleCourseForm->SingleCourseTimerTimer();
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(6, 11).trimmed(), QStringLiteral("1:00"));
     // The live results read the list from the bottom slot up.
-    const QList<OnCourseRow> rows = SingleCourseForm->OnCourseRows();
+    const QList<OnCourseRow> rows = SingleCourseForm->Model().OnCourseRows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].bib, QStringLiteral("7"));
     QCOMPARE(rows[0].timeText, QStringLiteral("1:00"));
@@ -140,7 +148,8 @@ void TestSingleCourseWindow::practiceRaceWithTheKeysAlone() {
     SingleCourseForm->SingleCourseTimerTimer();
     QCOMPARE(SingleCourseForm->LeadersGrid->Cell(0, 1), QStringLiteral("7"));
     QCOMPARE(SingleCourseForm->LeadersGrid->Cell(0, 2), QString());
-    // Nobody on course: the window closes and the forerunners leave the race.
+    // Nobody on course: the window closes (the practice runs kept) and the forerunners leave the race.
+    script.Answer(mrNo, "Clear the 2 practice runs timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
     int index = 0;
@@ -159,7 +168,7 @@ void TestSingleCourseWindow::startLineTyping() {
     QVERIFY(!SingleCourseForm->StartMessageLabel->isVisible());
     QTest::keyClick(start, Qt::Key_Return);
     QVERIFY(SingleCourseForm->StartMessageLabel->isVisible());
-    QCOMPARE(model->StartBibKeep, QStringLiteral("F12"));
+    QCOMPARE(model->StartBibKeep(), QStringLiteral("F12"));
     int index = 0;
     QVERIFY(FindCompetitor("F12", index));
     // An emptied cell puts the previous competitor back.
@@ -176,7 +185,7 @@ void TestSingleCourseWindow::clickMenuPausesItsCaller() {
     bool pausedWhileOpen = true;
     QString caption;
     SetShowModalHandler([&](QDialog& form) {
-        pausedWhileOpen = !SingleCourseForm->SingleCourseTimer->isActive() && model->BusyWorking;
+        pausedWhileOpen = !SingleCourseForm->SingleCourseTimer->isActive() && model->BusyWorking();
         caption = form.windowTitle();
         auto* menu = qobject_cast<TTimingPopUpForm*>(&form);
         menu->DNFLabel->click();
@@ -186,7 +195,7 @@ void TestSingleCourseWindow::clickMenuPausesItsCaller() {
     QVERIFY(pausedWhileOpen);
     QCOMPARE(caption, QStringLiteral("Bib - FA"));
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
-    QVERIFY(!model->BusyWorking);
+    QVERIFY(!model->BusyWorking());
     QCOMPARE(SingleCourseForm->TrashGrid->Cell(0, 1), QStringLiteral("FA"));
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QString());
     // The trash list puts it back after the question.
@@ -207,8 +216,31 @@ void TestSingleCourseWindow::closingWithCompetitorsOnCourseIsRefused() {
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
     QCOMPARE(script.Unexpected(), 0);
     model->PracticeFinish();
+    // The practice run made here is offered for clearing; No keeps it.
+    script.Answer(mrNo, "Clear the 1 practice run timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void TestSingleCourseWindow::practiceRunsOfferedForClearingAtClose() {
+    DialogScript script;
+    ShowForm(script);
+    model->PracticeStart();
+    clock->Advance(28000);
+    model->PracticeFinish();
+    model->PutOnStartLine("3");
+    model->PracticeStart();
+    clock->Advance(3000);
+    model->PracticeFinish();
+    script.Answer(mrYes, "Clear the 2 practice runs timed in this session?");
+    SingleCourseForm->close();
+    QVERIFY(!SingleCourseForm->isVisible());
+    QCOMPARE(script.Unexpected(), 0);
+    int index = 0;
+    QVERIFY(FindCompetitor("3", index));
+    QCOMPARE(TimeEntryCount(Race.Comp[index]), 0);
+    QVERIFY(TimingLogLines.contains(QStringLiteral("2 practice runs cleared")));
 }
 
 void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
@@ -218,6 +250,7 @@ void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
     model->PracticeStart();
     SingleCourseForm->DrawAll();
     QVERIFY(SingleCourseForm->FalseStartButton->isEnabled());
+    clock->Advance(1000); // a press a moment after the window was laid out
     SingleCourseForm->FalseStartButton->click();
     QVERIFY(SingleCourseForm->UndoFSButton->isVisible());
     QCOMPARE(SingleCourseForm->OnCourseGrid->Cell(0, 11), QString());
@@ -227,6 +260,7 @@ void TestSingleCourseWindow::undoButtonsFollowTheirLists() {
     model->PracticeFinish();
     SingleCourseForm->DrawAll();
     QVERIFY(SingleCourseForm->FalseFinishButton->isEnabled());
+    clock->Advance(1000);
     SingleCourseForm->FalseFinishButton->click();
     QVERIFY(SingleCourseForm->UndoFFButton->isVisible());
     for (int s = 0; s < 30; ++s)
@@ -315,6 +349,58 @@ void TestSingleCourseWindow::automaticPrintingOutsideTheImpulse() {
     QTest::qWait(20);
     QCOMPARE(titles.size(), 1);
     RaceHeader.AutoPrintCheckBox = false;
+}
+
+void TestSingleCourseWindow::automaticPrintGoesToThePrinterChosen() {
+    // File > Printer Setup chose printing into a PDF file: the full page goes there.
+    const QString pdf = env->MakeFolder(QStringLiteral("print")) + QStringLiteral("/page.pdf");
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    RaceHeader.AutoPrintCheckBox = true;
+    for (int i = 1; i <= 55; ++i)
+        AddToLog(QStringLiteral("line %1").arg(i), true);
+    QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    RaceHeader.AutoPrintCheckBox = false;
+    printer.setOutputFileName(QString());
+}
+
+void TestSingleCourseWindow::minMaxDialogKeepsTheValuesOnOK() {
+    DialogScript script;
+    ShowForm(script);
+    model->SetMinMaxTimes("45", "2:30");
+    QStringList shown;
+    SetShowModalHandler([&](QDialog& form) {
+        auto& d = static_cast<TSetMinimumTimeForm&>(form);
+        shown << d.MinimumTimeEdit->text() << d.MaximumTimeEdit->text();
+        return int(QDialog::Accepted); // Enter
+    });
+    SingleCourseForm->MinMaxTimeButtonClick();
+    SetShowModalHandler({});
+    QCOMPARE(shown, QStringList({"45", "2:30"}));
+    QCOMPARE(model->MinimumTime(), 45000);
+    QCOMPARE(model->MaximumTime(), 150000);
+    QCOMPARE(SingleCourseForm->MaximumTimeLabel->text(), model->MaximumTimeLabel());
+}
+
+void TestSingleCourseWindow::dialogsOpenAboveTheTimingScreen() {
+    DialogScript script;
+    ShowForm(script);
+    // The timing screen stays on top: a dialog opened from another window belongs over it and stays on top too.
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QCOMPARE(DialogParent(), static_cast<QWidget*>(SingleCourseForm));
+    QDialog dialog(&other);
+    PlaceDialogOnTop(dialog);
+    QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    SingleCourseForm->hide();
+    QDialog later(&other);
+    PlaceDialogOnTop(later);
+    QVERIFY(!(later.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestSingleCourseWindow::logLinesToASerialPort() {
@@ -491,7 +577,7 @@ void TestSingleCourseWindow::screenshots() {
     }
     ShowForm(script);
     SingleCourseForm->resize(1000, 640);
-    model->PracticeMode = true;
+    QVERIFY(model->PracticeMode());
     for (int i = 1; i <= 9; ++i) {
         model->PutOnStartLine(QString::number(i));
         model->StartReceived(0, clock->tod / 1000 * 1000, clock->tod);
@@ -509,7 +595,7 @@ void TestSingleCourseWindow::screenshots() {
     TimingLogForm->ShowLog();
     TimingLogForm->resize(640, 520);
     QVERIFY(TimingLogForm->grab().save(folder + "/timinglog.png"));
-    model->BusyWorking = false;
+    QVERIFY(!model->BusyWorking());
     for (int i = 0; i < 4; ++i)
         model->FinishReceived(0, clock->tod + i * 5000);
     SingleCourseForm->close();

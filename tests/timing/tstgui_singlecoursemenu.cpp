@@ -42,7 +42,8 @@ void TestSingleCourseMenu::openedFromTheTimingMenu() {
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(SingleCourseForm && TimingLogForm);
-    QCOMPARE(TimingScreens::Get(TimingScreenKind::SingleCourse), static_cast<TimingScreen*>(SingleCourseForm));
+    QCOMPARE(TimingScreens::Get(TimingScreenKind::SingleCourse),
+             static_cast<TimingScreen*>(&SingleCourseForm->Model()));
     script.Clear();
     script.Answer(mrOk, "Never use practice times as real times!");
     MainForm->SingleCourseTiming1Click();
@@ -76,8 +77,7 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
     MainForm->SingleCourseTiming1Click();
     QVERIFY(SingleCourseForm->isVisible());
     SingleCourseModel& model = SingleCourseForm->Model();
-    model.StartCell = QStringLiteral("2");
-    model.StartLineCheck();
+    model.StartLineConfirm(QStringLiteral("2"));
     const qint32 start = 36000000;
     model.StartReceived(0, start, NowMS());
     SingleCourseForm->DrawAll();
@@ -109,8 +109,9 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
     QCOMPARE(c.Times[0].Finish, start + 45250);
     QCOMPARE(c.Times[0].Status, 1);
     QCOMPARE(SingleCourseForm->FinishedGrid->Cell(0, 1), QStringLiteral("2"));
-    QVERIFY(!model.BusyWorking);
+    QVERIFY(!model.BusyWorking());
     QVERIFY(SingleCourseForm->SingleCourseTimer->isActive());
+    script.Answer(mrNo, "Clear the 1 practice run timed in this session?");
     SingleCourseForm->close();
     QVERIFY(!SingleCourseForm->isVisible());
     QCOMPARE(script.Unexpected(), 0);

@@ -1,6 +1,7 @@
 #include "support/gui/RunningProgram.h"
 
 #include "timerinput/TimingScreen.h"
+#include "timing/SingleCourse.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/Program.h"
@@ -33,6 +34,9 @@ void RunningProgram::Stop() {
         for (int k = 0; k < TimingScreenCount; ++k)
             if (auto* w = dynamic_cast<QWidget*>(TimingScreens::Get(TimingScreenKind(k))))
                 w->hide();
+        // The single course screen's registered object is its model; the window is hidden itself.
+        if (SingleCourseForm)
+            SingleCourseForm->hide();
         MainForm->close();
     }
     DestroyStartUpForms();
