@@ -11,6 +11,7 @@
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <QRegularExpression>
 
@@ -109,11 +110,15 @@ void DifferentialModel::Show() {
     TimeSequence = Recorder().TimeSequence;
     EmptyQueue();
     Polling = true;
+    if (registered)
+        TimingSave::ScreenOpened(Kind()); // the log is saved with the race while the screen shows
     emit Changed();
 }
 
 void DifferentialModel::Close() {
     Polling = false;
+    if (registered)
+        TimingSave::ScreenClosed();
     emit Changed();
 }
 

@@ -11,6 +11,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <QSet>
 #include <algorithm>
@@ -188,6 +189,10 @@ void XCModel::Show() {
     leadersKey = -1;
     FillLeaders();
     CanoeSlalomScoreboardChar = u' ';
+    // After an unclean end the bibs that were waiting at the finish come back, the longest waiting at the head.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind()))
+        if (Competitor(run.Bib) && !BibWaiting(FinishQueue, run.Bib))
+            AddBibAtTop(FinishQueue, run.Bib);
     emit Changed();
 }
 
@@ -206,6 +211,7 @@ void XCModel::Close() {
     StartQueue = XCQueue{};
     FinishQueue = XCQueue{};
     Polling = false;
+    TimingSave::ScreenClosed();
     emit Changed();
 }
 
