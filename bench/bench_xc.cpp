@@ -2,6 +2,7 @@
 //   XCPollTick      one XC poll tick on a race of 5000: 200 bibs waiting at the finish (their elapsed column
 //                   rewritten), 1000 finished, the leaders refreshed after the results changed and every cell
 //                   the window draws of both queues, both done lists and the leaders
+//   XCPollTickQuiet the same tick when no result changed since the last one (the leaders kept)
 //   DiffPollTick    one differential poll tick with a pair on course, the live margin counting
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
@@ -77,6 +78,17 @@ void BM_XCPollTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_XCPollTick)->Unit(benchmark::kMicrosecond);
+
+void BM_XCPollTickQuiet(benchmark::State& state) {
+    BenchXCModel model;
+    FillXCRace(model);
+    for (auto _ : state) {
+        model.PollTick();
+        model.FillLeaders();
+        benchmark::DoNotOptimize(DrawXC(model));
+    }
+}
+BENCHMARK(BM_XCPollTickQuiet)->Unit(benchmark::kMicrosecond);
 
 void BM_DiffPollTick(benchmark::State& state) {
     ClearRace(Race);
