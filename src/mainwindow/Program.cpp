@@ -23,6 +23,7 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
+#include "mainwindow/XCInstall.h"
 #include "online/Diagnostics.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
@@ -145,6 +146,7 @@ void CreateStartUpForms() {
     MainForm->InstallEntry(QStringLiteral("DakButton1"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("DakButton2"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("ToDakButton"), ToDakButtonClick);
+    InstallXCAndDifferential(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -176,6 +178,7 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDisplays();
+    UninstallXCAndDifferential();
     UninstallMainTimingHost();
     UninstallTimingScreens();
     UninstallScoreboards();

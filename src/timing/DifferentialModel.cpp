@@ -1,0 +1,384 @@
+#include "timing/DifferentialModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Guard.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/TimingLogData.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
+#include "timing/TimingLogText.h"
+#include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
+
+#include <QRegularExpression>
+
+namespace {
+const char* const Unit = "DifferentialShort";
+constexpr int MicrogateDisplay2 = 18;
+
+QString Margin(qint32 ms) {
+    return TrimText(MSToTimeText(ms, 10, 3));
+}
+int Other(int lane) {
+    return 1 - lane;
+}
+const QString LeftDNFText = QStringLiteral("                 DNF");
+const QString RightDNFText = QStringLiteral("      DNF");
+} // namespace
+
+DifferentialModel::DifferentialModel(bool registered) : registered(registered) {
+    if (registered)
+        TimingScreens::Register(this);
+}
+
+DifferentialModel::~DifferentialModel() {
+    if (registered)
+        TimingScreens::Unregister(this);
+}
+
+bool DifferentialModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                      qint64& microTime) {
+    return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
+}
+
+void DifferentialModel::EmptyQueue() {
+    TimeQueueClear();
+}
+
+void DifferentialModel::Log(const QString& line) {
+    if (!replaying)
+        AddToLog(line, true);
+}
+
+bool DifferentialModel::BibOnCourse(const QString& bib) const {
+    if (bib.isEmpty())
+        return false;
+    for (const DiffLane& l : Lanes)
+        if (l.STime == 0 && l.BibLabel.compare(bib, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString DifferentialModel::LaneName(int lane) const {
+    const bool red = lane == DiffLeft ? LeftIsRed : !LeftIsRed;
+    return (lane == DiffLeft ? QStringLiteral("Left") : QStringLiteral("Right")) +
+           (red ? QStringLiteral("/Red") : QStringLiteral("/Blue"));
+}
+
+QString DifferentialModel::LaneText(int lane) const {
+    return (Lanes[lane].BibLabel + u' ' + Lanes[lane].CompLabel).trimmed();
+}
+
+QString DifferentialModel::NextName(const QString& bib) const {
+    int slot = 0;
+    return !bib.trimmed().isEmpty() && FindCompetitor(bib.trimmed(), slot) ? CompetitorName(Race.Comp[slot])
+                                                                           : QString();
+}
+
+bool DifferentialModel::Next1Visible() const {
+    return !Lanes[0].BibEdit.isEmpty() || !Lanes[1].BibEdit.isEmpty();
+}
+
+bool DifferentialModel::Next2Visible() const {
+    return !Lanes[0].Next1.isEmpty() || !Lanes[1].Next1.isEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life of the screen
+
+void DifferentialModel::Show() {
+    BusyGuard busy(BusyWorking);
+    LeftIsRed = Course1Name() == QStringLiteral("Red");
+    // The decided pairs are kept only in the log: they come back from it.
+    Pairs = PairsFromLog(TimingLogLines, LeftIsRed);
+    ResetPairState();
+    for (DiffLane& l : Lanes) {
+        l.BibEdit.clear();
+        l.Next1.clear();
+        l.Next2.clear();
+    }
+    ClearPairDisplay();
+    Log(QString());
+    Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Differential"));
+    Log(QString());
+    TimeSequence = Recorder().TimeSequence;
+    EmptyQueue();
+    Polling = true;
+    if (registered)
+        TimingSave::ScreenOpened(Kind()); // the log is saved with the race while the screen shows
+    emit Changed();
+}
+
+void DifferentialModel::Close() {
+    Polling = false;
+    if (registered)
+        TimingSave::ScreenClosed();
+    emit Changed();
+}
+
+void DifferentialModel::PollTick() {
+    if (BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this] {
+        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
+        qint64 microTime = 0;
+        QString bib;
+        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+            if (channel == 2)
+                Finish(DiffLeft, timeMs, pcTimeMs);
+            else if (channel == 4)
+                Finish(DiffRight, timeMs, pcTimeMs);
+        }
+        const qint32 now = NowMS();
+        if (Lanes[0].STime >= 1) {
+            if (now - Lanes[0].STime > 0)
+                Lanes[0].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - Lanes[0].STime, 8, 1));
+        } else if (Lanes[1].STime > 0) {
+            if (now - Lanes[1].STime > 0)
+                Lanes[1].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - Lanes[1].STime, 8, 1));
+        }
+        if (PauseTime != 0 && qint64(DisplaySeconds) * 1000 + PauseTime < now)
+            ClearPairDisplay();
+    });
+    emit Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Finishes, DNF, false finish
+
+void DifferentialModel::Finish(int lane, qint32 t, qint32 p) {
+    DiffLane& me = Lanes[lane];
+    DiffLane& other = Lanes[Other(lane)];
+    const QString finishLine =
+        LaneName(lane) + QStringLiteral(" (") + LaneText(lane) + QStringLiteral(") Finish ") + MSToTimeText(t, 12, 3);
+    if (me.STime == 0 && other.STime == 0) {
+        me.STime = p == 0 ? 1 : p;
+        me.TTime = t;
+        me.DNFEnabled = false;
+        me.FalseFinishEnabled = true;
+        Log(finishLine);
+    } else if (me.STime == 0 && other.STime > 0) {
+        const qint32 m = t - other.TTime;
+        other.TimeLabel = QStringLiteral("Wins by ") + Margin(m);
+        Log(finishLine);
+        const QString winnerBib = other.BibLabel.trimmed();
+        RecordPair();
+        const DiffPair& pair = Pairs.first();
+        const QStringList& w = lane == DiffLeft ? pair.Right : pair.Left;
+        const QStringList& l = lane == DiffLeft ? pair.Left : pair.Right;
+        Log(LaneName(Other(lane)) + QStringLiteral(" (") + WinnerText(w) + QStringLiteral(") wins by ") + Margin(m) +
+            QStringLiteral(" beating ") + LaneName(lane) + QStringLiteral(" (") + WinnerText(l) + u')');
+        Log(QString());
+        if (!replaying) {
+            const bool microgate = TimerSettings().Saved().SBIndex == MicrogateDisplay2;
+            const int boards = TimingOutputs::Scoreboards().NumberOfBoards();
+            if (lane == DiffLeft) { // the right lane won
+                if (microgate)
+                    MicrogateReset(QStringLiteral("B"));
+                if (boards == 2)
+                    TimingOutputs::Scoreboards().ResultToScoreboard(2, winnerBib, 0, m, 2, true);
+                else if (!microgate)
+                    TimingOutputs::Scoreboards().ResultToScoreboard(1, QString(), 0, m, 2, true);
+            } else {
+                if (microgate)
+                    MicrogateReset(QStringLiteral("C"));
+                TimingOutputs::Scoreboards().ResultToScoreboard(1, winnerBib, 0, m, 1, true);
+                if (boards == 2 && !microgate)
+                    TimingOutputs::Scoreboards().ResultToScoreboard(2, QString(), 0, 0, 2, true);
+            }
+        }
+    } else if (me.STime == 0 && other.STime == -1) {
+        Log(finishLine);
+        me.TimeLabel = QStringLiteral("Wins");
+        RecordPair();
+        Log(QString());
+    } else {
+        Log(LaneName(lane) + QStringLiteral(" (") + (lane == DiffLeft ? Course1Name() : Course2Name()) +
+            QStringLiteral(") Finish ") + MSToTimeText(t, 12, 3) + QStringLiteral(" ignored"));
+    }
+    emit Changed();
+}
+
+void DifferentialModel::MicrogateReset(const QString& board) {
+    if (!replaying && MicrogateResetHook)
+        MicrogateResetHook(board);
+}
+
+QString DifferentialModel::WinnerText(const QStringList& cells) const {
+    return (cells.value(0) + u' ' + cells.value(1) + u' ' + cells.value(2)).trimmed();
+}
+
+void DifferentialModel::DNF(int lane) {
+    DiffLane& me = Lanes[lane];
+    DiffLane& other = Lanes[Other(lane)];
+    if (me.STime != -1) {
+        me.TimeLabel = lane == DiffLeft ? LeftDNFText : RightDNFText;
+        me.STime = -1;
+        if (other.STime > 0)
+            other.TimeLabel = QStringLiteral("Wins");
+        else
+            me.DNFUndo = true;
+        Log(LaneName(lane) + QStringLiteral(" (") + LaneText(lane) + QStringLiteral(") DNF"));
+    } else {
+        me.TimeLabel.clear();
+        me.DNFUndo = false;
+        me.STime = 0;
+        Log(LaneName(lane) + QStringLiteral(" Undo DNF"));
+    }
+    if (me.STime != 0 && other.STime != 0) {
+        RecordPair();
+        Log(QString());
+    }
+    emit Changed();
+}
+
+void DifferentialModel::FalseFinish(int lane) {
+    DiffLane& me = Lanes[lane];
+    if (!me.FalseFinishEnabled)
+        return;
+    me.STime = 0;
+    me.TTime = 0;
+    me.TimeLabel.clear();
+    me.FalseFinishEnabled = false;
+    me.DNFEnabled = true;
+    Log(LaneName(lane) + QStringLiteral(" False Finish"));
+    emit Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pairs
+
+void DifferentialModel::RecordPair() {
+    DiffPair pair;
+    for (int lane : {DiffLeft, DiffRight}) {
+        const DiffLane& l = Lanes[lane];
+        const QString bib = l.BibLabel.trimmed();
+        int slot = 0;
+        const bool known = !bib.isEmpty() && FindCompetitor(bib, slot);
+        QStringList cells{bib, known ? CompetitorName(Race.Comp[slot]) : QString(),
+                          known ? Race.Comp[slot].Class : QString(), l.TimeLabel};
+        (lane == DiffLeft ? pair.Left : pair.Right) = cells;
+    }
+    Pairs.prepend(pair);
+    ResetPairState();
+    for (DiffLane& l : Lanes) {
+        l.BibEdit = l.Next1;
+        l.Next1 = l.Next2;
+        l.Next2.clear();
+    }
+    PauseTime = NowMS();
+    if (PauseTime == 0)
+        PauseTime = 1;
+}
+
+void DifferentialModel::ResetPairState() {
+    for (DiffLane& l : Lanes) {
+        l.BibEdit.clear();
+        l.FalseFinishEnabled = false;
+        l.DNFEnabled = false;
+        l.DNFUndo = false;
+        l.STime = 0;
+        l.TTime = 0;
+    }
+}
+
+void DifferentialModel::ClearPairDisplay() {
+    for (int lane : {DiffLeft, DiffRight}) {
+        DiffLane& l = Lanes[lane];
+        l.BibLabel.clear();
+        l.CompLabel.clear();
+        l.TimeLabel.clear();
+        l.DakLabel.clear();
+        l.DNFEnabled = true;
+    }
+    ConfirmBib(DiffLeft);
+    ConfirmBib(DiffRight);
+    PauseTime = 0;
+}
+
+void DifferentialModel::ConfirmBib(int lane) {
+    DiffLane& l = Lanes[lane];
+    const QString bib = l.BibEdit.trimmed();
+    if (bib.isEmpty()) {
+        l.BibLabel.clear();
+        l.CompLabel.clear();
+    } else {
+        l.BibLabel = bib;
+        int slot = 0;
+        if (FindCompetitor(bib, slot))
+            l.CompLabel = CompetitorName(Race.Comp[slot]) +
+                          (lane == DiffLeft ? QStringLiteral("  ") : QStringLiteral("      ")) + Race.Comp[slot].Class;
+        else
+            l.CompLabel.clear();
+    }
+    emit Changed();
+}
+
+void DifferentialModel::ClearDakTime() {
+    for (DiffLane& l : Lanes) {
+        l.TimeLabel.clear();
+        l.DakLabel.clear();
+    }
+    emit Changed();
+}
+
+QString DifferentialModel::DakText() const {
+    const DiffLane& a = Lanes[0];
+    const DiffLane& b = Lanes[1];
+    return PadRight(a.BibLabel, 5) + PadRight(a.CompLabel, 20) + PadRight(a.TimeLabel.trimmed(), 15) +
+           PadRight(b.BibLabel, 5) + PadRight(b.CompLabel, 20) + PadRight(b.TimeLabel.trimmed(), 15) +
+           PadRight(a.DakLabel, 10) + PadRight(b.DakLabel, 10);
+}
+
+void DifferentialModel::DakTick() {
+    if (DakSend)
+        TimingOutputs::Dak().SendToDak(5, DakText());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The decided pairs from the log
+
+QVector<DiffPair> DifferentialModel::PairsFromLog(const QStringList& lines, bool leftIsRed) {
+    static const QRegularExpression laneLine(
+        QStringLiteral("^(Left|Right)/(Red|Blue) (?:\\((.*)\\) (Finish|DNF)(?: +(\\S+))?|(Undo DNF|False Finish))$"));
+    DifferentialModel replay(false);
+    replay.replaying = true;
+    replay.LeftIsRed = leftIsRed;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Starting Timing - Differential"))) {
+            replay.ResetPairState();
+            continue;
+        }
+        const QRegularExpressionMatch m = laneLine.match(line);
+        if (!m.hasMatch())
+            continue;
+        const int lane = m.captured(1) == u"Left" ? DiffLeft : DiffRight;
+        if (!m.captured(6).isEmpty()) {
+            if (m.captured(6) == u"Undo DNF")
+                replay.DNF(lane);
+            else
+                replay.FalseFinish(lane);
+            continue;
+        }
+        // The bib is the first word of the lane text; name and class are looked up again.
+        DiffLane& l = replay.Lanes[lane];
+        if (l.STime == 0) {
+            l.BibEdit = m.captured(3).section(u' ', 0, 0);
+            l.BibLabel = l.BibEdit;
+            l.CompLabel.clear();
+        }
+        if (m.captured(4) == u"DNF") {
+            replay.DNF(lane);
+        } else {
+            QString text = m.captured(5);
+            qint32 ms = 0;
+            if (TimeTextToMS(text, ms, false))
+                replay.Finish(lane, ms, ms == 0 ? 1 : ms);
+        }
+    }
+    return replay.Pairs;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The differential screen without its window: head-to-head pairs on two parallel courses where only the finishes
+// are timed (input 2 the left finish, input 4 the right finish). Two competitors start together, the first over
+// its line wins and the margin is the difference of the two timer times. The model keeps the pair on course, the
+// two pairs queued behind it and the decided pairs, which live in the timing log only: at show they are rebuilt
+// by reading the log's lane lines back. The window TDifferentialShortForm shows the model.
+
+#include "timerinput/TimingScreen.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+constexpr int DiffLeft = 0;
+constexpr int DiffRight = 1;
+
+struct DiffLane {
+    QString BibEdit;  // typed for the current pair
+    QString BibLabel; // confirmed
+    QString CompLabel;
+    QString TimeLabel;
+    QString DakLabel;
+    QString Next1;
+    QString Next2;
+    qint32 STime = 0; // PC time of day of its finish; 0 none, -1 DNF
+    qint32 TTime = 0; // timer time of day of its finish
+    bool DNFEnabled = true;
+    bool DNFUndo = false; // the DNF button reads "Undo DNF"
+    bool FalseFinishEnabled = false;
+};
+
+// One decided pair: bib, name, class and time label of each lane.
+struct DiffPair {
+    QStringList Left;
+    QStringList Right;
+    bool operator==(const DiffPair&) const = default;
+};
+
+class DifferentialModel : public QObject, public TimingScreen {
+    Q_OBJECT
+public:
+    DifferentialModel() : DifferentialModel(true) {}
+    ~DifferentialModel() override;
+
+    DiffLane Lanes[2];
+    QVector<DiffPair> Pairs; // newest first
+    qint32 TimeSequence = 0;
+    qint32 PauseTime = 0;
+    int DisplaySeconds = 3;
+    bool LeftIsRed = false;
+    bool DakSend = false;
+    bool Polling = false;
+    bool BusyWorking = false;
+
+    // ---- TimingScreen ----
+    TimingScreenKind Kind() const override { return TimingScreenKind::Differential; }
+    bool IsShowing() const override { return ShowingHook ? ShowingHook() : Polling; }
+    void ShowScreen() override {
+        if (ShowScreenHook)
+            ShowScreenHook();
+    }
+    bool IsMinimized() const override { return MinimizedHook && MinimizedHook(); }
+    bool BibOnCourse(const QString& bib) const override;
+    std::function<bool()> ShowingHook;
+    std::function<bool()> MinimizedHook;
+    std::function<void()> ShowScreenHook;
+    // Clears a board of the Microgate display ("B" or "C"); set by the scoreboards.
+    std::function<void(const QString&)> MicrogateResetHook;
+
+    // ---- Life of the screen ----
+    void Show();
+    void Close();
+    void PollTick();
+    void DakTick();
+
+    // ---- Events ----
+    void Finish(int lane, qint32 timerTime, qint32 pcTime);
+    void DNF(int lane);
+    void FalseFinish(int lane);
+    void ConfirmBib(int lane); // the bib edit is left or Enter pressed
+    void ClearPairDisplay();
+    void ClearDakTime();
+
+    // ---- Texts ----
+    QString LaneName(int lane) const;
+    bool Next1Visible() const;
+    bool Next2Visible() const;
+    bool ReadyVisible() const { return Lanes[0].STime == 0 && Lanes[1].STime == 0; }
+    QString NextName(const QString& bib) const;
+    QString DakText() const;
+    // The decided pairs as they stood in the log: every lane line read back in order.
+    static QVector<DiffPair> PairsFromLog(const QStringList& lines, bool leftIsRed);
+
+signals:
+    void Changed();
+
+protected:
+    explicit DifferentialModel(bool registered);
+    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                               qint64& microTime);
+    virtual void EmptyQueue();
+
+private:
+    void Log(const QString& line);
+    QString LaneText(int lane) const; // bib label + " " + name label, trimmed
+    QString WinnerText(const QStringList& cells) const;
+    void RecordPair();
+    void ResetPairState();
+    void MicrogateReset(const QString& board);
+    bool replaying = false;
+    bool registered = true;
+};

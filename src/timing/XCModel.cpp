@@ -1,0 +1,883 @@
+#include "timing/XCModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "race/GeneralLib.h"
+#include "race/GeneralLibResults.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/TimingLogData.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimeQueue.h"
+#include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+const char* const Unit = "XCTiming";
+
+QString MT(qint32 ms) {
+    return MSToTimeText(ms, 12, 3);
+}
+XCCustomOutputs defaultCustom;
+XCCustomOutputs* customOutputs = nullptr;
+} // namespace
+
+XCCustomOutputs::~XCCustomOutputs() = default;
+
+XCCustomOutputs& XCCustom::Get() {
+    return customOutputs ? *customOutputs : defaultCustom;
+}
+
+void XCCustom::Set(XCCustomOutputs* outputs) {
+    customOutputs = outputs;
+}
+
+XCModel::XCModel() {
+    TimingScreens::Register(this);
+}
+
+XCModel::~XCModel() {
+    TimingScreens::Unregister(this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The timer side
+
+bool XCModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                            qint64& microTime) {
+    return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
+}
+
+void XCModel::EmptyQueue() {
+    TimeQueueClear();
+}
+
+bool XCModel::TimerSet() const {
+    return Recorder().TimerSet();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Helpers
+
+void XCModel::Log(const QString& line) {
+    AddToLog(line, true);
+}
+
+void XCModel::Print(const QString& line) {
+    if (TimingOutputs::TimerPrinter().IsAPrintingTimer())
+        TimingOutputs::TimerPrinter().SendToPrinter(line);
+}
+
+CompType* XCModel::Competitor(const QString& bib, int* index) const {
+    if (bib.isEmpty())
+        return nullptr;
+    int slot = bibSlots.value(bib, 0);
+    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
+        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
+        if (!FindCompetitor(bib, slot)) {
+            bibSlots.remove(bib);
+            return nullptr;
+        }
+        if (bibSlots.size() > 2 * MaxCompSlots)
+            bibSlots.clear();
+        bibSlots.insert(bib, slot);
+    }
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+CompType* XCModel::FindOrAdd(const QString& bib, int* index) {
+    if (bib.isEmpty())
+        return nullptr;
+    if (CompType* comp = Competitor(bib, index))
+        return comp;
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot); // may say "Blank Bib !" or that the list is full
+    if (slot == 0)
+        return nullptr;
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+TimeType& XCModel::Run(CompType& comp) {
+    while (TimeEntryCount(comp) < RunNumber)
+        AddTimeEntry(comp);
+    return comp.Times[RunNumber - 1];
+}
+
+const TimeType* XCModel::RunOf(const CompType& comp) const {
+    return RunNumber >= 1 && comp.Times.size() >= RunNumber ? &comp.Times[RunNumber - 1] : nullptr;
+}
+
+bool XCModel::CanoeSlalom() const {
+    return RaceHeader.CanoeSlalomCheckBox;
+}
+
+int XCModel::NumIntermediates(const CompType& comp) const {
+    if (comp.NumIntermediates >= 1)
+        return qMin(comp.NumIntermediates, 10);
+    return qBound(0, RaceHeader.IntermediatesComboBox, 10);
+}
+
+QString XCModel::XCTimeText(qint32 ms, int width, int decimals) const {
+    return CanoeSlalom() ? SecondsTimeText(ms, width, decimals) : MSToTimeText(ms, width, decimals);
+}
+
+qint64 XCModel::ResultsKey() const {
+    const RaceHeaderType& h = RaceHeader;
+    const size_t options = qHashMulti(0, h.RaceTypeRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
+                                      h.DistanceUsed, Race.NumComps, RunNumber);
+    return LastChangeStamp ^ qint64(options);
+}
+
+// The place of the competitor in the ranking run, from one sort of the list per change of the results.
+int XCModel::Rank(int slot) const {
+    if (rankCacheKey != ResultsKey() || rankCache.size() != Race.NumComps) {
+        rankCache = CompetitorRanks(RunNumber == 1 ? 1 : FinalRun);
+        rankCacheKey = ResultsKey();
+    }
+    return slot >= 1 && slot <= rankCache.size() ? rankCache[slot - 1]
+                                                 : CompetitorRank(Race.Comp[slot], slot, RunNumber);
+}
+
+bool XCModel::BibOnCourse(const QString& bib) const {
+    if (bib.isEmpty())
+        return false;
+    for (const XCQueueEntry& e : FinishQueue.Entries)
+        if (e.Bib.compare(bib, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QList<OnCourseRow> XCModel::OnCourseRows() const {
+    QList<OnCourseRow> rows;
+    if (FinishQueue.State == XCQueueState::Bibs)
+        for (const XCQueueEntry& e : FinishQueue.Entries)
+            rows.append(OnCourseRow{e.Bib, 1, e.Elapsed});
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life of the screen
+
+void XCModel::Show() {
+    BusyGuard busy(BusyWorking);
+    PracticeMode = !TimerSet();
+    StartQueue = XCQueue{};
+    FinishQueue = XCQueue{};
+    StartDone.clear();
+    FinishDone.clear();
+    Log(QString());
+    Log(QStringLiteral("Starting XC Timing Session, Run ") + QString::number(RunNumber));
+    Log(QString());
+    TimeSequence = Recorder().TimeSequence;
+    EmptyQueue();
+    Polling = true;
+    LastStartTime = 0;
+    LastFinishTime = 0;
+    CalledFromFalseStart = false;
+    CalledFromFalseFinish = false;
+    leadersKey = -1;
+    FillLeaders();
+    CanoeSlalomScoreboardChar = u' ';
+    // After an unclean end the bibs that were waiting at the finish come back, the longest waiting at the head.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind()))
+        if (Competitor(run.Bib) && !BibWaiting(FinishQueue, run.Bib))
+            AddBibAtTop(FinishQueue, run.Bib);
+    emit Changed();
+}
+
+QString XCModel::CloseQuestion() const {
+    if (StartQueue.Empty() && FinishQueue.Empty())
+        return QString();
+    QString text = QStringLiteral("Data may be lost!\r\r");
+    if (!StartQueue.Empty())
+        text += QStringLiteral("- The start queue is not empty\r");
+    if (!FinishQueue.Empty())
+        text += QStringLiteral("- The finish queue is not empty\r");
+    return text + QStringLiteral("\r\rAre you sure you want to close?");
+}
+
+void XCModel::Close() {
+    StartQueue = XCQueue{};
+    FinishQueue = XCQueue{};
+    Polling = false;
+    TimingSave::ScreenClosed();
+    emit Changed();
+}
+
+void XCModel::PollTick() {
+    if (BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(Unit, __LINE__, [this] {
+        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
+        qint64 microTime = 0;
+        QString bib;
+        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+            if (channel == 1)
+                StartReceived(true, timeMs, bib);
+            else if (channel == 2)
+                FinishReceived(true, timeMs);
+            else if (channel > 1000)
+                NetTimeReceived(channel - 1000, timeMs);
+            else
+                continue;
+            STimeDifference = pcTimeMs - timeMs;
+        }
+    });
+    Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
+    emit Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Queues
+
+void XCModel::AddTime(XCQueue& q, qint32 timeMs) {
+    q.Entries.prepend(XCQueueEntry{QString(), timeMs, QString()});
+    q.State = XCQueueState::Times;
+}
+
+void XCModel::AddBibAtTop(XCQueue& q, const QString& bib) {
+    q.Entries.prepend(XCQueueEntry{bib, 0, QString()});
+    q.State = XCQueueState::Bibs;
+}
+
+void XCModel::DropHead(XCQueue& q) {
+    if (!q.Entries.isEmpty())
+        q.Entries.removeLast();
+    if (q.Entries.isEmpty())
+        q.State = XCQueueState::Empty;
+}
+
+bool XCModel::BibWaiting(const XCQueue& q, const QString& bib) const {
+    if (q.State != XCQueueState::Bibs)
+        return false;
+    for (const XCQueueEntry& e : q.Entries)
+        if (e.Bib.compare(bib, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString XCModel::FinishHeadBib() const {
+    if (FinishQueue.State != XCQueueState::Bibs || FinishQueue.Empty())
+        return QString();
+    return FinishQueue.Entries.back().Bib;
+}
+
+void XCModel::StartReceived(bool logIt, qint32 timeMs, const QString& bib) {
+    LastStartTime = timeMs;
+    if (logIt)
+        Log(QStringLiteral("Start received  ") + MT(timeMs));
+    const QString sent = bib.trimmed();
+    if (!sent.isEmpty() && StartQueue.Empty())
+        AddToStartQueue(sent);
+    if (StartQueue.State == XCQueueState::Bibs) {
+        const QString head = StartQueue.Entries.back().Bib;
+        DropHead(StartQueue);
+        AssignStart(timeMs, head);
+    } else {
+        AddTime(StartQueue, timeMs);
+    }
+    emit Changed();
+}
+
+void XCModel::FinishReceived(bool logIt, qint32 timeMs) {
+    LastFinishTime = timeMs;
+    if (logIt)
+        Log(QStringLiteral("Finish received  ") + MT(timeMs));
+    if (FinishQueue.State != XCQueueState::Bibs) {
+        AddTime(FinishQueue, timeMs);
+    } else {
+        const QString head = FinishQueue.Entries.back().Bib;
+        const bool wasIntermediate = AssignFinish(timeMs, head);
+        if (wasIntermediate && CanoeSlalom()) {
+            RunningTimeToScoreboard(); // the bib stays at the head for its next time
+        } else {
+            DropHead(FinishQueue);
+            RunningTimeToScoreboard();
+        }
+    }
+    emit Changed();
+}
+
+// An elapsed-time timer gives net times, which this screen cannot pair with a bib: the time is kept in the log
+// so that the operator can enter it by hand.
+void XCModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
+    const QString time = timeMs == -1 ? QStringLiteral("DNF") : TrimText(MSToTimeText(timeMs, 12, 3));
+    Log(QStringLiteral("**** Net time ") + time + QStringLiteral(" for bib ") + QString::number(bibNumber) +
+        QStringLiteral(" received and not assigned (enter it by hand)"));
+}
+
+void XCModel::PracticeStart() {
+    StartReceived(false, NowMS() / 1000 * 1000);
+}
+
+void XCModel::PracticeFinish() {
+    FinishReceived(false, NowMS() / 1000 * 1000);
+}
+
+void XCModel::AddToStartQueue(const QString& text) {
+    const QString bib = text.trimmed();
+    if (bib.isEmpty() || bib == QStringLiteral("0"))
+        return;
+    if (!FindOrAdd(bib))
+        return;
+    if (StartQueue.State == XCQueueState::Times) {
+        const qint32 time = StartQueue.Entries.back().Time;
+        DropHead(StartQueue);
+        AssignStart(time, bib);
+    } else if (BibWaiting(StartQueue, bib)) {
+        MessageBeep();
+        emit Warning(bib + QStringLiteral("\r\rThis bib is already in the start queue!"));
+    } else {
+        AddBibAtTop(StartQueue, bib);
+    }
+    emit Changed();
+}
+
+void XCModel::AddToFinishQueue(const QString& text) {
+    const QString bib = text.trimmed();
+    if (!Competitor(bib))
+        return;
+    if (FinishQueue.State == XCQueueState::Times) {
+        const qint32 time = FinishQueue.Entries.back().Time;
+        DropHead(FinishQueue);
+        AssignFinish(time, bib);
+    } else if (BibWaiting(FinishQueue, bib)) {
+        MessageBeep();
+        emit Warning(bib + QStringLiteral("\r\rThis bib is already in the finish queue!"));
+    } else {
+        AddBibAtTop(FinishQueue, bib);
+        RunningTimeToScoreboard();
+    }
+    emit Changed();
+}
+
+bool XCModel::StartBibEntered(const QString& text) {
+    const QString bib = text.trimmed();
+    if (bib.isEmpty() || bib == QStringLiteral("0") || !FindOrAdd(bib))
+        return false;
+    AddToStartQueue(bib);
+    return true;
+}
+
+bool XCModel::FinishBibEntered(const QString& text) {
+    const QString bib = text.trimmed();
+    if (bib.isEmpty() || !FindOrAdd(bib))
+        return false;
+    AddToFinishQueue(bib);
+    return true;
+}
+
+void XCModel::RemoveStartQueueRow(bool top) {
+    if (StartQueue.Empty())
+        return;
+    if (top)
+        StartQueue.Entries.removeFirst();
+    else
+        StartQueue.Entries.removeLast();
+    if (StartQueue.Empty())
+        StartQueue.State = XCQueueState::Empty;
+    emit Changed();
+}
+
+void XCModel::RemoveFinishQueueRow(bool top) {
+    if (FinishQueue.Empty())
+        return;
+    if (top)
+        FinishQueue.Entries.removeFirst();
+    else
+        FinishQueue.Entries.removeLast();
+    if (FinishQueue.Empty())
+        FinishQueue.State = XCQueueState::Empty;
+    RunningTimeToScoreboard();
+    emit Changed();
+}
+
+void XCModel::InsertBottom(XCQueue& q, const QString& text) {
+    const QString bib = text.trimmed();
+    if (bib.isEmpty() || q.State != XCQueueState::Bibs)
+        return;
+    CompType* comp = FindOrAdd(bib);
+    if (!comp)
+        return;
+    Run(*comp);
+    q.Entries.append(XCQueueEntry{bib, 0, QString()});
+}
+
+void XCModel::StartInsertBottom(const QString& bib) {
+    InsertBottom(StartQueue, bib);
+    emit Changed();
+}
+
+void XCModel::FinishInsertBottom(const QString& bib) {
+    InsertBottom(FinishQueue, bib);
+    RunningTimeToScoreboard();
+    emit Changed();
+}
+
+void XCModel::LoadAllStarts() {
+    for (int slot = 1; slot <= Race.NumComps; ++slot) {
+        const CompType& comp = Race.Comp[slot];
+        const TimeType* run = RunOf(comp);
+        if (!run || run->Start == 0)
+            AddToStartQueue(comp.Bib);
+    }
+}
+
+void XCModel::StartDup(bool plusTenth) {
+    if (plusTenth) {
+        LastStartTime += 100;
+        Log(QStringLiteral("Duplicate start +0.1  ") + MT(LastStartTime));
+    } else {
+        Log(QStringLiteral("Duplicate start ") + MT(LastStartTime));
+    }
+    StartReceived(false, LastStartTime);
+}
+
+void XCModel::FinishDup(bool plusTenth) {
+    if (plusTenth)
+        LastFinishTime += 100;
+    Log(QStringLiteral("Duplicate finish ") + MT(LastFinishTime));
+    FinishReceived(false, LastFinishTime);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Assignments
+
+void XCModel::AssignStart(qint32 timeMs, const QString& text) {
+    const QString bib = text.trimmed();
+    if (bib.isEmpty() || bib == QStringLiteral("0"))
+        return;
+    CompType* comp = FindOrAdd(bib);
+    if (!comp)
+        return;
+    TimeType& run = Run(*comp);
+    StartDone.prepend(XCStartDone{bib, MT(timeMs), CompetitorName(*comp), comp->Class});
+    if (StartDone.size() > XCDoneRows)
+        StartDone.removeLast();
+    run.Status = 2; // DNF until it finishes
+    if (run.Start != 0)
+        Log(QStringLiteral("**** Overwriting Start  ") + MT(run.Start) + QStringLiteral(" Bib ") + bib);
+    run.Start = timeMs;
+    run.Finish = 0;
+    Log(QStringLiteral("Start  ") + MT(timeMs) + QStringLiteral(" assigned to Bib ") + bib);
+    Print(PadRight(bib, 3) + PadRight(CompetitorName(*comp), 17) + PadLeft(comp->Class, 4));
+    Print(QStringLiteral("Assign St ") + MT(timeMs));
+    Print(QString());
+    MarkCompetitorChanged(*comp);
+    emit RunStarted(bib);
+}
+
+void XCModel::PushFinishDone(const QString& bib) {
+    FinishDone.prepend(XCRow{bib});
+    if (FinishDone.size() > XCDoneRows)
+        FinishDone.removeLast();
+    RefreshFinishDoneGrid();
+}
+
+bool XCModel::AssignFinish(qint32 timeMs, const QString& text) {
+    const QString bib = text.trimmed();
+    int slot = 0;
+    CompType* comp = Competitor(bib, &slot);
+    if (!comp)
+        return false;
+    TimeType& run = Run(*comp);
+    const int n = NumIntermediates(*comp);
+    const QString header = PadRight(bib, 3) + PadRight(CompetitorName(*comp), 17) + PadLeft(comp->Class, 4);
+    // A time at the finish line for a competitor whose start is still waiting: said in the log, so that the
+    // operator sees which competitor got a finish without a start.
+    if (run.Start == 0 && BibWaiting(StartQueue, bib))
+        Log(QStringLiteral("**** Bib ") + bib + QStringLiteral(" is still waiting in the start queue, no start yet"));
+    if (n > 0 && run.Int[n] == 0) {
+        int k = n;
+        while (k > 1 && run.Int[k - 1] == 0)
+            --k;
+        Log(QStringLiteral("Assigning Intermediate ") + QString::number(k) + QStringLiteral(" of ") + MT(timeMs) +
+            QStringLiteral(" Bib ") + bib);
+        run.Int[k] = timeMs;
+        PushFinishDone(bib);
+        FillLeaders();
+        Print(header);
+        Print(QStringLiteral("Assign Int ") + MT(timeMs));
+        if (SBStopOnIntermediate && k < 10) {
+            const QString code = QString::number(RunNumber) + u'S' + QString::number(k) + u'3';
+            if (CanoeSlalom())
+                CanoeSlalomScoreboardChar = k == 1 ? u'A' : u'B';
+            TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, IntermediateSplitRank(*comp, slot, code),
+                                                            IntermediateSplit(*comp, code), 0, false);
+        }
+        MarkCompetitorChanged(*comp);
+        return true;
+    }
+    if (run.Finish != 0)
+        Log(QStringLiteral("**** Overwriting Finish  ") + MT(run.Finish) + QStringLiteral(" Bib ") + bib);
+    run.Finish = timeMs;
+    if (run.Start != 0)
+        run.Status = 1;
+    PushFinishDone(bib);
+    FillLeaders();
+    Print(header);
+    Print(QStringLiteral("Assign Fin ") + MT(timeMs));
+    const QString result = ResultTimeText(*comp, RunNumber);
+    if (run.Status == 1) {
+        const int rank = Rank(slot);
+        Log(QStringLiteral("Finish ") + MT(timeMs) + QStringLiteral(" assigned to Bib ") + bib +
+            QStringLiteral(" elapsed of ") + result + QStringLiteral(" (") + QString::number(rank) + u')');
+        Print(QStringLiteral("Elapsed of ") + result + QStringLiteral(" (") + QString::number(rank) + u')');
+        if (CanoeSlalom())
+            CanoeSlalomScoreboardChar = u'C';
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, rank, ResultTime(*comp, RunNumber), 0, false);
+    } else {
+        Log(QStringLiteral("Finish ") + MT(timeMs) + QStringLiteral(" assigned to Bib ") + bib +
+            QStringLiteral(" elapsed of ") + result);
+        Print(QStringLiteral("Elapsed of ") + result);
+    }
+    Print(QString());
+    MarkCompetitorChanged(*comp);
+    emit RunFinished(bib);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Undo and false start / finish
+
+void XCModel::Undo(bool start, bool fromFalse) {
+    XCQueue& q = start ? StartQueue : FinishQueue;
+    const QString bib = start ? (StartDone.isEmpty() ? QString() : StartDone.first().Bib)
+                              : (FinishDone.isEmpty() ? QString() : FinishDone.first().Bib);
+    if (bib.isEmpty() && (start ? StartDone.isEmpty() : FinishDone.isEmpty()))
+        return;
+    CompType* comp = Competitor(bib);
+    if (!start && comp) {
+        // Nothing left to take back (the same bib finished twice, the first undo already cleared the finish):
+        // the queue and the run stay as they are, and the stale done row goes.
+        const TimeType* run = RunOf(*comp);
+        if (!run || (run->Finish == 0 && LastIntermediate(*run) == 0)) {
+            Log(QStringLiteral("Finish assignment to bib ") + bib +
+                QStringLiteral(" not undone, it has no finish or intermediate left"));
+            FinishDone.removeFirst();
+            emit Changed();
+            return;
+        }
+    }
+    Log((start ? QStringLiteral("Start assignment to bib ") : QStringLiteral("Finish assignment to bib ")) + bib +
+        QStringLiteral(" undone"));
+    if (q.Empty())
+        q.State = fromFalse ? XCQueueState::Bibs : XCQueueState::Times;
+    XCQueueEntry entry;
+    if (start) {
+        const QString startText = StartDone.first().StartText;
+        if (comp) {
+            TimeType& run = Run(*comp);
+            run.Start = 0;
+            run.Status = 3;
+        }
+        if (q.State == XCQueueState::Times) {
+            QString t = startText;
+            qint32 ms = 0;
+            if (!TimeTextToMS(t, ms, false))
+                ms = 0;
+            entry.Time = ms;
+        } else {
+            entry.Bib = bib;
+        }
+        StartDone.removeFirst();
+    } else {
+        qint32 back = 0;
+        if (comp) {
+            TimeType& run = Run(*comp);
+            if (run.Finish != 0) {
+                back = run.Finish;
+                run.Finish = 0;
+            } else if (const int k = LastIntermediate(run); k > 0) {
+                back = run.Int[k];
+                run.Int[k] = 0;
+            }
+            run.Status = 2;
+        }
+        if (q.State == XCQueueState::Times)
+            entry.Time = back;
+        else
+            entry.Bib = bib;
+        FinishDone.removeFirst();
+    }
+    if (q.State == XCQueueState::Times && entry.Time == 0) {
+        // A time that cannot be read back is dropped and nothing is assigned.
+        if (q.Empty())
+            q.State = XCQueueState::Empty;
+    } else {
+        q.Entries.append(entry);
+    }
+    if (comp)
+        MarkCompetitorChanged(*comp);
+    if (!start) {
+        FillLeaders();
+        RunningTimeToScoreboard();
+    }
+    emit Changed();
+}
+
+void XCModel::UndoStart() {
+    Undo(true, CalledFromFalseStart);
+}
+
+void XCModel::UndoFinish() {
+    Undo(false, CalledFromFalseFinish);
+}
+
+void XCModel::FalseStart() {
+    if (StartQueue.State == XCQueueState::Times && !StartQueue.Empty()) {
+        RemoveStartQueueRow(true);
+        return;
+    }
+    CalledFromFalseStart = true;
+    UndoStart();
+    CalledFromFalseStart = false;
+}
+
+void XCModel::FalseFinish() {
+    if (FinishQueue.State == XCQueueState::Times && !FinishQueue.Empty()) {
+        RemoveFinishQueueRow(true);
+        return;
+    }
+    CalledFromFalseFinish = true;
+    UndoFinish();
+    CalledFromFalseFinish = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Leaders, done lists, running times, penalties
+
+QStringList XCModel::ClassItems() const {
+    QStringList items{QStringLiteral(" All Classes")};
+    QSet<QString> seen;
+    for (int slot = 1; slot <= Race.NumComps; ++slot) {
+        const QString& c = Race.Comp[slot].Class;
+        if (!c.isEmpty() && !seen.contains(c)) {
+            seen.insert(c);
+            items << c;
+        }
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+void XCModel::SetClassChoice(const QString& choice) {
+    ClassChoice = choice;
+    FillLeaders();
+    emit Changed();
+}
+
+void XCModel::FillLeaders() {
+    const QString choice = ClassChoice.trimmed();
+    if (leadersKey == ResultsKey() && leadersClass == choice)
+        return;
+    leadersKey = ResultsKey();
+    leadersClass = choice;
+    const int run = RunNumber == 1 ? 1 : FinalRun;
+    const bool all = choice == QStringLiteral("All Classes");
+    struct Candidate {
+        qint32 result;
+        int slot;
+    };
+    QVector<Candidate> found;
+    for (int slot = 1; slot <= Race.NumComps; ++slot) {
+        CompType& comp = Race.Comp[slot];
+        comp.LeaderPicked = 0;
+        if (!all && comp.Class != choice)
+            continue;
+        const qint32 r = ResultTime(comp, run);
+        if (r != 0)
+            found.append({r, slot});
+    }
+    const int n = qMin<int>(found.size(), XCLeaderRows);
+    std::partial_sort(found.begin(), found.begin() + n, found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.result != b.result ? a.result < b.result : a.slot < b.slot;
+    });
+    Leaders.clear();
+    for (int i = 0; i < n; ++i) {
+        CompType& comp = Race.Comp[found[i].slot];
+        comp.LeaderPicked = 1;
+        XCRow row{comp.Bib,
+                  ResultTimeText(comp, run) + QStringLiteral(" (") + QString::number(Rank(found[i].slot)) + u')',
+                  CompetitorName(comp), comp.Class};
+        if (NumIntermediates(comp) > 0) {
+            const TimeType* t = RunOf(comp);
+            const int k = t ? LastIntermediate(*t) : 0;
+            row.Notes =
+                QString::number(k) + (k == 1 ? QStringLiteral(" Intermediate") : QStringLiteral(" Intermediates"));
+        }
+        Leaders.append(row);
+    }
+}
+
+XCRow XCModel::FinishDoneRow(const QString& bib) const {
+    int slot = 0;
+    const CompType* comp = Competitor(bib, &slot);
+    if (!comp)
+        return XCRow{bib};
+    XCRow row{bib, QString(), CompetitorName(*comp), comp->Class};
+    const TimeType* run = RunOf(*comp);
+    if (!run)
+        return row;
+    if (run->Status == 1) {
+        row.Result = ResultTimeText(*comp, RunNumber) + QStringLiteral(" (") + QString::number(Rank(slot)) + u')';
+    } else if (NumIntermediates(*comp) > 0) {
+        const int k = LastIntermediate(*run);
+        if (k > 0 && run->Start != 0 && run->Start < run->Int[k]) {
+            const QString code = QString::number(RunNumber) + u'S' + QString::number(k) + u'0';
+            row.Result = QStringLiteral("Int") + QString::number(k) + QStringLiteral("= ") +
+                         PadLeft(IntermediateSplitText(*comp, code), 7) + QStringLiteral(" (") +
+                         QString::number(IntermediateSplitRank(*comp, slot, code)) + u')';
+        }
+    } else {
+        row.Result = ResultTimeText(*comp, RunNumber);
+    }
+    return row;
+}
+
+void XCModel::RefreshFinishDoneGrid() {
+    for (XCRow& row : FinishDone)
+        row = FinishDoneRow(row.Bib);
+}
+
+void XCModel::RefreshStartDoneGrid() {
+    for (XCStartDone& row : StartDone) {
+        CompType* comp = Competitor(row.Bib);
+        if (!comp)
+            continue;
+        const TimeType& run = Run(*comp);
+        row.StartText = MT(run.Start);
+        row.Name = CompetitorName(*comp);
+        row.Class = comp->Class;
+    }
+}
+
+void XCModel::ShowFinishQueueElapsed() {
+    if (FinishQueue.State != XCQueueState::Bibs)
+        return;
+    const qint32 now = NowMS();
+    for (int i = FinishQueue.Entries.size() - 1; i >= 0; --i) {
+        XCQueueEntry& e = FinishQueue.Entries[i];
+        const CompType* comp = Competitor(e.Bib);
+        const TimeType* run = comp ? RunOf(*comp) : nullptr;
+        if (!comp) {
+            e.Elapsed.clear();
+            continue;
+        }
+        const qint32 start = run ? run->Start : 0;
+        const qint32 penalty = run ? run->Penalty : 0;
+        e.Elapsed = XCTimeText(now + penalty - start - STimeDifference, 7, 0);
+    }
+}
+
+void XCModel::RunningTimeToScoreboard() {
+    if (!SBCount)
+        return;
+    const QString bib = FinishHeadBib();
+    const CompType* comp = Competitor(bib);
+    if (!comp) {
+        TimingOutputs::Scoreboards().ClearScoreboardCount(1);
+        return;
+    }
+    const TimeType* run = RunOf(*comp);
+    const qint32 start = run ? run->Start : 0;
+    const qint32 penalty = run ? run->Penalty : 0;
+    TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bib, start - penalty + STimeDifference);
+}
+
+void XCModel::AdjustPenalty(int seconds) {
+    const QString bib = FinishHeadBib();
+    CompType* comp = Competitor(bib);
+    if (!comp)
+        return;
+    TimeType& run = Run(*comp);
+    run.Penalty = qMax(0, run.Penalty + seconds * 1000);
+    MarkCompetitorChanged(*comp);
+    RunningTimeToScoreboard();
+    emit Changed();
+}
+
+QString XCModel::CanoeBibLabel() const {
+    const QString bib = FinishHeadBib();
+    return Competitor(bib) ? QStringLiteral("Bib: ") + bib : QStringLiteral("Bib:");
+}
+
+QString XCModel::CanoePenaltyLabel() const {
+    const QString bib = FinishHeadBib();
+    const CompType* comp = Competitor(bib);
+    if (!comp)
+        return QStringLiteral("Penalty:");
+    const TimeType* run = RunOf(*comp);
+    return QStringLiteral("Penalty: ") + QString::number(run ? run->Penalty / 1000 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Texts
+
+QString XCModel::QueueHeading(const XCQueue& q) {
+    if (q.Empty())
+        return QStringLiteral("empty");
+    const int n = q.Count();
+    const QString word = q.State == XCQueueState::Bibs ? QStringLiteral(" Comp") : QStringLiteral(" Time");
+    return QString::number(n) + word + (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QStringList XCModel::StartQueueHeadings() const {
+    if (StartQueue.State == XCQueueState::Times)
+        return {QueueHeading(StartQueue), QStringLiteral("Start Time"), QString(), QString(), QString()};
+    return {QueueHeading(StartQueue), QStringLiteral("  Bib"), QStringLiteral("  Name"), QStringLiteral(" Class"),
+            QStringLiteral(" Notes")};
+}
+
+QStringList XCModel::FinishQueueHeadings() const {
+    if (FinishQueue.State == XCQueueState::Times)
+        return {QueueHeading(FinishQueue), QStringLiteral("Finish Time"), QString(), QString(), QString(), QString()};
+    return {QueueHeading(FinishQueue), QStringLiteral("  Bib"),  QStringLiteral(" Elapsed"),
+            QStringLiteral("  Name"),  QStringLiteral(" Class"), QStringLiteral(" Notes")};
+}
+
+QStringList XCModel::StartQueueCells(int row) const {
+    const XCQueue& q = StartQueue;
+    if (row < 1 || row > q.Count())
+        return {QString(), QString(), QString(), QString(), QString()};
+    const XCQueueEntry& e = q.Entries[row - 1];
+    const QString place = QString::number(q.Count() + 1 - row);
+    if (q.State == XCQueueState::Times)
+        return {place, MT(e.Time), QString(), QString(), QString()};
+    const CompType* comp = Competitor(e.Bib);
+    if (!comp)
+        return {place, e.Bib, QString(), QString(), QString()};
+    const TimeType* run = RunOf(*comp);
+    return {place, e.Bib, CompetitorName(*comp), comp->Class,
+            run && run->Start != 0 ? QStringLiteral("Has a Start!") : QString()};
+}
+
+QStringList XCModel::FinishQueueCells(int row) const {
+    const XCQueue& q = FinishQueue;
+    if (row < 1 || row > q.Count())
+        return {QString(), QString(), QString(), QString(), QString(), QString()};
+    const XCQueueEntry& e = q.Entries[row - 1];
+    const QString place = QString::number(q.Count() + 1 - row);
+    if (q.State == XCQueueState::Times)
+        return {place, MT(e.Time), QString(), QString(), QString(), QString()};
+    const CompType* comp = Competitor(e.Bib);
+    if (!comp)
+        return {place, e.Bib, e.Elapsed, QString(), QString(), QString()};
+    const TimeType* run = RunOf(*comp);
+    QString note;
+    if (run && run->Finish != 0) {
+        const int k = LastIntermediate(*run);
+        note = k > 0 ? QStringLiteral("Has Fin + ") + QString::number(k) + QStringLiteral(" Int!")
+                     : QStringLiteral("Has a Finish!");
+    }
+    return {place, e.Bib, e.Elapsed, CompetitorName(*comp), comp->Class, note};
+}
