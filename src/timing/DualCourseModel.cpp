@@ -15,6 +15,7 @@
 #include "timerinput/TimeQueue.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <algorithm>
 
@@ -280,6 +281,12 @@ void DualCourseModel::Show() {
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Dual Course"));
     Log(QString());
+    // After an unclean end the competitors who were on course come back to their course, in start order.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
+        const int side = run.Course == 2 ? DualRight : DualLeft;
+        if (!RowOccupied(side, 1) && !BibOnCourse(run.Bib))
+            AddToOnCourse(side, run.Bib, MonoFromSystemStart(run.SystemStart));
+    }
     TimeSequence = Recorder().TimeSequence;
     EmptyQueue();
     Polling = true;
@@ -299,6 +306,7 @@ void DualCourseModel::Close() {
         BlankCompetitor(comp);
     }
     bibSlots.clear();
+    TimingSave::ScreenClosed();
     emit Changed();
 }
 
@@ -518,7 +526,7 @@ void DualCourseModel::PracticeFinish(int side) {
     emit Changed();
 }
 
-QString DualCourseModel::NextStartBib(const QString& bib) const {
+QString DualCourseModel::NextStartBib(const QString& bib) {
     if (!RaceHeader.AutoAssignBibButton)
         return QStringLiteral("FA");
     // Forerunners alternate between the two sides: FA, FC, ... on one, FB, FD, ... on the other.
