@@ -5,6 +5,7 @@
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/DiagnosticsCapture.h"
 #include "mainwindow/DualCourseInstall.h"
+#include "mainwindow/DualDragInstall.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/EditTOD.h"
 #include "mainwindow/EditTODIntermediates.h"
@@ -126,6 +127,7 @@ void CreateStartUpForms() {
     InstallScoreboards(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
+    InstallDualDrag(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -156,6 +158,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallDualDrag();
     UninstallDualCourse();
     UninstallSingleCourse();
     UninstallScoreboards();

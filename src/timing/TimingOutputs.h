@@ -22,6 +22,8 @@ public:
     virtual int NumberOfBoards() const { return 1; }
     // "Only send 2nd Run time instead of 2nd Run then Combined".
     virtual bool SBOnly2ndRun() const { return false; }
+    // The drag race screen's speed on a board: which trap's speed (1 start, 2 finish) the board shows next.
+    virtual void SBDataSpeedNumForDragRacing(int board, int trap) {}
 
     // ---- Digital scoreboard (single course) ----
     virtual bool DSTimingShowing() const { return false; }
@@ -34,6 +36,8 @@ public:
     virtual void RightAddToQueue(const QString& bib) {}
     virtual void LeftRemoveFromQueue(const QString& bib) {}
     virtual void RightRemoveFromQueue(const QString& bib) {}
+    // "Swap Left && Right": the two sides of the dual digital scoreboard change places.
+    virtual void DualDSSwapSides() {}
 
     // ---- Daktronics board ----
     // The competitor's text for the board (run 0: the start line, else the running or result time of that run).
