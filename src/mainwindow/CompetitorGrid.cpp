@@ -539,6 +539,16 @@ int TCompetitorGrid::EndOfBlock() const {
     return Race.NumComps;
 }
 
+void TCompetitorGrid::BlockRowsRemoved(int rows) {
+    int top = 0, bottom = 0;
+    Selection(top, bottom);
+    const int was = bottom;
+    for (int k = 0; k < rows && bottom > top; ++k)
+        --bottom;
+    if (bottom != was)
+        CompGrid->SetSelection(top, bottom);
+}
+
 int TCompetitorGrid::CurrentSlot() const {
     return CompGrid->Row();
 }

@@ -48,6 +48,7 @@ public:
     void ClearGrid();
     int StartOfBlock() const override;
     int EndOfBlock() const override;
+    void BlockRowsRemoved(int rows) override;
     // The selected rows (top = bottom for one row).
     void Selection(int& top, int& bottom) const;
     void SetCurrentRow(int row);

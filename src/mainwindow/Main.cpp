@@ -36,6 +36,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/SampleReports.h"
+#include "reports/TeamScoring.h"
 #include "timerinput/TimerSettings.h"
 #include "timerinput/TimerSetupWindow.h"
 

@@ -202,7 +202,6 @@ public:
     // ---- State ----
     QDateTime TimeSaved; // when the race file was last written (the automatic save counts from it)
     bool DoingMainFormShow = false;
-    bool DoingTeamCalculation = false;
     QString ImportDataPath;
     QString ExportDataPath;
     // When the splash went up, and how long it stays (tests shorten it).

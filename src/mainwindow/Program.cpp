@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/CustomScoreboardInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ProgramState.h"
@@ -33,8 +35,10 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/EditCustomReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
+#include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 
 #include <QTimer>
@@ -120,11 +124,14 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(MainForm);
+    InstallTeamScoring(MainForm);
+    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
+    InstallCustomScoreboard(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
     InstallDualDrag(MainForm);

@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramState.h"
 
+#include "displays/CustomScoreboard.h"
 #include "displays/Scoreboard.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/DiagnosticsCapture.h"
@@ -13,6 +14,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "race/CustomReportDef.h"
+#include "race/CustomReportLanguage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/ImportExportTypes.h"
@@ -23,6 +25,7 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "race/XMLFiles.h"
+#include "reports/TeamScoring.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerHeartbeat.h"
@@ -55,6 +58,7 @@ void ResetProgramState() {
     LastChangeStamp = 0;
     RaceHeader = RaceHeaderType();
     CustomReportDef = CustomReportType();
+    ResetCustomReportLanguage();
     for (int i = 1; i <= MaxCompSlots; ++i)
         SortKeys[i] = 0;
     BibboChoice = BibboChoiceType();
@@ -94,6 +98,7 @@ void ResetProgramState() {
     for (int place = 1; place <= PointsPlaces; ++place)
         SetPointsText(place, QString());
     SetDefaultPoints();
+    ResetTeamScoring();
     for (UndoListType* list : {&SingleFalseStartUndo, &SingleFalseFinishUndo, &LeftFalseStartUndo, &LeftFalseFinishUndo,
                                &RightFalseStartUndo, &RightFalseFinishUndo})
         UndoListClear(*list);
@@ -104,6 +109,7 @@ void ResetProgramState() {
     Heartbeat().Reset();
     // The scoreboards: fresh boards, the production routes.
     ResetScoreboards();
+    ResetCustomScoreboard();
     // The timing log's copy to a serial port is opened only by a choice in its dialog.
     LogSerialCopy().Port().Close();
 

@@ -25,9 +25,14 @@ public:
     virtual ~CompetitorBlock();
     virtual int StartOfBlock() const = 0;
     virtual int EndOfBlock() const = 0;
+    // Competitors inside the block were taken out of the list: while the selection spans more than one row, its
+    // last row moves up by one for each of them, so that it still covers the same competitors.
+    virtual void BlockRowsRemoved(int rows);
 };
 // Registers the block (nullptr, or the registered block destroyed: no block).
 void SetCompetitorBlock(CompetitorBlock* block);
+// The block registered now (nullptr when none).
+CompetitorBlock* RegisteredCompetitorBlock();
 // The registered block's first and last slot; without one, the whole list (1 and NumComps).
 int StartOfBlock();
 int EndOfBlock();
@@ -58,6 +63,10 @@ QVector<int> CompetitorRanks(int run);
 // from one sort in the same way.
 QVector<int> CourseRunRanks(int course, int k);
 QVector<int> BestCourseRunRanks(int course);
+// The same with the Rank by Class setting given: 0 overall (as CompetitorRankOverall, CourseRunRankOverall),
+// 1 within the class (as CompetitorRankInClass, CourseRunRankInClass); -1 the race's setting.
+QVector<int> CompetitorRanks(int run, int rankByClass);
+QVector<int> CourseRunRanks(int course, int k, int rankByClass);
 
 // ---- Intermediate splits ----
 // The code is run number + from-point + to-point + decimals ("1S12": run 1, start to intermediate 1, hundredths).

@@ -3,6 +3,7 @@
 // The race file writes and reads these texts unchanged; the team scoring reads them as numbers.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 constexpr int PointsPlaces = 200;
@@ -19,6 +20,20 @@ void SetDefaultPoints();
 void SetAllPointsZero();
 // Place 1 gets start, place 2 start - 1, and so on down to 1; every later place "0".
 void SetPointsFromAValue(int start);
+
+// Every cell as the decimal text of its number ("0" for a text that is no number), as leaving the grid does.
+void NormalizePointsTexts();
+
+// Grows by one with every change of the table (a reader that keeps what it computed from the table compares it).
+qint64 PointsGeneration();
+
+// The points file: "<?xml version='1.0' ?>", "<GondrelPoints>", "  <Pn>text</Pn>" for n = 1..200 and
+// "</GondrelPoints>".
+QStringList PointsFileLines();
+// Takes the points of the file's lines: after the line of the root tag "GondrelPoints", every "Pn" line with n
+// 1..200 sets place n to its text unchanged, up to "/GondrelPoints". Lines holding a "?" or no "<" are passed
+// over. False (and the table as it was) when the root tag never appears.
+bool ReadPointsFileLines(const QStringList& lines);
 
 // After a routine here or a file reader changed the table: emits Events().PointsChanged.
 void NotifyPointsChanged();

@@ -151,7 +151,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             QPainter painter;
             if (!painter.begin(&printer))
                 return;
-            DrawReportPage(painter, FittingPointSize(printer), page);
+            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages)), page);
             painter.end();
             continue;
         }
@@ -160,7 +160,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             document = std::make_unique<QPainter>();
             if (!document->begin(&printer))
                 return;
-            size = FittingPointSize(printer);
+            size = FittingPointSize(printer, SheetLinesFor(pages));
         } else {
             printer.newPage();
         }

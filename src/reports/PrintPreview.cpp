@@ -256,13 +256,20 @@ QFont ReportFont(double pointSize) {
     return font;
 }
 
-double FittingPointSize(QPaintDevice& device) {
+int SheetLinesFor(const QList<QStringList>& pages) {
+    int lines = PrintLinesPerSheet;
+    for (const QStringList& page : pages)
+        lines = std::max(lines, PrintTopMarginLines + int(page.size()));
+    return lines;
+}
+
+double FittingPointSize(QPaintDevice& device, int linesPerSheet) {
     const double width = device.width();
     const double height = device.height();
     for (double size = 10.0; size > 2.0; size -= 0.25) {
         const QFontMetricsF metrics(ReportFont(size), &device);
         const double lineWidth = metrics.horizontalAdvance(QString(PrintCharsPerLine, QLatin1Char('M')));
-        if (metrics.lineSpacing() * PrintLinesPerSheet <= height && lineWidth <= width)
+        if (metrics.lineSpacing() * linesPerSheet <= height && lineWidth <= width)
             return size;
     }
     return 2.0;

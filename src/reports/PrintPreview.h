@@ -97,8 +97,11 @@ constexpr int PrintLinesPerSheet = PrintTopMarginLines + CountedLinesPerPage + F
 constexpr int PrintCharsPerLine = PrintLeftMarginChars + 80;                                    // 88
 // The report font (Courier New or the fixed-pitch font that stands in for it) at that size.
 QFont ReportFont(double pointSize);
-// The largest point size up to 10 at which PrintLinesPerSheet lines of PrintCharsPerLine characters of the
+// The largest point size up to 10 at which linesPerSheet lines of PrintCharsPerLine characters of the
 // report font fit the device's printable area.
-double FittingPointSize(QPaintDevice& device);
+double FittingPointSize(QPaintDevice& device, int linesPerSheet = PrintLinesPerSheet);
+// The lines a sheet must hold for the pages: PrintLinesPerSheet, or more for a longer page (custom reports
+// choose up to 100 lines per page).
+int SheetLinesFor(const QList<QStringList>& pages);
 // Draws one page on the painter's current sheet (the painter is active on the device).
 void DrawReportPage(QPainter& painter, double pointSize, const QStringList& page);

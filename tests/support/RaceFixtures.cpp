@@ -67,3 +67,34 @@ void AddTimedRace() {
     AddTimedRacer("6", "Finn", "Fox", "U18", "South", {});
     AddTimedRacer("7", "Gus", "Gray", "U16", "North", {64620, 65000});
 }
+
+void AddRacerLines(const QStringList& lines) {
+    for (const QString& line : lines) {
+        const QStringList f = line.split('|');
+        int slot = 0;
+        FindOrAddCompetitor(f.value(0), slot);
+        CompType& c = Race.Comp[slot];
+        c.LastName = "Name" + f.value(0);
+        c.Class = f.value(1);
+        c.Team = f.value(2);
+        c.Gender = f.value(3);
+        for (int k = 4; k < f.size(); ++k) {
+            const QString r = f[k];
+            if (r.isEmpty())
+                continue;
+            TimeType& run = c.Times[AddTimeEntry(c) - 1];
+            run.Start = 36000000;
+            if (r == "DNF") {
+                run.Status = StatusDNF;
+            } else if (r == "DNS") {
+                run.Status = StatusDNS;
+            } else if (r == "DSQ") {
+                run.Status = StatusDSQ;
+                run.Finish = run.Start + 50000;
+            } else {
+                run.Status = StatusFinished;
+                run.Finish = run.Start + qRound(r.toDouble() * 1000);
+            }
+        }
+    }
+}

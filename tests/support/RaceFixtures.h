@@ -14,3 +14,7 @@ QStringList Bibs();
 // a DNF, a DNS, a racer without runs and two equal combined times (bibs 1 and 7). The race header is a single
 // course race on 2/14/2026 with header lines 1 and 3 set.
 void AddTimedRace();
+
+// One racer per text "bib|class|team|gender|run1|run2...": a run is seconds, "DNF", "DNS", "DSQ" or empty (no
+// run); runs start at 10:00:00. The racer's last name is "Name" + bib.
+void AddRacerLines(const QStringList& lines);
