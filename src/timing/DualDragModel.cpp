@@ -416,10 +416,10 @@ void DualDragModel::LaneFinish(int side, qint32 seq, qint32 timeMs, qint64 micro
     if (TimingOutputsRegistry::Get().IsAPrintingTimer()) {
         TimingOutputsRegistry::Get().SendToPrinter(PadRight(bib, 4) + PadRight(CompetitorName(*comp), 20));
         TimingOutputsRegistry::Get().SendToPrinter(QStringLiteral("  ") + CourseName(side) +
-                                                   CourseRunResultWithRankText(*comp, index, board, 9999));
-        if (ResultTime(*comp, 9999) != 0)
+                                                   CourseRunResultWithRankText(*comp, index, board, LatestCourseRun));
+        if (ResultTime(*comp, FinalRun) != 0)
             TimingOutputsRegistry::Get().SendToPrinter(QStringLiteral("  Final Result") +
-                                                       ResultWithRankText(*comp, index, 9999));
+                                                       ResultWithRankText(*comp, index, FinalRun));
         TimingOutputsRegistry::Get().SendToPrinter(QString());
     }
     if (TimingOutputsRegistry::Get().DualDSTimingShowing()) {

@@ -75,6 +75,7 @@ private slots:
     void earlyTrap1EndIsHeldForTheNextStart_data();
     void earlyTrap1EndIsHeldForTheNextStart();
     void startSpeedOutsideTheLimitsLeavesNoET();
+    void commonStartStartsBothLanesAlike();
     void falseStartAndItsUndo();
     void falseFinishAndItsUndo();
     void laneDNFAndBackInStartOrder();
@@ -261,6 +262,22 @@ void TestDualDrag::startSpeedOutsideTheLimitsLeavesNoET() {
     // Another end impulse is taken by the same car.
     ImpulseAndPoll(LeftTrap1End, T0 + 600000);
     QCOMPARE(LastRun(QStringLiteral("1")).EndOfSpeed[1], TenAM + 600);
+}
+
+void TestDualDrag::commonStartStartsBothLanesAlike() {
+    constexpr qint64 T0 = qint64(TenAM) * 1000;
+    model->commonStart = true;
+    model->PutOnStartLine(DualLeft, QStringLiteral("1"));
+    model->PutOnStartLine(DualRight, QStringLiteral("2"));
+    ImpulseAndPoll(3, T0); // either start starts both
+    const TimeType& left = LastRun(QStringLiteral("1"));
+    const TimeType& right = LastRun(QStringLiteral("2"));
+    QCOMPARE(left.Start, TenAM);
+    QCOMPARE(right.Start, TenAM);
+    QCOMPARE(left.MicroStartOfSpeed[1], T0);
+    QCOMPARE(right.MicroStartOfSpeed[1], T0);
+    QCOMPARE(left.Course, 0);
+    QCOMPARE(right.Course, 1);
 }
 
 void TestDualDrag::falseStartAndItsUndo() {
