@@ -406,7 +406,7 @@ void TDualDragCourseForm::FormShow() {
     if (TimerLink().TimerSerial.Active()) {
         const int index = TimerSettings().Working().Index;
         if (index == 1 || index == 2 || index == 16)
-            TimerLink().TimerSerial.WriteChar(17);
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
     }
     FormResize();
     DrawAll();
