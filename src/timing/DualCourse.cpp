@@ -680,43 +680,10 @@ void TDualCourseForm::CompClicked(int gridCode, int y, const QString& clicked, i
             TTimingPopUpForm& menu = *TimingPopUpForm;
             int index = 0;
             const bool found = FindCompetitor(bib, index);
-            const bool startList = gridCode == 1 || gridCode == 4;
-            menu.setWindowTitle(QStringLiteral("Bib - ") + bib);
-            menu.ToDak->setVisible(true);
-            menu.DNFLabel->setEnabled(!startList);
-            menu.DSQLabel->setEnabled(!startList);
-            if (!startList && found) {
-                const int n = TimeEntryCount(Race.Comp[index]);
-                if (n >= 1)
-                    menu.DSQLabel->setText(Race.Comp[index].Times[n - 1].Status == StatusDSQ
-                                               ? QStringLiteral("Undo DS&Q")
-                                               : QStringLiteral("DS&Q"));
-                else
-                    WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("Invalid NumResults: %1").arg(n));
-            }
-            menu.EditLabel->setEnabled(!bib.startsWith(u'F', Qt::CaseInsensitive) &&
-                                       !bib.startsWith(u'P', Qt::CaseInsensitive));
-            menu.move(x() + (gridCode <= 3 ? 390 : 260), this->y() + y);
-            menu.PassedBibLabel->setEnabled(false);
-            menu.PassedBibLabel->setText(QStringLiteral("&Passed bib . . ."));
-            menu.PassedByLabel->setEnabled(false);
-            menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib . . ."));
-            if ((gridCode == 2 || gridCode == 5) && row >= 1 && row <= 7) {
-                const auto& rows = model->Sides[side].OnCourse;
-                if (row != 7 && row + 2 <= 7 && !rows[row + 2].Bib.isEmpty()) {
-                    menu.PassedBibLabel->setEnabled(true);
-                    menu.PassedBibLabel->setText(QStringLiteral("&Passed bib ") + rows[row + 2].Bib);
-                }
-                if (row != 1 && row - 2 >= 1 && !rows[row - 2].Bib.isEmpty()) {
-                    menu.PassedByLabel->setEnabled(true);
-                    menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib ") + rows[row - 2].Bib);
-                }
-            }
-            menu.SwapWithStartLabel->setEnabled(gridCode == 2 || gridCode == 3 || gridCode == 5 || gridCode == 6);
-            const bool finishedEmpty = model->FinishedBib(side, 1).isEmpty();
-            menu.SwapWithFinisherLabel->setEnabled(gridCode != 3 && gridCode != 6 && !finishedEmpty);
-            if (found)
-                menu.TODFixLabel->setEnabled(TimeEntryCount(Race.Comp[index]) >= 1);
+            const auto& rows = model->Sides[side].OnCourse;
+            PrepareDualCompMenu(
+                menu, *this, gridCode, y, bib, row, [&rows](int r) { return rows[r].Bib; },
+                model->FinishedBib(side, 1).isEmpty());
             const int code = menu.Popup(model);
             if (code == 2 && found) {
                 TimingHost& host = TimingHostRegistry::Get();

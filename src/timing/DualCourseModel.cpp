@@ -16,6 +16,7 @@
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
 
 #include <algorithm>
 
@@ -278,6 +279,12 @@ void DualCourseModel::Show() {
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Dual Course"));
     Log(QString());
+    // After an unclean end the competitors who were on course come back to their course, in start order.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
+        const int side = run.Course == 2 ? DualRight : DualLeft;
+        if (!RowOccupied(side, 1) && !BibOnCourse(run.Bib))
+            AddToOnCourse(side, run.Bib, MonoFromSystemStart(run.SystemStart));
+    }
     TimeSequence = Recorder().TimeSequence;
     EmptyQueue();
     Polling = true;
@@ -297,6 +304,7 @@ void DualCourseModel::Close() {
         BlankCompetitor(comp);
     }
     bibSlots.clear();
+    TimingSave::ScreenClosed();
     emit Changed();
 }
 
@@ -519,7 +527,7 @@ void DualCourseModel::PracticeFinish(int side) {
     emit Changed();
 }
 
-QString DualCourseModel::NextStartBib(const QString& bib) const {
+QString DualCourseModel::NextStartBib(const QString& bib) {
     if (!RaceHeader.AutoAssignBibButton)
         return QStringLiteral("FA");
     // Forerunners alternate between the two sides: FA, FC, ... on one, FB, FD, ... on the other.

@@ -130,7 +130,8 @@ public:
     static int SideOfGrid(int gridCode) { return gridCode >= 4 ? DualRight : DualLeft; }
     static int Course(int side) { return side + 1; }
     QString CourseName(int side) const;
-    QString NextStartBib(const QString& bib) const;
+    // The bib that goes to the start line after bib started (shared with the drag race screen).
+    static QString NextStartBib(const QString& bib);
     bool RowOccupied(int side, int row) const { return !Sides[side].OnCourse[row].Bib.isEmpty(); }
     int OnCourseCount(int side) const;
     QString FinishedBib(int side, int row) const;

@@ -2,6 +2,7 @@
 
 #include "platform/InstallHost.h"
 #include "timing/DualCourse.h"
+#include "timing/DualDragCourse.h"
 #include "timing/SingleCourse.h"
 #include "timing/TODFix.h"
 #include "timing/TODFixSelectRun.h"
@@ -21,8 +22,10 @@ void InstallTimingScreens(InstallHost& host) {
         SingleCourseForm = new TSingleCourseForm(window);
     if (!DualCourseForm)
         DualCourseForm = new TDualCourseForm(window);
-    // The screens registered themselves as the single and dual course timing screens: the Timing menu's entries
-    // open them.
+    if (!DualDragCourseForm)
+        DualDragCourseForm = new TDualDragCourseForm(window);
+    // The screens registered themselves as the single course, dual course and drag race timing screens: the Timing
+    // menu's entries open them.
     host.InstallEntry("View2", [] {
         if (TimingLogForm)
             TimingLogForm->ShowLog();
@@ -30,6 +33,8 @@ void InstallTimingScreens(InstallHost& host) {
 }
 
 void UninstallTimingScreens() {
+    delete DualDragCourseForm;
+    DualDragCourseForm = nullptr;
     delete DualCourseForm;
     DualCourseForm = nullptr;
     delete TODFixSelectRunForm;

@@ -25,6 +25,8 @@ public:
     virtual int NumberOfBoards() const { return 1; }
     // "Only send 2nd Run time instead of 2nd Run then Combined".
     virtual bool SBOnly2ndRun() const { return false; }
+    // The drag race screen's speed on a board: which trap's speed (1 start, 2 finish) the board shows next.
+    virtual void SBDataSpeedNumForDragRacing(int board, int trap) {}
 };
 
 class DigitalScoreboardOutput {
@@ -40,6 +42,8 @@ public:
     virtual void RightAddToQueue(const QString& bib) {}
     virtual void LeftRemoveFromQueue(const QString& bib) {}
     virtual void RightRemoveFromQueue(const QString& bib) {}
+    // "Swap Left && Right": the two sides of the dual digital scoreboard change places.
+    virtual void DualDSSwapSides() {}
 };
 
 class DakOutput {

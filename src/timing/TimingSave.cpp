@@ -12,6 +12,7 @@
 #include "race/XMLFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -70,6 +71,9 @@ bool SaveNow(const QByteArray& record) {
     if (raceFile.isEmpty())
         return false;
     const QString recordFile = OnCourseFileFor(raceFile);
+    // Practice runs and the operator's undo reach no impulse journal, which would otherwise make the folder.
+    if (!record.isEmpty())
+        QDir().mkpath(QFileInfo(recordFile).absolutePath());
     QList<BackgroundSave::File> after;
     if (record.isEmpty())
         after << BackgroundSave::File{recordFile, {}, true};

@@ -3,7 +3,7 @@
 // competitors on course put back when a screen opens after the program ended in the middle of timing. The kill
 // trial kills a timing process one second after a finish and starts the screen again from what is on disk.
 
-#include "SingleCourseFixture.h"
+#include "DualCourseFixture.h"
 
 #include "race/BackgroundSave.h"
 #include "race/Defaults.h"
@@ -81,6 +81,7 @@ private slots:
     void recordIsCheckedAgainstTheRace_data();
     void recordIsCheckedAgainstTheRace();
     void cleanCloseLeavesNothingToPutBack();
+    void dualCourseOnCourseComeBackToTheirCourse();
     void killedOneSecondAfterAFinish();
     void timingChild();
 
@@ -352,6 +353,41 @@ void TestTimingSave::cleanCloseLeavesNothingToPutBack() {
     OpenScreen();
     QCOMPARE(model->OnCourseCount(), 0);
     QVERIFY(TimingLogLines.filter(QStringLiteral("back on course")).isEmpty());
+}
+
+void TestTimingSave::dualCourseOnCourseComeBackToTheirCourse() {
+    RaceHeader.RaceTypeRadio = RaceTypeDualCourse;
+    auto dual = std::make_unique<RecordingDualModel>();
+    dual->Show();
+    for (const auto& [side, bib, time] : {std::tuple{DualLeft, "1", TenAM}, std::tuple{DualRight, "2", TenAM + 1000},
+                                          std::tuple{DualLeft, "3", TenAM + 20000}}) {
+        clock->Advance(time - clock->tod);
+        dual->PutOnStartLine(side, QString::fromLatin1(bib));
+        dual->StartReceived(side, 0, time, time);
+    }
+    dual->FinishReceived(DualLeft, 0, TenAM + 45000);
+    TimingSave::Flush();
+    QVERIFY(QFile::exists(TimingSave::OnCourseFileFor(raceFile)));
+
+    // The program ends without the screen closing; the race is read again and the screen opens.
+    dual.reset();
+    TimingSave::Reset();
+    ClearRace(Race);
+    QVERIFY(LoadRaceFile(raceFile));
+    dual = std::make_unique<RecordingDualModel>();
+    dual->Show();
+    QCOMPARE(dual->Sides[DualLeft].OnCourse[7].Bib, QStringLiteral("3"));
+    QCOMPARE(dual->Sides[DualRight].OnCourse[7].Bib, QStringLiteral("2"));
+    QCOMPARE(dual->OnCourseCount(DualLeft) + dual->OnCourseCount(DualRight), 2);
+    QCOMPARE(TimingLogLines.filter(QStringLiteral("back on course")).size(), 2);
+    // The next right finish goes to the competitor put back, and a clean close removes the record.
+    dual->FinishReceived(DualRight, 0, TenAM + 47000);
+    QCOMPARE(Status("2"), QStringLiteral("1/f"));
+    dual->FinishReceived(DualLeft, 0, TenAM + 66000);
+    QVERIFY(dual->CanClose());
+    dual->Close();
+    BackgroundSave::WaitIdle(false);
+    QVERIFY(!QFile::exists(TimingSave::OnCourseFileFor(raceFile)));
 }
 
 void TestTimingSave::killedOneSecondAfterAFinish() {
