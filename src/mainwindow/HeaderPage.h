@@ -88,6 +88,8 @@ public:
     QLabel* USCSALabel2;
     QPushButton* USCSADownloadButton;
     QToolButton* USCSADownloadHelpButton;
+    QToolButton* USCSAHelpSpeedButton;
+    QLabel* USCSADownloadingLabel; // shown while the member list downloads
     QCheckBox* CanoeSlalomCheckBox;
     QToolButton* CanoeSlalomHelpSpeedButton;
     QCheckBox* RollingDragRaceCheckBox;

@@ -189,6 +189,7 @@ public:
     QPushButton* TODFixButton;
     QCheckBox* LargeTextCheckBox;
     QLabel* USCSAGhostLabel;
+    QPushButton* SendUSCSAButton; // shown in an association race
 
     // ---- Status bar and timers ----
     std::array<QLabel*, 3> StatusPanel{};

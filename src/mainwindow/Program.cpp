@@ -23,6 +23,7 @@
 #include "mainwindow/UpdateCheck.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
+#include "online/USCSAInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -37,7 +38,9 @@
 #include "reports/TeamScoringInstall.h"
 #include "timerinput/TimingTest.h"
 
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
@@ -110,6 +113,15 @@ void InstallOnlineWindows() {
     InstallOnline(host, MainForm);
     MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
     Diagnostics::Register(&onlineDiagnostics);
+    USCSAHost uscsa;
+    uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
+    uscsa.USCSADownloadButton = MainForm->HeaderPage->USCSADownloadButton;
+    uscsa.USCSADownloadHelpButton = MainForm->HeaderPage->USCSADownloadHelpButton;
+    uscsa.USCSAHelpSpeedButton = MainForm->HeaderPage->USCSAHelpSpeedButton;
+    uscsa.USCSALabel2 = MainForm->HeaderPage->USCSALabel2;
+    uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
+    uscsa.parent = MainForm;
+    InstallUSCSA(uscsa);
 }
 } // namespace
 
@@ -163,6 +175,7 @@ void DestroyStartUpForms() {
     UninstallScoreboards();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
+    UninstallUSCSA();
     UninstallOnline();
     Free(AboutBox);
     Free(EditCompForm);
