@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the timer-parser fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# Builds the timer-parser and report-language fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz and runs each one for a bounded time, a few at a time. Fails when a target finds a crash.
 #   FUZZ_SECONDS   seconds per target (default 20)
 #   FUZZ_PARALLEL  targets run at the same time (default 4)
@@ -32,13 +32,19 @@ seed cp540 rr '\001\nRR        42    12:34:56.78900\r'
 seed racetime2 start '\040042  0001  0   123456789\r'
 seed rtpro rei '\300000000042000009999001012345678970000000'"0 "
 seed other tag502 '\00300001123456789\r'
+# Report language: a definition line, then NUL-separated competitor texts (last name, team, class, custom 1).
+seed reportlanguage basic "[RankTotal,L,4]+[Bib,L,5]+[FullName,L,20]+[Result1,R,7]+' '+[(Rank1),L,5]\\000O'Brien\\000A + B\\000[U,1]\\0007"
+seed reportlanguage sums "[RankFinal++Custom1 -- '3',R,5]+['Hello World',C,9,2]\\000x\\000y\\000z\\00012"
+seed reportlanguage errors "[Bib,X,5]+[Bib]+[Bib,R]+Time1S12+(Place1S12)+Speed11\\000'\\000]\\000,"
 
-families=(alge timy tdc4000 tag cp540 racetime2 rtpro other)
+families=(alge timy tdc4000 tag cp540 racetime2 rtpro other reportlanguage)
 failed=0
 run_one() {
     local family=$1
     mkdir -p "$out/corpus/$family" "$out/seeds/$family"
-    if "$out/fuzz_$family" -max_total_time="$seconds" -max_len=160 -print_final_stats=0 \
+    local max_len=160
+    [ "$family" = reportlanguage ] && max_len=600
+    if "$out/fuzz_$family" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=0 \
         -artifact_prefix="$out/crash-$family-" "$out/corpus/$family" "$out/seeds/$family" \
         >"$out/fuzz_$family.log" 2>&1; then
         echo "fuzz_$family: $(grep -o 'Done [0-9]* runs[^)]*' "$out/fuzz_$family.log" | tail -1)"

@@ -1,13 +1,15 @@
 #include "displays/Scoreboard.h"
 
-#include "displays/ByteSinks.h"
+#include "displays/CustomScoreboard.h"
 #include "displays/Microgate.h"
+#include "platform/ByteSinks.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
@@ -123,6 +125,9 @@ void ScoreboardOutput::ResultToScoreboard(int board, const QString& bib, int pla
             s.Queue[++s.NumInQueue] = r.Queued;
             s.CurrentMode = SBMode::Results;
         }
+        // The custom scoreboard follows board 1.
+        if (board == 1 && CustomScoreboard().InUse())
+            CustomScoreboard().FollowBoard(bib, timeMs);
     });
 }
 
@@ -189,6 +194,8 @@ void ScoreboardOutput::BlankScoreboards(int board) {
         resetPending[1] = false;
     if (ctx.Type == 18)
         resetPending[board] = false;
+    if (board == 1 && CustomScoreboard().InUse())
+        CustomScoreboard().SendClearText();
     SBDisplay[board].CurrentMode = SBMode::Idle;
 }
 
@@ -255,6 +262,10 @@ void ScoreboardOutput::CheckScoreboard(qint64 now) {
             }
             if (s.CurrentMode == SBMode::Counting) {
                 const bool started = !s.RunningStartSet || now > s.RunningStart;
+                // The custom scoreboard shows board 1's running time in whole seconds, on every tick.
+                if (b == 1 && started && s.RunningTimeSet && CustomScoreboard().InUse())
+                    CustomScoreboard().FollowBoard(
+                        SBBib[1], qint32(std::min<qint64>((now - s.RunningTime) / 1000 * 1000, INT32_MAX)));
                 if (SelfCounting(type)) {
                     if (s.RunningStartSet && now > s.RunningStart) {
                         CountFrom(b, now - s.RunningTime);

@@ -100,3 +100,14 @@ void TIntermediateSortForm::SortButtonClick() {
         done(mrOk);
     });
 }
+
+bool IntermediateSplitForCustomReport(QString& code) {
+    if (!IntermediateSortForm)
+        return false;
+    IntermediateSortForm->CancelButton->setVisible(false);
+    const bool chosen = IntermediateSortForm->Execute();
+    IntermediateSortForm->CancelButton->setVisible(true);
+    if (chosen)
+        code = IntermediateSortForm->SortSelection;
+    return chosen;
+}

@@ -34,3 +34,7 @@ private:
 };
 
 extern TIntermediateSortForm* IntermediateSortForm;
+
+// The split of an "Intermediate" sort key of the custom report editor: the dialog without its Cancel button;
+// true and the code when a split was chosen.
+bool IntermediateSplitForCustomReport(QString& code);

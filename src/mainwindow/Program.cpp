@@ -1,5 +1,6 @@
 #include "mainwindow/Program.h"
 
+#include "displays/CustomScoreboardInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
+#include "mainwindow/IntermediateSort.h"
 #include "mainwindow/ListToolsInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ProgramState.h"
@@ -21,6 +23,7 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
+#include "online/Diagnostics.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
 #include "online/USCSAInstall.h"
@@ -33,9 +36,11 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/EditCustomReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "reports/TeamScoringInstall.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 
 #include <QPushButton>
@@ -113,6 +118,9 @@ void InstallOnlineWindows() {
     InstallOnline(host, MainForm);
     MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
     Diagnostics::Register(&onlineDiagnostics);
+    // Every raw timer line goes to the capture too (it keeps them only while capture is on).
+    QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
+                     [](const QString& line) { AddToDiagnostics(line); });
     USCSAHost uscsa;
     uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
     uscsa.USCSADownloadButton = MainForm->HeaderPage->USCSADownloadButton;
@@ -133,11 +141,13 @@ void CreateStartUpForms() {
     InstallExport(MainForm);
     InstallReports(MainForm);
     InstallTeamScoring(MainForm);
+    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry(MainForm->PrinterSetup1, PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;
     InstallTimingTest(MainForm);
     InstallScoreboards(TimingTestForm);
+    InstallCustomScoreboard(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;

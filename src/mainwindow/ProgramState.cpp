@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramState.h"
 
+#include "displays/CustomScoreboard.h"
 #include "displays/Scoreboard.h"
 #include "mainwindow/CompetitorList.h"
 #include "mainwindow/DiagnosticsCapture.h"
@@ -13,6 +14,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "race/CustomReportDef.h"
+#include "race/CustomReportLanguage.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/ImportExportTypes.h"
@@ -56,6 +58,7 @@ void ResetProgramState() {
     LastChangeStamp = 0;
     RaceHeader = RaceHeaderType();
     CustomReportDef = CustomReportType();
+    ResetCustomReportLanguage();
     for (int i = 1; i <= MaxCompSlots; ++i)
         SortKeys[i] = 0;
     BibboChoice = BibboChoiceType();
@@ -106,6 +109,7 @@ void ResetProgramState() {
     Heartbeat().Reset();
     // The scoreboards: fresh boards, the production routes.
     ResetScoreboards();
+    ResetCustomScoreboard();
     // The timing log's copy to a serial port is opened only by a choice in its dialog.
     LogSerialCopy().Port().Close();
 

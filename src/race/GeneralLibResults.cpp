@@ -540,7 +540,11 @@ QVector<int> PlacesFromOneSort(const ResultOptions& o, Own own, Compete compete)
 } // namespace
 
 QVector<int> CompetitorRanks(int run) {
-    const ResultOptions o = CurrentOptions();
+    return CompetitorRanks(run, -1);
+}
+
+QVector<int> CompetitorRanks(int run, int rankByClass) {
+    const ResultOptions o = rankByClass < 0 ? CurrentOptions() : WithClassOption(rankByClass);
     const bool acrossRuns = run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
     return PlacesFromOneSort(
         o, [&](const CompType& comp) { return Result(comp, run, o); },
@@ -633,7 +637,11 @@ int PlaceTable::Place(int slot, int run) const {
 }
 
 QVector<int> CourseRunRanks(int course, int k) {
-    const ResultOptions o = CurrentOptions();
+    return CourseRunRanks(course, k, -1);
+}
+
+QVector<int> CourseRunRanks(int course, int k, int rankByClass) {
+    const ResultOptions o = rankByClass < 0 ? CurrentOptions() : WithClassOption(rankByClass);
     return PlacesFromOneSort(
         o, [&](const CompType& comp) { return CourseResult(comp, course, k, o); },
         [&](const CompType& comp, qint32 own, const auto& push) {

@@ -63,6 +63,10 @@ QVector<int> CompetitorRanks(int run);
 // from one sort in the same way.
 QVector<int> CourseRunRanks(int course, int k);
 QVector<int> BestCourseRunRanks(int course);
+// The same with the Rank by Class setting given: 0 overall (as CompetitorRankOverall, CourseRunRankOverall),
+// 1 within the class (as CompetitorRankInClass, CourseRunRankInClass); -1 the race's setting.
+QVector<int> CompetitorRanks(int run, int rankByClass);
+QVector<int> CourseRunRanks(int course, int k, int rankByClass);
 
 // ---- Intermediate splits ----
 // The code is run number + from-point + to-point + decimals ("1S12": run 1, start to intermediate 1, hundredths).

@@ -5,6 +5,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
+#include "reports/CustomReportsInstall.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -86,8 +87,7 @@ void FillPrintMenu(QMenu* menu) {
     QAction* drag =
         Entry(menu, timer, "DualrollingDragRaceReport1", QStringLiteral("Dual \"rolling\" Drag Race Report"));
     Entry(menu, timer, "N15", QStringLiteral("__________ Original \"Text\" Reports __________"));
-    Submenu(menu, timer, "CustomReport1", QStringLiteral("Custom Report"),
-            {{"CustomReportPrint", "Print"}, {"DesignNew1", "New"}, {"CustomReportEdit", "Edit"}});
+    AddCustomReportMenu(menu, timer, {"CustomReport1", "CustomReportPrint", "DesignNew1", "CustomReportEdit"});
     Entry(menu, timer, "StartList2", QStringLiteral("Start List"), StartList2Click);
     Entry(menu, timer, "RaceResult1", QStringLiteral("Race Results (2 results)"), RaceResult1Click);
     Entry(menu, timer, "RaceResultsunlimitedruns1", QStringLiteral("Race Results (unlimited runs)"),
@@ -102,8 +102,7 @@ void FillPrintMenu(QMenu* menu) {
 
 void FillFilePrintMenu(QMenu* menu) {
     QAction* timer = menu->findChild<QAction*>(QStringLiteral("ReportsToTimerMenuItem2"));
-    Submenu(menu, timer, "CustomReport2", QStringLiteral("Custom Report"),
-            {{"CustomReportPrint2", "Print"}, {"New2", "New"}, {"CustomReportEdit2", "Edit"}});
+    AddCustomReportMenu(menu, timer, {"CustomReport2", "CustomReportPrint2", "New2", "CustomReportEdit2"});
     Entry(menu, timer, "StartList3", QStringLiteral("&Start List"), StartList2Click);
     Entry(menu, timer, "RaceResults1", QStringLiteral("&Race Results (2 Runs)"), RaceResult1Click);
     Entry(menu, timer, "RaceResultsunlimitedruns2", QStringLiteral("Race Results (unlimited runs)"),

@@ -56,6 +56,72 @@ void TimerSettingsModel::SetRaceTime2CaptureStarts(bool on) {
     Write(working.RaceTime2CaptureStarts, on, TimerKey::RaceTime2CaptureStarts);
 }
 
+void TimerSettingsModel::SetCustomSBPort(int port) {
+    Write(working.CustomSBPort, qint32(port), TimerKey::CustomSBPort);
+}
+
+void TimerSettingsModel::SetCustomSBBaud(int baud) {
+    Write(working.CustomSBBaud, qint32(baud), TimerKey::CustomSBBaud);
+}
+
+void TimerSettingsModel::SetCustomSBParity(const QString& parity) {
+    Write(working.CustomSBParity, parity, TimerKey::CustomSBParity);
+}
+
+void TimerSettingsModel::SetCustomSBBits(int bits) {
+    Write(working.CustomSBBits, qint32(bits), TimerKey::CustomSBBits);
+}
+
+void TimerSettingsModel::SetCustomSBStopBits(int stopBits) {
+    Write(working.CustomSBStopBits, qint32(stopBits), TimerKey::CustomSBStopBits);
+}
+
+void TimerSettingsModel::SetCustomSBTemplate(CustomSBText which, const QString& text) {
+    QString* field = nullptr;
+    switch (which) {
+    case CustomSBText::Time:
+        field = &working.CustomSBTime;
+        break;
+    case CustomSBText::Clear:
+        field = &working.CustomSBClear;
+        break;
+    case CustomSBText::LeaderStart:
+        field = &working.CustomSBLStart;
+        break;
+    case CustomSBText::LeaderData:
+        field = &working.CustomSBLData;
+        break;
+    case CustomSBText::LeaderAlt:
+        field = &working.CustomSBLAlt;
+        break;
+    case CustomSBText::LeaderEnd:
+        field = &working.CustomSBLEnd;
+        break;
+    }
+    Write(*field, text, TimerKey::CustomSBTemplate);
+}
+
+void TimerSettingsModel::SetCustomSBDisplayTime(int seconds) {
+    Write(working.CustomSBDisplayTime, qint32(seconds), TimerKey::CustomSBDisplayTime);
+}
+
+void TimerSettingsModel::SetCustomSBLNum(int perPage) {
+    Write(working.CustomSBLNum, qint32(perPage), TimerKey::CustomSBLNum);
+}
+
+void TimerSettingsModel::SetCustomSBLFreeze(int seconds) {
+    Write(working.CustomSBLFreeze, qint32(seconds), TimerKey::CustomSBLFreeze);
+}
+
+void TimerSettingsModel::SetCustomSBUDPTarget(const QString& ip, const QString& port) {
+    Write(working.CustomSBUDPIP, ip, TimerKey::CustomSBUDP);
+    Write(working.CustomSBUDPPort, port, TimerKey::CustomSBUDP);
+}
+
+void TimerSettingsModel::SetCustomSBUDPChecked(bool on) {
+    Write(working.CustomSBUDPChecked, on, TimerKey::CustomSBUDP);
+}
+
 void TimerSettingsModel::SetMapping(const TimerMappingType& map) {
     Write(working.Map, map, TimerKey::Mapping);
 }

@@ -36,6 +36,16 @@ inline const QString LANTimerIP = QStringLiteral("LANTimerIP");
 inline const QString LANTimerPort = QStringLiteral("LANTimerPort");
 inline const QString USBTimerIndex = QStringLiteral("USBTimerIndex");
 inline const QString RaceTime2CaptureStarts = QStringLiteral("RaceTime2CaptureStarts");
+inline const QString CustomSBPort = QStringLiteral("CustomSBPort");
+inline const QString CustomSBBaud = QStringLiteral("CustomSBBaud");
+inline const QString CustomSBParity = QStringLiteral("CustomSBParity");
+inline const QString CustomSBBits = QStringLiteral("CustomSBBits");
+inline const QString CustomSBStopBits = QStringLiteral("CustomSBStopBits");
+inline const QString CustomSBTemplate = QStringLiteral("CustomSBTemplate"); // any of the six templates
+inline const QString CustomSBDisplayTime = QStringLiteral("CustomSBDisplayTime");
+inline const QString CustomSBLNum = QStringLiteral("CustomSBLNum");
+inline const QString CustomSBLFreeze = QStringLiteral("CustomSBLFreeze");
+inline const QString CustomSBUDP = QStringLiteral("CustomSBUDP"); // address, port or the box
 // The whole working copy was replaced (the settings file was read, the program was reset).
 inline const QString All = QStringLiteral("TimingData");
 } // namespace TimerKey
@@ -89,6 +99,19 @@ public:
     void SetTAG980Output(int output);
     void SetTAG980Intensity(int intensity);
 
+    // ---- Custom scoreboard ----
+    void SetCustomSBPort(int port);
+    void SetCustomSBBaud(int baud);
+    void SetCustomSBParity(const QString& parity);
+    void SetCustomSBBits(int bits);
+    void SetCustomSBStopBits(int stopBits);
+    enum class CustomSBText { Time, Clear, LeaderStart, LeaderData, LeaderAlt, LeaderEnd };
+    void SetCustomSBTemplate(CustomSBText which, const QString& text);
+    void SetCustomSBDisplayTime(int seconds);
+    void SetCustomSBLNum(int perPage);
+    void SetCustomSBLFreeze(int seconds);
+    void SetCustomSBUDPTarget(const QString& ip, const QString& port);
+    void SetCustomSBUDPChecked(bool on);
     // The working copy replaced as a whole (the settings file was read); emits changed(TimerKey::All).
     void LoadWorking(const TimingDataType& data);
     // The saved copy becomes the working one, and the settings file is written.

@@ -397,6 +397,7 @@ void TTimingTestForm::BuildTimerPage() {
     rawBox->addWidget(new QLabel(QStringLiteral("Raw Data from Timer"), TimerPage));
     RawData = new QPlainTextEdit(TimerPage);
     RawData->setReadOnly(true);
+    RawData->setMaximumBlockCount(TimerConnection::RawDataLines); // the view keeps the last lines
     RawData->setObjectName("RawData");
     RawData->setMinimumWidth(220);
     rawBox->addWidget(RawData, 1);
@@ -513,22 +514,22 @@ void TTimingTestForm::BuildCustomScoreboardPage() {
     CustomSBPortCombo = combo(QStringLiteral("Serial Port"), DefaultPortItems());
     CustomSBBaudCombo = combo(QStringLiteral("Baud Rate"), {"2400", "4800", "9600"});
     CustomSBBaudCombo->setCurrentText(QStringLiteral("9600"));
-    CustomSBBitsCombo = combo(QStringLiteral("Bits"), {"7", "8"});
+    CustomSBBitsCombo = combo(QStringLiteral("Bits"), {"8", "7"});
     CustomSBStopBitsCombo = combo(QStringLiteral("Stop Bits"), {"1", "2"});
     CustomSBParityCombo = combo(QStringLiteral("Parity"), {"None", "Even", "Odd"});
-    CustomSBTimeEdit = edit(QStringLiteral("Result"));
-    CustomSBClearEdit = edit(QStringLiteral("Clear"));
+    CustomSBTimeEdit = edit(QStringLiteral("Elapsed / Time to Scoreboard"));
+    CustomSBClearEdit = edit(QStringLiteral("Clear Scoreboard"));
     CustomSBDisplayTimeEdit = edit(QStringLiteral("Display Time"));
     CustomSBWorldCupCheckBox = new QCheckBox(QStringLiteral("World Cup Format"), CustomScoreboardPage);
     grid->addWidget(CustomSBWorldCupCheckBox, row++, 0, 1, 2);
-    CustomSBLStartEdit = edit(QStringLiteral("Leader Board Start"));
-    CustomSBLDataEdit = edit(QStringLiteral("Leader Board Line"));
-    CustomSBLAltEdit = edit(QStringLiteral("Leader Board Alternate Line"));
-    CustomSBLEndEdit = edit(QStringLiteral("Leader Board End"));
-    grid->addWidget(Caption(QStringLiteral("Competitors per Page"), CustomScoreboardPage), row, 0);
+    CustomSBLStartEdit = edit(QStringLiteral("Start of output"));
+    CustomSBLDataEdit = edit(QStringLiteral("Data for each competitor"));
+    CustomSBLAltEdit = edit(QStringLiteral("Alternate for each competitor"));
+    CustomSBLEndEdit = edit(QStringLiteral("End of output"));
+    grid->addWidget(Caption(QStringLiteral("Number competitors per page"), CustomScoreboardPage), row, 0);
     UpDown3 = new QSpinBox(CustomScoreboardPage);
     grid->addWidget(UpDown3, row++, 1);
-    grid->addWidget(Caption(QStringLiteral("Seconds per Page"), CustomScoreboardPage), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Seconds to Freeze each page"), CustomScoreboardPage), row, 0);
     UpDown4 = new QSpinBox(CustomScoreboardPage);
     grid->addWidget(UpDown4, row++, 1);
     grid->setRowStretch(row, 1);
@@ -579,6 +580,9 @@ void TTimingTestForm::ShowPortDevice() {
     const QString device = Ports().DeviceFor(port);
     if (device.isEmpty() || !Ports().PortPresent(port))
         TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
+    else if (TimerLink().TimerPortClosed())
+        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
+            PortCatalog::PortName(port) + QStringLiteral("  closed  (") + device + u')', Qt::ElideMiddle, 260));
     else
         TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
             PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));
@@ -818,7 +822,7 @@ void TTimingTestForm::FormShow() {
         const int model = TimingData.Index;
         if (TimerLink().TimerSerial.Active() && (model == TimerModel::CP520 || model == TimerModel::PTB605 ||
                                                  model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
-            TimerLink().TimerSerial.WriteChar(char(17));
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17)));
         const bool speedTraps =
             (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeDualCourse) &&
             Race.Intermediates.NumST > 0;
@@ -832,15 +836,19 @@ void TTimingTestForm::FormShow() {
 }
 
 void TTimingTestForm::AppendRawData(const QString&) {
+    // rawShown counts every character shown since the text was last emptied, also those the text has let go.
     const QString& all = TimerLink().RawDataText;
-    if (rawShown > all.size()) {
+    const qsizetype dropped = TimerLink().RawDataDropped;
+    if (rawShown > dropped + all.size()) {
         RawData->clear();
-        rawShown = 0;
+        rawShown = dropped;
     }
-    if (rawShown == all.size())
+    if (rawShown < dropped)
+        rawShown = dropped;
+    if (rawShown == dropped + all.size())
         return;
-    QString piece = all.mid(rawShown);
-    rawShown = all.size();
+    QString piece = all.mid(rawShown - dropped);
+    rawShown = dropped + all.size();
     piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(RawData->document());
     end.movePosition(QTextCursor::End);
@@ -1031,7 +1039,7 @@ void TTimingTestForm::S4BaudSwitch() {
                 QStringLiteral("for a direct connection."),
             mtConfirmation, mbOKCancel) != mrOk)
         return;
-    TimerLink().TimerSerial.WriteText(S4BaudSwitchBytes(current));
+    TimerLink().TimerPortSink().Write(S4BaudSwitchBytes(current));
     MessageDlg(QStringLiteral("The S4 should now be at ") + other + QStringLiteral("\r\r") +
                    QStringLiteral("This can be checked by clicking the \"line test\" toggle up and") +
                    QStringLiteral("\r") + QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") +
@@ -1190,6 +1198,8 @@ void TTimingTestForm::PortManagerTimerTimer() {
         return;
     PortManagerTimer->stop();
     Handle(__LINE__, [this] {
+        // SerialPorts.ini is read again each time: a mapping added while the program runs is used at once.
+        Ports().Reload();
         const QList<int> present = Ports().PresentPortNumbers();
         const PortWatchChanges changes = ComparePorts(watchedPorts, present);
         for (int port : changes.Removed) {

@@ -10,6 +10,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "reports/CustomReportOutput.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -129,6 +130,7 @@ private slots:
     void printedPages_data();
     void printedPages();
     void printerSetup();
+    void printedLongCustomPages();
     void startListOptionsWidthBudget();
     void classSelection();
     void screenshots();
@@ -422,6 +424,36 @@ void TestReportsGui::printedPages() {
                 lastRacer = line.trimmed();
         if (!lastRacer.isEmpty() && !lastRacer.startsWith("Order"))
             QVERIFY2(lines.join('\n').contains(lastRacer.split(' ', Qt::SkipEmptyParts).last()), qPrintable(lastRacer));
+    }
+}
+
+// A custom report of 100 lines per page prints each page whole on its sheet, at a smaller size.
+void TestReportsGui::printedLongCustomPages() {
+    AddRacers(150);
+    CustomReportType def;
+    InitCustomReportDef(def);
+    def.ToP.TopOfFirst = 1;
+    def.ToP.Lines.NumLines = 1;
+    def.ToP.Lines.Line[1] = "'Top ' + PageNumber";
+    def.Header.NumLines = 0;
+    def.Comp.Line[1] = "'Racer ' + Bib";
+    def.OtherLinesPerPage = 100;
+    PrintReport = TextReport();
+    PrintReport.Lines = RenderCustomReport(def, 1, Race.NumComps).Lines;
+    QCOMPARE(PreviewPageCount(PrintReport.Lines), 2);
+
+    const QString pdf = env.MakeFolder("pdf") + "/custom.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    PrintForm->PrintPages(printer);
+    for (int n = 1; n <= 2; ++n) {
+        const QStringList lines = PdfPageLines(pdf, n);
+        QString why;
+        QVERIFY2(WordsInsidePage(pdf, n, why), qPrintable(why));
+        QCOMPARE(lines.first(), QString("Top %1").arg(n));
+        QVERIFY2(lines.last().startsWith("Gondrel Quorvale! Software from"), qPrintable(lines.last()));
     }
 }
 
