@@ -231,6 +231,11 @@ QString USCSAListUrl() {
 }
 
 bool DownloadUSCSAList() {
+    // The request waits in an event loop: a second click meanwhile does nothing.
+    static bool downloading = false;
+    if (downloading)
+        return false;
+    BusyGuard busy(downloading);
     Downloading(true);
     ProcessMessages();
     EnsureUSCSAListFolder();
