@@ -307,16 +307,23 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
     USCSALabel2->setObjectName(QStringLiteral("USCSALabel2"));
     USCSADownloadButton = new QPushButton(QStringLiteral("Download USCSA List"), page);
     USCSADownloadButton->setObjectName(QStringLiteral("USCSADownloadButton"));
-    USCSADownloadButton->setEnabled(false);
+    USCSAHelpSpeedButton = HelpButton(page);
+    USCSAHelpSpeedButton->setObjectName(QStringLiteral("USCSAHelpSpeedButton"));
+    USCSADownloadingLabel = new QLabel(QStringLiteral("Downloading..."), page);
+    USCSADownloadingLabel->setObjectName(QStringLiteral("USCSADownloadingLabel"));
+    USCSADownloadingLabel->hide();
     USCSADownloadHelpButton = HelpButton(page);
     USCSADownloadHelpButton->setObjectName(QStringLiteral("USCSADownloadHelpButton"));
-    USCSADownloadHelpButton->setEnabled(false);
-    uscsa->addWidget(USCSACheckBox, 0, 0);
+    auto* uscsaBox = new QHBoxLayout;
+    uscsaBox->addWidget(USCSACheckBox);
+    uscsaBox->addWidget(USCSAHelpSpeedButton);
+    uscsa->addLayout(uscsaBox, 0, 0);
     uscsa->addWidget(USCSAShowNumCheckBox, 0, 1, 1, 2);
     uscsa->addWidget(USCSALabel1, 1, 0);
     uscsa->addWidget(USCSALabel2, 1, 1, 1, 2);
     uscsa->addWidget(USCSADownloadButton, 2, 0);
     uscsa->addWidget(USCSADownloadHelpButton, 2, 1);
+    uscsa->addWidget(USCSADownloadingLabel, 2, 2);
 
     TeamScoringBox = new QGroupBox(QStringLiteral("Team Scoring"), page);
     TeamScoringBox->setObjectName(QStringLiteral("TeamScoringBox"));

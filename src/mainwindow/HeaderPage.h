@@ -89,6 +89,8 @@ public:
     QPushButton* USCSADownloadButton;
     QPushButton* DakButton1;
     QToolButton* USCSADownloadHelpButton;
+    QToolButton* USCSAHelpSpeedButton;
+    QLabel* USCSADownloadingLabel; // shown while the member list downloads
     QCheckBox* CanoeSlalomCheckBox;
     QToolButton* CanoeSlalomHelpSpeedButton;
     QCheckBox* RollingDragRaceCheckBox;

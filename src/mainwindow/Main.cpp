@@ -289,6 +289,9 @@ void TMainForm::BuildCompetitorPage() {
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), CompetitorPage);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     connect(LargeTextCheckBox, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { FormResize(); }); });
+    SendUSCSAButton = new QPushButton(QStringLiteral("Send Race to USCSA"), CompetitorPage);
+    SendUSCSAButton->setObjectName(QStringLiteral("SendUSCSAButton"));
+    SendUSCSAButton->hide();
     USCSAGhostLabel = new QLabel(CompetitorPage);
     USCSAGhostLabel->setObjectName(QStringLiteral("USCSAGhostLabel"));
     strip->addWidget(NumCompetitorsLabel);
@@ -296,6 +299,7 @@ void TMainForm::BuildCompetitorPage() {
     strip->addWidget(HiddenLabel);
     strip->addWidget(ExposeButton);
     strip->addStretch(1);
+    strip->addWidget(SendUSCSAButton);
     strip->addWidget(LargeTextCheckBox);
     strip->addWidget(DakButton2);
     strip->addWidget(ToDakButton);

@@ -191,6 +191,7 @@ public:
     QPushButton* ToDakButton; // "To Dak"
     QCheckBox* LargeTextCheckBox;
     QLabel* USCSAGhostLabel;
+    QPushButton* SendUSCSAButton; // shown in an association race
 
     // ---- Status bar and timers ----
     std::array<QLabel*, 3> StatusPanel{};

@@ -27,6 +27,7 @@
 #include "online/Diagnostics.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
+#include "online/USCSAInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -46,6 +47,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
@@ -112,6 +114,15 @@ void InstallOnlineWindows() {
     // Every raw timer line goes to the capture too (it keeps them only while capture is on).
     QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
+    USCSAHost uscsa;
+    uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
+    uscsa.USCSADownloadButton = MainForm->HeaderPage->USCSADownloadButton;
+    uscsa.USCSADownloadHelpButton = MainForm->HeaderPage->USCSADownloadHelpButton;
+    uscsa.USCSAHelpSpeedButton = MainForm->HeaderPage->USCSAHelpSpeedButton;
+    uscsa.USCSALabel2 = MainForm->HeaderPage->USCSALabel2;
+    uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
+    uscsa.parent = MainForm;
+    InstallUSCSA(uscsa);
 }
 } // namespace
 
@@ -184,6 +195,7 @@ void DestroyStartUpForms() {
     UninstallScoreboards();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
+    UninstallUSCSA();
     UninstallOnline();
     Free(AboutBox);
     Free(EditCompForm);

@@ -4,7 +4,10 @@
 
 #include "platform/OneBased.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 struct USCSACompType {
     QString ID;     // member number
@@ -42,3 +45,34 @@ qint32 SearchUSCSAByLastName(const QString& text);
 // first entry whose last and first names in capitals equal the first two and whose abbreviation equals the
 // third in capitals.
 bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const QString& school, QString& memberNumber);
+
+// ---- The member list file ----
+
+// The list folder (in the default folder) and the list file in it.
+QString USCSAListFolder();
+QString USCSAListFileName();
+// Splits one line of the list into at most 20 fields at the commas outside double quotes; a field loses one
+// leading and one trailing double quote.
+QStringList SplitUSCSALine(const QString& line);
+// Loads the list file when it exists: its first line (the headings) is skipped, at most USCSAMaxMembers members
+// are kept, and above USCSAWarnMembers the user is asked to report the count.
+void LoadUSCSAList();
+constexpr int USCSAWarnMembers = 14500;
+// "List Downloaded: " + the file's date and time, or "List Downloaded: File Not Found".
+QString USCSAListDateText();
+// Shows that text through USCSAListDateHook.
+void ShowUSCSAListDate();
+// True when the bytes look like a member list: a heading line and at least one member line of nine fields.
+bool IsUSCSAMemberList(const QByteArray& bytes);
+// The member list's address on the association's server (port 8080 unless the setting names one); empty when
+// the server is not set.
+QString USCSAListUrl();
+// Fetches the list; a reply that is a member list replaces the file (never a failed or foreign one), then the
+// date is shown and the list loaded. Tells the user what happened; true when the list was replaced.
+bool DownloadUSCSAList();
+// Creates the list folder when it is missing.
+void EnsureUSCSAListFolder();
+
+// Set by the main window: the list date label, and the "Downloading" label shown during a download.
+extern std::function<void(const QString&)> USCSAListDateHook;
+extern std::function<void(bool)> USCSADownloadingHook;

@@ -1,5 +1,6 @@
 #include "platform/NetSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,6 +29,9 @@ bool LoadNetSettings() {
     const QString fileName = NetSettingsFileName();
     if (!QFileInfo::exists(fileName))
         return false;
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if ((QFile::permissions(fileName) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)) != 0)
+        QFile::setPermissions(fileName, ownerOnly);
     QSettings file(fileName, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Network"));
     NetSettings& s = Instance();
@@ -51,6 +55,9 @@ bool LoadNetSettings() {
         qint32(file.value(QStringLiteral("LiveResultsReplyMultiplier"), s.LiveResultsReplyMultiplier).toLongLong());
     text("CollegiateBaseUrl", s.CollegiateBaseUrl);
     text("CollegiateFtpHost", s.CollegiateFtpHost);
+    text("CollegiateFtpUser", s.CollegiateFtpUser);
+    text("CollegiateFtpPassword", s.CollegiateFtpPassword);
+    text("CollegiateSchemaNamespace", s.CollegiateSchemaNamespace);
     text("TimerMakerBaseUrl", s.TimerMakerBaseUrl);
     text("TimerResellerWebAddress", s.TimerResellerWebAddress);
     text("TimerHelpPageUrl", s.TimerHelpPageUrl);

@@ -24,9 +24,14 @@ struct NetSettings {
     qint32 LiveResultsReplyMultiplier = 0;
     // The address the e-mail window's "To Tarnwick" button fills in.
     QString MakerSupportEmail;
-    // The collegiate association's member-list server (HTTP) and results server (FTP host).
+    // The collegiate association's member-list server (HTTP, "http://host"; port 8080 unless it names one) and
+    // results server (FTP host, "host" or "host:port"), the results account and the results-schema namespace.
+    // The password is never logged or shown; the settings file is kept readable by its owner only.
     QString CollegiateBaseUrl;
     QString CollegiateFtpHost;
+    QString CollegiateFtpUser = QStringLiteral("tarnwick");
+    QString CollegiateFtpPassword;
+    QString CollegiateSchemaNamespace;
     // The USB timer maker's web host (driver page, its own site, its FAQ), a reseller's site, and the help page
     // about connecting that timer (empty = not opened).
     QString TimerMakerBaseUrl;
@@ -44,7 +49,8 @@ struct NetSettings {
 NetSettings& Net();
 // Restores every field to its default (all hosts empty).
 void ResetNetSettings();
-// Reads the settings file; missing keys keep their defaults. Returns false when the file is missing.
+// Reads the settings file; missing keys keep their defaults. Returns false when the file is missing. A file that
+// others may read is made readable by its owner only, since it holds a password.
 bool LoadNetSettings();
 QString NetSettingsFileName();
 

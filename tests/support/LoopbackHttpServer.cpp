@@ -64,7 +64,8 @@ void LoopbackHttpServer::OnData(QTcpSocket* socket) {
         const QByteArray location = moved.isEmpty() ? QByteArray() : "Location: " + moved + "\r\n";
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n" + location +
                             "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + reply.body;
+                            "\r\nConnection: close\r\n\r\n" +
+                            (reply.cutAfter >= 0 ? reply.body.left(reply.cutAfter) : reply.body);
         QPointer<QTcpSocket> target(socket);
         auto send = [target, answer] {
             if (target) {

@@ -23,6 +23,7 @@ struct CannedReply {
     QByteArray body;
     int delayMS = 0;
     bool never = false; // keep the connection open and never answer
+    int cutAfter = -1;  // when >= 0: only this many bytes of the body are sent (the length names them all), then close
 };
 
 class LoopbackHttpServer : public QTcpServer {
