@@ -23,7 +23,7 @@ constexpr int Racers = 5000;
 
 void EnsureApplication() {
     static std::unique_ptr<QApplication> app;
-    if (app)
+    if (app || QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

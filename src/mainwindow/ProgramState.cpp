@@ -25,6 +25,7 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "race/XMLFiles.h"
+#include "reports/GraphicsReport.h"
 #include "reports/TeamScoring.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -59,6 +60,7 @@ void ResetProgramState() {
     RaceHeader = RaceHeaderType();
     CustomReportDef = CustomReportType();
     ResetCustomReportLanguage();
+    ResetGraphicsReport();
     for (int i = 1; i <= MaxCompSlots; ++i)
         SortKeys[i] = 0;
     BibboChoice = BibboChoiceType();

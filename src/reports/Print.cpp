@@ -7,6 +7,7 @@
 #include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
 #include "race/Lib.h"
+#include "reports/GraphicsReport.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
 
@@ -99,7 +100,8 @@ TPrintForm::~TPrintForm() {
 }
 
 void TPrintForm::StartList(int First, int Last, int Columns) {
-    Q_UNUSED(Columns); // side-by-side lists belong to the graphics report
+    // Side-by-side lists belong to the graphics report.
+    StartListOptions.NumColumns = GraphicsOutput ? Columns : 1;
     ::StartList(PrintReport, StartListOptions, First, Last);
 }
 

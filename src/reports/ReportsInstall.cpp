@@ -6,6 +6,7 @@
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
 #include "reports/CustomReportsInstall.h"
+#include "reports/GraphicsReportForms.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 const char* Unit = "Main";
@@ -69,11 +71,16 @@ bool AskOptions(const QString& caption) {
 void FillPrintMenu(QMenu* menu) {
     QAction* timer = menu->findChild<QAction*>(QStringLiteral("ReportsToTimerMenuItem"));
     Entry(menu, timer, "GraphicsReports1", QStringLiteral("__________ \"Graphics\" Reports __________"));
-    Entry(menu, timer, "StartList4", QStringLiteral("&Start List"));
-    Submenu(menu, timer, "CondensedStartList1", QStringLiteral("&Condensed Start List"),
-            {{"N2Columns1", "2 Columns"}, {"N3Columns1", "3 Columns"}, {"N4Columns1", "4 Columns"}});
-    Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"));
-    Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"));
+    Entry(menu, timer, "StartList4", QStringLiteral("&Start List"), StartList4Click);
+    auto* condensed = new QMenu(QStringLiteral("&Condensed Start List"), menu);
+    condensed->setObjectName(QStringLiteral("CondensedStartList1"));
+    Entry(condensed, nullptr, "N2Columns1", QStringLiteral("2 Columns"), N2Columns1Click);
+    Entry(condensed, nullptr, "N3Columns1", QStringLiteral("3 Columns"), N3Columns1Click);
+    Entry(condensed, nullptr, "N4Columns1", QStringLiteral("4 Columns"), N4Columns1Click);
+    menu->insertMenu(timer, condensed);
+    Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"),
+          RaceResults2results1Click);
+    Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"), ResultsbyClass3Click);
     Submenu(menu, timer, "IntermediateReports1", QStringLiteral("&Intermediate Reports"),
             {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap"},
              {"N1Intermediate1", "1 Intermediate"},
@@ -126,6 +133,82 @@ void AddPrintButton(QWidget* mainWindow, QMenu* printMenu) {
     });
 }
 } // namespace
+
+// One graphics report: the options window, then the report's own questions (ask, false ends), the progress
+// window while the rows are made (build), the layout, upload and preview.
+void RunGraphicsReport(const QString& title, const std::function<bool()>& ask, const std::function<void()>& build) {
+    if (!PrintGraphicsNewForm || !PrintForm)
+        return;
+    struct Mode {
+        Mode() { GraphicsOutput = true; }
+        ~Mode() { GraphicsOutput = false; }
+    } mode;
+    ReportTitle = title;
+    if (PrintGraphicsNewForm->ShowModal() != mrOk)
+        return;
+    if (ask && !ask())
+        return;
+    if (GraphicsReportProgressForm)
+        GraphicsReportProgressForm->FormShow();
+    build();
+    PrintGraphicsNewForm->GenerateReport();
+    if (GraphicsReportProgressForm)
+        GraphicsReportProgressForm->hide();
+}
+
+void GraphicsStartList(const QString& title, int columns) {
+    RunGraphicsReport(
+        title,
+        [columns] {
+            if (!StartListOptionsForm)
+                return false;
+            StartListOptionsForm->NumColumns = columns;
+            return StartListOptionsForm->ShowModal() == mrOk;
+        },
+        [columns] { PrintForm->StartList(StartOfBlock(), EndOfBlock(), columns); });
+}
+
+void StartList4Click() {
+    GraphicsStartList(QStringLiteral("Start List"), 1);
+}
+void N2Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 2);
+}
+void N3Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 3);
+}
+void N4Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 4);
+}
+
+void RaceResults2results1Click() {
+    RunGraphicsReport(
+        QStringLiteral("Race Results"),
+        [] {
+            const int count = CountMoreThanTwoResults();
+            if (count > 0 && MessageDlg(MoreThanTwoResultsQuestion(count), mtWarning, mbOKCancel) != mrOk)
+                return false;
+            if (!AskOptions(QStringLiteral("Sort by Final Result before printing")))
+                return false;
+            if (PrintOptionsForm->SortCheckBox->isChecked())
+                SortForRaceResults(StartOfBlock(), EndOfBlock());
+            return true;
+        },
+        [] { PrintForm->RaceResults(StartOfBlock(), EndOfBlock(), false); });
+}
+
+void ResultsbyClass3Click() {
+    RunGraphicsReport(
+        QStringLiteral("Race Results"),
+        [] {
+            if (!AskOptions(QStringLiteral("Sort by Final Result before printing")))
+                return false;
+            if (PrintOptionsForm->SortCheckBox->isChecked())
+                SortByResult(FinalRun, StartOfBlock(), EndOfBlock(), true);
+            return true;
+        },
+        [] { PrintForm->RaceResultsUnlimited(StartOfBlock(), EndOfBlock(), false); });
+}
 
 void StartList2Click() {
     if (!StartListOptionsForm || !PrintForm)
@@ -192,6 +275,10 @@ void InstallReports(QWidget* mainWindow) {
         new TPrintOptionsForm(mainWindow);
     if (!PrintClassSelectionForm)
         new TPrintClassSelectionForm(mainWindow);
+    if (!PrintGraphicsNewForm)
+        new TPrintGraphicsNewForm(mainWindow);
+    if (!GraphicsReportProgressForm)
+        new TGraphicsReportProgressForm(mainWindow);
     if (auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("PrintMenu"))) {
         FillPrintMenu(menu);
         AddPrintButton(mainWindow, menu);

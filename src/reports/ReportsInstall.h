@@ -13,3 +13,11 @@ void StartList2Click();
 void RaceResult1Click();
 void RaceResultsunlimitedruns1Click();
 void ResultsbyClass1Click();
+// The graphics report entries: the "Report Options" window, the report's own questions, the report laid out on
+// A4 pages, uploaded when asked for and previewed.
+void StartList4Click();
+void N2Columns1Click();
+void N3Columns1Click();
+void N4Columns1Click();
+void RaceResults2results1Click();
+void ResultsbyClass3Click();

@@ -170,13 +170,14 @@ void TestReportsGui::init() {
 
 void TestReportsGui::menuEntries() {
     for (const char* name : {"StartList2", "RaceResult1", "RaceResultsunlimitedruns1", "ResultsbyClass1", "StartList3",
-                             "RaceResults1", "RaceResultsunlimitedruns2", "ResultsbyClass2"}) {
+                             "RaceResults1", "RaceResultsunlimitedruns2", "ResultsbyClass2", "StartList4", "N2Columns1",
+                             "N3Columns1", "N4Columns1", "RaceResults2results1", "ResultsbyClass3"}) {
         QVERIFY2(Action(name), name);
         QVERIFY2(Action(name)->isEnabled(), name);
     }
     // Entries of reports that are not built yet are there, disabled.
-    for (const char* name : {"StartList4", "RaceResults2results1", "ResultsbyClass3", "TeamResults1", "TeamResults2",
-                             "UploadUserPDFtoBrisvane1", "DualrollingDragRaceReport1"}) {
+    for (const char* name :
+         {"TeamResults1", "TeamResults2", "UploadUserPDFtoBrisvane1", "DualrollingDragRaceReport1"}) {
         QVERIFY2(Action(name), name);
         QVERIFY2(!Action(name)->isEnabled(), name);
     }
