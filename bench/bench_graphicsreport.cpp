@@ -9,25 +9,12 @@
 #include "reports/GraphicsReport.h"
 #include "reports/RaceResults.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Text needs the fonts of a GUI application (offscreen unless a platform is set).
-void EnsureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "gondrel_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // The resident set of the program now, in MB (0 where /proc is not there).
 double ResidentMB() {
@@ -52,7 +39,6 @@ double PeakMB() {
 }
 
 void BM_GraphicsRaceResultsPdf(benchmark::State& state) {
-    EnsureApplication();
     FillBenchRace();
     RaceHeader.HeaderLine1 = QStringLiteral("Spring Cup Slalom");
     for (int i = 1; i <= BenchRacers; ++i) {

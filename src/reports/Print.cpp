@@ -142,6 +142,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
     const bool toFile = !printer.outputFileName().isEmpty();
+    const int lineChars = WidestLine(PrintReport.Lines);
     std::unique_ptr<QPainter> document;
     double size = 10;
     for (int n = 1; n <= pages.size(); ++n) {
@@ -153,7 +154,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             QPainter painter;
             if (!painter.begin(&printer))
                 return;
-            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages)), page);
+            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages), lineChars), page);
             painter.end();
             continue;
         }
@@ -162,7 +163,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             document = std::make_unique<QPainter>();
             if (!document->begin(&printer))
                 return;
-            size = FittingPointSize(printer, SheetLinesFor(pages));
+            size = FittingPointSize(printer, SheetLinesFor(pages), lineChars);
         } else {
             printer.newPage();
         }
