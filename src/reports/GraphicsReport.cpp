@@ -460,3 +460,26 @@ bool UploadGraphicsReport(GraphicsReportLayout& layout, qint32 raceId, const QSt
     }
     return ok;
 }
+
+bool UploadPdfFile(qint32 raceId, const QString& title, const QString& pdfFile, const GraphicsReportPoster& post,
+                   QString* message) {
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (message)
+            *message =
+                "The file " + QDir::toNativeSeparators(pdfFile) + " could not be read (" + file.errorString() + ").";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString reply;
+    QString error;
+    const bool ok = post && post(LiveResultsUrl(QStringLiteral("graphicsFileUpload.php")),
+                                 GraphicsUploadBody(raceId, title.trimmed(), bytes), reply, error);
+    if (!ok && message) {
+        if (error.isEmpty())
+            error = post ? QStringLiteral("no reply from the live-results service")
+                         : QStringLiteral("no connection to the live-results service");
+        *message = "The PDF " + QDir::toNativeSeparators(pdfFile) + " was not uploaded (" + error + ").";
+    }
+    return ok;
+}

@@ -150,6 +150,11 @@ using GraphicsReportPoster =
 bool UploadGraphicsReport(GraphicsReportLayout& layout, qint32 raceId, const QString& title,
                           const QString& reportFolder, const GraphicsReportPoster& post, QString* message = nullptr);
 
+// Posts a PDF file the user chose to "graphicsFileUpload.php" under the title (trimmed). False when the file cannot
+// be read or the post failed or was refused; message then says why.
+bool UploadPdfFile(qint32 raceId, const QString& title, const QString& pdfFile, const GraphicsReportPoster& post,
+                   QString* message = nullptr);
+
 // The poster of the graphics report upload, installed at start-up by the program (the live-results post); none
 // until then, and an upload then fails saying so.
 void SetGraphicsReportPoster(GraphicsReportPoster post);

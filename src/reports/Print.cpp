@@ -8,6 +8,7 @@
 #include "platform/ShowModal.h"
 #include "race/Lib.h"
 #include "reports/GraphicsReport.h"
+#include "reports/IntermediateReports.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
 
@@ -107,6 +108,10 @@ void TPrintForm::StartList(int First, int Last, int Columns) {
 
 void TPrintForm::RaceResults(int First, int Last, bool ByClass) {
     ::RaceResults(PrintReport, First, Last, ByClass);
+}
+
+void TPrintForm::DualRollingDragRaceReport(int First, int Last) {
+    ::DualRollingDragRaceReport(PrintReport, First, Last);
 }
 
 void TPrintForm::RaceResultsUnlimited(int First, int Last, bool ByClass) {

@@ -2,11 +2,15 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/NetSettings.h"
+#include "platform/ProcessMessages.h"
+#include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
 #include "reports/CustomReportsInstall.h"
 #include "reports/GraphicsReportForms.h"
+#include "reports/IntermediateReports.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -16,6 +20,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -48,17 +54,6 @@ QAction* Entry(QMenu* menu, QAction* before, const char* name, const QString& ca
     return action;
 }
 
-QMenu* Submenu(QMenu* menu, QAction* before, const char* name, const QString& caption,
-               const QList<QPair<const char*, QString>>& items) {
-    auto* sub = new QMenu(caption, menu);
-    sub->setObjectName(QString::fromLatin1(name));
-    for (const auto& item : items)
-        Entry(sub, nullptr, item.first, item.second);
-    menu->insertMenu(before, sub);
-    sub->menuAction()->setEnabled(false);
-    return sub;
-}
-
 void ShowPreview() {
     if (PrintForm)
         PrintForm->ShowModal();
@@ -81,18 +76,33 @@ void FillPrintMenu(QMenu* menu) {
     Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"),
           RaceResults2results1Click);
     Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"), ResultsbyClass3Click);
-    Submenu(menu, timer, "IntermediateReports1", QStringLiteral("&Intermediate Reports"),
-            {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap"},
-             {"N1Intermediate1", "1 Intermediate"},
-             {"N1Intermediate1SpeedTrap1", "1 Intermediate, 1 Speed Trap"},
-             {"N2Intermediates1", "2 Intermediates"},
-             {"N2Intermediates1SpeedTrap1", "2 Intermediates, 1 Speed Trap"},
-             {"N3Intermediates1", "3 Intermediates"},
-             {"N3Intermediates1SpeedTrap1", "3 Intermediates, 1 Speed Trap"},
-             {"N4Intermediates1", "4 Intermediates"},
-             {"Other1", "Other..."}});
-    QAction* drag =
-        Entry(menu, timer, "DualrollingDragRaceReport1", QStringLiteral("Dual \"rolling\" Drag Race Report"));
+    auto* intermediates = new QMenu(QStringLiteral("&Intermediate Reports"), menu);
+    intermediates->setObjectName(QStringLiteral("IntermediateReports1"));
+    const struct {
+        const char* name;
+        const char* caption;
+        int kind;
+        bool ask;
+    } kinds[] = {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap", 0, false},
+                 {"N1Intermediate1", "1 Intermediate", 1, true},
+                 {"N1Intermediate1SpeedTrap1", "1 Intermediate, 1 Speed Trap", 2, false},
+                 {"N2Intermediates1", "2 Intermediates", 3, true},
+                 {"N2Intermediates1SpeedTrap1", "2 Intermediates, 1 Speed Trap", 4, false},
+                 {"N3Intermediates1", "3 Intermediates", 5, true},
+                 {"N3Intermediates1SpeedTrap1", "3 Intermediates, 1 Speed Trap", 6, false},
+                 {"N4Intermediates1", "4 Intermediates", 7, true}};
+    for (const auto& k : kinds) {
+        QAction* entry = Entry(intermediates, nullptr, k.name, QString::fromLatin1(k.caption));
+        entry->setEnabled(true);
+        const int kind = k.kind;
+        const bool ask = k.ask;
+        QObject::connect(entry, &QAction::triggered, menu,
+                         [kind, ask] { Guarded(Unit, __LINE__, [&] { IntermediateReportClick(kind, ask); }); });
+    }
+    Entry(intermediates, nullptr, "Other1", QStringLiteral("Other..."), Other1Click);
+    menu->insertMenu(timer, intermediates);
+    QAction* drag = Entry(menu, timer, "DualrollingDragRaceReport1",
+                          QStringLiteral("Dual \"rolling\" Drag Race Report"), DualrollingDragRaceReport1Click);
     Entry(menu, timer, "N15", QStringLiteral("__________ Original \"Text\" Reports __________"));
     AddCustomReportMenu(menu, timer, {"CustomReport1", "CustomReportPrint", "DesignNew1", "CustomReportEdit"});
     Entry(menu, timer, "StartList2", QStringLiteral("Start List"), StartList2Click);
@@ -102,9 +112,15 @@ void FillPrintMenu(QMenu* menu) {
     Entry(menu, timer, "ResultsbyClass1", QStringLiteral("Results by Class"), ResultsbyClass1Click);
     Entry(menu, nullptr, "TeamResults1", QStringLiteral("Team Results"));
     Entry(menu, nullptr, "MNTeamResults1", QStringLiteral("MN Team Results"))->setVisible(false);
-    Entry(menu, nullptr, "UploadUserPDFtoBrisvane1", QStringLiteral("Upload User PDF to Brisvane"));
+    QAction* userPdf = Entry(menu, nullptr, "UploadUserPDFtoBrisvane1", QStringLiteral("Upload User PDF to Brisvane"),
+                             UploadUserPDFtoBrisvane1Click);
+    userPdf->setEnabled(false);
     // The drag race report is offered only for a dual "rolling" drag race.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [drag] { drag->setVisible(RaceHeader.RollingDragRaceCheckBox); });
+    // The user PDF goes up only for a race registered with the live results.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [drag, userPdf] {
+        drag->setVisible(RaceHeader.RollingDragRaceCheckBox);
+        userPdf->setEnabled(Race.RTRaceID != 0);
+    });
 }
 
 void FillFilePrintMenu(QMenu* menu) {
@@ -208,6 +224,61 @@ void ResultsbyClass3Click() {
             return true;
         },
         [] { PrintForm->RaceResultsUnlimited(StartOfBlock(), EndOfBlock(), false); });
+}
+
+void IntermediateReportClick(int kind, bool askSpeeds) {
+    if (!PrintGraphicsNewForm)
+        return;
+    struct Mode {
+        Mode() { GraphicsOutput = true; }
+        ~Mode() { GraphicsOutput = false; }
+    } mode;
+    ReportTitle = QStringLiteral("Intermediate Report");
+    if (PrintGraphicsNewForm->ShowModal() != mrOk)
+        return;
+    const bool speeds = askSpeeds && Race.Intermediates.NumST > 0 &&
+                        MessageDlg(QStringLiteral("Add speed trap data?"), mtConfirmation, mbYesNo) == mrYes;
+    GraphicsIntermediateReports(kind, StartOfBlock(), EndOfBlock(), speeds);
+    PrintGraphicsNewForm->GenerateReport();
+}
+
+void Other1Click() {
+    MessageDlg("More layouts of the intermediate report can be made. Please ask for the layout you need at " +
+                   (Net().MakerWebAddress.isEmpty() ? Net().MakerSiteName : Net().MakerWebAddress) + ".",
+               mtInformation, mbOK);
+}
+
+void DualrollingDragRaceReport1Click() {
+    RunGraphicsReport(QStringLiteral("Dual Rolling Drag Race Report"), nullptr,
+                      [] { PrintForm->DualRollingDragRaceReport(StartOfBlock(), EndOfBlock()); });
+}
+
+void UploadUserPDFtoBrisvane1Click() {
+    if (Race.RTRaceID == 0)
+        return;
+    QString file;
+    if (!OpenFileDialog(QStringLiteral("Select PDF"), QString(), QStringLiteral("PDF File (*.pdf)"), file) ||
+        file.isEmpty())
+        return;
+    QString name = QFileInfo(file).fileName();
+    name = name.left(qMax(0, int(name.size()) - 4)).left(20);
+    if (!InputQuery(QStringLiteral("PDF File Name"),
+                    QFileInfo(file).fileName() + "\r\rName of PDF on Brisvane  (maximum of 20 characters)", name))
+        return;
+    name = name.left(20);
+    if (GraphicsReportProgressForm) {
+        GraphicsReportProgressForm->FormShow();
+        GraphicsReportProgressForm->UploadingLabel->show();
+    }
+    QString message;
+    const bool sent = UploadPdfFile(Race.RTRaceID, name, file, GraphicsReportPosterFunction(), &message);
+    if (GraphicsReportProgressForm) {
+        GraphicsReportProgressForm->UploadingDone();
+        WaitProcessingMessages(750);
+        GraphicsReportProgressForm->hide();
+    }
+    if (!sent)
+        MessageDlg(message, mtWarning, mbOK);
 }
 
 void StartList2Click() {

@@ -8,6 +8,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "reports/GraphicsReport.h"
+#include "reports/IntermediateReports.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
 #include "support/LoopbackHttpServer.h"
@@ -88,6 +89,10 @@ private slots:
     void fullRaceIsNeverCut();
     void raceResultsFillTheTable();
     void condensedStartListReadsDownEachList();
+    void intermediatesReport();
+    void speedDescriptionRows_data();
+    void speedDescriptionRows();
+    void dragRaceReport();
     void upload_data();
     void upload();
 
@@ -315,9 +320,12 @@ void TestGraphicsReport::raceResultsFillTheTable() {
     QCOMPARE(ReportStyles[1].Col[1].Left, 60);
     QCOMPARE(ReportMemos["H10"].Text, QStringLiteral("        Result"));
     QCOMPARE(ReportData.NumRows, Race.NumComps);
+    int place = 1;
     for (int n = 1; n <= ReportData.NumRows; ++n) {
         const ReportLineType& row = ReportData.Row(n);
-        QCOMPARE(row.Column[1], QString::number(n));
+        // Places run over the racers with a final result.
+        if (!row.Column[1].isEmpty())
+            QCOMPARE(row.Column[1], QString::number(place++));
         int slot = 0;
         QVERIFY(FindCompetitor(row.Column[2], slot));
         QCOMPARE(row.Column[10], ResultTimeText(Race.Comp[slot], FinalRun));
@@ -365,6 +373,134 @@ void TestGraphicsReport::condensedStartListReadsDownEachList() {
     QVERIFY(ReportData.Row(45).Column[4].isEmpty());
     GraphicsReportLayout layout(GraphicsReportOptions{});
     QCOMPARE(layout.PageCount(), 2);
+}
+
+namespace {
+// Bib 1 with two runs: run 1 through both intermediates, run 2 without intermediate 2.
+void AddSplitRacer() {
+    int slot = AddNamedRacer("1", "Ann", "Alp");
+    CompType& comp = Race.Comp[slot];
+    for (int r = 0; r < 2; ++r) {
+        TimeType run;
+        run.Status = StatusFinished;
+        run.Start = 36000000 + r * 600000;
+        run.Int[1] = run.Start + 20123;
+        if (r == 0)
+            run.Int[2] = run.Start + 40456;
+        run.Finish = run.Start + 60789;
+        comp.Times.append(run);
+    }
+}
+} // namespace
+
+void TestGraphicsReport::intermediatesReport() {
+    AddSplitRacer();
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.HeaderLine1 = QStringLiteral("Cup");
+    GraphicsIntermediateReports(3, 1, 1, false);
+    QCOMPARE(ReportMemos["RunNumEdit"].Text, QStringLiteral("INTERMEDIATES REPORT"));
+    QCOMPARE(ReportMemos["ReportTypeEdit"].Text, QStringLiteral("Cup"));
+    QCOMPARE(ReportMemos["H7"].Text, QStringLiteral("       Int1 to Int2"));
+    QCOMPARE(ReportStyles[1].Col[1].Left, 40);
+    // Two run rows and an empty row after a racer with more than one run.
+    QCOMPARE(ReportData.NumRows, 3);
+    const ReportLineType& run1 = ReportData.Row(1);
+    QCOMPARE(run1.Column[1], QStringLiteral("1"));
+    QCOMPARE(run1.Column[4], CompetitorName(Race.Comp[1]));
+    QCOMPARE(run1.Column[5], QStringLiteral("20.123"));
+    QCOMPARE(run1.Column[7], QStringLiteral("20.333"));
+    QCOMPARE(run1.Column[9], QStringLiteral("20.333"));
+    const ReportLineType& run2 = ReportData.Row(2);
+    QCOMPARE(run2.Column[4], QStringLiteral("Run 2"));
+    QVERIFY(run2.Column[1].isEmpty());
+    // No intermediate 2: both of its splits are empty and their places read "0".
+    QCOMPARE(run2.Column[7], QString());
+    QCOMPARE(run2.Column[8], QStringLiteral("0"));
+    QCOMPARE(run2.Column[9], QString());
+    QCOMPARE(run2.Column[10], QStringLiteral("0"));
+    QVERIFY(ReportData.Row(3).Column[1].isEmpty() && ReportData.Row(3).Column[4].isEmpty());
+
+    // A cross-country race shows tenths, cut and not rounded.
+    RaceHeader.RaceTypeRadio = 2;
+    GraphicsIntermediateReports(3, 1, 1, false);
+    QCOMPARE(ReportData.Row(1).Column[5], QStringLiteral("20.1"));
+    QCOMPARE(ReportData.Row(1).Column[7], QStringLiteral("20.3"));
+}
+
+void TestGraphicsReport::speedDescriptionRows_data() {
+    QTest::addColumn<int>("traps");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("one trap in feet") << 1 << 0 << ""
+                                      << "150.00 ft";
+    QTest::newRow("two traps in metres") << 2 << 1 << "1st"
+                                         << "150.00 M";
+}
+
+void TestGraphicsReport::speedDescriptionRows() {
+    QFETCH(int, traps);
+    QFETCH(int, units);
+    QFETCH(QString, label);
+    QFETCH(QString, length);
+    AddSplitRacer();
+    Race.Intermediates.NumST = traps;
+    Race.Intermediates.STDistanceUnits = units;
+    for (int j = 1; j <= traps; ++j) {
+        Race.Intermediates.STLength[j] = 15000;
+        Race.Intermediates.STDescription[j] = "Trap " + QString::number(j);
+    }
+    GraphicsIntermediateReports(1, 1, 1, true);
+    // Speed column 4: the rows end with an empty row, the heading and one row per trap.
+    const int first = ReportData.NumRows - traps + 1;
+    QCOMPARE(ReportData.Row(first - 1).Column[4], QStringLiteral("Speed Description"));
+    QCOMPARE(ReportData.Row(first - 1).Column[5], QStringLiteral("Length"));
+    QCOMPARE(ReportData.Row(first).Column[3], label);
+    QCOMPARE(ReportData.Row(first).Column[4], QStringLiteral("Trap 1"));
+    QCOMPARE(ReportData.Row(first).Column[5], length);
+    if (traps == 2)
+        QCOMPARE(ReportData.Row(first + 1).Column[3], QStringLiteral("2nd"));
+    // Each run has its speed row after the run rows.
+    QVERIFY(ReportData.Row(3).Column[4].startsWith("     run 1:   "));
+}
+
+void TestGraphicsReport::dragRaceReport() {
+    int slot = AddNamedRacer("7", "Dee", "Drag");
+    CompType& comp = Race.Comp[slot];
+    TimeType finished;
+    finished.Status = StatusFinished;
+    finished.SystemStart = (13 * 3600 + 5 * 60) * 1000;
+    finished.Start = 47100000;
+    finished.Finish = 47112345;
+    // Run 1 has both speeds: 60 feet in a second (40.91 mph); run 2 none.
+    Race.Intermediates.NumST = 2;
+    for (int trap = 1; trap <= 2; ++trap) {
+        Race.Intermediates.STLength[trap] = 6000;
+        finished.StartOfSpeed[trap] = finished.Start + trap * 1000;
+        finished.EndOfSpeed[trap] = finished.StartOfSpeed[trap] + 1000;
+    }
+    TimeType open;
+    open.SystemStart = (9 * 3600 + 30 * 60) * 1000;
+    open.Start = 34200000;
+    comp.Times << finished << open;
+    GraphicsOutput = true;
+    TextReport r;
+    DualRollingDragRaceReport(r, slot, slot);
+    QCOMPARE(ReportMemos["RunNumEdit"].Text, QStringLiteral("DUAL ROLLING DRAG RACING RESULTS"));
+    QCOMPARE(ReportMemos["H5"].Text, QStringLiteral("    Start Speed"));
+    // The driver's row holds run 1, the next row run 2, and an empty row closes the driver.
+    QCOMPARE(ReportData.NumRows, 3);
+    QCOMPARE(ReportData.Row(1).Column[1], QStringLiteral("7"));
+    QCOMPARE(ReportData.Row(1).Column[4], QStringLiteral("1:05 pm"));
+    QVERIFY2(ReportData.Row(1).Column[5].endsWith("mph"), qPrintable(ReportData.Row(1).Column[5]));
+    QCOMPARE(ReportData.Row(1).Column[8], QStringLiteral("1"));
+    // No speed reading: "Started".
+    QCOMPARE(ReportData.Row(2).Column[5], QStringLiteral("Started"));
+    QCOMPARE(ReportData.Row(2).Column[7], QStringLiteral("Started"));
+    QCOMPARE(ReportData.Row(2).Column[4], QStringLiteral("9:30 am"));
+    // A run that was not finished has no rank.
+    QVERIFY(ReportData.Row(2).Column[8].isEmpty());
+    QVERIFY(ReportData.Row(3).Column[4].isEmpty());
 }
 
 void TestGraphicsReport::upload_data() {
