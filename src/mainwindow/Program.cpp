@@ -38,6 +38,7 @@
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/EditCustomReport.h"
+#include "reports/GraphicsReport.h"
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "reports/TeamScoringInstall.h"
@@ -133,6 +134,12 @@ void CreateStartUpForms() {
     InstallImport(MainForm);
     InstallExport(MainForm);
     InstallReports(*MainForm);
+    // The graphics report upload goes out through the live-results post.
+    SetGraphicsReportPoster([](const QString& url, const QString& body, QString& reply, QString& error) {
+        const bool sent = HTTPPostAndWait(url, body, reply);
+        error = HTTPPostErrorText;
+        return sent;
+    });
     InstallTeamScoring(*MainForm);
     CustomReportIntermediateSort = IntermediateSplitForCustomReport;
     MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);

@@ -7,6 +7,8 @@
 #include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
 #include "race/Lib.h"
+#include "reports/GraphicsReport.h"
+#include "reports/IntermediateReports.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
 
@@ -99,12 +101,17 @@ TPrintForm::~TPrintForm() {
 }
 
 void TPrintForm::StartList(int First, int Last, int Columns) {
-    Q_UNUSED(Columns); // side-by-side lists belong to the graphics report
+    // Side-by-side lists belong to the graphics report.
+    StartListOptions.NumColumns = GraphicsOutput ? Columns : 1;
     ::StartList(PrintReport, StartListOptions, First, Last);
 }
 
 void TPrintForm::RaceResults(int First, int Last, bool ByClass) {
     ::RaceResults(PrintReport, First, Last, ByClass);
+}
+
+void TPrintForm::DualRollingDragRaceReport(int First, int Last) {
+    ::DualRollingDragRaceReport(PrintReport, First, Last);
 }
 
 void TPrintForm::RaceResultsUnlimited(int First, int Last, bool ByClass) {

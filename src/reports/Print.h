@@ -23,6 +23,7 @@ public:
     void StartList(int First, int Last, int Columns);
     void RaceResults(int First, int Last, bool ByClass);
     void RaceResultsUnlimited(int First, int Last, bool ByClass);
+    void DualRollingDragRaceReport(int First, int Last);
 
     // Closes the report's last page and shows the text (the show step); ShowModal runs it and the modal seam.
     void FormShow();

@@ -6,6 +6,7 @@
 #include "platform/NetSettings.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "reports/GraphicsReport.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -165,6 +166,13 @@ QStringList TextReport::TeamRulesLines() const {
 }
 
 void TextReport::PrintPreviewHeader(int page) {
+    if (GraphicsOutput) {
+        SetHeaderField(QStringLiteral("ReportTypeEdit"), RaceHeader.HeaderLine1, true);
+        SetHeaderField(QStringLiteral("RaceNameEdit"), RaceHeader.HeaderLine2, true);
+        SetHeaderField(QStringLiteral("EventTypeEdit"), RaceHeader.HeaderLine3, true);
+        SetHeaderField(QStringLiteral("RunNumEdit"), Title(), true);
+        return;
+    }
     const QString title = Title() + "  " + ReportDateText(RaceHeader.RaceDatePicker);
     PrintPreviewAddLine(CenterText(title, 80).left(70) + PadLeft("Page " + QString::number(page), 10));
     PrintPreviewAddLine(QString());

@@ -6,6 +6,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
+#include "reports/GraphicsReport.h"
 
 #include <QHash>
 
@@ -41,13 +42,24 @@ public:
         return CourseRunResultWithPlaceText(comp, course, BestCourseRun(comp, course), [rank] { return rank; });
     }
 
-    // CourseRunResultWithRankText with the cached place.
-    QString CourseWithRank(const CompType& comp, int slot, int course, int k) {
+    // The place of the slot's best run on the course, 0 without one.
+    int BestCourseRank(int slot, int course) {
+        QVector<int>& places = course == 1 ? best1 : best2;
+        if (places.isEmpty())
+            places = BestCourseRunRanks(course);
+        return slot >= 1 && slot <= places.size() ? places[slot - 1] : 0;
+    }
+    // The place of the slot's k-th run on the course.
+    int CourseRank(int slot, int course, int k) {
         const int key = course * 100000 + k;
         auto it = courseRanks.find(key);
         if (it == courseRanks.end())
             it = courseRanks.insert(key, CourseRunRanks(course, k));
-        const int rank = slot >= 1 && slot <= it->size() ? (*it)[slot - 1] : 0;
+        return slot >= 1 && slot <= it->size() ? (*it)[slot - 1] : 0;
+    }
+    // CourseRunResultWithRankText with the cached place.
+    QString CourseWithRank(const CompType& comp, int slot, int course, int k) {
+        const int rank = CourseRank(slot, course, k);
         return CourseRunResultWithPlaceText(comp, course, k, [rank] { return rank; });
     }
 
@@ -76,12 +88,28 @@ bool Included(const CompType& comp, bool twoRunReport) {
 void ClassChange(TextReport& report, const CompType& comp, int& place) {
     place = 1;
     report.CurrentClass = comp.Class;
+    if (GraphicsOutput) {
+        // A graphics report has no page header per class: the class opens its rows instead.
+        ReportData.AddRow().Column[5] = "CLASS : " + comp.Class;
+        return;
+    }
     if (report.LineCount + 6 > CountedLinesPerPage - 1) {
         while (report.LineCount >= 20)
             report.PrintPreviewAddLine(QString());
     } else {
         RaceResultsGroupHeading(report);
     }
+}
+
+// A new graphics row with place, bib, class, team and name in cells 1 to 5.
+ReportLineType& NameCells(const QString& place, const CompType& comp) {
+    ReportLineType& row = ReportData.AddRow();
+    row.Column[1] = place;
+    row.Column[2] = comp.Bib;
+    row.Column[3] = comp.Class;
+    row.Column[4] = comp.Team;
+    row.Column[5] = CompetitorName(comp);
+    return row;
 }
 
 // The widths of the place column and of the result cells. A place or rank of 100 and more needs more room than the
@@ -111,6 +139,34 @@ QString NameColumns(const ResultsLayout& layout, const QString& place, const Com
 }
 
 void GroupHeading(TextReport& report, const ResultsLayout& layout) {
+    if (GraphicsOutput) {
+        int counter = 0;
+        int left = report.ReportType == 4 ? 50 : 60;
+        auto field = [&](const QString& heading, QChar justify, int width) {
+            SetField(counter, left, width, 10, false, justify, heading);
+        };
+        field(QStringLiteral("Place"), 'R', 25);
+        field(QStringLiteral("     Bib"), 'R', 30);
+        field(QStringLiteral("Class"), 'L', 40);
+        field(QStringLiteral("Team"), 'L', 40);
+        field(QStringLiteral("Name"), 'L', 140);
+        if (report.ReportType == 4) {
+            field(PadRight(RaceHeader.Custom1Edit, 10), 'L', 60);
+            field(QStringLiteral("Course"), 'L', 30);
+            field(QStringLiteral("     Result"), 'R', 50);
+            field(QStringLiteral("Rank"), 'R', 20);
+            field(QStringLiteral("        Final Result"), 'R', 60);
+            field(QString(), 'R', 20);
+        } else {
+            field(Spaces(5) + Course1Name(), 'R', 50);
+            field(QStringLiteral("Rank"), 'R', 20);
+            field(Spaces(5) + Course2Name(), 'R', 50);
+            field(QStringLiteral("Rank"), 'R', 20);
+            field(QStringLiteral("        Result"), 'R', 60);
+            field(QStringLiteral("Rank"), 'R', 20);
+        }
+        return;
+    }
     if (report.CurrentClass != NoGroupText) {
         report.PrintPreviewAddLine(QString());
         // Cut to the line, as every other field is.
@@ -135,6 +191,9 @@ ResultsLayout StartReport(TextReport& report, int type, int first, int last, boo
     const ResultsLayout layout = LayoutFor(first, last);
     report.GroupHeading = [layout](TextReport& r) { GroupHeading(r, layout); };
     report.PrintPreviewHeader(1);
+    // A graphics header only fills the title fields; the group heading defines the columns.
+    if (GraphicsOutput)
+        GroupHeading(report, layout);
     return layout;
 }
 
@@ -172,6 +231,24 @@ void RaceResults(TextReport& report, int first, int last, bool byClass) {
         const int w = layout.cellWidth;
         RankCache ranks;
         ForEachReported(report, first, last, byClass, true, [&](int i, const CompType& comp, const QString& place) {
+            if (GraphicsOutput) {
+                ReportLineType& row = NameCells(place, comp);
+                if (IsDualCourse()) {
+                    for (int course = 1; course <= 2; ++course) {
+                        row.Column[4 + 2 * course] = BestCourseRunResultText(comp, course);
+                        const int rank = ranks.BestCourseRank(i, course);
+                        row.Column[5 + 2 * course] = rank > 0 ? QString::number(rank) : QString();
+                    }
+                } else {
+                    for (int run = 1; run <= 2; ++run) {
+                        row.Column[4 + 2 * run] = ResultTimeText(comp, run);
+                        row.Column[5 + 2 * run] = IntToStrOrBlank(ranks.Rank(i, run), 5);
+                    }
+                }
+                row.Column[10] = ResultTimeText(comp, FinalRun);
+                row.Column[11] = IntToStrOrBlank(ranks.Rank(i, FinalRun), 5);
+                return;
+            }
             QString line = NameColumns(layout, place, comp);
             if (IsDualCourse()) {
                 for (int course = 1; course <= 2; ++course)
@@ -193,6 +270,30 @@ void RaceResultsUnlimited(TextReport& report, int first, int last, bool byClass)
         RankCache ranks;
         ForEachReported(report, first, last, byClass, false, [&](int i, const CompType& comp, const QString& place) {
             const int entries = TimeEntryCount(comp);
+            if (GraphicsOutput) {
+                for (int n = 1; n <= qMax(1, entries); ++n) {
+                    ReportLineType& row = n == 1 ? NameCells(place, comp) : ReportData.AddRow();
+                    if (n == 1)
+                        row.Column[6] = comp.Custom[1];
+                    if (entries > 0 && IsDualCourse()) {
+                        const int course = comp.Times[n - 1].Course + 1;
+                        const int k = EntryRunNumber(comp, n - 1);
+                        row.Column[7] = course == 1 ? RaceHeader.Course1Edit : RaceHeader.Course2Edit;
+                        row.Column[8] = CourseRunResultText(comp, course, k);
+                        row.Column[9] = IntToStrOrBlank(ranks.CourseRank(i, course, k), 4);
+                    } else if (entries > 0) {
+                        row.Column[7] = "Run " + QString::number(n);
+                        row.Column[8] = ResultTimeText(comp, n);
+                        row.Column[9] = IntToStrOrBlank(ranks.Rank(i, n), 4);
+                    }
+                    if (n == 1) {
+                        row.Column[10] = ResultTimeText(comp, FinalRun);
+                        row.Column[11] = IntToStrOrBlank(ranks.Rank(i, FinalRun), 5);
+                    }
+                }
+                ReportData.AddRow();
+                return;
+            }
             for (int n = 1; n <= qMax(1, entries); ++n) {
                 QString line =
                     n == 1 ? NameColumns(layout, place, comp) + PadRight(comp.Custom[1], 7) + " " : Spaces(nameWidth);

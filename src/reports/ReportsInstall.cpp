@@ -3,10 +3,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
+#include "platform/NetSettings.h"
+#include "platform/ProcessMessages.h"
+#include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "race/Sort.h"
 #include "reports/CustomReportsInstall.h"
+#include "reports/GraphicsReportForms.h"
+#include "reports/IntermediateReports.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -16,8 +21,11 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 const char* Unit = "Main";
@@ -47,17 +55,6 @@ QAction* Entry(QMenu* menu, QAction* before, const char* name, const QString& ca
     return action;
 }
 
-QMenu* Submenu(QMenu* menu, QAction* before, const char* name, const QString& caption,
-               const QList<QPair<const char*, QString>>& items) {
-    auto* sub = new QMenu(caption, menu);
-    sub->setObjectName(QString::fromLatin1(name));
-    for (const auto& item : items)
-        Entry(sub, nullptr, item.first, item.second);
-    menu->insertMenu(before, sub);
-    sub->menuAction()->setEnabled(false);
-    return sub;
-}
-
 void ShowPreview() {
     if (PrintForm)
         PrintForm->ShowModal();
@@ -70,23 +67,43 @@ bool AskOptions(const QString& caption) {
 void FillPrintMenu(QMenu* menu) {
     QAction* timer = menu->findChild<QAction*>(QStringLiteral("ReportsToTimerMenuItem"));
     Entry(menu, timer, "GraphicsReports1", QStringLiteral("__________ \"Graphics\" Reports __________"));
-    Entry(menu, timer, "StartList4", QStringLiteral("&Start List"));
-    Submenu(menu, timer, "CondensedStartList1", QStringLiteral("&Condensed Start List"),
-            {{"N2Columns1", "2 Columns"}, {"N3Columns1", "3 Columns"}, {"N4Columns1", "4 Columns"}});
-    Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"));
-    Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"));
-    Submenu(menu, timer, "IntermediateReports1", QStringLiteral("&Intermediate Reports"),
-            {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap"},
-             {"N1Intermediate1", "1 Intermediate"},
-             {"N1Intermediate1SpeedTrap1", "1 Intermediate, 1 Speed Trap"},
-             {"N2Intermediates1", "2 Intermediates"},
-             {"N2Intermediates1SpeedTrap1", "2 Intermediates, 1 Speed Trap"},
-             {"N3Intermediates1", "3 Intermediates"},
-             {"N3Intermediates1SpeedTrap1", "3 Intermediates, 1 Speed Trap"},
-             {"N4Intermediates1", "4 Intermediates"},
-             {"Other1", "Other..."}});
-    QAction* drag =
-        Entry(menu, timer, "DualrollingDragRaceReport1", QStringLiteral("Dual \"rolling\" Drag Race Report"));
+    Entry(menu, timer, "StartList4", QStringLiteral("&Start List"), StartList4Click);
+    auto* condensed = new QMenu(QStringLiteral("&Condensed Start List"), menu);
+    condensed->setObjectName(QStringLiteral("CondensedStartList1"));
+    Entry(condensed, nullptr, "N2Columns1", QStringLiteral("2 Columns"), N2Columns1Click);
+    Entry(condensed, nullptr, "N3Columns1", QStringLiteral("3 Columns"), N3Columns1Click);
+    Entry(condensed, nullptr, "N4Columns1", QStringLiteral("4 Columns"), N4Columns1Click);
+    menu->insertMenu(timer, condensed);
+    Entry(menu, timer, "RaceResults2results1", QStringLiteral("&Race Results (first 2 results)"),
+          RaceResults2results1Click);
+    Entry(menu, timer, "ResultsbyClass3", QStringLiteral("Race Results (unlimited runs)"), ResultsbyClass3Click);
+    auto* intermediates = new QMenu(QStringLiteral("&Intermediate Reports"), menu);
+    intermediates->setObjectName(QStringLiteral("IntermediateReports1"));
+    const struct {
+        const char* name;
+        const char* caption;
+        int kind;
+        bool ask;
+    } kinds[] = {{"N0Intermediates1SpeedTrap1", "0 Intermediates, 1 Speed Trap", 0, false},
+                 {"N1Intermediate1", "1 Intermediate", 1, true},
+                 {"N1Intermediate1SpeedTrap1", "1 Intermediate, 1 Speed Trap", 2, false},
+                 {"N2Intermediates1", "2 Intermediates", 3, true},
+                 {"N2Intermediates1SpeedTrap1", "2 Intermediates, 1 Speed Trap", 4, false},
+                 {"N3Intermediates1", "3 Intermediates", 5, true},
+                 {"N3Intermediates1SpeedTrap1", "3 Intermediates, 1 Speed Trap", 6, false},
+                 {"N4Intermediates1", "4 Intermediates", 7, true}};
+    for (const auto& k : kinds) {
+        QAction* entry = Entry(intermediates, nullptr, k.name, QString::fromLatin1(k.caption));
+        entry->setEnabled(true);
+        const int kind = k.kind;
+        const bool ask = k.ask;
+        QObject::connect(entry, &QAction::triggered, menu,
+                         [kind, ask] { Guarded(Unit, __LINE__, [&] { IntermediateReportClick(kind, ask); }); });
+    }
+    Entry(intermediates, nullptr, "Other1", QStringLiteral("Other..."), Other1Click);
+    menu->insertMenu(timer, intermediates);
+    QAction* drag = Entry(menu, timer, "DualrollingDragRaceReport1",
+                          QStringLiteral("Dual \"rolling\" Drag Race Report"), DualrollingDragRaceReport1Click);
     Entry(menu, timer, "N15", QStringLiteral("__________ Original \"Text\" Reports __________"));
     AddCustomReportMenu(menu, timer, {"CustomReport1", "CustomReportPrint", "DesignNew1", "CustomReportEdit"});
     Entry(menu, timer, "StartList2", QStringLiteral("Start List"), StartList2Click);
@@ -96,9 +113,15 @@ void FillPrintMenu(QMenu* menu) {
     Entry(menu, timer, "ResultsbyClass1", QStringLiteral("Results by Class"), ResultsbyClass1Click);
     Entry(menu, nullptr, "TeamResults1", QStringLiteral("Team Results"));
     Entry(menu, nullptr, "MNTeamResults1", QStringLiteral("MN Team Results"))->setVisible(false);
-    Entry(menu, nullptr, "UploadUserPDFtoBrisvane1", QStringLiteral("Upload User PDF to Brisvane"));
+    QAction* userPdf = Entry(menu, nullptr, "UploadUserPDFtoBrisvane1", QStringLiteral("Upload User PDF to Brisvane"),
+                             UploadUserPDFtoBrisvane1Click);
+    userPdf->setEnabled(false);
     // The drag race report is offered only for a dual "rolling" drag race.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [drag] { drag->setVisible(RaceHeader.RollingDragRaceCheckBox); });
+    // The user PDF goes up only for a race registered with the live results.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [drag, userPdf] {
+        drag->setVisible(RaceHeader.RollingDragRaceCheckBox);
+        userPdf->setEnabled(Race.RTRaceID != 0);
+    });
 }
 
 void FillFilePrintMenu(QMenu* menu) {
@@ -127,6 +150,137 @@ void AddPrintButton(InstallHost& host, QMenu* printMenu) {
     });
 }
 } // namespace
+
+// One graphics report: the options window, then the report's own questions (ask, false ends), the progress
+// window while the rows are made (build), the layout, upload and preview.
+void RunGraphicsReport(const QString& title, const std::function<bool()>& ask, const std::function<void()>& build) {
+    if (!PrintGraphicsNewForm || !PrintForm)
+        return;
+    struct Mode {
+        Mode() { GraphicsOutput = true; }
+        ~Mode() { GraphicsOutput = false; }
+    } mode;
+    ReportTitle = title;
+    if (PrintGraphicsNewForm->ShowModal() != mrOk)
+        return;
+    if (ask && !ask())
+        return;
+    if (GraphicsReportProgressForm)
+        GraphicsReportProgressForm->FormShow();
+    build();
+    PrintGraphicsNewForm->GenerateReport();
+    if (GraphicsReportProgressForm)
+        GraphicsReportProgressForm->hide();
+}
+
+void GraphicsStartList(const QString& title, int columns) {
+    RunGraphicsReport(
+        title,
+        [columns] {
+            if (!StartListOptionsForm)
+                return false;
+            StartListOptionsForm->NumColumns = columns;
+            return StartListOptionsForm->ShowModal() == mrOk;
+        },
+        [columns] { PrintForm->StartList(StartOfBlock(), EndOfBlock(), columns); });
+}
+
+void StartList4Click() {
+    GraphicsStartList(QStringLiteral("Start List"), 1);
+}
+void N2Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 2);
+}
+void N3Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 3);
+}
+void N4Columns1Click() {
+    GraphicsStartList(QStringLiteral("Condensed Start List"), 4);
+}
+
+void RaceResults2results1Click() {
+    RunGraphicsReport(
+        QStringLiteral("Race Results"),
+        [] {
+            const int count = CountMoreThanTwoResults();
+            if (count > 0 && MessageDlg(MoreThanTwoResultsQuestion(count), mtWarning, mbOKCancel) != mrOk)
+                return false;
+            if (!AskOptions(QStringLiteral("Sort by Final Result before printing")))
+                return false;
+            if (PrintOptionsForm->SortCheckBox->isChecked())
+                SortForRaceResults(StartOfBlock(), EndOfBlock());
+            return true;
+        },
+        [] { PrintForm->RaceResults(StartOfBlock(), EndOfBlock(), false); });
+}
+
+void ResultsbyClass3Click() {
+    RunGraphicsReport(
+        QStringLiteral("Race Results"),
+        [] {
+            if (!AskOptions(QStringLiteral("Sort by Final Result before printing")))
+                return false;
+            if (PrintOptionsForm->SortCheckBox->isChecked())
+                SortByResult(FinalRun, StartOfBlock(), EndOfBlock(), true);
+            return true;
+        },
+        [] { PrintForm->RaceResultsUnlimited(StartOfBlock(), EndOfBlock(), false); });
+}
+
+void IntermediateReportClick(int kind, bool askSpeeds) {
+    if (!PrintGraphicsNewForm)
+        return;
+    struct Mode {
+        Mode() { GraphicsOutput = true; }
+        ~Mode() { GraphicsOutput = false; }
+    } mode;
+    ReportTitle = QStringLiteral("Intermediate Report");
+    if (PrintGraphicsNewForm->ShowModal() != mrOk)
+        return;
+    const bool speeds = askSpeeds && Race.Intermediates.NumST > 0 &&
+                        MessageDlg(QStringLiteral("Add speed trap data?"), mtConfirmation, mbYesNo) == mrYes;
+    GraphicsIntermediateReports(kind, StartOfBlock(), EndOfBlock(), speeds);
+    PrintGraphicsNewForm->GenerateReport();
+}
+
+void Other1Click() {
+    MessageDlg("More layouts of the intermediate report can be made. Please ask for the layout you need at " +
+                   (Net().MakerWebAddress.isEmpty() ? Net().MakerSiteName : Net().MakerWebAddress) + ".",
+               mtInformation, mbOK);
+}
+
+void DualrollingDragRaceReport1Click() {
+    RunGraphicsReport(QStringLiteral("Dual Rolling Drag Race Report"), nullptr,
+                      [] { PrintForm->DualRollingDragRaceReport(StartOfBlock(), EndOfBlock()); });
+}
+
+void UploadUserPDFtoBrisvane1Click() {
+    if (Race.RTRaceID == 0)
+        return;
+    QString file;
+    if (!OpenFileDialog(QStringLiteral("Select PDF"), QString(), QStringLiteral("PDF File (*.pdf)"), file) ||
+        file.isEmpty())
+        return;
+    QString name = QFileInfo(file).fileName();
+    name = name.left(qMax(0, int(name.size()) - 4)).left(20);
+    if (!InputQuery(QStringLiteral("PDF File Name"),
+                    QFileInfo(file).fileName() + "\r\rName of PDF on Brisvane  (maximum of 20 characters)", name))
+        return;
+    name = name.left(20);
+    if (GraphicsReportProgressForm) {
+        GraphicsReportProgressForm->FormShow();
+        GraphicsReportProgressForm->UploadingLabel->show();
+    }
+    QString message;
+    const bool sent = UploadPdfFile(Race.RTRaceID, name, file, GraphicsReportPosterFunction(), &message);
+    if (GraphicsReportProgressForm) {
+        GraphicsReportProgressForm->UploadingDone();
+        WaitProcessingMessages(750);
+        GraphicsReportProgressForm->hide();
+    }
+    if (!sent)
+        MessageDlg(message, mtWarning, mbOK);
+}
 
 void StartList2Click() {
     if (!StartListOptionsForm || !PrintForm)
@@ -194,6 +348,10 @@ void InstallReports(InstallHost& host) {
         new TPrintOptionsForm(mainWindow);
     if (!PrintClassSelectionForm)
         new TPrintClassSelectionForm(mainWindow);
+    if (!PrintGraphicsNewForm)
+        new TPrintGraphicsNewForm(mainWindow);
+    if (!GraphicsReportProgressForm)
+        new TGraphicsReportProgressForm(mainWindow);
     if (auto* menu = host.Find<QMenu>(QStringLiteral("PrintMenu"))) {
         FillPrintMenu(menu);
         AddPrintButton(host, menu);

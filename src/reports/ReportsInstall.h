@@ -14,3 +14,19 @@ void StartList2Click();
 void RaceResult1Click();
 void RaceResultsunlimitedruns1Click();
 void ResultsbyClass1Click();
+// The graphics report entries: the "Report Options" window, the report's own questions, the report laid out on
+// A4 pages, uploaded when asked for and previewed.
+void StartList4Click();
+void N2Columns1Click();
+void N3Columns1Click();
+void N4Columns1Click();
+void RaceResults2results1Click();
+void ResultsbyClass3Click();
+// The intermediates report of the kind (0..7), asking whether to add speed-trap data when askSpeeds; no
+// progress window.
+void IntermediateReportClick(int kind, bool askSpeeds);
+void Other1Click();
+void DualrollingDragRaceReport1Click();
+// "Upload User PDF to Brisvane": a PDF the user chose, under a name of at most 20 characters, to the live
+// results of the registered race.
+void UploadUserPDFtoBrisvane1Click();

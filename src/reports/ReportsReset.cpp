@@ -1,5 +1,6 @@
 #include "reports/ReportsReset.h"
 
+#include "reports/GraphicsReport.h"
 #include "reports/PrintPreview.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
@@ -10,4 +11,5 @@ void ResetReports() {
     PrintIncludeRadio = 2;
     StartListOptions = StartListOptionsType();
     ResetTeamScoring();
+    ResetGraphicsReport();
 }

@@ -4,6 +4,7 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
+#include "reports/GraphicsReport.h"
 
 #include <algorithm>
 
@@ -138,7 +139,82 @@ QString StartListWidthText(const StartListOptionsType& options, bool& tooWide) {
     return "Too wide by " + QString::number(options.SLTotalWidth - 80);
 }
 
+namespace {
+
+QChar GraphicsJustification(StartListItemKind kind) {
+    switch (kind) {
+    case StartListItemKind::Order:
+    case StartListItemKind::Bib:
+    case StartListItemKind::Age:
+    case StartListItemKind::AssignedStart:
+        return 'R';
+    default:
+        return 'L';
+    }
+}
+
+// The graphics start list: the checked items side by side in options.NumColumns lists; a page reads down list 1,
+// then down list 2, and so on. A row holds at most 16 cells.
+void GraphicsStartList(TextReport& report, const StartListOptionsType& options, int first, int last) {
+    const int columns = qBound(1, options.NumColumns, 4);
+    int left = qMax(40, (700 - options.SLTotalWidth * columns * 6) / 2);
+    int counter = 0;
+    report.Begin(3);
+    report.PrintPreviewHeader(1);
+    for (int list = 1; list <= columns; ++list)
+        for (int k = 0; k < options.Items.size(); ++k)
+            if (options.Items[k].Checked)
+                SetField(counter, left, options.SLWidth.value(k) * 5, 10, false,
+                         GraphicsJustification(options.Items[k].Kind), options.Items[k].Caption);
+    auto cells = [&](ReportLineType& row, int& cell, int slot, int order) {
+        const CompType& comp = Race.Comp[slot];
+        for (int k = 0; k < options.Items.size(); ++k) {
+            const StartListItem& item = options.Items[k];
+            if (!item.Checked)
+                continue;
+            if (++cell > ReportColumnCount)
+                return;
+            row.Column[cell] = item.Kind == StartListItemKind::AssignedStart
+                                   ? TrimText(StartListValue(item, comp, order))
+                                   : StartListValue(item, comp, order);
+        }
+    };
+    const int count = last - first + 1;
+    if (columns == 1) {
+        for (int n = 1; n <= count; ++n)
+            Guarded(Unit, __LINE__, [&] {
+                int cell = 0;
+                cells(ReportData.AddRow(), cell, first + n - 1, n);
+            });
+        return;
+    }
+    const int perList = GraphicsOptions.ShowLogo[1] ? 40 : 44;
+    const int perPage = columns * perList;
+    const int pages = (count + perPage - 1) / perPage;
+    ReportData.PageRows = perList;
+    for (int p = 1; p <= pages; ++p) {
+        for (int r = 1; r <= perList; ++r) {
+            const int firstOfRow = (p - 1) * perPage + r;
+            if (firstOfRow > count)
+                break;
+            ReportLineType& row = ReportData.AddRow();
+            int cell = 0;
+            for (int k = 1; k <= columns; ++k) {
+                const int n = (p - 1) * perPage + (k - 1) * perList + r;
+                if (n <= count)
+                    Guarded(Unit, __LINE__, [&] { cells(row, cell, first + n - 1, n); });
+            }
+        }
+    }
+}
+
+} // namespace
+
 void StartList(TextReport& report, const StartListOptionsType& options, int first, int last) {
+    if (GraphicsOutput) {
+        Guarded(Unit, __LINE__, [&] { GraphicsStartList(report, options, first, last); });
+        return;
+    }
     Guarded(Unit, __LINE__, [&] {
         report.Begin(3);
         report.PrintPreviewHeader(1);

@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "race/GeneralLibResults.h"
+#include "reports/GraphicsReport.h"
 #include "reports/StartList.h"
 
 #include <QHBoxLayout>
@@ -55,6 +56,8 @@ TStartListOptionsForm::~TStartListOptionsForm() {
 void TStartListOptionsForm::FormShow() {
     Guarded(Unit, __LINE__, [this] {
         filling = true;
+        setWindowTitle(GraphicsOutput ? QStringLiteral("Graphics - Start List Options")
+                                      : QStringLiteral("Start List Options"));
         StartListOptions.NumColumns = NumColumns;
         StartListOptions.Items = StartListItems();
         Options->clear();
@@ -70,6 +73,13 @@ void TStartListOptionsForm::OptionsClick() {
         for (int k = 0; k < Options->count() && k < StartListOptions.Items.size(); ++k)
             StartListOptions.Items[k].Checked = Options->item(k)->checkState() == Qt::Checked;
         ComputeStartListWidths(StartListOptions, StartOfBlock(), EndOfBlock());
+        if (GraphicsOutput) {
+            static const char* space[] = {"", "", "2 Columns - Limited Space", "3 Columns - VERY Limited Space",
+                                          "4 Cols - Only Name and one other!"};
+            Label3->setText(QString::fromLatin1(space[qBound(1, NumColumns, 4)]));
+            Label3->setStyleSheet(NumColumns > 2 ? QStringLiteral("color: red;") : QString());
+            return;
+        }
         bool tooWide = false;
         Label3->setText(StartListWidthText(StartListOptions, tooWide));
         Label3->setStyleSheet(tooWide ? QStringLiteral("color: red;") : QString());

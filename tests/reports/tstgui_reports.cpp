@@ -169,14 +169,16 @@ void TestReportsGui::init() {
 }
 
 void TestReportsGui::menuEntries() {
-    for (const char* name : {"StartList2", "RaceResult1", "RaceResultsunlimitedruns1", "ResultsbyClass1", "StartList3",
-                             "RaceResults1", "RaceResultsunlimitedruns2", "ResultsbyClass2"}) {
+    for (const char* name :
+         {"StartList2", "RaceResult1", "RaceResultsunlimitedruns1", "ResultsbyClass1", "StartList3", "RaceResults1",
+          "RaceResultsunlimitedruns2", "ResultsbyClass2", "StartList4", "N2Columns1", "N3Columns1", "N4Columns1",
+          "RaceResults2results1", "ResultsbyClass3", "DualrollingDragRaceReport1", "N2Intermediates1", "Other1"}) {
         QVERIFY2(Action(name), name);
         QVERIFY2(Action(name)->isEnabled(), name);
     }
-    // Entries of reports that are not built yet are there, disabled.
-    for (const char* name : {"StartList4", "RaceResults2results1", "ResultsbyClass3", "TeamResults1", "TeamResults2",
-                             "UploadUserPDFtoBrisvane1", "DualrollingDragRaceReport1"}) {
+    // Entries installed by team scoring (not installed here) are there, disabled, and so is the user PDF upload
+    // until a registered race opens the menu.
+    for (const char* name : {"TeamResults1", "TeamResults2", "UploadUserPDFtoBrisvane1"}) {
         QVERIFY2(Action(name), name);
         QVERIFY2(!Action(name)->isEnabled(), name);
     }
