@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
-#   ./build.sh run    install what is missing, build, start the program
+#   ./build.sh run    install what is missing, build the program (not the tests), start it
 #   ./build.sh test   install what is missing, build, run every test, then fuzz the timer parsers for a bounded
-#                     time (fuzz/run.sh, in build-fuzz)
-#   ./build.sh build  install what is missing and build only
+#                     time (fuzz/run.sh, in build-fuzz) and build the core library with clang (build-clang)
+#   ./build.sh build  install what is missing and build everything (the program, the tests, the benchmark)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,17 +43,33 @@ format_check() {
     say "Every source file is laid out as .clang-format says."
 }
 
+# build [target]: configures build/ and builds the target given (the program alone for "run"), or everything: the
+# program, the tests and the benchmark.
 build() {
     say "Configuring and building in build/ ..."
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
-    say "Built build/gondrel."
+    if [ -n "${1:-}" ]; then
+        cmake --build build --parallel "$(nproc)" --target "$1"
+        say "Built build/$1."
+    else
+        cmake --build build --parallel "$(nproc)"
+        say "Built build/gondrel, the tests and the benchmark."
+    fi
+}
+
+# The core library built once more with clang (in build-clang), so that the code stays portable between the two
+# compilers; the fuzz build uses clang for the parsers alone.
+clang_core() {
+    say "Building the core library with clang in build-clang/ ..."
+    cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-clang --parallel "$(nproc)" --target gondrel_core
+    say "The core library builds with clang."
 }
 
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}" xvfb xauth
-    build
+    build gondrel
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         say "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set):"
         say "starting build/gondrel under a virtual display (xvfb-run); its window is not seen on any screen."
@@ -69,6 +85,7 @@ test)
     (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
     say "Fuzzing the timer line parsers ..."
     fuzz/run.sh
+    clang_core
     say "Checking the layout of the sources ..."
     format_check
     ;;

@@ -21,16 +21,9 @@ namespace {
 
 constexpr int Racers = 5000;
 
+// The program's main() makes the application object (bench_main.cpp).
 void EnsureApplication() {
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "gondrel_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    Q_ASSERT(qobject_cast<QApplication*>(QCoreApplication::instance()));
 }
 
 void FillRace() {

@@ -4,6 +4,9 @@
 //   RaceFileBytes       building the bytes alone
 //   SaveVsRawWrite      side by side in each iteration: the whole save, and the same bytes written raw with the
 //                       same flush and rename; the counters give both times and their ratio
+//   LoadRaceFile        the whole load of that file into an empty race
+//   LoadVsRawRead       side by side in each iteration: the whole load, and a raw read of the same file into
+//                       memory; the counters give both times and their ratio
 
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
@@ -145,5 +148,33 @@ void BM_LoadRaceFile(benchmark::State& state) {
         state.SkipWithError("the race did not load whole");
 }
 BENCHMARK(BM_LoadRaceFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadVsRawRead(benchmark::State& state) {
+    QTemporaryDir dir;
+    BuildLargeRace(dir.path());
+    SaveRaceFile(dir.path());
+    const QString name = dir.path() + "/Large.xml";
+    qint64 loadNs = 0, readNs = 0;
+    for (auto _ : state) {
+        ClearRace(Race);
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(LoadRaceFile(name));
+        loadNs += clock.nsecsElapsed();
+        clock.restart();
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            benchmark::DoNotOptimize(file.readAll());
+        readNs += clock.nsecsElapsed();
+    }
+    if (Race.NumComps != MaxRacers || TimingLogCount != 2000)
+        state.SkipWithError("the race did not load whole");
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = double(loadNs) / n / 1e6;
+    state.counters["read_ms"] = double(readNs) / n / 1e6;
+    state.counters["ratio"] = readNs > 0 ? double(loadNs) / double(readNs) : 0;
+    state.counters["bytes"] = double(QFileInfo(name).size());
+}
+BENCHMARK(BM_LoadVsRawRead)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

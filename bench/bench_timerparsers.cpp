@@ -125,12 +125,7 @@ BENCHMARK(BM_PtyLatency)->Name("TimerPtyLatency")->Iterations(1)->Unit(benchmark
 
 void BM_PortLatency(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    static int argc = 1;
-    static char name[] = "gondrel_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-
+    // The application object is made by the program's main() (bench_main.cpp).
     TimerPortEnv env;
     DialogScript script;
     PtyPair pty;

@@ -40,9 +40,9 @@ void Fail(const char* what) {
     std::abort();
 }
 
-void Check(const TimerLineImpulse& impulse) {
-    if (impulse.NetTime) {
-        if (impulse.Channel < 1001 || impulse.Channel > 1000 + 99999)
+void Check(const TimerImpulse& impulse) {
+    if (impulse.IsNetTime()) {
+        if (impulse.Channel != 0 || impulse.NetTimeBib > 99999)
             Fail("net-time bib out of range");
         if (impulse.TimeMs < -1)
             Fail("negative net time");
@@ -57,7 +57,7 @@ void Check(const TimerLineImpulse& impulse) {
         Fail("microseconds do not match the milliseconds");
 }
 
-void Check(const std::optional<TimerLineImpulse>& impulse) {
+void Check(const std::optional<TimerImpulse>& impulse) {
     if (impulse)
         Check(*impulse);
 }

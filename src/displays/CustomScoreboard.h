@@ -7,7 +7,7 @@
 // The settings are the timer settings' working copy (the CustomSB fields, TimerSettings().Working()). Bytes go out
 // through byte sinks: the serial port in Windows-1252, UDP datagrams in ASCII ("?" for any other character).
 
-#include "displays/ByteSinks.h"
+#include "platform/ByteSinks.h"
 #include "platform/SerialLink.h"
 
 #include <QByteArray>

@@ -57,6 +57,70 @@ SortSubmenu Pair(const QString& caption, const QString& up, const QString& down,
             {{up, upCaption, [ordering](int f, int l) { ordering(f, l, true); }},
              {down, downCaption, [ordering](int f, int l) { ordering(f, l, false); }}}};
 }
+
+// A 64-bit digest of every field of a racer: what a row remembers of the racer it shows, so that a change made
+// without a change mark is still found, without keeping a second copy of the list (whose shared texts and run
+// arrays would each be copied again at the list's next change).
+class Digest {
+public:
+    template <class T> void Add(const T& value) { h = qHashMulti(h, value); }
+    template <class T, std::size_t N> void Add(const OneBased<T, N>& values) {
+        for (const T& v : values)
+            Add(v);
+    }
+    void Add(const TimeType& t) {
+        for (qint32 v : {t.Status, t.Course, t.Start, t.Finish, t.AssignedStart, t.SystemStart, t.Penalty})
+            Add(v);
+        Add(t.Int);
+        Add(t.StartOfSpeed);
+        Add(t.EndOfSpeed);
+        Add(t.MicroStartOfSpeed);
+        Add(t.MicroEndOfSpeed);
+    }
+    quint64 Value() const { return quint64(h); }
+
+private:
+    size_t h = 0;
+};
+
+quint64 RacerDigest(const CompType& c) {
+    Digest d;
+    for (const QString* text : {&c.Bib,
+                                &c.FirstName,
+                                &c.LastName,
+                                &c.AddressData.Address,
+                                &c.AddressData.City,
+                                &c.AddressData.State,
+                                &c.AddressData.Zip,
+                                &c.AddressData.Country,
+                                &c.AddressData.EMail,
+                                &c.Gender,
+                                &c.Distance,
+                                &c.Birthdate,
+                                &c.Member,
+                                &c.Class,
+                                &c.Team,
+                                &c.BVSent,
+                                &c.BVCompRecord,
+                                &c.BVRSent,
+                                &c.BVResultRecord,
+                                &c.BVID,
+                                &c.BVLoginName})
+        d.Add(*text);
+    d.Add(c.Initial);
+    d.Add(c.Custom);
+    for (qint32 v : {c.Age, c.NumIntermediates, c.ChangeSeq, c.LeaderPicked, c.USSAPlace, c.USSATeamTotal,
+                     c.USSATeamRank, c.BVLoginID, c.TeamScore.Score, c.TeamScore.TeamTotal, c.TeamScore.TeamRank,
+                     c.TeamScore.NumUsed, c.TeamScore.USCSAPlacePoints, c.TeamScore.RankInTeam})
+        d.Add(v);
+    for (bool v : {c.USSACounted, c.TeamScore.Run1Counts, c.TeamScore.Run2Counts})
+        d.Add(v);
+    d.Add(c.ChangeStamp);
+    d.Add(qsizetype(c.Times.size()));
+    for (const TimeType& t : c.Times)
+        d.Add(t);
+    return d.Value();
+}
 } // namespace
 
 TCompetitorGrid::TCompetitorGrid(QWidget* parent) : QWidget(parent) {
@@ -391,8 +455,9 @@ TCompetitorGrid::PassKey TCompetitorGrid::CurrentPassKey() const {
 bool TCompetitorGrid::ShownDiffers() const {
     if (shown.size() != std::size_t(Race.NumComps) + 1)
         return true;
+    const CompListType& comps = std::as_const(Race.Comp);
     for (int i = 1; i <= Race.NumComps; ++i)
-        if (!(Race.Comp[i] == shown[std::size_t(i)]))
+        if (RacerDigest(comps[i]) != shown[std::size_t(i)])
             return true;
     return false;
 }
@@ -505,7 +570,7 @@ void TCompetitorGrid::WriteRow(int r) {
         CompGrid->SetCellIfChanged(c, r, texts[c]);
     if (shown.size() <= std::size_t(r))
         shown.resize(std::size_t(r) + 1);
-    shown[std::size_t(r)] = Race.Comp[r];
+    shown[std::size_t(r)] = RacerDigest(std::as_const(Race.Comp)[r]);
     ++RowsRefreshed;
 }
 

@@ -154,8 +154,8 @@ private:
     bool lastPassValid = false;
     int layoutGeneration = 0;
     qint64 lastContentCheckMS = 0;
-    // Each row's racer as the row was last written (index = slot).
-    std::vector<CompType> shown;
+    // A digest of each row's racer as the row was last written (index = slot).
+    std::vector<quint64> shown;
 
     void BuildControls();
     void BuildSortMenu();

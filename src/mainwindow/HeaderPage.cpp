@@ -59,12 +59,11 @@ QToolButton* HelpButton(QWidget* parent) {
 }
 
 QStringList RTCountryItems() {
-    return {"USA",      "Canada",      "------",   "Argentina",     "Australia",      "Austria",      "Belgium",
-            "Bulgaria", "Chile",       "China",    "Croatia",       "Czech Republic", "Denmark",      "England",
-            "Estonia",  "Finland",     "France",   "Germany",       "Great Britain",  "Iceland",      "Ireland",
-            "Italy",    "Japan",       "Korea",    "Liechtenstein", "Netherlands",    "New Zealand",  "Norway",
-            "Poland",   "Russia",      "Scotland", "Slovakia",      "Slovenia",       "South Africa", "Spain",
-            "Sweden",   "Switzerland", "Turkey",   "Wales"};
+    return {"USA",    "Canada",      "------",   "Argentina", "Australia", "Austria",   "Belgium",      "Bolivia",
+            "Brazil", "Chile",       "China",    "Columbia",  "Denmark",   "Egypt",     "England",      "Finland",
+            "France", "Germany",     "Greece",   "Holland",   "India",     "Ireland",   "Italy",        "Japan",
+            "Mexico", "New Zealand", "Norway",   "Peru",      "Poland",    "Scotland",  "South Africa", "Spain",
+            "Sweden", "Switzerland", "Thailand", "Turkey",    "Uruguay",   "Venezuela", "Wales"};
 }
 
 // Only a changed text is written, so a refresh never moves the caret of a box being typed into.

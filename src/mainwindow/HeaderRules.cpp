@@ -3,6 +3,8 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 
+#include <utility>
+
 namespace {
 void SetField(HeaderView& view, OptionalField field, bool visible) {
     view.FieldVisible[std::size_t(field)] = visible;
@@ -107,7 +109,7 @@ QString CompetitorCountText(bool xcRace) {
     if (xcRace) {
         int notStarted = 0, withTime = 0, dnf = 0, dsq = 0;
         for (int i = 1; i <= count; ++i) {
-            const CompType& comp = Race.Comp[i];
+            const CompType& comp = std::as_const(Race.Comp)[i];
             const qint32 status = comp.Times.isEmpty() ? StatusNone : comp.Times.first().Status;
             switch (status) {
             case StatusNone:
@@ -132,8 +134,10 @@ QString CompetitorCountText(bool xcRace) {
                Pluralize(QStringLiteral(" DSQ"), dsq) + ",  " + QString::number(withTime) + " with a time";
     }
     int results = 0;
+    // Read through a const view: a loop over the list's own arrays would make each shared one copy itself.
+    const CompListType& comps = std::as_const(Race.Comp);
     for (int i = 1; i <= count; ++i)
-        for (const TimeType& run : Race.Comp[i].Times)
+        for (const TimeType& run : comps[i].Times)
             if (run.Status != StatusNone)
                 ++results;
     return competitors + ",    " + QString::number(results) + Pluralize(QStringLiteral(" Result"), results);

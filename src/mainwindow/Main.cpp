@@ -405,6 +405,7 @@ void TMainForm::RollingDragRaceCheckBoxClick() {
 }
 
 void TMainForm::SetAvailableSerialPorts() {
+    Ports().Reload(); // SerialPorts.ini as it is now
     QStringList names;
     for (int number : Ports().PresentPortNumbers())
         names.append(PortCatalog::PortName(number));
@@ -846,6 +847,7 @@ void TMainForm::SetupTest1Click() {
     TimerSetupWindow* timerSetup = TimerSetup::Get();
     if (!timerSetup)
         return;
+    SetAvailableSerialPorts(); // the port lists as the ports and SerialPorts.ini are now
     timerSetup->ShowSetupModal();
     // What the window changed is kept: the working copy becomes the saved one.
     TimerSettings().StoreWorking();

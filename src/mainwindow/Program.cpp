@@ -23,6 +23,7 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
+#include "online/Diagnostics.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
 #include "platform/Dialogs.h"
@@ -38,6 +39,7 @@
 #include "reports/Print.h"
 #include "reports/ReportsInstall.h"
 #include "reports/TeamScoringInstall.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 
 #include <QTimer>
@@ -113,6 +115,9 @@ void InstallOnlineWindows() {
     InstallOnline(host, MainForm);
     MainForm->InstallEntry(MainForm->RmailRaceFile1, ShowEmailRaceFile);
     Diagnostics::Register(&onlineDiagnostics);
+    // Every raw timer line goes to the capture too (it keeps them only while capture is on).
+    QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
+                     [](const QString& line) { AddToDiagnostics(line); });
 }
 } // namespace
 

@@ -28,6 +28,10 @@ QString EncodedName(const QString& name) {
 
 bool ReadInstallationRef() {
     if (!RegistryKeyExists(RefKey)) {
+        // At a first start there is no key yet, which is no error: the number is made silently. The message is
+        // for a store that is there and cannot be read.
+        if (RegistryReadable())
+            return false;
         MessageDlg(QStringLiteral("Error reading from registry: Key does not exist."), mtError, mbOK);
         return false;
     }

@@ -10,7 +10,8 @@
 // The installation reference number, read at every start (0 when it cannot be read).
 extern qint32 InstallationRef;
 
-// Reads "ID" under "Software/Tarnwick"; shows an error dialog when the key or the value is missing.
+// Reads "ID" under "Software/Tarnwick"; shows an error dialog when the value is missing from its key, or the key
+// cannot be read from a store that is there. A store without the key (a first start) gives false silently.
 // True when a number above 0 was read.
 bool ReadInstallationRef();
 // Stores a new random number below 99999999.

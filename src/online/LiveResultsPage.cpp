@@ -197,6 +197,7 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     connect(BVLink2Clipboard, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVLink2ClipboardClick(); }));
     connect(BVResendAllData, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVResendAllDataClick(); }));
     connect(BVPasswordEdit, &QLineEdit::textEdited, this, guarded(__LINE__, [this] { BVPasswordEditChange(); }));
+    connect(BVPasswordEdit, &QLineEdit::returnPressed, this, guarded(__LINE__, [this] { BVPasswordEditExit(); }));
     connect(BVPasswordHelpButton, &QPushButton::clicked, this,
             guarded(__LINE__, [this] { BVPasswordHelpButtonClick(); }));
     connect(BVColumnUseButton, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVColumnUseButtonClick(); }));
@@ -214,7 +215,7 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
 
     // The send cycle and the criteria run on the main window's timers.
     if (host.BVTimer)
-        connect(host.BVTimer, &QTimer::timeout, this, guarded(__LINE__, [this] { BVTimerTimer(); }));
+        connect(host.BVTimer, &QTimer::timeout, this, guarded(__LINE__, [] { BVTimerTimer(); }));
     if (host.BVTimer2)
         connect(host.BVTimer2, &QTimer::timeout, this, guarded(__LINE__, [] { BVTimer2Timer(); }));
     if (host.BVTimer3)
@@ -291,7 +292,8 @@ void TLiveResultsPage::ShowValues() {
         BVSendDataCheckbox->setChecked(Race.RTSendRace);
     if (BVSuspendSending->isChecked() != h.BVSuspendSending)
         BVSuspendSending->setChecked(h.BVSuspendSending);
-    if (BVPasswordEdit->text() != h.BVPasswordEdit)
+    // A password being typed stays as typed until its edit is left.
+    if (BVPasswordEdit->text() != h.BVPasswordEdit && !BVPasswordEdit->isModified())
         BVPasswordEdit->setText(h.BVPasswordEdit);
     BVTeamColumnCombo->setCurrentIndex(qMax(0, BVColumnItems().indexOf(BVTeamColumnName())));
     BVClassColumnCombo->setCurrentIndex(qMax(0, BVColumnItems().indexOf(BVClassColumnName())));
@@ -384,8 +386,8 @@ void TLiveResultsPage::BVPasswordEditChange() {
             break;
         }
     }
-    RaceHeader.BVPasswordEdit = BVPasswordEdit->text();
-    SetVisible(BVPasswordWarning, PasswordTravelsInClear());
+    // The race's password changes only when the edit is left or Enter is pressed: a password half typed is never
+    // sent to the service.
 }
 
 void TLiveResultsPage::BVPasswordEditExit() {
@@ -394,6 +396,9 @@ void TLiveResultsPage::BVPasswordEditExit() {
         MessageDlg(QStringLiteral("Password must be at least 4 characters long!"), mtWarning, mbOK);
         BVPasswordEdit->clear();
     }
+    BVPasswordEdit->setModified(false);
+    if (RaceHeader.BVPasswordEdit == BVPasswordEdit->text())
+        return;
     RaceHeader.BVPasswordEdit = BVPasswordEdit->text();
     SetVisible(BVPasswordWarning, PasswordTravelsInClear());
     SaveDefaults();

@@ -128,7 +128,10 @@ QString FinalResultOptionName() {
     default:
         return QString();
     }
-    return items->value(index);
+    // A caption writes a literal "&" as "&&" (a single one marks the shortcut key): the service gets the text shown.
+    QString caption = items->value(index);
+    caption.replace(QLatin1String("&&"), QLatin1String("&"));
+    return caption;
 }
 
 QString UploadHeaderRecord(const RaceType& race) {

@@ -27,8 +27,12 @@ bool LiveResultsReplyMatches(const QString& reply, qint32 nonce, QChar separator
     const qsizetype at = reply.indexOf(separator);
     if (at < 0)
         return false;
-    // Read as a 64-bit number: a positive 32-bit product may have ten digits.
-    return StrToInt64Safe(reply.left(at)) == qint64(LiveResultsExpectedReply(nonce));
+    // The text before the separator must be a whole number (a page of the web server is none, though the lenient
+    // reading makes it 0, which a product that overflowed to 0 would match). Read as a 64-bit number: a positive
+    // 32-bit product may have ten digits.
+    bool number = false;
+    const qint64 value = reply.left(at).trimmed().toLongLong(&number);
+    return number && value == qint64(LiveResultsExpectedReply(nonce));
 }
 
 QString LiveResultsRaceLink(qint32 raceId) {

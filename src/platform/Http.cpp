@@ -76,10 +76,23 @@ void EnsureCurlInitialised() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct ReplySink {
+    QByteArray* body;
+    qint64 limit;
+    bool overLimit = false;
+};
+
+// Keeps the reply up to the request's bound; past it the transfer stops (returning less than was given makes
+// libcurl end it with a write error).
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<QByteArray*>(user);
-    body->append(data, qsizetype(size * count));
-    return size * count;
+    auto* sink = static_cast<ReplySink*>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->limit >= 0 && sink->body->size() + n > sink->limit) {
+        sink->overLimit = true;
+        return 0;
+    }
+    sink->body->append(data, qsizetype(n));
+    return size_t(n);
 }
 
 int Timeout(int given, int setting) {
@@ -194,18 +207,24 @@ HttpResult PerformResolved(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ftp ? "ftp" : "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never redirected to a plain one.
+    const bool secure = url.toLower().startsWith("https:");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     // This machine itself is never reached through a proxy.
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    // Only a GET follows redirects: a form or file posted elsewhere would take its body (and any password in it)
+    // to an address nobody chose.
+    const bool follows = request.method == HttpRequest::Get;
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, follows ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Gondrel/6.05");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(0, request.connectTimeoutMS)));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(0, request.totalTimeoutMS)));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &AbortWhenClosing);
+    ReplySink sink{&result.body, request.maxReplyBytes};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
     UploadSource upload{&request.body};
     switch (request.method) {
@@ -260,12 +279,22 @@ HttpResult PerformResolved(const HttpRequest& request) {
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     result.sent = true;
+    if (sink.overLimit) {
+        result.body.clear();
+        result.error = QStringLiteral("The reply is longer than %1 bytes").arg(request.maxReplyBytes);
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
         return result;
     }
     if (!ftp && status >= 400) {
         result.error = QStringLiteral("HTTP status %1").arg(status);
+        return result;
+    }
+    // A redirect left unfollowed (a POST, or a secure request sent to plain HTTP) is no reply of the service.
+    if (!ftp && status >= 300 && status < 400) {
+        result.error = QStringLiteral("HTTP status %1: redirect not followed").arg(status);
         return result;
     }
     result.ok = true;

@@ -4,7 +4,9 @@
 // HttpRunAndWait() runs it there while the caller keeps processing events (an event loop, never a busy wait). The
 // program's close waits a bounded time for the requests still running (HttpShutdown). Every request has a connect and a
 // total time-out. An empty URL or one without a host sends nothing and fails with an error text. A failure (no
-// connection, time-out, HTTP status 400 or above) is never reported as success; its reason is in HttpResult::error.
+// connection, time-out, HTTP status 400 or above, a reply longer than the request's bound) is never reported as
+// success; its reason is in HttpResult::error. A GET follows up to 5 redirects, never from HTTPS to plain HTTP; a
+// POST follows none (its body would go to another address), so a redirect reply to a POST fails it.
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +23,10 @@ struct HttpFormPart {
     QString contentType; // e.g. "application/pdf" (libcurl's default when empty)
 };
 
+// The bound of a reply unless a request sets its own: the live-results, update and lookup replies are a few
+// kilobytes at most.
+constexpr qint64 HttpDefaultMaxReplyBytes = 1024 * 1024;
+
 struct HttpRequest {
     enum Method { Get, PostForm, PostMultipart, FtpPut };
     Method method = Get;
@@ -31,6 +37,8 @@ struct HttpRequest {
     QString password;
     int connectTimeoutMS = -1; // -1: the setting Net().ConnectTimeoutMS
     int totalTimeoutMS = -1;   // -1: the setting Net().TotalTimeoutMS
+    // The largest reply body read; a longer reply fails the request (its start is not kept as a reply).
+    qint64 maxReplyBytes = HttpDefaultMaxReplyBytes;
 };
 
 struct HttpResult {

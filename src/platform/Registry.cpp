@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,6 +22,16 @@ QString RegistryFileName() {
 bool RegistryKeyExists(const QString& key) {
     QSettings store = Store();
     return store.contains(key + "/" + KeyMarker);
+}
+
+bool RegistryReadable() {
+    const QFileInfo file(RegistryFileName());
+    if (!file.exists())
+        return true;
+    if (!file.isFile() || !file.isReadable())
+        return false;
+    QSettings store = Store();
+    return store.status() == QSettings::NoError;
 }
 
 bool RegistryValueExists(const QString& key, const QString& name) {

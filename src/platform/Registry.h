@@ -5,6 +5,9 @@
 #include <QString>
 
 bool RegistryKeyExists(const QString& key);
+// False when the store is there but cannot be read (no access, not a settings file); a store that does not exist
+// yet (the program's first start) is readable: it simply holds no key.
+bool RegistryReadable();
 bool RegistryValueExists(const QString& key, const QString& name);
 // False when the key or the value is missing.
 bool RegistryReadString(const QString& key, const QString& name, QString& value);

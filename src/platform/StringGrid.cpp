@@ -1,13 +1,29 @@
 #include "platform/StringGrid.h"
 
+#include "platform/DisplayText.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
+namespace {
+// A cell shows its text on one line: a line break or another control character in it is drawn as a blank. The
+// cell keeps its text as set.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        return OneLineText(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+} // namespace
+
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new OneLineDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(8);

@@ -12,6 +12,12 @@ QString RandomLetters() {
 }
 
 void EnsureRaceIdTwo(RaceType& race) {
-    if (race.RTRaceIDtwo.isEmpty())
-        race.RTRaceIDtwo = RandomLetters() + RandomLetters() + RandomLetters();
+    if (!race.RTRaceIDtwo.isEmpty())
+        return;
+    // One piece after the other: the operands of "+" may be evaluated in any order, which would make the key
+    // of a seeded random source differ between compilers.
+    QString key = RandomLetters();
+    key += RandomLetters();
+    key += RandomLetters();
+    race.RTRaceIDtwo = key;
 }

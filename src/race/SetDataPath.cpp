@@ -56,6 +56,7 @@ const char* const Unit = "SetDataPath.cpp";
 bool SaveGuards[3] = {false, false, false};
 
 SafeSaveWriter TestWriter;
+SafeSaveStepHook TestStepHook;
 
 // Identifies this program to the file-error endpoint.
 const QString FileErrorClientMarker = QStringLiteral("gq7r2");
@@ -130,17 +131,30 @@ mode_t ModeOf(QFileDevice::Permissions p) {
 }
 
 void WriteSavingNote(const QString& target, const QString& tempName, int fd);
+QString SavingNoteFor(const QString& target);
 
-// The temporary file: written, flushed and closed; its name is set even when writing failed. With note, the
-// note that names it for a later clean-up is written as soon as it exists.
+// The temporary file: written, flushed and closed; created is set when this save made it (only then may a failure
+// remove it). With note, the note that names it for a later clean-up is written before the file is created, so
+// that a save killed at any moment leaves no temporary file that no note names; once the file exists, the note
+// gets its identity too.
 bool WriteTempFile(const QString& tempName, const QByteArray& bytes, const QString& target,
-                   QFileDevice::Permissions permissions, bool note, QString& error) {
+                   QFileDevice::Permissions permissions, bool note, bool& created, QString& error) {
+    created = false;
+    if (note)
+        WriteSavingNote(target, tempName, -1);
     const QByteArray tempPath = QFile::encodeName(tempName);
-    const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never an existing file: the name was free a moment ago, and a file that took it since is not ours.
+    const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = QStringLiteral("E:Exception: cannot create ") + tempName + ": " + ErrnoText();
+        // Nothing was made: the note names no file of this save.
+        if (note)
+            ::unlink(QFile::encodeName(SavingNoteFor(target)).constData());
         return false;
     }
+    created = true;
+    if (TestStepHook)
+        TestStepHook("temporary file created");
     if (note)
         WriteSavingNote(target, tempName, fd);
     // The new file gets its permissions before any content reaches it.
@@ -184,8 +198,10 @@ void RemoveFile(const QString& name) {
 // rename it stays, holding the complete new text. False with the error text when the new file is not in place.
 bool WriteAndReplace(const QByteArray& bytes, const QString& tempName, const QString& target,
                      QFileDevice::Permissions permissions, bool note, QString& error) {
-    if (!WriteTempFile(tempName, bytes, target, permissions, note, error)) {
-        RemoveFile(tempName);
+    bool created = false;
+    if (!WriteTempFile(tempName, bytes, target, permissions, note, created, error)) {
+        if (created)
+            RemoveFile(tempName);
         return false;
     }
     if (::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
@@ -226,10 +242,27 @@ void RemoveLeftoverTempFileOf(const QString& target, QString* removed = nullptr)
     QFile file(note);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    // "name" LF "device" LF "inode"
+    // "name" LF "device" LF "inode", or only "name" LF when the save ended before it had made its file
     const QStringList fields = QString::fromUtf8(file.read(4096)).split('\n');
+    struct stat noteStat {};
+    const bool noteKnown = ::stat(QFile::encodeName(note).constData(), &noteStat) == 0;
     file.close();
-    if (fields.size() >= 3 && IsTempNameOf(fields[0], target)) {
+    if (fields.size() <= 2 && !fields.isEmpty() && IsTempNameOf(fields[0], target) && noteKnown) {
+        // The save was stopped between making its file and noting the file's identity: the file it made is still
+        // empty, and was made after the note. A file of that name with anything in it, or older than the note,
+        // is someone else's.
+        const QString temp = QFileInfo(target).absolutePath() + "/" + fields[0];
+        struct stat st {};
+        const auto notBefore = [](const struct timespec& a, const struct timespec& b) {
+            return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
+        };
+        if (::lstat(QFile::encodeName(temp).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+            notBefore(st.st_ctim, noteStat.st_mtim)) {
+            RemoveFile(temp);
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                          QStringLiteral("empty temporary file of an unfinished save removed: ") + temp);
+        }
+    } else if (fields.size() >= 3 && IsTempNameOf(fields[0], target)) {
         const QString temp = QFileInfo(target).absolutePath() + "/" + fields[0];
         struct stat st {};
         if (::lstat(QFile::encodeName(temp).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -246,16 +279,19 @@ void RemoveLeftoverTempFileOf(const QString& target, QString* removed = nullptr)
     RemoveFile(note);
 }
 
-// The note is only a pointer for the clean-up; it is not flushed to disk, and a save goes on without it.
+// The note is only a pointer for the clean-up; it is not flushed to disk, and a save goes on without it. Without
+// the file (fd -1) it holds the name alone.
 void WriteSavingNote(const QString& target, const QString& tempName, int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return;
+    QByteArray text = QFileInfo(tempName).fileName().toUtf8() + '\n';
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return;
+        text += QByteArray::number(qulonglong(st.st_dev)) + '\n' + QByteArray::number(qulonglong(st.st_ino)) + '\n';
+    }
     QFile file(SavingNoteFor(target));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    const QByteArray text = QFileInfo(tempName).fileName().toUtf8() + '\n' + QByteArray::number(qulonglong(st.st_dev)) +
-                            '\n' + QByteArray::number(qulonglong(st.st_ino)) + '\n';
     if (file.write(text) != text.size() || !file.flush()) {
         file.close();
         file.remove();
@@ -408,6 +444,10 @@ bool ClearReadOnly(const QString& fileName) {
 
 void SetSafeSaveWriterForTest(SafeSaveWriter writer) {
     TestWriter = std::move(writer);
+}
+
+void SetSafeSaveStepHookForTest(SafeSaveStepHook hook) {
+    TestStepHook = std::move(hook);
 }
 
 namespace {

@@ -56,10 +56,10 @@ constexpr int SaveKindRaceFile = 2;
 // is always either the old file or the new one. A target that is a symbolic link is followed: the file it
 // points to is replaced and the link stays. The temporary file that an earlier save of the same target left
 // (killed in the middle, or its rename failed) is removed first, so they never pile up; a hidden note beside
-// the target (".Race.xml.saving") names it while a save runs. A save of a kind whose guard is set (the same
-// kind running further up the call stack) is refused. Failures are reported to the file-error endpoint.
-// permissions: those of the new file; none given keeps the old file's (made writable by its owner).
-// True when the new file is in place.
+// the target (".Race.xml.saving") names it while a save runs, written before the file is made. A save of a kind whose
+// guard is set (the same kind running further up the call stack) is refused. Failures are reported to the file-error
+// endpoint. permissions: those of the new file; none given keeps the old file's (made writable by its owner). True when
+// the new file is in place.
 bool SafeSaveStrings(const QStringList& lines, const QString& fileName, int kind,
                      QFileDevice::Permissions permissions = {});
 // The same safe save for bytes that are already the file's content.
@@ -87,6 +87,9 @@ bool ClearReadOnly(const QString& fileName);
 // Tests: replaces the write of the temporary file's bytes (a full disk stand-in); empty restores it.
 using SafeSaveWriter = std::function<long(int fd, const char* data, unsigned long size)>;
 void SetSafeSaveWriterForTest(SafeSaveWriter writer);
+// Tests: called at a step of the safe save ("temporary file created": it exists, still empty); empty removes it.
+using SafeSaveStepHook = std::function<void(const char* step)>;
+void SetSafeSaveStepHookForTest(SafeSaveStepHook hook);
 
 // ---- File-error reports ----
 

@@ -47,15 +47,47 @@ QDateTime RaceLoadedAt;
 
 namespace {
 
-// Windows-1252 text to characters. Outside 0x80..0x9F the code page is Latin-1, which Qt converts quickly;
-// the few bytes in that range are mapped through the code page table.
+// Windows-1252 text to characters. Outside 0x80..0x9F the code page is Latin-1, which Qt converts quickly; the few
+// bytes in that range are mapped through the code page table. The bytes are looked at eight at a time: a block
+// without a byte above 0x7F (the whole of most race files) needs nothing more.
 QString DecodeCp1252(const QByteArray& bytes) {
     QString text = QString::fromLatin1(bytes);
-    QChar* d = text.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        if (d[i].unicode() >= 0x80 && d[i].unicode() <= 0x9F)
-            d[i] = FromCp1252(QByteArray(1, char(d[i].unicode()))).front();
+    const char* b = bytes.constData();
+    const qsizetype n = bytes.size();
+    QChar* d = nullptr;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 block;
+        std::memcpy(&block, b + i, 8);
+        if ((block & 0x8080808080808080ULL) == 0)
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k) {
+            const uchar c = uchar(b[k]);
+            if (c >= 0x80 && c <= 0x9F) {
+                if (!d)
+                    d = text.data();
+                d[k] = FromCp1252(QByteArray(1, char(c))).front();
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        const uchar c = uchar(b[i]);
+        if (c >= 0x80 && c <= 0x9F) {
+            if (!d)
+                d = text.data();
+            d[i] = FromCp1252(QByteArray(1, char(c))).front();
+        }
+    }
     return text;
+}
+
+// The first position at or after from that holds c, or the end.
+qsizetype NextOf(const QByteArray& bytes, qsizetype from, char c) {
+    const qsizetype n = bytes.size();
+    if (from >= n)
+        return n;
+    const void* hit = std::memchr(bytes.constData() + from, c, size_t(n - from));
+    return hit ? static_cast<const char*>(hit) - bytes.constData() : n;
 }
 
 } // namespace
@@ -65,17 +97,21 @@ bool XmlFileType::OpenRead(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
         return false;
     Text = DecodeCp1252(bytes);
+    Raw = std::move(bytes);
+    NextCR = NextLF = -1;
     IsOpen = true;
     return true;
 }
 
 void XmlFileType::Close() {
     Text.clear();
+    Raw.clear();
     Pos = 0;
+    NextCR = NextLF = -1;
     IsOpen = false;
 }
 
@@ -86,14 +122,15 @@ bool XmlFileType::Eof() const {
 QStringView XmlFileType::ReadLine() {
     if (Eof())
         return QStringView();
-    // A line ends at LF, CR LF or a lone CR.
-    const char16_t* d = reinterpret_cast<const char16_t*>(Text.constData());
-    const qsizetype n = Text.size();
-    qsizetype end = Pos;
-    while (end < n && d[end] != u'\n' && d[end] != u'\r')
-        ++end;
-    const QStringView line(d + Pos, end - Pos);
-    if (end + 1 < n && d[end] == u'\r' && d[end + 1] == u'\n')
+    // A line ends at LF, CR LF or a lone CR. The next CR and the next LF are each found with one block search
+    // (memchr) and kept until the reading passes them, so the text is searched once in all.
+    if (NextCR < Pos)
+        NextCR = NextOf(Raw, Pos, '\r');
+    if (NextLF < Pos)
+        NextLF = NextOf(Raw, Pos, '\n');
+    qsizetype end = std::min(NextCR, NextLF);
+    const QStringView line(Text.constData() + Pos, end - Pos);
+    if (end == NextCR && NextLF == end + 1)
         ++end;
     Pos = end + 1;
     return line;
@@ -901,15 +938,18 @@ struct CompElementDef {
     qint32 (*NumberOf)(const CompType&) = nullptr;
 };
 
-// Where a field lives in the record, for the table's accessors.
+// Where a field lives in the record, for the table's accessors (one for reading and writing, one for reading).
 template <QString CompType::*M> struct CompField {
-    template <typename C> static auto& Of(C& c) { return c.*M; }
+    static QString& Of(CompType& c) { return c.*M; }
+    static const QString& OfConst(const CompType& c) { return c.*M; }
 };
 template <QString AddressType::*M> struct AddressField {
-    template <typename C> static auto& Of(C& c) { return c.AddressData.*M; }
+    static QString& Of(CompType& c) { return c.AddressData.*M; }
+    static const QString& OfConst(const CompType& c) { return c.AddressData.*M; }
 };
 template <int N> struct CustomField {
-    template <typename C> static auto& Of(C& c) { return c.Custom[N]; }
+    static QString& Of(CompType& c) { return c.Custom[N]; }
+    static const QString& OfConst(const CompType& c) { return c.Custom[N]; }
 };
 template <qint32 CompType::*M> struct CompNumberField {
     static qint32& Of(CompType& c) { return c.*M; }
@@ -917,7 +957,7 @@ template <qint32 CompType::*M> struct CompNumberField {
 };
 
 template <typename F> CompElementDef CompText(QLatin1StringView tag, CompValue kind = CompValue::Text) {
-    return {tag, kind, &F::template Of<CompType>, &F::template Of<const CompType>};
+    return {tag, kind, &F::Of, &F::OfConst};
 }
 template <typename F> CompElementDef CompNumber(QLatin1StringView tag) {
     return {tag, CompValue::Number, nullptr, nullptr, &F::Of, &F::Value};

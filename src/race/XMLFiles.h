@@ -20,8 +20,12 @@
 // (CR LF, LF and lone CR all end a line).
 struct XmlFileType {
     QString Text;      // the whole file, decoded from Windows-1252
+    QByteArray Raw;    // the file's bytes: one byte per character of Text, where the line ends are looked for
     qsizetype Pos = 0; // where the next line starts
     bool IsOpen = false;
+    // The next CR and LF at or after Pos (Raw's size when there is none), found a block at a time.
+    qsizetype NextCR = -1;
+    qsizetype NextLF = -1;
     // False when the file cannot be read; the reader is then closed.
     bool OpenRead(const QString& fileName);
     void Close();

@@ -140,6 +140,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
     const bool toFile = !printer.outputFileName().isEmpty();
+    const int lineChars = WidestLine(PrintReport.Lines);
     std::unique_ptr<QPainter> document;
     double size = 10;
     for (int n = 1; n <= pages.size(); ++n) {
@@ -151,7 +152,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             QPainter painter;
             if (!painter.begin(&printer))
                 return;
-            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages)), page);
+            DrawReportPage(painter, FittingPointSize(printer, SheetLinesFor(pages), lineChars), page);
             painter.end();
             continue;
         }
@@ -160,7 +161,7 @@ void TPrintForm::PrintPages(QPrinter& printer) {
             document = std::make_unique<QPainter>();
             if (!document->begin(&printer))
                 return;
-            size = FittingPointSize(printer, SheetLinesFor(pages));
+            size = FittingPointSize(printer, SheetLinesFor(pages), lineChars);
         } else {
             printer.newPage();
         }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DisplayText.h"
 #include "platform/NetSettings.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
@@ -12,6 +13,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 const QString PageBreakMarker = RepeatChar(QLatin1Char('~'), 35) + " NEW PAGE " + RepeatChar(QLatin1Char('~'), 35);
 const QString NoGroupText = QStringLiteral("&%^^%%^^*^%^*%");
@@ -42,7 +45,7 @@ void TextReport::Begin(int reportType) {
 }
 
 void TextReport::PrintPreviewAddLine(const QString& line) {
-    Lines.append(line);
+    Lines.append(OneLineText(line));
     ++LineCount;
     if (LineCount > CountedLinesPerPage - 1) {
         PrintPreviewFooter();
@@ -98,6 +101,9 @@ QString TextReport::Title() const {
     case 5:
         return QStringLiteral("DUAL ROLLING DRAG RACING RESULTS");
     default:
+        // A cross-country, bike or running race has one course: it is no dual course race.
+        if (RaceHeader.RaceTypeRadio == 2)
+            return QStringLiteral("XC/MTB/RUNNING RACE");
         return single ? QStringLiteral("SINGLE COURSE RACE") : QStringLiteral("DUAL COURSE RACE");
     }
 }
@@ -169,7 +175,7 @@ void TextReport::PrintPreviewHeader(int page) {
     const int method = TeamScoringMethodIndex();
     if (ReportType == 2)
         for (const QString& line : TeamRulesLines())
-            PrintPreviewAddLine(CenterText(line, 80));
+            PrintPreviewAddLine(line.isEmpty() ? QString() : CenterText(line, 80));
     if (GroupHeading && !(ReportType == 2 && (method == 9 || method == 10)))
         GroupHeading(*this);
 }
@@ -207,7 +213,12 @@ QList<QStringList> SplitPreviewPages(const QStringList& lines) {
 }
 
 QByteArray PreviewTextFile(const QStringList& lines) {
-    return Cp1252Lines(lines);
+    // UTF-8 with its byte-order mark, so that every letter of a name survives and editors on any system read it
+    // as such; lines end with CR LF as before.
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
 }
 
 QString RtfEscape(const QString& text) {
@@ -263,12 +274,20 @@ int SheetLinesFor(const QList<QStringList>& pages) {
     return lines;
 }
 
-double FittingPointSize(QPaintDevice& device, int linesPerSheet) {
+int WidestLine(const QStringList& lines) {
+    qsizetype widest = 80;
+    for (const QString& line : lines)
+        widest = std::max(widest, line.size());
+    return int(widest);
+}
+
+double FittingPointSize(QPaintDevice& device, int linesPerSheet, int lineChars) {
     const double width = device.width();
     const double height = device.height();
+    const int chars = PrintLeftMarginChars + std::max(80, lineChars);
     for (double size = 10.0; size > 2.0; size -= 0.25) {
         const QFontMetricsF metrics(ReportFont(size), &device);
-        const double lineWidth = metrics.horizontalAdvance(QString(PrintCharsPerLine, QLatin1Char('M')));
+        const double lineWidth = metrics.horizontalAdvance(QString(chars, QLatin1Char('M')));
         if (metrics.lineSpacing() * linesPerSheet <= height && lineWidth <= width)
             return size;
     }

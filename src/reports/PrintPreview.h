@@ -49,6 +49,7 @@ struct TextReport {
     // Empties the preview and starts page 1 of a report of that type: Lines emptied, PageCount 1,
     // LineCount 0, no group heading, then PrintPreviewHeader(1) is left to the caller.
     void Begin(int reportType);
+    // Appends the line (a control character in it shown as a blank) and breaks the page after its 55th line.
     void PrintPreviewAddLine(const QString& line);
     void PrintPreviewBlankLines(int n);
     void PrintPreviewHeader(int page);
@@ -81,7 +82,7 @@ int PreviewPageCount(const QStringList& lines);
 // a stretch that holds a line is a page (two markers in a row give none, nor does the end after the last one).
 QList<QStringList> SplitPreviewPages(const QStringList& lines);
 
-// The ".txt" file: every line (markers included) ended with CR LF, in Windows-1252.
+// The ".txt" file: a UTF-8 byte-order mark, then every line (markers included) in UTF-8, ended with CR LF.
 QByteArray PreviewTextFile(const QStringList& lines);
 // The ".doc" file: rich text, one record per line, the report text escaped so that every character reads back
 // unchanged ("\", "{" and "}" behind a backslash, characters above 127 as \uN?).
@@ -97,11 +98,14 @@ constexpr int PrintLinesPerSheet = PrintTopMarginLines + CountedLinesPerPage + F
 constexpr int PrintCharsPerLine = PrintLeftMarginChars + 80;                                    // 88
 // The report font (Courier New or the fixed-pitch font that stands in for it) at that size.
 QFont ReportFont(double pointSize);
-// The largest point size up to 10 at which linesPerSheet lines of PrintCharsPerLine characters of the
-// report font fit the device's printable area.
-double FittingPointSize(QPaintDevice& device, int linesPerSheet = PrintLinesPerSheet);
+// The largest point size up to 10 at which linesPerSheet lines of the top margin and the page, and lineChars
+// characters of the left margin and the line (80, or the widest line of a report that is wider: the results of a race
+// of a thousand racers and more) of the report font fit the device's printable area.
+double FittingPointSize(QPaintDevice& device, int linesPerSheet = PrintLinesPerSheet, int lineChars = 80);
 // The lines a sheet must hold for the pages: PrintLinesPerSheet, or more for a longer page (custom reports
 // choose up to 100 lines per page).
 int SheetLinesFor(const QList<QStringList>& pages);
+// The widest line of the report, at least 80 characters.
+int WidestLine(const QStringList& lines);
 // Draws one page on the painter's current sheet (the painter is active on the device).
 void DrawReportPage(QPainter& painter, double pointSize, const QStringList& page);

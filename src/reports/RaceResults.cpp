@@ -84,21 +84,64 @@ void ClassChange(TextReport& report, const CompType& comp, int& place) {
     }
 }
 
-QString NameColumns(const QString& place, const CompType& comp) {
-    return PadRight(place, 4) + PadRight(comp.Bib, 5) + PadRight(comp.Class, 5) + " " + PadRight(comp.Team, 5) + " " +
-           PadRight(CompetitorName(comp), 18);
+// The widths of the place column and of the result cells. A place or rank of 100 and more needs more room than the
+// usual 4 and 14 characters: both grow with the number of digits the largest one can have, so that "(1393)" and
+// "1000" are printed whole and apart from their neighbours.
+struct ResultsLayout {
+    int placeWidth = 4;
+    int cellWidth = 14;
+};
+
+int Digits(int n) {
+    return int(QString::number(qMax(1, n)).size());
 }
 
-void StartReport(TextReport& report, int type, int first, bool byClass) {
+ResultsLayout LayoutFor(int first, int last) {
+    ResultsLayout layout;
+    // A place counts the racers of the report; a rank can be at most the number of racers in the race.
+    layout.placeWidth = qMax(4, Digits(last - first + 1) + 1);
+    // A result cell: a 9-character time, the mark, "(" + rank + ")" and a blank before the next cell's time.
+    layout.cellWidth = qMax(14, 9 + 1 + Digits(qMax(Race.NumComps, last - first + 1)) + 2);
+    return layout;
+}
+
+QString NameColumns(const ResultsLayout& layout, const QString& place, const CompType& comp) {
+    return PadRight(place, layout.placeWidth) + PadRight(comp.Bib, 5) + PadRight(comp.Class, 5) + " " +
+           PadRight(comp.Team, 5) + " " + PadRight(CompetitorName(comp), 18);
+}
+
+void GroupHeading(TextReport& report, const ResultsLayout& layout) {
+    if (report.CurrentClass != NoGroupText) {
+        report.PrintPreviewAddLine(QString());
+        // Cut to the line, as every other field is.
+        report.PrintPreviewAddLine(("CLASS : " + report.CurrentClass).left(80));
+    }
+    const int wider = layout.cellWidth - 14;
+    const QString names =
+        PadRight(QStringLiteral("Pl"), layout.placeWidth) + QStringLiteral("Bib  Class Team    Name            ");
+    if (report.ReportType == 4)
+        report.PrintPreviewAddLine(names + PadRight(RaceHeader.Custom1Edit, 7) + " Course     Result" +
+                                   Spaces(4 + wider) + "Final Result");
+    else
+        report.PrintPreviewAddLine(names + CenterText(Course1Name(), layout.cellWidth) +
+                                   CenterText(Course2Name(), layout.cellWidth) + "  " +
+                                   CenterText(QStringLiteral("Result"), 8 + wider));
+    report.PrintPreviewAddLine(RepeatChar(QLatin1Char('_'), 80));
+}
+
+ResultsLayout StartReport(TextReport& report, int type, int first, int last, bool byClass) {
     report.Begin(type);
     report.CurrentClass = byClass && first >= 1 && first <= MaxCompSlots ? Race.Comp[first].Class : NoGroupText;
-    report.GroupHeading = RaceResultsGroupHeading;
+    const ResultsLayout layout = LayoutFor(first, last);
+    report.GroupHeading = [layout](TextReport& r) { GroupHeading(r, layout); };
     report.PrintPreviewHeader(1);
+    return layout;
 }
 
-// Hands each racer of first..last that the report includes to lines, in list order, with its place (restarted in
-// every class when the report goes by class, after the class's heading). A fault in one racer's lines is logged
-// and the report goes on with the next racer.
+// Hands each racer of first..last that the report includes to lines, in list order, with its place: a running
+// count of the racers with a final result (restarted in every class when the report goes by class, after the
+// class's heading), and empty for a racer without one (DNF, DSQ, not started). A fault in one racer's lines is
+// logged and the report goes on with the next racer.
 template <class Lines>
 void ForEachReported(TextReport& report, int first, int last, bool byClass, bool twoRunReport, Lines lines) {
     int place = 1;
@@ -106,44 +149,37 @@ void ForEachReported(TextReport& report, int first, int last, bool byClass, bool
         const CompType& comp = Race.Comp[i];
         if (!Included(comp, twoRunReport))
             continue;
+        const bool placed = ResultTime(comp, FinalRun) != 0;
         Guarded(Unit, __LINE__, [&] {
             if (byClass && comp.Class != report.CurrentClass)
                 ClassChange(report, comp, place);
-            lines(i, comp, place);
+            lines(i, comp, placed ? QString::number(place) : QString());
         });
-        ++place;
+        if (placed)
+            ++place;
     }
 }
 
 } // namespace
 
 void RaceResultsGroupHeading(TextReport& report) {
-    if (report.CurrentClass != NoGroupText) {
-        report.PrintPreviewAddLine(QString());
-        report.PrintPreviewAddLine("CLASS : " + report.CurrentClass);
-    }
-    const QString names = QStringLiteral("Pl  Bib  Class Team    Name            ");
-    if (report.ReportType == 4)
-        report.PrintPreviewAddLine(names + PadRight(RaceHeader.Custom1Edit, 7) + " Course     Result    Final Result");
-    else
-        report.PrintPreviewAddLine(names + CenterText(Course1Name(), 14) + CenterText(Course2Name(), 14) + "  " +
-                                   CenterText(QStringLiteral("Result"), 8));
-    report.PrintPreviewAddLine(RepeatChar(QLatin1Char('_'), 80));
+    GroupHeading(report, ResultsLayout());
 }
 
 void RaceResults(TextReport& report, int first, int last, bool byClass) {
     Guarded(Unit, __LINE__, [&] {
-        StartReport(report, 1, first, byClass);
+        const ResultsLayout layout = StartReport(report, 1, first, last, byClass);
+        const int w = layout.cellWidth;
         RankCache ranks;
-        ForEachReported(report, first, last, byClass, true, [&](int i, const CompType& comp, int place) {
-            QString line = NameColumns(QString::number(place), comp);
+        ForEachReported(report, first, last, byClass, true, [&](int i, const CompType& comp, const QString& place) {
+            QString line = NameColumns(layout, place, comp);
             if (IsDualCourse()) {
                 for (int course = 1; course <= 2; ++course)
-                    line += PadRight(ranks.BestCourseWithRank(comp, i, course), 14);
+                    line += PadRight(ranks.BestCourseWithRank(comp, i, course), w);
             } else {
-                line += PadRight(ranks.WithRank(comp, i, 1), 14) + PadRight(ranks.WithRank(comp, i, 2), 14);
+                line += PadRight(ranks.WithRank(comp, i, 1), w) + PadRight(ranks.WithRank(comp, i, 2), w);
             }
-            line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
+            line += PadRight(ranks.WithRank(comp, i, FinalRun), w);
             report.PrintPreviewAddLine(line);
         });
     });
@@ -151,25 +187,27 @@ void RaceResults(TextReport& report, int first, int last, bool byClass) {
 
 void RaceResultsUnlimited(TextReport& report, int first, int last, bool byClass) {
     Guarded(Unit, __LINE__, [&] {
-        StartReport(report, 4, first, byClass);
+        const ResultsLayout layout = StartReport(report, 4, first, last, byClass);
+        const int w = layout.cellWidth;
+        const int nameWidth = layout.placeWidth + 43;
         RankCache ranks;
-        ForEachReported(report, first, last, byClass, false, [&](int i, const CompType& comp, int place) {
+        ForEachReported(report, first, last, byClass, false, [&](int i, const CompType& comp, const QString& place) {
             const int entries = TimeEntryCount(comp);
             for (int n = 1; n <= qMax(1, entries); ++n) {
                 QString line =
-                    n == 1 ? NameColumns(QString::number(place), comp) + PadRight(comp.Custom[1], 7) + " " : Spaces(47);
+                    n == 1 ? NameColumns(layout, place, comp) + PadRight(comp.Custom[1], 7) + " " : Spaces(nameWidth);
                 if (entries == 0) {
-                    line += Spaces(20);
+                    line += Spaces(6 + w);
                 } else if (IsDualCourse()) {
                     const TimeType& run = comp.Times[n - 1];
                     const int course = run.Course + 1;
                     line += PadRight(course == 1 ? RaceHeader.Course1Edit : RaceHeader.Course2Edit, 6) +
-                            PadRight(ranks.CourseWithRank(comp, i, course, EntryRunNumber(comp, n - 1)), 14);
+                            PadRight(ranks.CourseWithRank(comp, i, course, EntryRunNumber(comp, n - 1)), w);
                 } else {
-                    line += PadRight("Run " + QString::number(n), 6) + PadRight(ranks.WithRank(comp, i, n), 14);
+                    line += PadRight("Run " + QString::number(n), 6) + PadRight(ranks.WithRank(comp, i, n), w);
                 }
                 if (n == 1)
-                    line += PadRight(ranks.WithRank(comp, i, FinalRun), 14);
+                    line += PadRight(ranks.WithRank(comp, i, FinalRun), w);
                 report.PrintPreviewAddLine(line);
             }
             report.PrintPreviewAddLine(QString());

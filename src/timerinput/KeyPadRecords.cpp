@@ -2,6 +2,8 @@
 
 #include "race/Lib.h"
 
+#include <algorithm>
+
 int SummitKeyPadChannel(int device, int input) {
     if (device == 1 && input >= 1 && input <= 8)
         return input;
@@ -14,7 +16,8 @@ int SummitKeyPadChannel(int device, int input) {
 
 std::optional<qint32> SummitKeyPadTime(const QString& text) {
     QString time = text;
-    if (TrimText(time).isEmpty())
+    // A text of separators alone (":", ".") holds no time: it would read as midnight.
+    if (TrimText(time).isEmpty() || std::none_of(time.cbegin(), time.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     qint32 ms = 0;
     if (!TimeTextToMS(time, ms, false))
@@ -28,6 +31,6 @@ KeyPadRecordResult SummitKeyPadRecord(int device, int input, qint32 timeMs) {
         QStringLiteral("Device %1 Input %2 at ").arg(device).arg(input) + MSToTimeText(timeMs, 12, 3).trimmed();
     const int channel = SummitKeyPadChannel(device, input);
     if (channel != 0)
-        result.Impulse = TimerLineImpulse{channel, timeMs, QString(), qint64(timeMs) * 1000, false};
+        result.Impulse = TimerImpulse{channel, timeMs, QString(), qint64(timeMs) * 1000, 0};
     return result;
 }

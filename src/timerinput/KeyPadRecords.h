@@ -16,8 +16,8 @@ int SummitKeyPadChannel(int device, int input);
 std::optional<qint32> SummitKeyPadTime(const QString& text);
 
 struct KeyPadRecordResult {
-    std::optional<TimerLineImpulse> Impulse; // none when the pair is no channel
-    QString RawDataLine;                     // "Device d Input i at h:mm:ss.fff", for every record
+    std::optional<TimerImpulse> Impulse; // none when the pair is no channel
+    QString RawDataLine;                 // "Device d Input i at h:mm:ss.fff", for every record
 };
 
 // One key-pad record (device not 0).

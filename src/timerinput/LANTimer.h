@@ -4,8 +4,13 @@
 // "Not Connected" after the fifth failed attempt. Nothing here blocks the UI thread: the socket works from the
 // event loop, and the lines that arrive wait in it until the set-up window's one-second tick reads them.
 //
-// A connection that drops shows "Not Connected" and is announced by ConnectionLost, which the timing screens
-// follow for their status; it is not re-established by itself.
+// A connection that drops (the far end closes it, the read side fails, or TCP keep-alive finds the timer gone)
+// shows "Not Connected" at once and is announced by ConnectionLost; the timing log says so. The client then
+// connects again by itself, with the attempts Connect makes, every ReconnectIntervalMS until it is back (the
+// timing log says that too). Disconnect ends that.
+//
+// A line is at most MaxLineBytes long: a longer one, or that much without a line end, is dropped up to its
+// end.
 
 #include <QByteArray>
 #include <QList>
@@ -21,8 +26,13 @@ public:
     ~LANTimerConnection() override;
 
     static constexpr int Attempts = 5;
+    static constexpr int MaxLineBytes = 1024;
     // The time one attempt may take (10 s; tests shorten it).
     int ConnectTimeoutMS = 10000;
+    // The wait before connecting again after a drop, and between rounds of attempts (10 s; tests shorten it).
+    int ReconnectIntervalMS = 10000;
+    // True from a drop until the connection is back or the operator disconnects.
+    bool Reconnecting() const { return reconnecting; }
 
     // Starts connecting to the host and port; refused (false) while a connection is being made.
     bool Connect(const QString& host, quint16 port);
@@ -45,13 +55,20 @@ signals:
     void AttemptStarted(int n);
     // An established connection was closed by the far end or failed.
     void ConnectionLost();
+    // The connection is back after a drop.
+    void ConnectionBack();
 
 private:
     void TryOnce();
     void AttemptFailed();
     void SetStatus(const QString& text);
+    void Lost();
+    void ApplyKeepAlive();
     QTcpSocket socket;
     QTimer attemptTimer;
+    QTimer reconnectTimer;
+    bool reconnecting = false;
+    bool discarding = false; // the rest of an overlong line is dropped up to its end
     QString host;
     quint16 port = 0;
     int attempt = 0;           // the attempt under way, 0 = none

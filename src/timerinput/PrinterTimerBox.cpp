@@ -15,6 +15,7 @@ namespace {
 // This build reaches no box: every open fails, and nothing else is ever called with a handle.
 class NoPrinterTimerBox final : public PrinterTimerBoxLibrary {
 public:
+    bool Available() const override { return false; }
     qint32 PTB_Open(int) override { return 0; }
     void PTB_EnableMessage(qint32, qint32) override {}
     void PTB_Close(qint32) override {}
@@ -85,5 +86,22 @@ bool PollPrinterTimerBox(QList<QByteArray>& lines) {
         const QByteArray text(buffer.data());
         lines.append(text.left(PTBMessageChars));
     }
+    return true;
+}
+
+bool PrinterTimerBoxSink::IsOpen() const {
+    return PTBConnected && PTBHandle != 0;
+}
+
+// The box takes one line per call at any time.
+qint64 PrinterTimerBoxSink::FreeSpace() const {
+    return IsOpen() ? 1 << 16 : 0;
+}
+
+bool PrinterTimerBoxSink::Write(const QByteArray& bytes) {
+    if (!IsOpen())
+        return false;
+    // Latin-1 keeps each byte as the low byte of its character, which is what the box's line takes.
+    PTBLibrary().PTB_WriteToLine(PTBHandle, MakePTBLine(QString::fromLatin1(bytes)));
     return true;
 }

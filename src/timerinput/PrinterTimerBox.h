@@ -7,6 +7,8 @@
 // read), then any of the others; per poll PTB_GetMessageCount once to test and once more to learn the number
 // n, then PTB_GetMessage n times; PTB_Close last.
 
+#include "platform/ByteSinks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -36,6 +38,8 @@ constexpr int PTBMessageChars = 32;
 class PrinterTimerBoxLibrary {
 public:
     virtual ~PrinterTimerBoxLibrary();
+    // False when this system has no library for the box at all (the build's own).
+    virtual bool Available() const { return true; }
     // The handle of the box on that serial port; 0 = failure.
     virtual qint32 PTB_Open(int port) = 0;
     virtual void PTB_EnableMessage(qint32 handle, qint32 value) = 0;
@@ -66,3 +70,11 @@ void ClosePrinterTimerBox();
 // One poll: every waiting message, each as its line of at most 32 characters, appended to lines. False when
 // PTB_GetMessage failed ("PTB_GetMessage failed." is logged and the poll ends).
 bool PollPrinterTimerBox(QList<QByteArray>& lines);
+
+// The box's line output: each write is one line of 24 bytes (blank-padded or cut) and a NUL.
+class PrinterTimerBoxSink : public ByteSink {
+public:
+    bool IsOpen() const override;
+    qint64 FreeSpace() const override;
+    bool Write(const QByteArray& bytes) override;
+};

@@ -253,6 +253,9 @@ bool TimerRecorder::TimeAvailable(int CourseMode, qint32& LastSeq, qint32& Input
         LastSeq = seqOf(row);
     }
     QStringList& cells = testRows[row - 1];
+    // No row holds an impulse (the grid's one empty row): nothing is available.
+    if (cells[TestCol::Seq].isEmpty())
+        return false;
     if (!ActionPartUsed(cells[TestCol::Action], CourseMode).isEmpty())
         return false;
 

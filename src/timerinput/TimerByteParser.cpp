@@ -4,45 +4,36 @@
 
 TimerByteParser::~TimerByteParser() = default;
 
-void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses) {
+void TimerByteParser::ProcessBoxMessage(const QByteArray& message, QList<TimerImpulse>& impulses) {
     for (char c : message)
         ProcessTimerChar(c, impulses);
     ProcessTimerChar('\r', impulses);
 }
 
-void TimerByteParser::ProcessLine(const QByteArray&, QList<ParsedImpulse>&) {}
+void TimerByteParser::ProcessLine(const QByteArray&, QList<TimerImpulse>&) {}
 
 namespace {
 // Takes the bytes and reads no impulse from them (network and USB lines arrive whole, through ProcessLine).
 class SilentParser : public TimerByteParser {
 public:
-    void ProcessTimerChar(char, QList<ParsedImpulse>&) override {}
+    void ProcessTimerChar(char, QList<TimerImpulse>&) override {}
 };
-
-ParsedImpulse ToParsed(const TimerLineImpulse& impulse) {
-    ParsedImpulse parsed;
-    parsed.Channel = impulse.NetTime ? 0 : impulse.Channel;
-    parsed.TimeMs = impulse.TimeMs;
-    parsed.Bib = impulse.Bib;
-    parsed.MicroTime = impulse.MicroTime;
-    parsed.NetTimeBib = impulse.NetTime ? impulse.Channel - 1000 : 0;
-    return parsed;
-}
 
 // A serial model's line rules.
 class SerialModelParser final : public TimerByteParser {
 public:
     SerialModelParser(int model, const QByteArray& kept) : lines(model) { lines.SetTimerInString(kept); }
-    void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
+    void ProcessTimerChar(char c, QList<TimerImpulse>& impulses) override {
         if (const auto impulse = lines.ProcessTimerChar(quint8(c)))
-            impulses << ToParsed(*impulse);
+            impulses << *impulse;
     }
-    void ProcessBoxMessage(const QByteArray& message, QList<ParsedImpulse>& impulses) override {
+    void ProcessBoxMessage(const QByteArray& message, QList<TimerImpulse>& impulses) override {
         if (const auto impulse = lines.ProcessBoxMessage(message))
-            impulses << ToParsed(*impulse);
+            impulses << *impulse;
     }
     QByteArray TimerInString() const override { return lines.TimerInString(); }
     void SetCaptureBibs(bool on) override { lines.SetCaptureBibs(on); }
+    QString TakeFault() override { return lines.TakeFault(); }
 
 private:
     TimerLineParser lines;
@@ -52,9 +43,9 @@ private:
 class NetworkModelParser final : public SilentParser {
 public:
     explicit NetworkModelParser(int model) : lines(model) {}
-    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+    void ProcessLine(const QByteArray& line, QList<TimerImpulse>& impulses) override {
         if (const auto impulse = lines.ProcessLANTimerLine(line))
-            impulses << ToParsed(*impulse);
+            impulses << *impulse;
     }
 
 private:
@@ -64,9 +55,9 @@ private:
 // The ALGE TIMY's lines over USB.
 class USBModelParser final : public SilentParser {
 public:
-    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+    void ProcessLine(const QByteArray& line, QList<TimerImpulse>& impulses) override {
         if (const auto impulse = ParseUSBTimyLine(line))
-            impulses << ToParsed(*impulse);
+            impulses << *impulse;
     }
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "timerinput/TimerConnection.h"
 
+#include "platform/CodePage.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -74,6 +75,10 @@ void TimerConnection::UseParser(std::unique_ptr<TimerByteParser> replacement) {
 void TimerConnection::PushParserOptions() {
     if (parser)
         parser->SetCaptureBibs(TimerSettings().Working().RaceTime2CaptureStarts);
+}
+
+ByteSink& TimerConnection::TimerPortSink() {
+    return replacedTimerSink ? *replacedTimerSink : timerPortSink;
 }
 
 void TimerConnection::UpdateConnectionFlag() {
@@ -161,7 +166,14 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
         const bool failed = !absent && ((timing.Index == TimerModel::PrinterTimerBox && PTBHandle == 0) ||
                                         (timing.Index != TimerModel::PrinterTimerBox &&
                                          timing.Index != TimerModel::SRT1000 && !TimerSerial.Active()));
-        if (failed) {
+        if (failed && timing.Index == TimerModel::PrinterTimerBox && !PTBLibrary().Available()) {
+            // Not a missing port: the box cannot be reached here at all. The stored port is kept.
+            MessageBeep();
+            MessageDlg(QStringLiteral("The printer-timer box's library (model 16) is not available on this system, "
+                                      "so the box cannot be used here.\r\rThe timer port %1 is kept.")
+                           .arg(timing.Port),
+                       mtError, mbOK);
+        } else if (failed) {
             MessageBeep();
             MessageDlg(QStringLiteral("Serial Port %1 for Timer cannot be found").arg(timing.Port), mtError, mbOK);
             // The port box shows "none", and the settings say so: no timing screen takes this for a timer.
@@ -223,20 +235,59 @@ bool TimerConnection::OpenScoreboardPort() {
 void TimerConnection::AddRawData(const QString& text) {
     if (text.isEmpty())
         return;
-    RawDataText += text;
-    emit RawDataAppended(text);
+    // A flood without line ends (noise, NUL bytes) is broken into lines, so neither the text nor the window's
+    // view holds one line without end.
+    QString piece;
+    piece.reserve(text.size());
+    QStringList completed;
+    for (const QChar c : text) {
+        piece += c;
+        if (c == u'\n') {
+            ++rawLines;
+            rawLineLength = 0;
+            if (rawLine.endsWith(u'\r'))
+                rawLine.chop(1);
+            completed << std::exchange(rawLine, {});
+        } else if (++rawLineLength >= RawDataLineLength) {
+            piece += QStringLiteral("\r\n");
+            ++rawLines;
+            rawLineLength = 0;
+            rawLine += c;
+            completed << std::exchange(rawLine, {});
+        } else {
+            rawLine += c;
+        }
+    }
+    RawDataText += piece;
+    // The oldest lines go, a tenth of the lines at a time so that a long run does not move the text every time.
+    if (rawLines > RawDataLines + RawDataLines / 10) {
+        qsizetype cut = 0;
+        while (rawLines > RawDataLines) {
+            cut = RawDataText.indexOf(u'\n', cut) + 1;
+            --rawLines;
+        }
+        RawDataText.remove(0, cut);
+        RawDataDropped += cut;
+    }
+    emit RawDataAppended(piece);
+    for (const QString& line : completed)
+        emit RawLineCompleted(line);
 }
 
 void TimerConnection::ClearRawData() {
     RawDataText.clear();
+    RawDataDropped = 0;
+    rawLines = 0;
+    rawLineLength = 0;
+    rawLine.clear();
     emit RawDataCleared();
 }
 
 namespace {
-void Deliver(const QList<ParsedImpulse>& impulses, const QString& rawLine) {
+void Deliver(const QList<TimerImpulse>& impulses, const QString& rawLine) {
     ImpulseJournal::SetRawLine(rawLine);
-    for (const ParsedImpulse& impulse : impulses) {
-        if (impulse.NetTimeBib > 0)
+    for (const TimerImpulse& impulse : impulses) {
+        if (impulse.IsNetTime())
             Recorder().NetTimeFromTimer(impulse.NetTimeBib, impulse.TimeMs, impulse.MicroTime);
         else
             Recorder().TimeFromChannel(impulse.Channel, impulse.TimeMs, impulse.Bib, impulse.MicroTime);
@@ -246,11 +297,16 @@ void Deliver(const QList<ParsedImpulse>& impulses, const QString& rawLine) {
 
 void TimerConnection::TimerSerialRxChar() {
     QString raw;
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
         raw += RawDataShownText(static_cast<quint8>(c));
         parser->ProcessTimerChar(c, impulses);
+        if (const QString fault = parser->TakeFault(); !fault.isEmpty()) {
+            AddRawData(raw);
+            raw.clear();
+            AddRawData(QStringLiteral("[") + fault + QStringLiteral("]\r\n"));
+        }
         if (!impulses.isEmpty()) {
             // The line's characters show before what became of it.
             AddRawData(raw);
@@ -269,7 +325,7 @@ bool TimerConnection::PollBox() {
     const bool ok = PollPrinterTimerBox(messages);
     for (const QByteArray& message : messages) {
         AddRawData(QString::fromLatin1(message) + QStringLiteral("\r\n"));
-        QList<ParsedImpulse> impulses;
+        QList<TimerImpulse> impulses;
         parser->ProcessBoxMessage(message, impulses);
         Deliver(impulses, QString::fromLatin1(message));
     }
@@ -292,18 +348,34 @@ void TimerConnection::PollSummitKeyPads() {
 }
 
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     parser->ProcessLine(line, impulses);
     Deliver(impulses, QString::fromLatin1(line));
 }
 
 void TimerConnection::ProcessNetworkLine(const QByteArray& line) {
-    // The line's characters by the raw-data rule; a CR before the LF is the line's end, shown once.
+    // The line as received (the per-byte rule of the serial ports is for finding a wrong baud rate, which a
+    // network line cannot have); a CR before the LF is the line's end, shown once.
     QByteArray shownPart = line;
     if (shownPart.endsWith('\r'))
         shownPart.chop(1);
-    AddRawData(RawDataShownText(shownPart) + QStringLiteral("\r\n"));
+    AddRawData(FromCp1252(shownPart) + QStringLiteral("\r\n"));
     ProcessWholeLine(line);
+}
+
+bool TimerConnection::TimerPortClosed() const {
+    const TimingDataType& timing = TimerSettings().Working();
+    return timing.SerialLAN == TimerConnectionKind::Serial && timing.Port != 0 && timing.Index != 0 &&
+           timing.Index != TimerModel::PrinterTimerBox && timing.Index != TimerModel::SRT1000 && !TimerSerial.Active();
+}
+
+QString TimerConnection::TimerStatusText() const {
+    if (TimerSettings().Working().SerialLAN == TimerConnectionKind::Network)
+        return QStringLiteral("Timer: ") + LANTimerClient().Status();
+    if (TimerPortClosed())
+        return QStringLiteral("Timer: ") + PortCatalog::PortName(TimerSettings().Working().Port) +
+               QStringLiteral(" closed");
+    return QString();
 }
 
 void TimerConnection::ForgetReopenState() {
@@ -340,6 +412,9 @@ void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
     if (shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000 &&
         !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
         BusyGuard busy(asking);
+        // Missing when asked (it was unplugged): once it is present again, the question comes again, also when
+        // it came back while the question showed.
+        const bool missingWhenAsked = !Ports().PortPresent(shownTimerPort);
         const int answer =
             MessageDlg(QStringLiteral("Serial Port for Timer (%1) could not be opened.").arg(shownTimerPort) +
                            QStringLiteral("\r\r") + QStringLiteral("Try again?"),
@@ -352,8 +427,10 @@ void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
         }
         if (!TimerSerial.Active()) {
             timerReopen.declined = true;
-            timerReopen.seenMissing = !Ports().PortPresent(shownTimerPort);
+            timerReopen.seenMissing = missingWhenAsked || !Ports().PortPresent(shownTimerPort);
         }
+        // The set-up window and the timing screens show the port as closed.
+        emit TimerConnectionChanged(TimerSerial.Active());
     }
     if (shownSBPort != 0 && shownSBPort != shownTimerPort && !SBSerial.Active() && ShouldAsk(sbReopen, shownSBPort)) {
         BusyGuard busy(asking);
@@ -388,9 +465,10 @@ void ResetTimerLink() {
     ClosePrinterTimerBox();
     ResetLANTimerClient();
     ClearPrinterQueue();
-    link.RawDataText.clear();
+    link.ClearRawData();
     link.ForgetReopenState();
     PortsConfigured = false;
+    link.SetTimerPortSinkForTest(nullptr);
     link.UseParser(nullptr); // a fresh parser with an empty buffer
     link.RenewParser();
 }

@@ -8,6 +8,7 @@
 // The receive path never processes events and never waits. Closing a port releases it at once on this
 // system, so no wait follows a close.
 
+#include "platform/ByteSinks.h"
 #include "platform/SerialLink.h"
 #include "timerinput/TimerByteParser.h"
 
@@ -54,8 +55,18 @@ public:
 
     SerialLink TimerSerial;
     SerialLink SBSerial;
-    // Everything the timer sent, escaped; the window appends each piece it is told of.
+    // Every write to the timer's serial port (printer lines, DC1, the clock, the S4's baud switch, "C") goes
+    // through this sink; tests put a recording sink in its place (nullptr restores the port's).
+    ByteSink& TimerPortSink();
+    void SetTimerPortSinkForTest(ByteSink* sink) { replacedTimerSink = sink; }
+
+    // What the timer sent, escaped: its last lines (about RawDataLines; a line grows to at most
+    // RawDataLineLength characters, then a line break is put in). The window appends each piece it is told of.
     QString RawDataText;
+    // Characters taken from the front of RawDataText since it was last emptied.
+    qsizetype RawDataDropped = 0;
+    static constexpr int RawDataLines = 2000;
+    static constexpr int RawDataLineLength = 1000;
 
     // Applies the choices to the ports and the working copy of the timer settings (Port, Index, Map and the
     // scoreboard fields). Errors are shown here (beep and message); the outcome says what the window shows.
@@ -89,6 +100,12 @@ public:
     // scoreboard port. It is asked once a configured port is found closed; after No, only again when the port
     // has been seen missing and then present, or the port was configured again. Never while configuring.
     void CheckReopen(int shownTimerPort, int shownSBPort);
+    // True when the configured timer is reached through its serial port and that port is closed (after No on
+    // the re-open question, or before it is asked).
+    bool TimerPortClosed() const;
+    // What a timing screen's status bar says of the timer: "Timer: " + the network client's status for a
+    // network timer, "Timer: COM<n> closed" for a closed timer port, else empty.
+    QString TimerStatusText() const;
     // A stored timer port that is not plugged in: the question comes once it appears.
     void WaitForTimerPort();
     void ForgetReopenState();
@@ -97,6 +114,8 @@ public:
 
 signals:
     void RawDataAppended(const QString& text);
+    // A line of the raw data is complete (without its line end).
+    void RawLineCompleted(const QString& line);
     void RawDataCleared();
     // The timer connection opened or closed (the window enables its labels).
     void TimerConnectionChanged(bool open);
@@ -113,7 +132,12 @@ private:
     // The working copy's parser options ("Capture Bib Numbers") to the parser.
     void PushParserOptions();
     void UpdateConnectionFlag();
+    int rawLines = 0;      // line ends in RawDataText
+    int rawLineLength = 0; // characters after its last line end
+    QString rawLine;       // those characters
     std::unique_ptr<TimerByteParser> parser;
+    SerialLinkSink timerPortSink{TimerSerial};
+    ByteSink* replacedTimerSink = nullptr;
     ReopenState timerReopen;
     ReopenState sbReopen;
     bool configuring = false;

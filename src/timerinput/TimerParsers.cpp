@@ -40,11 +40,18 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Value of a field that holds a value or a marker.
+// Value of a field that holds a value or a marker. noise: the field holds something other than digits,
+// blanks and a leading minus (line noise, a letter): it reads 0, and a time field like that is no time.
 struct Field {
     qint32 value = 0;
     bool negative = false;
+    bool noise = false;
 };
+
+// A time field that cannot be part of a time: negative, or not made of digits and blanks.
+bool NotATime(const Field& f) {
+    return f.negative || f.noise;
+}
 
 // Blanks and control characters (a line feed left from the line before) around a field's digits.
 bool IsPadding(char c) {
@@ -53,7 +60,7 @@ bool IsPadding(char c) {
 
 // A whole-number field: blanks and control characters around the digits are ignored and an all-blank field is
 // 0; a minus sign before the digits makes it negative; anything else (a CR or a letter among the digits) is not
-// a number and reads 0.
+// a number: it reads 0 and is marked as noise.
 Field WholeField(const QByteArray& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -71,7 +78,7 @@ Field WholeField(const QByteArray& text) {
     qint64 value = 0;
     for (qsizetype i = first; i < last; ++i) {
         if (!IsDigit(text[i]))
-            return {};
+            return {0, false, true};
         value = value * 10 + (text[i] - '0');
         if (value > 999999999)
             return {};
@@ -91,18 +98,27 @@ Field FractionField(QByteArray text) {
     return WholeField(text);
 }
 
+// A time field: as a whole-number field, but a control character other than the line ends in it is noise,
+// so a flood of NUL bytes is no time at midnight.
+Field TimeField(const QByteArray& text, bool fraction = false) {
+    for (const char c : text)
+        if (quint8(c) < quint8(' ') && c != CR && c != LF)
+            return {0, false, true};
+    return fraction ? FractionField(text) : WholeField(text);
+}
+
 qint32 DigitValue(char c) {
     return IsDigit(c) ? c - '0' : 0;
 }
 
 // The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
-// a field is negative: such a line gives no impulse.
+// a field is negative or noise: such a line gives no impulse.
 std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
-    const Field hours = WholeField(v.Mid(h, 2));
-    const Field minutes = WholeField(v.Mid(m, 2));
-    const Field seconds = WholeField(v.Mid(s, 2));
-    const Field fraction = FractionField(v.Mid(t, decimals));
-    if (hours.negative || minutes.negative || seconds.negative || fraction.negative)
+    const Field hours = TimeField(v.Mid(h, 2));
+    const Field minutes = TimeField(v.Mid(m, 2));
+    const Field seconds = TimeField(v.Mid(s, 2));
+    const Field fraction = TimeField(v.Mid(t, decimals), true);
+    if (NotATime(hours) || NotATime(minutes) || NotATime(seconds) || NotATime(fraction))
         return std::nullopt;
     qint32 thousandths = fraction.value;
     for (int d = decimals; d < 3; ++d)
@@ -119,7 +135,7 @@ enum class Outcome {
 
 struct RuleResult {
     Outcome outcome = Outcome::Wait;
-    std::optional<TimerLineImpulse> impulse;
+    std::optional<TimerImpulse> impulse;
     QString fault; // why a line was rejected
 };
 
@@ -136,14 +152,14 @@ RuleResult ReadOutside() {
     return Reject(QStringLiteral("timer line too short for the positions read"));
 }
 RuleResult NegativeTime() {
-    return Reject(QStringLiteral("timer line with a negative time field"));
+    return Reject(QStringLiteral("not a timer line: a time field is negative or not digits"));
 }
 
 // A mapped impulse; channels outside 1..16 give none.
 RuleResult Mapped(int channel, qint32 ms, const QString& bib, qint64 microTime) {
     if (channel < 1 || channel > 16)
         return Clear();
-    return {Outcome::Clear, TimerLineImpulse{channel, ms, bib, microTime, false}, {}};
+    return {Outcome::Clear, TimerImpulse{channel, ms, bib, microTime, 0}, {}};
 }
 RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
     return Mapped(channel, ms, bib, qint64(ms) * 1000);
@@ -153,8 +169,7 @@ RuleResult Mapped(int channel, qint32 ms, const QString& bib = {}) {
 RuleResult NetTime(qint32 bib, qint32 netMs, const QString& bibText = {}) {
     if (bib < 1)
         return Clear();
-    return {
-        Outcome::Clear, TimerLineImpulse{1000 + bib, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, true}, {}};
+    return {Outcome::Clear, TimerImpulse{0, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, bib}, {}};
 }
 
 // The channel of the TAG Heuer lines: two characters when the first one reads as a number other than 0
@@ -307,12 +322,12 @@ RuleResult TdC4000Rule(const QByteArray& b) {
     if (mark != 'C')
         return Wait();
     const Field bib = WholeField(v.Mid(L - 22, 3));
-    const Field minutes = WholeField(v.Mid(L - 11, 2));
-    const Field seconds = WholeField(v.Mid(L - 8, 2));
-    const Field hundredths = FractionField(v.Mid(L - 5, 2));
+    const Field minutes = TimeField(v.Mid(L - 11, 2));
+    const Field seconds = TimeField(v.Mid(L - 8, 2));
+    const Field hundredths = TimeField(v.Mid(L - 5, 2), true);
     if (v.Outside())
         return ReadOutside();
-    if (minutes.negative || seconds.negative || hundredths.negative)
+    if (NotATime(minutes) || NotATime(seconds) || NotATime(hundredths))
         return NegativeTime();
     return NetTime(bib.value, (minutes.value * 60 + seconds.value) * 1000 + 10 * hundredths.value);
 }
@@ -333,7 +348,7 @@ RuleResult TagCP520Rule(const QByteArray& b, bool needsMark) {
     const Field extra = FractionField(v.Mid(L - 3, 3));
     if (v.Outside())
         return ReadOutside();
-    if (!ms || extra.negative)
+    if (!ms || NotATime(extra))
         return NegativeTime();
     return Mapped(channel, *ms, {}, qint64(*ms) * 1000 + extra.value);
 }
@@ -475,15 +490,15 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
     const QByteArray codeA = v.Mid(L - 26, 4);
     const QByteArray codeB = v.Mid(L - 22, 4);
     const int channel = RTProChannel(codeA, codeB);
-    const Field h = WholeField(v.Mid(L - 18, 2));
-    const Field m = WholeField(v.Mid(L - 16, 2));
-    const Field s = WholeField(v.Mid(L - 14, 2));
-    const Field t = FractionField(v.Mid(L - 12, 3));
+    const Field h = TimeField(v.Mid(L - 18, 2));
+    const Field m = TimeField(v.Mid(L - 16, 2));
+    const Field s = TimeField(v.Mid(L - 14, 2));
+    const Field t = TimeField(v.Mid(L - 12, 3), true);
     const Field bib = WholeField(v.Mid(L - 34, 3));
     int extra = 100 * DigitValue(v.At(L - 9));
     if (v.Outside())
         return ReadOutside();
-    if (h.negative || m.negative || s.negative || t.negative)
+    if (NotATime(h) || NotATime(m) || NotATime(s) || NotATime(t))
         return NegativeTime();
     if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
         extra += RandomInt(99);
@@ -616,7 +631,7 @@ TimerLineParser::TimerLineParser(int model) : model_(model) {
     buffer.reserve(BufferLength + 1);
 }
 
-std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
+std::optional<TimerImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     if (c > 150)
         return std::nullopt;
     buffer.append(char(c));
@@ -676,29 +691,35 @@ std::optional<TimerLineImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
 
     if (result.outcome == Outcome::Clear)
         buffer.clear();
-    if (!result.fault.isEmpty())
+    if (!result.fault.isEmpty()) {
         WriteDebugLog(Unit, __LINE__, result.fault + QStringLiteral(" (model ") + QString::number(model_) + u')');
+        fault = result.fault;
+    }
     return result.impulse;
 }
 
-std::vector<TimerLineImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
-    std::vector<TimerLineImpulse> impulses;
+std::vector<TimerImpulse> TimerLineParser::ProcessTimerBytes(const QByteArray& bytes) {
+    std::vector<TimerImpulse> impulses;
     for (const char c : bytes)
         if (auto impulse = ProcessTimerChar(quint8(c)))
             impulses.push_back(std::move(*impulse));
     return impulses;
 }
 
-std::optional<TimerLineImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
+std::optional<TimerImpulse> TimerLineParser::ProcessBoxMessage(const QByteArray& message) {
     buffer = message.right(BufferLength - 1);
     return ProcessTimerChar(quint8(CR));
+}
+
+QString TimerLineParser::TakeFault() {
+    return std::exchange(fault, {});
 }
 
 QStringList TimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerLineImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
+std::optional<TimerImpulse> LANTimerLineParser::ProcessLANTimerLine(const QByteArray& line) {
     RuleResult result;
     switch (model_) {
     case 1:
@@ -724,7 +745,7 @@ QStringList LANTimerLineParser::TakeDiagnostics() {
     return std::exchange(diagnostics, {});
 }
 
-std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line) {
+std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
     if (line.size() < 4)
         return std::nullopt;
     QByteArray b = line.left(line.size() - 4);
@@ -749,7 +770,7 @@ std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line) {
         return std::nullopt;
     }
     if (!ms) {
-        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB timer line with a negative time field"));
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("not a USB timer line: a time field is negative or not digits"));
         return std::nullopt;
     }
     if (channel > 8)

@@ -10,21 +10,13 @@
 // new byte was added, and L-k is the character k places before the last one. Every position is read through
 // a checked view: a line too short for a position the model's rule reads gives no impulse.
 
+#include "timerinput/TimerImpulse.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
-
-// One impulse as the timer gives it, before the input mapping.
-struct TimerLineImpulse {
-    qint32 Channel = 0;   // the timer's own input 1..16; 1000 + bib for a net time
-    qint32 TimeMs = 0;    // time of day in ms; for a net time the net time, -1 = DNF
-    QString Bib;          // the bib the timer sent, or empty
-    qint64 MicroTime = 0; // the time in microseconds (ms x 1000 plus the extra decimals the model sends)
-    bool NetTime = false; // a net time: logical input 1000 + bib in both mapping sets, no mapping
-    bool operator==(const TimerLineImpulse&) const = default;
-};
 
 // How the raw-data text shows one received byte: a blank, ".", the digits, ":" and the letters as received;
 // CR as CR LF; code 255 as nothing; every other code as "(" + code + ")".
@@ -72,20 +64,23 @@ public:
 
     // One received byte. Codes above 150 are dropped; the others are added to the buffer, which keeps its
     // last 50 characters, and the model's rule runs.
-    std::optional<TimerLineImpulse> ProcessTimerChar(quint8 c);
+    std::optional<TimerImpulse> ProcessTimerChar(quint8 c);
     // Every byte in turn.
-    std::vector<TimerLineImpulse> ProcessTimerBytes(const QByteArray& bytes);
+    std::vector<TimerImpulse> ProcessTimerBytes(const QByteArray& bytes);
     // A message of the printer-timer box: it replaces the buffer and is parsed as a line ended by CR.
-    std::optional<TimerLineImpulse> ProcessBoxMessage(const QByteArray& message);
+    std::optional<TimerImpulse> ProcessBoxMessage(const QByteArray& message);
 
     const QByteArray& TimerInString() const { return buffer; }
     // The buffer a parser of another model held (its last 50 characters).
     void SetTimerInString(const QByteArray& text) { buffer = text.right(BufferLength); }
     QStringList TakeDiagnostics();
+    // Why the last line that ended gave no impulse (not a timer line), once; empty when none was refused.
+    QString TakeFault();
 
 private:
     int model_ = 0;
     bool captureBibs = false;
+    QString fault;
     bool diagnosticsOn = false;
     QByteArray buffer;
     QStringList diagnostics;
@@ -100,7 +95,7 @@ public:
     int Model() const { return model_; }
     void SetDiagnostics(bool on) { diagnosticsOn = on; }
 
-    std::optional<TimerLineImpulse> ProcessLANTimerLine(const QByteArray& line);
+    std::optional<TimerImpulse> ProcessLANTimerLine(const QByteArray& line);
     QStringList TakeDiagnostics();
 
 private:
@@ -111,4 +106,4 @@ private:
 
 // One line of the ALGE TIMY over USB, as its control delivers it (the last four characters are not part of
 // the time). Lines starting with "TIMY" are the timer's own messages and never reach here.
-std::optional<TimerLineImpulse> ParseUSBTimyLine(const QByteArray& line);
+std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line);

@@ -55,7 +55,7 @@ QByteArray CP540NetworkPrinterLine(const QString& Text) {
 }
 
 void QueueTimerPrinterBytes(const QByteArray& bytes, int slack) {
-    if (!TimerLink().TimerSerial.Active()) {
+    if (!TimerLink().TimerPortSink().IsOpen()) {
         WriteDebugLog(QStringLiteral("TimingTest.cpp"), __LINE__,
                       QStringLiteral("Timer printer line not sent: the timer port is closed"));
         return;
@@ -65,17 +65,17 @@ void QueueTimerPrinterBytes(const QByteArray& bytes, int slack) {
 }
 
 void SendQueuedPrinterLines() {
-    SerialLink& port = TimerLink().TimerSerial;
+    ByteSink& port = TimerLink().TimerPortSink();
     if (Queue().isEmpty())
         return;
-    if (!port.Active()) {
+    if (!port.IsOpen()) {
         WriteDebugLog(QStringLiteral("TimingTest.cpp"), __LINE__,
                       QStringLiteral("%1 timer printer lines lost: the timer port closed").arg(Queue().size()));
         Queue().clear();
         return;
     }
-    while (!Queue().isEmpty() && port.WriteBufFree() > Queue().first().bytes.size() + Queue().first().slack) {
-        port.WriteText(Queue().first().bytes);
+    while (!Queue().isEmpty() && port.FreeSpace() > Queue().first().bytes.size() + Queue().first().slack) {
+        port.Write(Queue().first().bytes);
         Queue().removeFirst();
     }
 }
@@ -124,7 +124,7 @@ void ClearTimerMemory() {
     if (PTBConnected)
         PTBLibrary().PTB_ClearMemory(PTBHandle);
     else
-        TimerLink().TimerSerial.WriteChar('C');
+        TimerLink().TimerPortSink().Write("C");
 }
 
 QByteArray TimerClockText(const QDate& date, int hour, int minute) {
@@ -150,10 +150,10 @@ bool SetTimerClock(const QDate& date, int hour, int minute) {
         return true;
     }
     const QByteArray text = TimerClockText(date, hour, minute);
-    SerialLink& port = TimerLink().TimerSerial;
-    if (text.size() >= port.WriteBufFree())
+    ByteSink& port = TimerLink().TimerPortSink();
+    if (text.size() >= port.FreeSpace())
         return false;
-    return port.WriteText(text);
+    return port.Write(text);
 }
 
 QString OtherS4Baud(const QString& current) {

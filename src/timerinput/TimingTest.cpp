@@ -397,6 +397,7 @@ void TTimingTestForm::BuildTimerPage() {
     rawBox->addWidget(new QLabel(QStringLiteral("Raw Data from Timer"), TimerPage));
     RawData = new QPlainTextEdit(TimerPage);
     RawData->setReadOnly(true);
+    RawData->setMaximumBlockCount(TimerConnection::RawDataLines); // the view keeps the last lines
     RawData->setObjectName("RawData");
     RawData->setMinimumWidth(220);
     rawBox->addWidget(RawData, 1);
@@ -579,6 +580,9 @@ void TTimingTestForm::ShowPortDevice() {
     const QString device = Ports().DeviceFor(port);
     if (device.isEmpty() || !Ports().PortPresent(port))
         TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
+    else if (TimerLink().TimerPortClosed())
+        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
+            PortCatalog::PortName(port) + QStringLiteral("  closed  (") + device + u')', Qt::ElideMiddle, 260));
     else
         TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
             PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));
@@ -818,7 +822,7 @@ void TTimingTestForm::FormShow() {
         const int model = TimingData.Index;
         if (TimerLink().TimerSerial.Active() && (model == TimerModel::CP520 || model == TimerModel::PTB605 ||
                                                  model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
-            TimerLink().TimerSerial.WriteChar(char(17));
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17)));
         const bool speedTraps =
             (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeDualCourse) &&
             Race.Intermediates.NumST > 0;
@@ -832,15 +836,19 @@ void TTimingTestForm::FormShow() {
 }
 
 void TTimingTestForm::AppendRawData(const QString&) {
+    // rawShown counts every character shown since the text was last emptied, also those the text has let go.
     const QString& all = TimerLink().RawDataText;
-    if (rawShown > all.size()) {
+    const qsizetype dropped = TimerLink().RawDataDropped;
+    if (rawShown > dropped + all.size()) {
         RawData->clear();
-        rawShown = 0;
+        rawShown = dropped;
     }
-    if (rawShown == all.size())
+    if (rawShown < dropped)
+        rawShown = dropped;
+    if (rawShown == dropped + all.size())
         return;
-    QString piece = all.mid(rawShown);
-    rawShown = all.size();
+    QString piece = all.mid(rawShown - dropped);
+    rawShown = dropped + all.size();
     piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(RawData->document());
     end.movePosition(QTextCursor::End);
@@ -1031,7 +1039,7 @@ void TTimingTestForm::S4BaudSwitch() {
                 QStringLiteral("for a direct connection."),
             mtConfirmation, mbOKCancel) != mrOk)
         return;
-    TimerLink().TimerSerial.WriteText(S4BaudSwitchBytes(current));
+    TimerLink().TimerPortSink().Write(S4BaudSwitchBytes(current));
     MessageDlg(QStringLiteral("The S4 should now be at ") + other + QStringLiteral("\r\r") +
                    QStringLiteral("This can be checked by clicking the \"line test\" toggle up and") +
                    QStringLiteral("\r") + QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") +
@@ -1190,6 +1198,8 @@ void TTimingTestForm::PortManagerTimerTimer() {
         return;
     PortManagerTimer->stop();
     Handle(__LINE__, [this] {
+        // SerialPorts.ini is read again each time: a mapping added while the program runs is used at once.
+        Ports().Reload();
         const QList<int> present = Ports().PresentPortNumbers();
         const PortWatchChanges changes = ComparePorts(watchedPorts, present);
         for (int port : changes.Removed) {

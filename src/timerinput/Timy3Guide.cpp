@@ -120,11 +120,11 @@ void TTIMY3GuideForm::Label7Click() {
 
 // The installers are programs for another system: this one needs no driver for the timer.
 void TTIMY3GuideForm::Label8Click() {
-    MessageDlg(NoDriverNeededText(), mtInformation, mbOK);
+    MessageDlg(USBControlNotAvailableText(), mtInformation, mbOK);
 }
 
 void TTIMY3GuideForm::Label9Click() {
-    MessageDlg(NoDriverNeededText(), mtInformation, mbOK);
+    MessageDlg(USBControlNotAvailableText(), mtInformation, mbOK);
 }
 
 void TTIMY3GuideForm::ResellerClick() {

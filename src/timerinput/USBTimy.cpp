@@ -30,9 +30,9 @@ const char* Unit = "USBTimy";
 constexpr int RecentLines = 30;
 } // namespace
 
-QString NoDriverNeededText() {
-    return QStringLiteral("No driver needs to be installed on this system: the timer's USB connection is used "
-                          "without one.");
+QString USBControlNotAvailableText() {
+    return QStringLiteral("The USB TIMY's control is not available on this system. Use the timer through its "
+                          "serial port: serial models 15 and 21.");
 }
 
 TUSBTimyForm::TUSBTimyForm(QWidget* parent) : QDialog(parent) {
@@ -141,11 +141,7 @@ void TUSBTimyForm::FormCreate() {
     });
     if (!ok) {
         control.reset();
-        for (const char* line :
-             {"Error - TIMY USB Driver may not have been installed", "Driver must be downloaded via the link above and",
-              "then the Timy must be attached to the computer for", "the computer to finish installation.",
-              "This must be done before starting the software."})
-            AddMessage(QString::fromLatin1(line));
+        AddMessage(USBControlNotAvailableText());
         RefreshDeviceList();
     }
 }
@@ -331,5 +327,5 @@ void TUSBTimyForm::ConnectionStateClick() {
 }
 
 void TUSBTimyForm::Label8Click() {
-    MessageDlg(NoDriverNeededText(), mtInformation, mbOK);
+    MessageDlg(USBControlNotAvailableText(), mtInformation, mbOK);
 }

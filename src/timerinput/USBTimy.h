@@ -72,5 +72,6 @@ private:
 
 extern TUSBTimyForm* USBTimyForm;
 
-// What a driver-installer link says here: the timer needs no driver on this system.
-QString NoDriverNeededText();
+// What the USB window, its driver link and the quick-start guide's installer links say here: the USB control
+// is not there, and the timer is used through its serial port.
+QString USBControlNotAvailableText();

@@ -426,7 +426,7 @@ void TDualCourseForm::FormShow() {
     if (TimerLink().TimerSerial.Active()) {
         const int index = TimerSettings().Working().Index;
         if (index == 0 || index == 1 || index == 15)
-            TimerLink().TimerSerial.WriteChar(17);
+            TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
     }
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton)})

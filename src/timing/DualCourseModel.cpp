@@ -13,6 +13,7 @@
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
 
@@ -459,7 +460,7 @@ void DualCourseModel::FinishReceived(int side, qint32 seq, qint32 timeMs) {
         Out().SendToPrinter(QString());
     }
     const int board = course;
-    if (!(Defaults.TimingData.SBWC && TimeEntryCount(*comp) > 1))
+    if (!(TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1))
         Out().ResultToScoreboard(board, bib, CourseRunRank(*comp, index, course, k),
                                  CourseRunResultTime(*comp, course, k), course, false);
     const qint32 final = ResultTime(*comp, FinalRun);
@@ -558,7 +559,7 @@ void DualCourseModel::UpdateRunningTimes() {
             continue;
         const qint32 systemStart = comp->Times.last().SystemStart;
         const qint32 run1 = ResultTime(*comp, 1);
-        if (Defaults.TimingData.SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
+        if (TimerSettings().Saved().SBWC && TimeEntryCount(*comp) > 1 && run1 > 0)
             Out().ScoreboardCountFrom(board, bib, systemStart - run1);
         else
             Out().ScoreboardCountFrom(board, bib, systemStart);

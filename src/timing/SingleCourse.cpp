@@ -494,11 +494,10 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-// A network timer's connection state shows in the middle panel, so a dropped connection is seen while timing and
-// not only in the hidden set-up window.
+// The timer's connection state (the network client's, or a closed timer port) shows in the middle panel, so a
+// dropped connection is seen while timing and not only in the hidden set-up window.
 void TSingleCourseForm::ShowNetworkTimerStatus() {
-    const QString text =
-        TimerSettings().Working().SerialLAN == 1 ? QStringLiteral("Timer: ") + LANTimerClient().Status() : QString();
+    const QString text = TimerLink().TimerStatusText();
     if (StatusPanel2->text() != text)
         StatusPanel2->setText(text);
 }

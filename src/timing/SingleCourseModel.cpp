@@ -1322,7 +1322,7 @@ void SingleCourseModel::SendTimerOpenCode() {
         return;
     const int index = TimerSettings().Working().Index;
     if (index == 1 || index == 2 || index == 16)
-        TimerLink().TimerSerial.WriteChar(17); // DC1
+        TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
 }
 
 qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {

@@ -86,7 +86,7 @@ QStringList PrintPageLines(int page, const QString& caption, const QDateTime& no
     return lines;
 }
 
-TimingLogSerialCopy::TimingLogSerialCopy() : port(new SerialLink(this)) {
+TimingLogSerialCopy::TimingLogSerialCopy() : port(new SerialLink(this)), sink(new SerialLinkSink(*port)) {
     port->BaudRate = 9600;
     port->Parity = QSerialPort::NoParity;
     port->DataBits = QSerialPort::Data8;
@@ -96,9 +96,10 @@ TimingLogSerialCopy::TimingLogSerialCopy() : port(new SerialLink(this)) {
 TimingLogSerialCopy::~TimingLogSerialCopy() = default;
 
 void TimingLogSerialCopy::CopyLine(const QString& line) {
-    if (!port->Active() || port->WriteBufFree() <= 200)
+    ByteSink& out = replaced ? *replaced : *sink;
+    if (!out.IsOpen() || out.FreeSpace() <= 200)
         return;
-    port->WriteText(ToCp1252(line + QStringLiteral("\r\n")));
+    out.Write(ToCp1252(line + QStringLiteral("\r\n")));
 }
 
 TimingLogSerialCopy& LogSerialCopy() {

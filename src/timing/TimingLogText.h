@@ -2,10 +2,13 @@
 // The texts of the timing log window without the window: its 55-line pages, the lines of one bib, the text
 // file and the printed pages; and the copy of each line to a serial port.
 
+#include "platform/ByteSinks.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class SerialLink;
 
@@ -37,12 +40,16 @@ public:
     TimingLogSerialCopy();
     ~TimingLogSerialCopy() override;
     SerialLink& Port() { return *port; }
+    // The lines go through this sink; tests put a recording sink in its place (nullptr restores the port's).
+    void SetSinkForTest(ByteSink* replacement) { replaced = replacement; }
     // Writes the line with CR LF in Windows-1252 when the port is open and more than 200 bytes are free in its
     // write buffer; otherwise the line is not sent (it stays in the log).
     void CopyLine(const QString& line);
 
 private:
     SerialLink* port;
+    std::unique_ptr<SerialLinkSink> sink;
+    ByteSink* replaced = nullptr;
 };
 
 TimingLogSerialCopy& LogSerialCopy();

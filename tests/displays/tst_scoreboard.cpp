@@ -2,7 +2,6 @@
 // in UDP datagrams on loopback; the scheduler's timeline under a set clock; the queue's limit; the send path's
 // routes (own port, the timer's port while shared, the printer-timer box) and a text that must wait for room.
 
-#include "displays/ByteSinks.h"
 #include "displays/Microgate.h"
 #include "displays/Scoreboard.h"
 #include "platform/Clock.h"
@@ -13,6 +12,7 @@
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "support/PtyPair.h"
+#include "support/RecordingSink.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
 #include "timerinput/PrinterTimerBox.h"
@@ -79,21 +79,6 @@ QByteArray ByteOf(int b) {
 }
 
 // A sink in the test: what was written, with a free space the test sets.
-class RecordingSink : public ByteSink {
-public:
-    bool IsOpen() const override { return open; }
-    qint64 FreeSpace() const override { return free; }
-    bool Write(const QByteArray& bytes) override {
-        if (!open || bytes.size() > free)
-            return false;
-        writes << bytes;
-        return true;
-    }
-    QByteArray All() const { return writes.join(); }
-    bool open = true;
-    qint64 free = 4096;
-    QList<QByteArray> writes;
-};
 
 const QByteArray Name = "Anna Smith";
 

@@ -11,6 +11,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -64,6 +66,7 @@ private slots:
     void failedCheckIsSilent();
     void noHostNothingSent();
     void installationRefFirstStart();
+    void installationRefUnreadableStore();
     void installationRefValueMissing();
 
 private:
@@ -309,10 +312,10 @@ void TestUpdateCheck::installationRefFirstStart() {
     TestEnv env;
     SetRandomSeed(99);
     DialogScript script;
-    script.Answer(mrOk, "Error reading from registry: Key does not exist.");
+    // A first start has no registry yet: the number is made without a word.
+    QVERIFY(!QFileInfo::exists(RegistryFileName()));
     GetInstallationRef();
-    QCOMPARE(script.Seen().size(), 1);
-    QCOMPARE(script.Seen()[0].type, mtError);
+    QCOMPARE(script.Seen().size(), 0);
     QVERIFY(InstallationRef > 0 && InstallationRef < 99999999);
     QString stored;
     QVERIFY(RegistryReadString("Software/Tarnwick", "ID", stored));
@@ -323,7 +326,22 @@ void TestUpdateCheck::installationRefFirstStart() {
     InstallationRef = 0;
     GetInstallationRef();
     QCOMPARE(InstallationRef, first);
-    QCOMPARE(script.Seen().size(), 1);
+    QCOMPARE(script.Seen().size(), 0);
+}
+
+void TestUpdateCheck::installationRefUnreadableStore() {
+    TestEnv env;
+    // A store that is there but cannot be read: the key that should be in it is reported missing, and so is the
+    // write of a new number.
+    QVERIFY(QDir().mkpath(RegistryFileName()));
+    DialogScript script;
+    script.Answer(mrOk, "Error reading from registry: Key does not exist.");
+    script.Answer(mrOk, "Error writing to registry");
+    script.Answer(mrOk, "Error reading from registry: Key does not exist.");
+    GetInstallationRef();
+    QCOMPARE(script.Seen().size(), 3);
+    QCOMPARE(script.Seen()[0].type, mtError);
+    QCOMPARE(InstallationRef, 0);
 }
 
 void TestUpdateCheck::installationRefValueMissing() {

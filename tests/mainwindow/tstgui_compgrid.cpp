@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void teamUsedColumn();
     void emptyListShowsOneEmptyRow();
     void refreshWritesRowsAndShrinksAtTheEndOfAPass();
+    void controlCharactersShowAsBlanks();
     void refreshHoldsWhileTiming();
     void currentRowFollowsNewRowsOnlyAfterLoading();
     void bigListAfterAHeadingSort();
@@ -439,6 +441,20 @@ void TestCompGrid::bigListAfterAHeadingSort() {
     QCOMPARE(grid->CompGrid->TopRow(), top);
     for (int r : {1, 2500, 5000})
         QCOMPARE(grid->CompGrid->Rows(r).mid(0, 13), CompGridRowTexts(r));
+}
+
+void TestCompGrid::controlCharactersShowAsBlanks() {
+    Fill(4);
+    // A line break and a tab kept by an import from quoted fields.
+    Race.Comp[3].LastName = "Two\r\nLines";
+    Race.Comp[3].FirstName = "A\tB";
+    MarkCompetitorChanged(Race.Comp[3]);
+    Pass();
+    const QString cell = grid->CompGrid->Cell(4, 3);
+    QCOMPARE(cell, QString("A\tB Two\r\nLines"));
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->CompGrid->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(cell, QLocale()), QString("A B Two  Lines"));
 }
 
 void TestCompGrid::unchangedListCostsNothing() {

@@ -67,8 +67,6 @@ void Housekeeping() {
 
 namespace {
 
-const QString& RegistryMessage = FirstStartRegistryMessage;
-
 // A race file that ends in its header, as a copy cut short leaves it.
 const QByteArray CutShortRace = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n<Header>\r\n  <Header1>Cut</Header1>\r\n";
 
@@ -163,7 +161,6 @@ void TestMainWindow::ShutDown() {
 
 void TestMainWindow::firstStartShowsMessagesInOrder() {
     DialogScript script;
-    script.Answer(mrOk, RegistryMessage);
     // The splash is up, alone and without its OK button, while the start-up waits out its 3 seconds.
     bool splashSeen = false;
     qint64 fake = 1000000;
@@ -176,8 +173,9 @@ void TestMainWindow::firstStartShowsMessagesInOrder() {
     QCOMPARE(StartProgram(*lock), -1);
     SetMonotonicMSForTest({});
 
-    QCOMPARE(script.Texts(), QStringList{RegistryMessage});
-    QCOMPARE(script.Seen().first().type, mtError);
+    // A first start has no registry: the installation number is made without a message, and the start-up
+    // shows none of its own.
+    QCOMPARE(script.Texts(), QStringList());
     QVERIFY(splashSeen);
     QVERIFY(!AboutBox->isVisible());
     QVERIFY(!AboutBox->OKButton->isHidden());
@@ -244,7 +242,7 @@ void TestMainWindow::secondInstanceIsRefused() {
     SingleInstance first;
     QVERIFY(first.TryAcquire());
     DialogScript script;
-    script.Answer(mrOk, RegistryMessage).Answer(mrOk, "already running");
+    script.Answer(mrOk, "already running");
     SingleInstance second;
     QCOMPARE(StartProgram(second), 0);
     QCOMPARE(
@@ -718,6 +716,18 @@ void TestMainWindow::headerControlsWriteThroughToModel() {
     QVERIFY(!MainForm->HeaderPage->CanoeSlalomCheckBox->isHidden());
     QVERIFY(MainForm->PublishedStartTimes1->isVisible());
     QCOMPARE(MainForm->HeaderPage->Course1Label->text(), QStringLiteral("Run 1"));
+    // The live-results country list: USA and Canada first, then the others from Argentina to Wales.
+    QComboBox* country = MainForm->HeaderPage->RTCountryCombo;
+    QStringList countries;
+    for (int i = 0; i < country->count(); ++i)
+        countries << country->itemText(i);
+    QCOMPARE(countries,
+             QStringList({"USA",     "Canada",   "------",       "Argentina", "Australia",   "Austria",     "Belgium",
+                          "Bolivia", "Brazil",   "Chile",        "China",     "Columbia",    "Denmark",     "Egypt",
+                          "England", "Finland",  "France",       "Germany",   "Greece",      "Holland",     "India",
+                          "Ireland", "Italy",    "Japan",        "Mexico",    "New Zealand", "Norway",      "Peru",
+                          "Poland",  "Scotland", "South Africa", "Spain",     "Sweden",      "Switzerland", "Thailand",
+                          "Turkey",  "Uruguay",  "Venezuela",    "Wales"}));
 
     // Dual course: Swap exchanges the course names, the sort captions follow.
     MainForm->HeaderPage->RaceTypeRadio->findChildren<QRadioButton*>().at(1)->click();

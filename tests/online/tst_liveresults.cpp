@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+#include <limits>
 
 namespace {
 constexpr qint32 Multiplier = 7919;
@@ -195,6 +196,10 @@ void TestLiveResults::headerRecord() {
     const QString xc = UploadHeaderRecord(Race);
     QVERIFY(!xc.contains("|pw="));
     QVERIFY(xc.contains("|rt=XC/MTB/Running|"));
+    // A caption's "&&" is the one "&" it shows.
+    RaceHeader.RaceTypeRadio = RaceTypeSingleCourse;
+    RaceHeader.SingleCourseOptionsRadio = 10;
+    QVERIFY(UploadHeaderRecord(Race).contains("|fi=Best+of+runs+1+{38}+2+{43}+best+of+runs+3+{38}+4|"));
 }
 
 void TestLiveResults::competitorAndResultRecords() {
@@ -269,6 +274,12 @@ void TestLiveResults::replyCheck_data() {
                                     << 2000000000 << true;
     QTest::newRow("ten-digit product") << "2000000000~1" << 2 << 1000000000 << true;
     QTest::newRow("ten-digit, wrong") << "2000000001~1" << 2 << 1000000000 << false;
+    // A product that is 0 in 32 bits: only the number 0 answers it, never a text that is no number.
+    const qint32 wraps = std::numeric_limits<qint32>::min();
+    QTest::newRow("product 0, web page") << "<html>~5" << 2 << wraps << false;
+    QTest::newRow("product 0, empty number") << "~5" << 2 << wraps << false;
+    QTest::newRow("product 0, number and text") << "0abc~5" << 2 << wraps << false;
+    QTest::newRow("product 0, the number 0") << "0~5" << 2 << wraps << true;
 }
 
 void TestLiveResults::replyCheck() {

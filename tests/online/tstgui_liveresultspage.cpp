@@ -199,9 +199,17 @@ void TestLiveResultsPage::passwordRules() {
     QTest::keyClicks(edit, "abc");
     LiveResultsPage->BVPasswordEditExit();
     QCOMPARE(edit->text(), QString());
+    // While it is typed the race keeps the password it had; Enter or leaving the edit sets it.
     QTest::keyClicks(edit, "abc4");
-    LiveResultsPage->BVPasswordEditExit();
+    QCOMPARE(RaceHeader.BVPasswordEdit, QString());
+    LiveResultsPage->HideAndShowBV();
+    QCOMPARE(edit->text(), QString("abc4"));
+    QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4"));
+    QTest::keyClicks(edit, "x");
+    QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4"));
+    LiveResultsPage->BVPasswordEditExit();
+    QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4x"));
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Seen().size(), 2);
 }

@@ -29,6 +29,10 @@ private slots:
     void multipartUploadsFile();
     void errorStatusIsFailure_data();
     void errorStatusIsFailure();
+    void replyBound_data();
+    void replyBound();
+    void redirects_data();
+    void redirects();
     void totalTimeOut();
     void refusedConnection();
     void nothingSentWithoutHost_data();
@@ -173,6 +177,65 @@ void TestHttp::errorStatusIsFailure() {
     QCOMPARE(int(r.status), status);
     QVERIFY(r.error.contains(QString::number(status)));
     QCOMPARE(r.body, QByteArray("<b>failure page</b>"));
+}
+
+void TestHttp::replyBound_data() {
+    QTest::addColumn<qint64>("bound"); // 0: the default bound
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("default bound, exactly 1 MB") << qint64(0) << HttpDefaultMaxReplyBytes << true;
+    QTest::newRow("default bound, one byte more") << qint64(0) << HttpDefaultMaxReplyBytes + 1 << false;
+    QTest::newRow("8 MB against the default") << qint64(0) << qint64(8) * 1024 * 1024 << false;
+    QTest::newRow("a bound of the request's own") << qint64(100) << qint64(101) << false;
+}
+
+void TestHttp::replyBound() {
+    QFETCH(qint64, bound);
+    QFETCH(qint64, size);
+    QFETCH(bool, ok);
+    LoopbackHttpServer server;
+    server.SetReply("/big.php", {200, QByteArray(qsizetype(size), 'x')});
+    HttpRequest request = HttpGetRequest(server.BaseUrl() + "big.php");
+    if (bound > 0)
+        request.maxReplyBytes = bound;
+    const HttpResult r = HttpRunAndWait(request);
+    QCOMPARE(r.ok, ok);
+    if (ok) {
+        QCOMPARE(r.body.size(), size);
+    } else {
+        // The start of an overlong reply is no reply: nothing of it is kept.
+        QVERIFY(r.body.isEmpty());
+        QVERIFY2(r.error.contains("longer than"), qPrintable(r.error));
+    }
+}
+
+void TestHttp::redirects_data() {
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("a GET follows") << false << true << 2;
+    QTest::newRow("a POST does not, and fails") << true << false << 1;
+}
+
+void TestHttp::redirects() {
+    QFETCH(bool, post);
+    QFETCH(bool, ok);
+    QFETCH(int, requests);
+    LoopbackHttpServer server;
+    server.SetReply("/form.php", {302, "moved"});
+    server.SetLocation("/form.php", (server.BaseUrl() + "elsewhere.php").toLatin1());
+    server.SetReply("/elsewhere.php", {200, "taken"});
+    const QString url = server.BaseUrl() + "form.php";
+    const HttpResult r = HttpRunAndWait(post ? HttpPostFormRequest(url, "pw=secret1") : HttpGetRequest(url + "?q=1"));
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(server.Requests().size(), requests);
+    if (ok) {
+        QCOMPARE(r.Text(), QStringLiteral("taken"));
+    } else {
+        QCOMPARE(r.status, 302L);
+        QVERIFY2(r.error.contains("redirect"), qPrintable(r.error));
+        QCOMPARE(server.Requests()[0].body, QByteArray("pw=secret1"));
+    }
 }
 
 void TestHttp::totalTimeOut() {

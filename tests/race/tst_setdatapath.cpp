@@ -258,12 +258,37 @@ private slots:
         QCOMPARE(ReadBytes(DataFolder + "/Race0001.xml"), QByteArray("a race of its own"));
     }
 
+    void saveKilledRightAfterMakingItsFileIsCleanedUp() {
+        const QString target = DataFolder + "/Race.xml";
+        WriteBytes(target, "old race");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Killed the moment the temporary file exists: its note must already name it.
+            SetSafeSaveStepHookForTest([](const char*) { ::kill(::getpid(), SIGKILL); });
+            SafeSaveBytes("new race", target, SaveKindRaceFile);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(AllFiles(DataFolder), QStringList({".Race.xml.saving", "Race.xml", "Race0001.xml"}));
+        QCOMPARE(ReadBytes(DataFolder + "/.Race.xml.saving"), QByteArray("Race0001.xml\n"));
+        QCOMPARE(QFileInfo(DataFolder + "/Race0001.xml").size(), qint64(0));
+
+        QVERIFY(SafeSaveStrings({"new race"}, target, SaveKindRaceFile));
+        QCOMPARE(AllFiles(DataFolder), QStringList({"Race.xml"}));
+        QCOMPARE(ReadBytes(target), QByteArray("new race\r\n"));
+    }
+
     void leftoverNoteTouchesOnlyItsOwnFile_data() {
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<bool>("removed");
         QTest::newRow("names another file") << QByteArray("Other.xml") << false;
         QTest::newRow("names a path") << QByteArray("../Race0001.xml") << false;
         QTest::newRow("file replaced since") << QByteArray("Race0001.xml\n1\n2\n") << false;
+        // A note of a save stopped before it knew its file's identity removes only an empty file made after it.
+        QTest::newRow("no identity, a file with content") << QByteArray("Race0001.xml\n") << false;
     }
     void leftoverNoteTouchesOnlyItsOwnFile() {
         QFETCH(QByteArray, note);

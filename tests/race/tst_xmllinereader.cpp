@@ -1,5 +1,6 @@
 // The line reader shared by the race file, "Defaults.xml" and the custom-report files.
 
+#include "platform/CodePage.h"
 #include "race/XMLFiles.h"
 
 #include "support/Files.h"
@@ -14,6 +15,7 @@ private slots:
     void Split_data();
     void Split();
     void MemoryModeAdvancesPastEnd();
+    void FileModeDecodesEveryByte();
     void FileModeReadsCrLfAndLf();
 };
 
@@ -100,6 +102,33 @@ void TestXmlLineReader::MemoryModeAdvancesPastEnd() {
     QCOMPARE(XmlLineIndex, 3);
     QVERIFY(XmlEof());
     XmlFromMemory = false;
+}
+
+void TestXmlLineReader::FileModeDecodesEveryByte() {
+    // Every byte but CR and LF, on lines of different lengths, so that each byte of the code page's upper half
+    // falls at every place of an eight-byte block and in the tail after the last whole block.
+    TestEnv env;
+    const QString name = env.Home() + "/bytes.xml";
+    QByteArray all;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r' && c != '\n')
+            all += char(c);
+    QByteArray file;
+    QStringList expected;
+    for (int k = 0; k < 13; ++k) {
+        const QByteArray line = all.mid(k) + all.left(k + 3);
+        file += line + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+        expected << FromCp1252(line);
+    }
+    file += all.right(5); // a last line without its end
+    expected << FromCp1252(all.right(5));
+    QVERIFY(WriteBytes(name, file));
+    QVERIFY(XmlFile.OpenRead(name));
+    QStringList seen;
+    while (!XmlFile.Eof())
+        seen << XmlFile.ReadLine().toString();
+    XmlFile.Close();
+    QCOMPARE(seen, expected);
 }
 
 void TestXmlLineReader::FileModeReadsCrLfAndLf() {

@@ -42,9 +42,10 @@ void CompareWithGolden(const QStringList& lines, const QString& name) {
     QCOMPARE(lines.size(), golden.size());
 }
 
-// The bibs of the report's competitor lines (place, then bib), in order.
+// The bibs of the report's competitor lines (place, then bib; the fixtures' bibs are numbers), in order.
 QStringList PrintedBibs(const QStringList& lines) {
-    static const QRegularExpression racer(QStringLiteral("^(\\d+)\\s+(\\S+)\\s"));
+    // The place is empty for a racer without a final result.
+    static const QRegularExpression racer(QStringLiteral("^(\\d*) +(\\d+) +"));
     QStringList bibs;
     for (const QString& line : lines) {
         const auto m = racer.match(line);
@@ -138,6 +139,11 @@ private slots:
     void raceResultsGolden();
     void includeChoice_data();
     void includeChoice();
+    void placesOfLongLists_data();
+    void placesOfLongLists();
+    void resultsTitleByRaceType_data();
+    void resultsTitleByRaceType();
+    void controlCharactersAndLongClassHeading();
     void classChangeNearThePageEndStartsAPage();
     void moreThanTwoResultsQuestion();
 
@@ -257,8 +263,11 @@ void TestReports::pageSplitAndTextFile() {
     // Two markers in a row close no page of their own: the page after them is the next page by number.
     QCOMPARE(SplitPreviewPages({"one", PageBreakMarker, PageBreakMarker, "two", PageBreakMarker}),
              QList<QStringList>({{"one"}, {"two"}}));
-    QCOMPARE(PreviewTextFile(lines), QByteArray("one\r\nZo\xEB\r\n") + PageBreakMarker.toLatin1() + "\r\ntwo\r\n" +
-                                         PageBreakMarker.toLatin1() + "\r\ntail\r\n");
+    // The text file is UTF-8 behind its byte-order mark, lines ended with CR LF: every letter of a name survives.
+    QCOMPARE(PreviewTextFile(lines), QByteArray("\xEF\xBB\xBFone\r\nZo\xC3\xAB\r\n") + PageBreakMarker.toLatin1() +
+                                         "\r\ntwo\r\n" + PageBreakMarker.toLatin1() + "\r\ntail\r\n");
+    const QString names = QString::fromUtf8("Łukasz Żółć, Dvořák, Ærø");
+    QCOMPARE(QString::fromUtf8(PreviewTextFile({names}).mid(3)), names + "\r\n");
 }
 
 void TestReports::teamRulesLines_data() {
@@ -315,8 +324,9 @@ void TestReports::teamRulesLines() {
     r.PrintPreviewHeader(1);
     QVERIFY(r.Lines[0].startsWith(CenterText(title + "  2/14/26", 80).left(70)));
     QStringList expected;
+    // An empty rules line is an empty line, not a line of blanks.
     for (const QString& line : lines)
-        expected << CenterText(line, 80);
+        expected << (line.isEmpty() ? QString() : CenterText(line, 80));
     QCOMPARE(r.Lines.mid(3), expected);
     QCOMPARE(headings, method.startsWith("MN Team Scoring #2") || method.startsWith("U.S.") ? 0 : 1);
 }
@@ -394,13 +404,123 @@ void TestReports::includeChoice() {
     QCOMPARE(PrintedBibs(r.Lines), bibs);
 }
 
+// Racers 1..n, each with two finished runs in bib order, so that every rank is the bib.
+void AddRankedRacers(int n) {
+    AddRacers(n);
+    for (int i = 1; i <= n; ++i)
+        for (int run = 0; run < 2; ++run) {
+            TimeType& entry = Race.Comp[i].Times[AddTimeEntry(Race.Comp[i]) - 1];
+            entry.Status = StatusFinished;
+            entry.Start = 36000000;
+            entry.Finish = entry.Start + 60000 + 10 * i;
+        }
+}
+
+void TestReports::placesOfLongLists_data() {
+    QTest::addColumn<int>("racers");
+    QTest::addColumn<QList<int>>("places");
+    QTest::newRow("three-digit places") << 150 << QList<int>{1, 99, 100, 150};
+    QTest::newRow("four-digit places") << 1393 << QList<int>{1, 999, 1000, 1393};
+}
+
+// Places and ranks of 100 and more are printed whole, brackets and all, and never run into the bib: the column
+// heading and the lines of the places named are compared with the golden text.
+void TestReports::placesOfLongLists() {
+    QFETCH(int, racers);
+    QFETCH(QList<int>, places);
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.SingleCourseOptionsRadio = 1;
+    AddRankedRacers(racers);
+    TextReport r;
+    RaceResults(r, 1, racers, false);
+    r.ClosePage();
+    QStringList excerpt;
+    for (const QString& line : r.Lines) {
+        if (line.startsWith("Pl ") && excerpt.isEmpty())
+            excerpt << line;
+        const int place = line.section(' ', 0, 0).toInt();
+        if (places.contains(place) && line.size() > 40)
+            excerpt << line;
+    }
+    CompareWithGolden(excerpt, QStringLiteral("results-%1-racers.txt").arg(racers));
+    // Every racer's line: its place, a blank, its bib, and every rank in whole brackets.
+    static const QRegularExpression ranks(QStringLiteral("\\((\\d+)\\)"));
+    int seen = 0;
+    for (const QString& line : r.Lines) {
+        const int place = line.section(' ', 0, 0).toInt();
+        if (place == 0 || line.size() < 40)
+            continue;
+        ++seen;
+        QCOMPARE(line.simplified().section(' ', 1, 1), QString::number(place));
+        auto it = ranks.globalMatch(line);
+        int found = 0;
+        while (it.hasNext()) {
+            QCOMPARE(it.next().captured(1), QString::number(place));
+            ++found;
+        }
+        QCOMPARE(found, 3);
+    }
+    QCOMPARE(seen, racers);
+}
+
+void TestReports::resultsTitleByRaceType_data() {
+    QTest::addColumn<int>("reportType");
+    QTest::addColumn<int>("raceType");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("two runs, single") << 1 << 0 << "SINGLE COURSE RACE";
+    QTest::newRow("two runs, dual") << 1 << 1 << "DUAL COURSE RACE";
+    QTest::newRow("two runs, XC") << 1 << 2 << "XC/MTB/RUNNING RACE";
+    QTest::newRow("unlimited, dual") << 4 << 1 << "DUAL COURSE RACE";
+    QTest::newRow("unlimited, XC") << 4 << 2 << "XC/MTB/RUNNING RACE";
+}
+
+void TestReports::resultsTitleByRaceType() {
+    QFETCH(int, reportType);
+    QFETCH(int, raceType);
+    QFETCH(QString, title);
+    RaceHeader.RaceTypeRadio = raceType;
+    TextReport r;
+    r.Begin(reportType);
+    QCOMPARE(r.Title(), title);
+}
+
+void TestReports::controlCharactersAndLongClassHeading() {
+    RaceHeader.RaceTypeRadio = 0;
+    RaceHeader.SingleCourseOptionsRadio = 1;
+    AddRankedRacers(2);
+    // Kept by an import from quoted fields: a line break in a name, a tab in a team, a class far too long.
+    Race.Comp[1].FirstName = QStringLiteral("Anna\r\nMarie");
+    Race.Comp[1].Team = QStringLiteral("N\tS");
+    Race.Comp[1].Class = QString(300, QLatin1Char('K'));
+    Race.Comp[2].Class = Race.Comp[1].Class;
+    TextReport r;
+    RaceResults(r, 1, 2, true);
+    r.ClosePage();
+    for (const QString& line : r.Lines) {
+        QVERIFY2(line.size() <= 81, qPrintable(line));
+        for (const QChar c : line)
+            QVERIFY2(c.unicode() >= 32, qPrintable(line));
+    }
+    QVERIFY(r.Lines.contains("CLASS : " + QString(72, QLatin1Char('K'))));
+    const QStringList racer = r.Lines.filter(QStringLiteral("Marie"));
+    QCOMPARE(racer.size(), 1);
+    QVERIFY2(racer[0].contains(QStringLiteral("N S   Anna  Marie Name1")), qPrintable(racer[0]));
+}
+
 void TestReports::classChangeNearThePageEndStartsAPage() {
     RaceHeader.HeaderLine1 = QStringLiteral("Cup");
     RaceHeader.HeaderLine2 = QStringLiteral("Ridge");
     RaceHeader.RaceTypeRadio = 0;
     AddRacers(60);
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= 60; ++i) {
         Race.Comp[i].Class = i <= 45 ? QStringLiteral("U16") : QStringLiteral("U18");
+        for (int run = 0; run < 2; ++run) {
+            TimeType& entry = Race.Comp[i].Times[AddTimeEntry(Race.Comp[i]) - 1];
+            entry.Status = StatusFinished;
+            entry.Start = 36000000;
+            entry.Finish = entry.Start + 60000 + i;
+        }
+    }
     TextReport r;
     RaceResults(r, 1, 60, true);
     r.ClosePage();

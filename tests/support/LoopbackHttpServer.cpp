@@ -60,7 +60,9 @@ void LoopbackHttpServer::OnData(QTcpSocket* socket) {
                                       : replies.value(request.Path(), CannedReply{404, "not found", 0, false});
         if (reply.never)
             continue;
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n" +
+        const QByteArray moved = locations.value(request.Path());
+        const QByteArray location = moved.isEmpty() ? QByteArray() : "Location: " + moved + "\r\n";
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n" + location +
                             "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
                             "\r\nConnection: close\r\n\r\n" + reply.body;
         QPointer<QTcpSocket> target(socket);

@@ -33,6 +33,8 @@ public:
     QString BaseUrl() const;
     // The reply for one path ("/updatesC.php"); other paths get 404.
     void SetReply(const QByteArray& path, const CannedReply& reply) { replies[path] = reply; }
+    // The reply of that path also carries this "Location" header (a redirect, with a 3xx status).
+    void SetLocation(const QByteArray& path, const QByteArray& location) { locations[path] = location; }
     // A reply made from the request itself (a stand-in of a service that answers what it was sent); it takes the
     // place of a canned reply for that path.
     using Responder = std::function<CannedReply(const RecordedRequest&)>;
@@ -44,6 +46,7 @@ private:
     void OnData(QTcpSocket* socket);
     QHash<QByteArray, CannedReply> replies;
     QHash<QByteArray, Responder> responders;
+    QHash<QByteArray, QByteArray> locations;
     QList<RecordedRequest> requests;
     QHash<QTcpSocket*, QByteArray> buffers;
     QSet<QTcpSocket*> continued;

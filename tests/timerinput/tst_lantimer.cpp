@@ -1,6 +1,8 @@
 // The network timer's client against a loopback server: the connect attempts and their status texts, a
-// connection the timer drops, lines read whole as they wait, and the address checks.
+// connection the timer drops and its coming back, lines read whole as they wait and bounded, and the address
+// checks.
 
+#include "race/TimingLogData.h"
 #include "timerinput/LANTimer.h"
 
 #include <QSignalSpy>
@@ -52,6 +54,7 @@ private slots:
     void fiveRefusedAttemptsEndNotConnected();
     void attemptsGiveUpAfterTheTimeOut();
     void droppedConnectionIsAnnounced();
+    void overlongLinesAreDropped();
     void linesAreReadWholeAsTheyWait();
     void printerLineGetsCRLF();
     void addressChecks_data();
@@ -114,21 +117,74 @@ void TestLANTimer::attemptsGiveUpAfterTheTimeOut() {
 }
 
 void TestLANTimer::droppedConnectionIsAnnounced() {
+    ClearLog();
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
     LANTimerConnection& client = LANTimerClient();
+    client.ReconnectIntervalMS = 300;
+    client.ConnectTimeoutMS = 500;
     QSignalSpy lost(&client, &LANTimerConnection::ConnectionLost);
-    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    QSignalSpy back(&client, &LANTimerConnection::ConnectionBack);
+    client.Connect(QStringLiteral("127.0.0.1"), port);
     QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Connected"), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 3000);
-    QTcpSocket* timer = server.nextPendingConnection();
+    std::unique_ptr<QTcpSocket> timer(server.nextPendingConnection());
     timer->close();
     QTRY_COMPARE_WITH_TIMEOUT(client.Status(), QString("Not Connected"), 3000);
     QCOMPARE(lost.size(), 1);
-    // It is not re-established by itself.
+    QVERIFY(client.Reconnecting());
+    QCOMPARE(TimingLogCount, 1);
+    QVERIFY(TimingLogLines[0].startsWith("Network timer connection lost at "));
+    // Not at once: after the interval the client connects again by itself.
     QTest::qWait(100);
     QVERIFY(!client.Connected());
-    delete timer;
+    QTRY_VERIFY_WITH_TIMEOUT(client.Connected(), 3000);
+    QCOMPARE(back.size(), 1);
+    QVERIFY(!client.Reconnecting());
+    QCOMPARE(TimingLogCount, 2);
+    QVERIFY(TimingLogLines[1].startsWith("Network timer connected again at "));
+
+    // The timer goes away altogether: the rounds of attempts go on until it listens again on its port.
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 3000);
+    timer.reset(server.nextPendingConnection());
+    server.close();
+    timer->close();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 2, 3000);
+    QTest::qWait(1500); // more than one round of five refused attempts
+    QVERIFY(!client.Connected());
+    QVERIFY(client.Reconnecting());
+    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    QTRY_VERIFY_WITH_TIMEOUT(client.Connected(), 5000);
+    QCOMPARE(back.size(), 2);
+    // The operator's Disconnect ends it: no connection is made behind it.
+    client.Disconnect();
+    QVERIFY(!client.Reconnecting());
+}
+
+void TestLANTimer::overlongLinesAreDropped() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    LANTimerConnection& client = LANTimerClient();
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() && client.Connected(), 3000);
+    std::unique_ptr<QTcpSocket> timer(server.nextPendingConnection());
+    // 2 KB without a line end, then its end and a good line.
+    timer->write(QByteArray(2048, 'x'));
+    timer->flush();
+    QTest::qWait(100);
+    QVERIFY(client.ReadLines().isEmpty());
+    timer->write("xxxx\nTN 0012 M1   10:00:01.2340\n");
+    timer->flush();
+    QList<QByteArray> lines;
+    QTRY_VERIFY_WITH_TIMEOUT((lines += client.ReadLines(), !lines.isEmpty()), 3000);
+    QCOMPARE(lines, QList<QByteArray>{"TN 0012 M1   10:00:01.2340"});
+    // A whole line above the bound is dropped too.
+    timer->write(QByteArray(1500, 'y') + "\nok\n");
+    timer->flush();
+    lines.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((lines += client.ReadLines(), !lines.isEmpty()), 3000);
+    QCOMPARE(lines, QList<QByteArray>{"ok"});
 }
 
 void TestLANTimer::linesAreReadWholeAsTheyWait() {

@@ -54,6 +54,8 @@ private slots:
     void netTimesReadBack_data();
     void netTimesReadBack();
     void setTimeAction();
+    void emptyGridOffersNothing_data();
+    void emptyGridOffersNothing();
     void speedTraps();
     void modelTables();
 
@@ -340,6 +342,32 @@ void TestTimeQueue::setTimeAction() {
     TimerSettings().SetTimerModel(TimerModel::CP520NetTimes);
     r.NetTimeFromTimer(0, 61000, 0);
     QCOMPARE(r.TimeSequence, rows);
+}
+
+void TestTimeQueue::emptyGridOffersNothing_data() {
+    QTest::addColumn<int>("lastSeq");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("after a queued impulse, set 1") << -1 << 1;
+    QTest::newRow("after a queued impulse, set 2") << -1 << 2;
+    QTest::newRow("from the start") << 0 << 1;
+}
+
+// A net-time timer with nothing in the grid offers no impulse (not input 0 at time 0).
+void TestTimeQueue::emptyGridOffersNothing() {
+    QFETCH(int, lastSeq);
+    QFETCH(int, mode);
+    TimerSettings().SetTimerModel(TimerModel::CP520NetTimes);
+    qint32 seq = lastSeq, input = 7, time = 7, pc = 7;
+    QString bib;
+    qint64 micro = 0;
+    QVERIFY(!r.TimeAvailable(mode, seq, input, time, pc, bib, micro));
+    QCOMPARE(input, 7);
+    // The first net time is then offered.
+    r.NetTimeFromTimer(5, 61000, 0);
+    seq = lastSeq;
+    QVERIFY(r.TimeAvailable(mode, seq, input, time, pc, bib, micro));
+    QCOMPARE(input, 1005);
+    QCOMPARE(time, 61000);
 }
 
 void TestTimeQueue::speedTraps() {

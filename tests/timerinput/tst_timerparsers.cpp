@@ -18,30 +18,30 @@ namespace {
 
 constexpr qint32 T = 45296789; // 12:34:56.789
 
-QString Describe(const TimerLineImpulse& i) {
+QString Describe(const TimerImpulse& i) {
     return QStringLiteral("%1%2 t=%3 us=%4 bib=%5")
-        .arg(i.NetTime ? "net " : "ch ")
-        .arg(i.Channel)
+        .arg(i.IsNetTime() ? "net " : "ch ")
+        .arg(i.IsNetTime() ? i.NetTimeBib : i.Channel)
         .arg(i.TimeMs)
         .arg(i.MicroTime)
         .arg(i.Bib);
 }
-QString Describe(const std::vector<TimerLineImpulse>& impulses) {
+QString Describe(const std::vector<TimerImpulse>& impulses) {
     QStringList parts;
     for (const auto& i : impulses)
         parts << Describe(i);
     return parts.join(u"; ");
 }
-QString Describe(const std::optional<TimerLineImpulse>& impulse) {
+QString Describe(const std::optional<TimerImpulse>& impulse) {
     return impulse ? Describe(*impulse) : QString();
 }
 
 // A mapped impulse; microseconds default to ms x 1000.
 QString Imp(int channel, qint32 ms = T, const QString& bib = {}, qint64 us = -1) {
-    return Describe(TimerLineImpulse{channel, ms, bib, us < 0 ? qint64(ms) * 1000 : us, false});
+    return Describe(TimerImpulse{channel, ms, bib, us < 0 ? qint64(ms) * 1000 : us, 0});
 }
 QString Net(int bib, qint32 ms, const QString& bibText = {}) {
-    return Describe(TimerLineImpulse{1000 + bib, ms, bibText, ms < 0 ? 0 : qint64(ms) * 1000, true});
+    return Describe(TimerImpulse{0, ms, bibText, ms < 0 ? 0 : qint64(ms) * 1000, bib});
 }
 
 // Noise before a line: bytes above 150 (never kept), code 255, and a short garbage line ended by CR.
@@ -55,7 +55,7 @@ struct Feed {
 Feed FeedParser(int model, bool captureBibs, const QList<QByteArray>& chunks) {
     TimerLineParser parser(model);
     parser.SetCaptureBibs(captureBibs);
-    std::vector<TimerLineImpulse> all;
+    std::vector<TimerImpulse> all;
     for (const QByteArray& chunk : chunks)
         for (auto& i : parser.ProcessTimerBytes(chunk))
             all.push_back(i);
@@ -499,6 +499,10 @@ void TestTimerParsers::keyPadTimes() {
     QVERIFY(!SummitKeyPadTime(QString()));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("   ")));
     QVERIFY(!SummitKeyPadTime(QStringLiteral("12:x4")));
+    // Separators alone are no time (not midnight).
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(":")));
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(".")));
+    QVERIFY(!SummitKeyPadTime(QStringLiteral(" :. ")));
 }
 
 // Every model's simulated line reads back as the impulse it was made for, also late in the day (microseconds

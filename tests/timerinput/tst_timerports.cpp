@@ -15,6 +15,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <ctime>
 
@@ -22,12 +23,12 @@ namespace {
 // Reads lines "<channel>\r" as impulses on that channel at 10:00:00 plus the line's count in seconds.
 class LineParser : public TimerByteParser {
 public:
-    void ProcessTimerChar(char c, QList<ParsedImpulse>& impulses) override {
+    void ProcessTimerChar(char c, QList<TimerImpulse>& impulses) override {
         if (c != '\r') {
             line += c;
             return;
         }
-        ParsedImpulse impulse;
+        TimerImpulse impulse;
         impulse.Channel = line.toInt();
         impulse.TimeMs = 36000000 + 1000 * ++count;
         impulses << impulse;
@@ -61,6 +62,7 @@ private slots:
     void portThatFailsIsNotConfigured();
     void scoreboardPort();
     void reopenQuestionAfterNo();
+    void reopenQuestionAfterReplugDuringIt();
     void absentStoredPortIsKept();
     void vanishingDeviceClosesAndIsReported();
     void printerTimerBox();
@@ -254,6 +256,47 @@ void TestTimerPorts::reopenQuestionAfterNo() {
     QCOMPARE(script.Unexpected(), 0);
 }
 
+// The adapter is plugged in again while the question shows and the answer is No: the closed port is shown,
+// and the question comes again now that the port is there; Yes opens it.
+void TestTimerPorts::reopenQuestionAfterReplugDuringIt() {
+    auto pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->ListAs(data, 3, "timer"));
+    Ports().Reload();
+    link.ConfigurePorts(Timer(3, TimerModel::TIMY));
+    QVERIFY(link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString());
+    pty->Unplug(data, "timer");
+    QTRY_VERIFY_WITH_TIMEOUT(!link.TimerSerial.Active(), 3000);
+    QCOMPARE(link.TimerStatusText(), QString("Timer: COM3 closed"));
+
+    std::unique_ptr<PtyPair> again;
+    QStringList asked;
+    const DialogHandler previous = SetDialogHandler([&](const DialogRequest& request) {
+        asked << request.text;
+        if (asked.size() == 1) {
+            // Plugged in while the question shows; the operator says No all the same.
+            again = std::make_unique<PtyPair>();
+            again->ListAs(data, 3, "timer");
+            return DialogReply{mrNo, {}};
+        }
+        return DialogReply{mrYes, {}};
+    });
+    QSignalSpy shown(&link, &TimerConnection::TimerConnectionChanged);
+    link.CheckReopen(3, 0);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString("Timer: COM3 closed"));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(!shown.last()[0].toBool());
+    for (int i = 0; i < 30 && !link.TimerSerial.Active(); ++i)
+        link.CheckReopen(3, 0);
+    SetDialogHandler(previous);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[1].contains("Try again?"));
+    QVERIFY(link.TimerSerial.Active());
+    QCOMPARE(link.TimerStatusText(), QString());
+}
+
 void TestTimerPorts::absentStoredPortIsKept() {
     DialogScript script;
     PortChoices c = Timer(7, TimerModel::TIMY);
@@ -374,7 +417,7 @@ void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
     TimerSettings().SetTimerModel(TimerModel::S4);
     TimerSettings().SetMapping(ExternalTimers()[TimerModel::S4].Map);
     link.RenewParser();
-    QList<ParsedImpulse> impulses;
+    QList<TimerImpulse> impulses;
     for (const char c : QByteArray("0042 SZ  12:34:56.7"))
         link.Parser()->ProcessTimerChar(c, impulses);
     TimerSettings().SetTimerModel(TimerModel::S3);
@@ -386,14 +429,26 @@ void TestTimerPorts::parserKeepsItsBufferOnModelChange() {
     QCOMPARE(impulses[0].TimeMs, 45296789);
 }
 
+// This build has no library for the box: that is said as it is, and the stored port is kept for a system
+// that has one. A box that does not answer on its port is a port that cannot be found.
 void TestTimerPorts::noBoxInThisBuild() {
     DialogScript script;
-    script.Answer(mrOk, "Serial Port 5 for Timer cannot be found");
+    script.Answer(mrOk, "The printer-timer box's library (model 16) is not available on this system");
     const PortOutcome out = link.ConfigurePorts(Timer(5, TimerModel::PrinterTimerBox));
-    QVERIFY(out.TimerRefused);
+    QVERIFY(!out.TimerRefused);
+    QCOMPARE(int(TimerSettings().Working().Port), 5);
     QVERIFY(!PTBConnected);
     QCOMPARE(PTBHandle, 0);
     QVERIFY(!r.TimerSet());
+
+    SimulatedPrinterTimerBox box;
+    box.presentPorts = {6};
+    script.Answer(mrOk, "Serial Port 5 for Timer cannot be found");
+    link.ConfigurePorts(Timer(0, TimerModel::None));
+    const PortOutcome absent = link.ConfigurePorts(Timer(5, TimerModel::PrinterTimerBox));
+    QVERIFY(absent.TimerRefused);
+    QCOMPARE(int(TimerSettings().Working().Port), 0);
+    QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Unexpected(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/PtyPair.h"
+#include "support/RecordingSink.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
 #include "support/TimerPrintingFixture.h"
@@ -15,6 +16,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerPrinting.h"
+#include "timerinput/TimerSettings.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +37,7 @@ private slots:
     void closedPortQueuesNothing();
     void clockAndMemory();
     void s4BaudSwitch();
+    void portWritesGoThroughTheSink();
     void startListLines();
     void resultLines();
 
@@ -210,6 +213,29 @@ int AddRacer(const QString& bib, const QString& cls, const QString& last, qint32
     return slot;
 }
 } // namespace
+
+// Every write to the timer's port goes through its sink: a recording sink in its place sees the printer line,
+// the clock and the memory command; a full sink leaves the printer line queued until there is room.
+void TestTimerPrinting::portWritesGoThroughTheSink() {
+    RecordingSink sink;
+    TimerLink().SetTimerPortSinkForTest(&sink);
+    TimerSettings().SetTimerModel(TimerModel::TIMY);
+    TimerSettings().SetTimerPort(3);
+    DefaultsControls.TimerPrinterCheckBox = true;
+    SendToPrinter("abc");
+    QVERIFY(SetTimerClock(QDate(2026, 12, 27), 9, 5));
+    ClearTimerMemory();
+    QCOMPARE(sink.writes, (QList<QByteArray>{"DTPabc\r", "BDMY27.12.26 09h05\r", "C"}));
+    sink.writes.clear();
+    sink.free = 5;
+    SendToPrinter("abcdef");
+    QVERIFY(sink.writes.isEmpty());
+    QCOMPARE(QueuedPrinterLines(), 1);
+    sink.free = 4096;
+    SendQueuedPrinterLines();
+    QCOMPARE(sink.writes, (QList<QByteArray>{"DTPabcdef\r"}));
+    QCOMPARE(QueuedPrinterLines(), 0);
+}
 
 void TestTimerPrinting::startListLines() {
     AddRacer("1234", "U16", "Smith", 60000);

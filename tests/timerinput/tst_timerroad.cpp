@@ -11,6 +11,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestTimerRoad : public QObject {
@@ -22,6 +23,8 @@ private slots:
     void everyModelToTheGrid();
     void bibsReachTheGrid();
     void boxMessagesToTheGrid();
+    void noiseIsNotATime_data();
+    void noiseIsNotATime();
 
 private:
     std::unique_ptr<TimerPortEnv> env;
@@ -116,6 +119,69 @@ void TestTimerRoad::boxMessagesToTheGrid() {
     QCOMPARE(r.TestRows()[0][2], QString("12:34:56.789"));
     QCOMPARE(r.TestRows()[1][1], QString("1 / 1"));
     QVERIFY(TimerLink().RawDataText.contains("PTB ready\r\n"));
+}
+
+namespace {
+// The line with every digit of its time of day ("12:34:56.789" or "123456789") made a letter; empty when the
+// model's line holds neither.
+QByteArray LettersInTime(QByteArray line) {
+    for (const QByteArray time : {QByteArray("12:34:56.789"), QByteArray("12:34:56.78"), QByteArray("123456789")}) {
+        const qsizetype at = line.indexOf(time);
+        if (at < 0)
+            continue;
+        for (qsizetype i = at; i < at + time.size(); ++i)
+            if (line[i] >= '0' && line[i] <= '9')
+                line[i] = 'A';
+        return line;
+    }
+    return {};
+}
+} // namespace
+
+void TestTimerRoad::noiseIsNotATime_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("noise");
+    for (const int model :
+         {int(TimerModel::S4), int(TimerModel::TIMY), 3, int(TimerModel::CP520), int(TimerModel::CP540),
+          int(TimerModel::RaceTime2_1200), int(TimerModel::REI2), int(TimerModel::TAG650)})
+        for (const char* noise : {"random bytes", "NUL flood", "x flood", "letters in the time"})
+            QTest::addRow("%d %s", model, noise) << model << QString::fromLatin1(noise);
+}
+
+// Line noise on the timer's port gives no impulse, and the next valid line after it is taken.
+void TestTimerRoad::noiseIsNotATime() {
+    QFETCH(int, model);
+    QFETCH(QString, noise);
+    PtyPair pty;
+    DialogScript script;
+    QVERIFY(ConnectTimerOnPty(pty, data, model));
+    TimerRecorder& r = Recorder();
+    const TimerSimulator timer(TimerSimulator::Serial, model);
+    QByteArray bytes;
+    if (noise == "random bytes") {
+        QRandomGenerator random(20); // the same bytes every run
+        bytes.resize(64 * 1024);
+        for (char& c : bytes)
+            c = char(random.bounded(256));
+    } else if (noise == "NUL flood") {
+        bytes = QByteArray(256 * 1024, '\0');
+    } else if (noise == "x flood") {
+        bytes = QByteArray(256 * 1024, 'x');
+    } else {
+        bytes = LettersInTime(timer.Line(2, 45296789));
+        if (bytes.isEmpty())
+            QSKIP("the model's line shows no time of day to spoil");
+    }
+    QVERIFY(pty.Send(bytes + "\r"));
+    QVERIFY(pty.Send(timer.Line(2, 45296789)));
+    QTRY_COMPARE_WITH_TIMEOUT(r.TimeSequence, 1, 10000);
+    QCOMPARE(r.TestRows()[0][2], QString("12:34:56.789"));
+    QTest::qWait(50);
+    QCOMPARE(r.TimeSequence, 1);
+    if (noise == "letters in the time")
+        QVERIFY(TimerLink().RawDataText.contains("[not a timer line"));
+    // The raw data stays bounded whatever the flood.
+    QVERIFY(TimerLink().RawDataText.count(u'\n') <= TimerConnection::RawDataLines + TimerConnection::RawDataLines / 10);
 }
 
 QTEST_GUILESS_MAIN(TestTimerRoad)

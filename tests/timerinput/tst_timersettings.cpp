@@ -152,15 +152,16 @@ void TestTimerSettings::networkReadFollowsTheStoredKind() {
     QVERIFY(LANTimerClient().Connect("127.0.0.1", timer.serverPort()));
     QTRY_VERIFY_WITH_TIMEOUT(LANTimerClient().Connected() && timer.hasPendingConnections(), 3000);
     std::unique_ptr<QTcpSocket> peer(timer.nextPendingConnection());
-    peer->write("ABCDEF\n");
+    peer->write("A-1 /2 +3\r\n");
     peer->flush();
     // The kind stored is serial: the line waits in the client.
     QTest::qWait(200);
     Heartbeat().NetworkRead(0);
-    QVERIFY(!TimerLink().RawDataText.contains("ABCDEF"));
+    QVERIFY(TimerLink().RawDataText.isEmpty());
     TimerSettings().SetConnectionKind(TimerConnectionKind::Network);
     Heartbeat().NetworkRead(1000);
-    QVERIFY(TimerLink().RawDataText.contains("ABCDEF"));
+    // The line goes into the raw data as received.
+    QCOMPARE(TimerLink().RawDataText, QString("A-1 /2 +3\r\n"));
     LANTimerClient().Disconnect();
 }
 

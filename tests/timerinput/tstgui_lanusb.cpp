@@ -44,10 +44,10 @@ void Choose(QComboBox* box, int index) {
 class LineRecorder final : public TimerByteParser {
 public:
     explicit LineRecorder(QList<QByteArray>& lines) : lines(lines) {}
-    void ProcessTimerChar(char, QList<ParsedImpulse>&) override {}
-    void ProcessLine(const QByteArray& line, QList<ParsedImpulse>& impulses) override {
+    void ProcessTimerChar(char, QList<TimerImpulse>&) override {}
+    void ProcessLine(const QByteArray& line, QList<TimerImpulse>& impulses) override {
         lines << line;
-        ParsedImpulse impulse;
+        TimerImpulse impulse;
         impulse.Channel = 1;
         impulse.TimeMs = 36000000 + 1000 * int(lines.size());
         impulses << impulse;
@@ -368,17 +368,15 @@ void TestLANUSB::usbWithoutControl() {
     MakeWindows();
     TUSBTimyForm& u = *USBTimyForm;
     QVERIFY(!u.TimyUSB());
-    const QStringList lines = u.Messages->toPlainText().split('\n');
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.first(), QString("Error - TIMY USB Driver may not have been installed"));
-    QCOMPARE(lines.last(), QString("This must be done before starting the software."));
+    QCOMPARE(u.Messages->toPlainText(), USBControlNotAvailableText());
+    QVERIFY(USBControlNotAvailableText().contains("serial models 15 and 21"));
     QVERIFY(!u.Open->isEnabled());
     u.OpenClick();
     u.FlashClick();
     QVERIFY(u.Messages->toPlainText().endsWith("No device open!"));
-    // The driver link says no driver is needed here.
+    // The driver link says the same.
     DialogScript script;
-    script.Answer(mrOk, "No driver needs to be installed");
+    script.Answer(mrOk, USBControlNotAvailableText());
     emit u.Label8->linkActivated("#");
     QCOMPARE(script.Pending(), 0);
 }
@@ -395,7 +393,7 @@ void TestLANUSB::guideLinks() {
     QCOMPARE(guide.Page1->currentIndex(), 0);
     QCOMPARE(guide.Page1->count(), 9);
     DialogScript script;
-    script.Answer(mrOk, "No driver needs to be installed").Answer(mrOk, "No driver needs to be installed");
+    script.Answer(mrOk, USBControlNotAvailableText()).Answer(mrOk, USBControlNotAvailableText());
     emit guide.Label8->linkActivated("#");
     emit guide.Label18->linkActivated("#");
     QCOMPARE(script.Pending(), 0);

@@ -340,8 +340,8 @@ void TestTimingTestWindow::portWatch() {
         QCOMPARE(w.TimerPort->findText("3"), -1);
         QCOMPARE(TimerSettings().Working().Port, 0);
 
+        // A line added to SerialPorts.ini while the program runs is read by the watch itself.
         QVERIFY(other.ListAs(DataFolder(), 4, "other"));
-        Ports().Reload();
         script.Answer(mrOk, "Serial port 4 has been added!");
         w.PortManagerTimerTimer();
         QVERIFY(w.TimerPort->findText("4") >= 0);

@@ -13,8 +13,9 @@
 const QString FirstStartRegistryMessage = QStringLiteral("Error reading from registry: Key does not exist.");
 
 void RunningProgram::Start(DialogScript& script, bool firstStart) {
-    if (firstStart)
-        script.Answer(mrOk, FirstStartRegistryMessage);
+    // A first start makes the installation number without a message, so both kinds of start answer alike.
+    Q_UNUSED(firstStart);
+    Q_UNUSED(script);
     // The splash wait reads the program's clock: here it moves on half a second per reading.
     qint64 fake = 1000000;
     SetMonotonicMSForTest([&fake] { return fake += 500; });

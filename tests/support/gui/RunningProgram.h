@@ -11,8 +11,9 @@
 class RunningProgram {
 public:
     ~RunningProgram() { Stop(); }
-    // Starts the program; on a first start the registry message is answered first. The housekeeping timers
-    // are stopped, so the test drives them. Check QTest::currentTestFailed() afterwards.
+    // Starts the program (a first start, without a registry yet, or a later one: neither asks anything before the
+    // start-up's own messages). The housekeeping timers are stopped, so the test drives them. Check
+    // QTest::currentTestFailed() afterwards.
     void Start(DialogScript& script, bool firstStart = true);
     // Closes the main window (any dialog at close is answered with its default) and frees every start-up window.
     void Stop();
@@ -21,5 +22,5 @@ private:
     std::unique_ptr<SingleInstance> lock;
 };
 
-// The message of a first start, before the installation number exists.
+// The message of a registry that is there and cannot be read (a first start no longer shows it).
 extern const QString FirstStartRegistryMessage;

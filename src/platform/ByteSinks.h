@@ -1,7 +1,8 @@
 #pragma once
-// Where the scoreboard's bytes go: its own serial port, the timer's port (while the timer shares it), the
-// printer-timer box's line output, a UDP target. Every sink says whether it is open and how much it takes
-// now, and writes all of a text or none of it; the caller decides what to do with a text that does not fit.
+// Where the program's output bytes go: a serial port (the timer's, the scoreboard's, the timing log's copy),
+// a UDP target, the printer-timer box's line output (beside the box, in timerinput/PrinterTimerBox.h). Every
+// sink says whether it is open and how much it takes now, and writes all of a text or none of it; the caller
+// decides what to do with a text that does not fit. Tests put a recording sink in a sink's place.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -30,14 +31,6 @@ public:
 
 private:
     SerialLink& link;
-};
-
-// The printer-timer box's line output: each write is one line of 24 bytes (blank-padded or cut) and a NUL.
-class PrinterTimerBoxSink : public ByteSink {
-public:
-    bool IsOpen() const override;
-    qint64 FreeSpace() const override;
-    bool Write(const QByteArray& bytes) override;
 };
 
 // One datagram per write to a host and port.

@@ -1,7 +1,6 @@
-#include "displays/ByteSinks.h"
+#include "platform/ByteSinks.h"
 
 #include "platform/SerialLink.h"
-#include "timerinput/PrinterTimerBox.h"
 
 ByteSink::~ByteSink() = default;
 
@@ -17,23 +16,6 @@ bool SerialLinkSink::Write(const QByteArray& bytes) {
     if (!link.Active() || bytes.size() > link.WriteBufFree())
         return false;
     return link.WriteText(bytes);
-}
-
-bool PrinterTimerBoxSink::IsOpen() const {
-    return PTBConnected && PTBHandle != 0;
-}
-
-// The box takes one line per call at any time.
-qint64 PrinterTimerBoxSink::FreeSpace() const {
-    return IsOpen() ? 1 << 16 : 0;
-}
-
-bool PrinterTimerBoxSink::Write(const QByteArray& bytes) {
-    if (!IsOpen())
-        return false;
-    // Latin-1 keeps each byte as the low byte of its character, which is what the box's line takes.
-    PTBLibrary().PTB_WriteToLine(PTBHandle, MakePTBLine(QString::fromLatin1(bytes)));
-    return true;
 }
 
 UdpSink::UdpSink() = default;
