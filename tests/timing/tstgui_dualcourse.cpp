@@ -23,6 +23,7 @@
 #include "timing/TimingPopUp.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
