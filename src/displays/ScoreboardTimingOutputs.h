@@ -1,7 +1,7 @@
 #pragma once
 // The timing screens' outputs as registered at start-up: results, running times, their end and the number of
-// boards go to the scoreboard output; the timer's printer to the timer side's printing; the digital scoreboard
-// and the Daktronics board keep their defaults until those are built.
+// boards go to the scoreboard output; the timer's printer to the timer side's printing; the finish queues to
+// the digital scoreboards and the pages to the Daktronics board (DisplayOutputs).
 
 #include "timing/TimingOutputs.h"
 
@@ -13,6 +13,19 @@ public:
     void ClearScoreboardCount(int board) override;
     int NumberOfBoards() const override;
     bool SBOnly2ndRun() const override;
+    bool DSTimingShowing() const override;
+    void DSAddToQueue(const QString& bib) override;
+    void DSRemoveFromQueue(const QString& bib) override;
+    bool DualDSTimingShowing() const override;
+    void LeftAddToQueue(const QString& bib) override;
+    void RightAddToQueue(const QString& bib) override;
+    void LeftRemoveFromQueue(const QString& bib) override;
+    void RightRemoveFromQueue(const QString& bib) override;
+    void CompToDak(const QString& bib, int run) override;
+    void DakClearSeries() override;
+    void DakAddToSeries(const QString& page) override;
+    void DakStartSeries(int frame) override;
+    void SendToDak(int frame, const QString& text) override;
     bool IsAPrintingTimer() const override;
     void SendToPrinter(const QString& text) override;
 };

@@ -323,6 +323,11 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
     new QVBoxLayout(TeamScoringBox);
     right->addWidget(TeamScoringBox);
     right->addStretch(1);
+    // "Dak Control": the Daktronics window, served by the displays.
+    DakButton1 = new QPushButton(QStringLiteral("Dak Control"), page);
+    DakButton1->setObjectName(QStringLiteral("DakButton1"));
+    DakButton1->setEnabled(false);
+    right->addWidget(DakButton1, 0, Qt::AlignRight);
 
     connect(AutoAssignHelpButton, &QToolButton::clicked, this, [] { AutoAssignHelpButtonClick(); });
     connect(RollingDragRaceHelpSpeedButton, &QToolButton::clicked, this, [] { RollingDragRaceHelpSpeedButtonClick(); });

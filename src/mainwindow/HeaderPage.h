@@ -87,6 +87,7 @@ public:
     QLabel* USCSALabel1;
     QLabel* USCSALabel2;
     QPushButton* USCSADownloadButton;
+    QPushButton* DakButton1;
     QToolButton* USCSADownloadHelpButton;
     QCheckBox* CanoeSlalomCheckBox;
     QToolButton* CanoeSlalomHelpSpeedButton;

@@ -295,6 +295,12 @@ void TMainForm::BuildCompetitorPage() {
     TODFixButton = new QPushButton(QStringLiteral("TOD Fix"), CompetitorPage);
     TODFixButton->setObjectName(QStringLiteral("TODFixButton"));
     connect(TODFixButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { TODFixButtonClick(); }); });
+    DakButton2 = new QPushButton(QStringLiteral("Dak Control"), CompetitorPage);
+    DakButton2->setObjectName(QStringLiteral("DakButton2"));
+    DakButton2->setEnabled(false);
+    ToDakButton = new QPushButton(QStringLiteral("To Dak"), CompetitorPage);
+    ToDakButton->setObjectName(QStringLiteral("ToDakButton"));
+    ToDakButton->setEnabled(false);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), CompetitorPage);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     connect(LargeTextCheckBox, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { FormResize(); }); });
@@ -306,6 +312,8 @@ void TMainForm::BuildCompetitorPage() {
     strip->addWidget(ExposeButton);
     strip->addStretch(1);
     strip->addWidget(LargeTextCheckBox);
+    strip->addWidget(DakButton2);
+    strip->addWidget(ToDakButton);
     strip->addWidget(TODFixButton);
     strip->addWidget(OtherButton);
     strip->addWidget(USCSAGhostLabel);
@@ -771,6 +779,8 @@ void TMainForm::SetCompetitorGrid(TCompetitorGrid* grid) {
 void TMainForm::UpdateWindowEntries() {
     for (QAction* served : {Import1, Export1, RmailRaceFile1, PrinterSetup1, View2, Display1, Hide1, EditTextonDisplay1,
                             ReassignBibs1, ManualTimeEntry1, PublishedStartTimes1, CopyPublishedtoActualStartTime1})
+        served->setEnabled(EntryInstalled(served));
+    for (QPushButton* served : {HeaderPage->DakButton1, DakButton2, ToDakButton})
         served->setEnabled(EntryInstalled(served));
     DeleteAllHiddenCompetitors1->setEnabled(EntryInstalled(DeleteAllHiddenCompetitors1) && Race.NumHiddenComps >= 1);
     SetupTest1->setEnabled(TimerSetup::Get() != nullptr);

@@ -187,6 +187,8 @@ public:
     QPushButton* ExposeButton;
     QPushButton* OtherButton;
     QPushButton* TODFixButton;
+    QPushButton* DakButton2;  // "Dak Control", served by the displays
+    QPushButton* ToDakButton; // "To Dak"
     QCheckBox* LargeTextCheckBox;
     QLabel* USCSAGhostLabel;
 

@@ -1,6 +1,7 @@
 #include "mainwindow/Program.h"
 
 #include "displays/CustomScoreboardInstall.h"
+#include "displays/DisplaysInstall.h"
 #include "displays/ScoreboardInstall.h"
 #include "mainwindow/About.h"
 #include "mainwindow/CompetitorGrid.h"
@@ -42,6 +43,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -138,6 +140,20 @@ void CreateStartUpForms() {
     InstallCustomScoreboard(TimingTestForm);
     InstallSingleCourse(MainForm);
     InstallDualCourse(MainForm);
+    InstallDisplays(MainForm, [] {
+        int top = 0, bottom = 0;
+        if (CompetitorGrid)
+            CompetitorGrid->Selection(top, bottom);
+        return top;
+    });
+    QObject::connect(MainForm, &TMainForm::DakFormToCreate, MainForm, CreateDakForm);
+    QObject::connect(MainForm, &TMainForm::DakFormToFree, MainForm, FreeDakForm);
+    MainForm->InstallEntry(MainForm->Display1, ToggleTODDisplay);
+    MainForm->InstallEntry(MainForm->Hide1, ToggleTODDisplay);
+    MainForm->InstallEntry(MainForm->EditTextonDisplay1, ShowTODEditor);
+    MainForm->InstallEntry(MainForm->HeaderPage->DakButton1, ShowDakControl);
+    MainForm->InstallEntry(MainForm->DakButton2, ShowDakControl);
+    MainForm->InstallEntry(MainForm->ToDakButton, ToDakButtonClick);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -168,6 +184,7 @@ void DestroyStartUpForms() {
     Free(BibboForm);
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
+    UninstallDisplays();
     UninstallDualCourse();
     UninstallSingleCourse();
     UninstallScoreboards();

@@ -1,5 +1,6 @@
 #include "mainwindow/SingleCourseInstall.h"
 
+#include "displays/DisplaysInstall.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/EditComp.h"
 #include "mainwindow/Main.h"
@@ -62,6 +63,7 @@ public:
         if (form)
             emit form->TODFixRequested(who);
     }
+    void ShowDakControl() override { ::ShowDakControl(); }
     QString MainCaption() const override { return form ? form->windowTitle() : QString(); }
 
 private:

@@ -133,6 +133,8 @@ void TSingleCourseForm::SetModel(SingleCourseModel* replacement) {
 }
 
 void TSingleCourseForm::ConnectModel() {
+    // The displays find the model among the window's children.
+    model->setParent(this);
     connect(model, &SingleCourseModel::Changed, this, [this] {
         if (!inTick)
             DrawAll();
@@ -348,15 +350,28 @@ void TSingleCourseForm::BuildControls() {
     // The display menu: the display windows join it as they are built; until then their entries are disabled.
     DigitalScoreboardPopup = new QMenu(this);
     DigitalScoreboardPopup->setObjectName(QStringLiteral("DigitalScoreboardPopup"));
-    const auto displayMenu = [this](const QString& title, const QStringList& extras) {
+    // Each entry is named after its window and item (AnnouncerScreenDisplay, PostingBoardExtra, ...), so that the
+    // displays can install their handlers behind them.
+    const auto displayMenu = [this](const QString& name, const QString& title, const QString& extra) {
         QMenu* sub = DigitalScoreboardPopup->addMenu(title);
-        for (const QString& item : QStringList{QStringLiteral("Display"), QStringLiteral("Hide")} + extras)
-            sub->addAction(item)->setEnabled(false);
+        sub->setObjectName(name);
+        QStringList items{QStringLiteral("Display"), QStringLiteral("Hide")};
+        if (!extra.isEmpty())
+            items << extra;
+        const QStringList names{QStringLiteral("Display"), QStringLiteral("Hide"), QStringLiteral("Extra")};
+        for (int i = 0; i < items.size(); ++i) {
+            QAction* action = sub->addAction(items[i]);
+            action->setObjectName(name + names[i]);
+            action->setEnabled(false);
+        }
     };
-    displayMenu(QStringLiteral("Announcer Screen"), {});
-    displayMenu(QStringLiteral("Digital Scoreboard"), {QStringLiteral("Display Image instead of Rankings")});
-    displayMenu(QStringLiteral("Posting Board"), {QStringLiteral("Team instead of Class")});
-    displayMenu(QStringLiteral("Time of Day (with optional text)"), {QStringLiteral("Edit Text on Display")});
+    displayMenu(QStringLiteral("AnnouncerScreen"), QStringLiteral("Announcer Screen"), QString());
+    displayMenu(QStringLiteral("DigitalScoreboard"), QStringLiteral("Digital Scoreboard"),
+                QStringLiteral("Display Image instead of Rankings"));
+    displayMenu(QStringLiteral("PostingBoard"), QStringLiteral("Posting Board"),
+                QStringLiteral("Team instead of Class"));
+    displayMenu(QStringLiteral("TimeOfDay"), QStringLiteral("Time of Day (with optional text)"),
+                QStringLiteral("Edit Text on Display"));
     click(DigitalSBButton, [this] {
         DigitalScoreboardPopup->popup(QPoint(x() + RightColumn->x() + DigitalSBButton->x() + 8,
                                              y() + RightColumn->y() + DigitalSBButton->y() - 65));

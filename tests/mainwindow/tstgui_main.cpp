@@ -1003,20 +1003,24 @@ void TestMainWindow::entriesOpeningOtherWindows() {
 void TestMainWindow::servedEntriesFollowTheirSubsystem() {
     DialogScript script;
     StartUp(script);
-    // Nothing serves Edit Text on Display yet: the skeleton keeps it, disabled.
-    QVERIFY(!MainForm->EditTextonDisplay1->isEnabled());
+    // The displays serve Edit Text on Display.
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
     QCOMPARE(MainForm->EditTextonDisplay1->text(), QStringLiteral("Edit Text on Display"));
+    MainForm->UpdateWindowEntries();
+    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
+    QVERIFY(MainForm->ToDakButton->isEnabled());
+    // An entry gets its handler once installed.
+    QAction* entry = MainForm->DigitalScoreboards1->addAction(QStringLiteral("Probe"));
+    QVERIFY(!TMainForm::EntryInstalled(entry));
     int runs = 0;
-    MainForm->InstallEntry(MainForm->EditTextonDisplay1, [&runs] {
+    MainForm->InstallEntry(entry, [&runs] {
         ++runs;
         throw std::out_of_range("slot 0");
     });
-    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
-    MainForm->UpdateWindowEntries();
-    QVERIFY(MainForm->EditTextonDisplay1->isEnabled());
+    QVERIFY(TMainForm::EntryInstalled(entry));
     // The handler runs inside the boundary once: the fault is logged and the program goes on.
     DebugLogOn = true;
-    MainForm->EditTextonDisplay1->trigger();
+    entry->trigger();
     QCOMPARE(runs, 1);
     QVERIFY(DebugLog.contains(QStringLiteral("std::out_of_range: slot 0")));
     DebugLogOn = false;
