@@ -370,6 +370,9 @@ void TDualCourseForm::BuildControls() {
     displayMenu(QStringLiteral("Time of Day (with optional text)"), {QStringLiteral("Edit Text on Display")});
     click(DigitalSBButton,
           [this] { DigitalScoreboardPopup->popup(mapToGlobal(DigitalSBButton->geometry().bottomLeft())); });
+    // The practice keys work on the check boxes as on the lists.
+    for (QCheckBox* box : {ShowClassCheckbox, ShowTeamCheckbox, LargeTextCheckBox})
+        box->installEventFilter(this);
     for (QCheckBox* box : {ShowClassCheckbox, ShowTeamCheckbox})
         connect(box, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { ShowColumnsClick(); }); });
     connect(LargeTextCheckBox, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { FormResize(); }); });
@@ -638,6 +641,13 @@ void TDualCourseForm::StartGridExit(int side) {
 }
 
 bool TDualCourseForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == ShowClassCheckbox || watched == ShowTeamCheckbox || watched == LargeTextCheckBox)) {
+        bool taken = false;
+        Handle(__LINE__, [&] { taken = ListKeyDown(static_cast<QKeyEvent*>(event)); });
+        if (taken)
+            return true;
+    }
     if (event->type() == QEvent::FocusOut)
         for (int side : {DualLeft, DualRight})
             if (watched == Side[side].StartGrid && Side[side].StartTyping)
@@ -713,11 +723,18 @@ void TDualCourseForm::CompClicked(int gridCode, int y, const QString& clicked, i
 
 void TDualCourseForm::TrashGridClick(int row) {
     if (model->CanUndoDNF(row)) {
-        const DualTrashRow& t = model->Trash[row - 1];
+        const DualTrashRow t = model->Trash[row - 1];
         const TMsgDlgType type = t.Side == QStringLiteral("R") ? mtInformation : mtConfirmation;
-        if (MessageDlg(QStringLiteral("Bib ") + t.Bib + QStringLiteral("\r\r") +
-                           QStringLiteral("Undo DNF and put back on course ?"),
-                       type, mbYesNo) == mrYes)
+        int answer = mrNo;
+        {
+            // While the question is open no impulse is taken: a DNF by the maximum time would move the rows of
+            // the list, and the row asked about would then hold another competitor.
+            BusyGuard busy(model->BusyWorking);
+            answer = MessageDlg(QStringLiteral("Bib ") + t.Bib + QStringLiteral("\r\r") +
+                                    QStringLiteral("Undo DNF and put back on course ?"),
+                                type, mbYesNo);
+        }
+        if (answer == mrYes)
             model->UndoDNF(row);
     }
     SetActiveControl();

@@ -228,6 +228,9 @@ void DualCourseModel::RemoveFromFinished(int side, const QString& bib) {
             break;
         }
     }
+    // The dual digital scoreboard's queues are fed only while its window shows.
+    if (!Out().DualDSTimingShowing())
+        return;
     if (side == DualLeft)
         TimingOutputs::DigitalScoreboards().LeftRemoveFromQueue(bib);
     else

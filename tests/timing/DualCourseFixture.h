@@ -26,5 +26,7 @@ public:
     bool DualDSTimingShowing() const override { return dualDSShowing; }
     void LeftAddToQueue(const QString& bib) override { calls << QStringLiteral("LeftAdd ") + bib; }
     void RightAddToQueue(const QString& bib) override { calls << QStringLiteral("RightAdd ") + bib; }
+    void LeftRemoveFromQueue(const QString& bib) override { calls << QStringLiteral("LeftRemove ") + bib; }
+    void RightRemoveFromQueue(const QString& bib) override { calls << QStringLiteral("RightRemove ") + bib; }
     void SendToDak(int kind, const QString& text) override { calls << QStringLiteral("Dak%1 ").arg(kind) + text; }
 };

@@ -434,7 +434,13 @@ void TestDualCourse::scoreboardsAndDigitalScoreboard() {
                                                   QStringLiteral("Count 2 2 %1").arg(TenAM + 20)}));
     outputs->calls.clear();
     FeedAndPoll("4 10:00:42.000");
-    QCOMPARE(outputs->calls, (QStringList{"Result 2 2 1 42000", "Count 1 1 36000020", "Clear 2", "RightAdd 2"}));
+    QCOMPARE(outputs->calls,
+             (QStringList{"RightRemove 2", "Result 2 2 1 42000", "Count 1 1 36000020", "Clear 2", "RightAdd 2"}));
+    // With the digital scoreboard's window hidden its queues are left alone.
+    outputs->dualDSShowing = false;
+    outputs->calls.clear();
+    FeedAndPoll("2 10:00:45.000");
+    QCOMPARE(outputs->calls, (QStringList{"Result 1 1 1 45000", "Clear 1", "Clear 2"}));
 }
 
 void TestDualCourse::dakFrameAndLeaders() {

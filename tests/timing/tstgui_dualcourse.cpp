@@ -23,6 +23,7 @@
 #include "timing/TimingPopUp.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,8 @@ private slots:
     void openedFromTheTimingMenu();
     void clickMenuAndTheTimeOfDayFix();
     void timeOfDayFixOfACompetitorWithThreeRuns();
+    void noImpulseTakenWhileADNFIsAskedBack();
+    void practiceKeysOnTheCheckBoxes();
 
 private:
     void StartDualScreen();
@@ -242,6 +245,50 @@ void TestDualCourseWindow::timeOfDayFixOfACompetitorWithThreeRuns() {
     emit MainForm->TODFixRequested(Slot("1"));
     QCOMPARE(modal.Pending(), 0);
     QCOMPARE(modal.Shown, (QStringList{"TODFixForm", "TODFixSelectRunForm"}));
+}
+
+void TestDualCourseWindow::noImpulseTakenWhileADNFIsAskedBack() {
+    const qint32 now = NowMS() / 1000 * 1000;
+    if (now < 120000 || now > 86400000 - 120000)
+        QSKIP("too close to midnight");
+    AddRacers(2);
+    StartDualScreen();
+    DualCourseModel& model = DualCourseForm->Model();
+    model.PutOnStartLine(DualLeft, "1");
+    model.StartReceived(DualLeft, 0, now - 60000, now - 60000);
+    model.PutOnStartLine(DualLeft, "2");
+    model.StartReceived(DualLeft, 0, now - 10000, now - 10000);
+    model.SetDNF(2, "2");
+    QCOMPARE(model.Trash.size(), 1);
+    // Bib 1 is past the maximum time: a tick while bib 2 is asked back would put bib 1 at the top of the list.
+    model.MaximumTime = 30000;
+    QString asked;
+    DialogHandler previous = SetDialogHandler([&](const DialogRequest& request) {
+        asked = request.text;
+        DualCourseForm->DualCourseTimerTimer();
+        return DialogReply{mrYes, QString()};
+    });
+    DualCourseForm->TrashGridClick(1);
+    SetDialogHandler(previous);
+    QCOMPARE(asked, QStringLiteral("Bib 2\r\rUndo DNF and put back on course ?"));
+    QVERIFY(model.BibOnCourse("2"));
+    QVERIFY(model.Trash.isEmpty());
+    // The next tick takes bib 1 off by the maximum time and leaves bib 2 on course.
+    DualCourseForm->DualCourseTimerTimer();
+    QVERIFY(!model.BibOnCourse("1"));
+    QVERIFY(model.BibOnCourse("2"));
+    QCOMPARE(model.Trash.size(), 1);
+    QCOMPARE(model.Trash[0].Bib, QStringLiteral("1"));
+    QCOMPARE(script->Unexpected(), 0);
+}
+
+void TestDualCourseWindow::practiceKeysOnTheCheckBoxes() {
+    StartDualScreen();
+    DualCourseModel& model = DualCourseForm->Model();
+    QTest::keyClick(DualCourseForm->ShowTeamCheckbox, Qt::Key_F9);
+    QVERIFY(model.BibOnCourse("FA"));
+    QTest::keyClick(DualCourseForm->LargeTextCheckBox, Qt::Key_F11);
+    QVERIFY(model.BibOnCourse("FB"));
 }
 
 QTEST_MAIN(TestDualCourseWindow)
