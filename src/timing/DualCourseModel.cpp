@@ -88,22 +88,7 @@ void DualCourseModel::Log(const QString& line) {
 }
 
 CompType* DualCourseModel::Competitor(const QString& bib, int* index) const {
-    if (bib.isEmpty())
-        return nullptr;
-    int slot = bibSlots.value(bib, 0);
-    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
-        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
-        if (!FindCompetitor(bib, slot)) {
-            bibSlots.remove(bib);
-            return nullptr;
-        }
-        if (bibSlots.size() > 2 * MaxCompSlots)
-            bibSlots.clear();
-        bibSlots.insert(bib, slot);
-    }
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
+    return bibSlots.Find(bib, index);
 }
 
 // Found or added; a forerunner beyond the fiftieth or a racer beyond the list's end is refused without a dialog.
@@ -229,7 +214,7 @@ void DualCourseModel::RemoveFromFinished(int side, const QString& bib) {
         }
     }
     // The dual digital scoreboard's queues are fed only while its window shows.
-    if (!Out().DualDSTimingShowing())
+    if (!TimingOutputs::DigitalScoreboards().DualDSTimingShowing())
         return;
     if (side == DualLeft)
         TimingOutputs::DigitalScoreboards().LeftRemoveFromQueue(bib);
@@ -306,7 +291,7 @@ void DualCourseModel::Close() {
             break;
         BlankCompetitor(comp);
     }
-    bibSlots.clear();
+    bibSlots.Clear();
     TimingSave::ScreenClosed();
     emit Changed();
 }

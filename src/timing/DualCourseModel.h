@@ -10,6 +10,7 @@
 
 #include "platform/OneBased.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/CompetitorCache.h"
 
 #include <QHash>
 #include <QObject>
@@ -189,5 +190,5 @@ private:
     qint64 ResultsKey() const;
     mutable QHash<int, QVector<int>> rankCache; // key: course * 100000 + k, 0 for the final
     mutable qint64 rankCacheKey = -1;
-    mutable QHash<QString, int> bibSlots;
+    CompetitorCache bibSlots;
 };

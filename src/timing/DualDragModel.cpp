@@ -86,22 +86,7 @@ bool DualDragModel::CommonStart() const {
 // Helpers
 
 CompType* DualDragModel::Competitor(const QString& bib, int* index) const {
-    if (bib.isEmpty())
-        return nullptr;
-    int slot = bibSlots.value(bib, 0);
-    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
-        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
-        if (!FindCompetitor(bib, slot)) {
-            bibSlots.remove(bib);
-            return nullptr;
-        }
-        if (bibSlots.size() > 2 * MaxCompSlots)
-            bibSlots.clear();
-        bibSlots.insert(bib, slot);
-    }
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
+    return bibSlots.Find(bib, index);
 }
 
 // Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
@@ -296,7 +281,7 @@ void DualDragModel::Close() {
             break;
         BlankCompetitor(comp);
     }
-    bibSlots.clear();
+    bibSlots.Clear();
     TimingSave::ScreenClosed();
     emit Changed();
 }

@@ -10,6 +10,7 @@
 // The on-course list of a lane has nine rows; cars stand only in rows 1, 3, 5 and 7, the one on course longest
 // in row 7. Running times are measured on the monotonic clock; times of day stay what the timer gave.
 
+#include "timing/CompetitorCache.h"
 #include "timing/DualCourseModel.h"
 
 class DualDragModel : public QObject, public TimingScreen {
@@ -132,5 +133,5 @@ private:
     void StartSpeedToBoard(int side, const QString& bib, const TimeType& run);
     QStringList LaneBlock(int side) const;
     qint64 MonoFromSystemStart(qint32 systemStart) const;
-    mutable QHash<QString, int> bibSlots;
+    CompetitorCache bibSlots;
 };

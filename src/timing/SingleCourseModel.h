@@ -10,6 +10,7 @@
 #include "platform/OneBased.h"
 #include "race/PlaceTable.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/CompetitorCache.h"
 
 #include <QHash>
 #include <QObject>
@@ -352,7 +353,7 @@ private:
     int PlaceOf(const CompType& comp, int slot, int run) const;
     qint64 leadersKey = -1;
     // Bib to competitor slot, checked against the list at every look-up (the list may be reordered meanwhile).
-    mutable QHash<QString, int> bibSlots;
+    CompetitorCache bibSlots;
     // The intermediate line of each of slots 8..10, kept while the results and the bib stay the same.
     struct IntermediateLineCache {
         qint64 key = -1;

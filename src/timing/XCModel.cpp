@@ -73,22 +73,7 @@ void XCModel::Print(const QString& line) {
 }
 
 CompType* XCModel::Competitor(const QString& bib, int* index) const {
-    if (bib.isEmpty())
-        return nullptr;
-    int slot = bibSlots.value(bib, 0);
-    if (slot < 1 || slot > MaxCompSlots || Race.Comp[slot].Bib.compare(bib, Qt::CaseInsensitive) != 0 ||
-        (slot > Race.NumComps && slot < FirstForerunnerSlot)) {
-        if (!FindCompetitor(bib, slot)) {
-            bibSlots.remove(bib);
-            return nullptr;
-        }
-        if (bibSlots.size() > 2 * MaxCompSlots)
-            bibSlots.clear();
-        bibSlots.insert(bib, slot);
-    }
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
+    return bibSlots.Find(bib, index);
 }
 
 CompType* XCModel::FindOrAdd(const QString& bib, int* index) {

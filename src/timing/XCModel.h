@@ -9,6 +9,7 @@
 // row). A queue holds times or bibs, never both.
 
 #include "timerinput/TimingScreen.h"
+#include "timing/CompetitorCache.h"
 
 #include <QHash>
 #include <QObject>
@@ -221,7 +222,7 @@ private:
     XCRow FinishDoneRow(const QString& bib) const;
     int Rank(int slot) const;
     qint64 ResultsKey() const;
-    mutable QHash<QString, int> bibSlots;
+    CompetitorCache bibSlots;
     mutable QVector<int> rankCache;
     mutable qint64 rankCacheKey = -1;
     qint64 leadersKey = -1;
