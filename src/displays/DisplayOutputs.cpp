@@ -74,6 +74,11 @@ void DSTimingOutput::RightRemoveFromQueue(const QString& bib) {
         ds->RemoveFromQueue(2, bib);
 }
 
+void DSTimingOutput::DualDSSwapSides() {
+    if (DualDSTimingModel* ds = TheDualDSTiming())
+        ds->SwapSides();
+}
+
 DakBoardOutput& DakReceiver() {
     static DakBoardOutput receiver;
     return receiver;

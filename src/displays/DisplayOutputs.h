@@ -28,6 +28,7 @@ public:
     void RightAddToQueue(const QString& bib) override;
     void LeftRemoveFromQueue(const QString& bib) override;
     void RightRemoveFromQueue(const QString& bib) override;
+    void DualDSSwapSides() override;
 };
 
 DakBoardOutput& DakReceiver();

@@ -18,6 +18,7 @@
 #include "race/Lib.h"
 #include "timerinput/TimingTest.h"
 #include "timing/DualCourse.h"
+#include "timing/DualDragCourse.h"
 #include "timing/SingleCourse.h"
 
 #include <QAction>
@@ -148,6 +149,13 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
             team->setCheckable(true);
         SingleCourseForm->DakControlButton->setEnabled(true);
     }
+    // The posting board's "Team instead of Class" on either dual screen's menu.
+    const auto postingTeam = [](QAction* team) {
+        const bool on = !DSPostingBoardForm->Model().TeamInsteadOfClass;
+        SetPostingBoardTeamInsteadOfClass(on);
+        team->setCheckable(true);
+        team->setChecked(on);
+    };
     if (DualCourseForm) {
         QMenu* popup = DualCourseForm->DigitalScoreboardPopup;
         InstallDualDisplayMenu(popup, QStringLiteral("Digital Scoreboard"), DualDSTimingForm,
@@ -158,12 +166,15 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
                                     SwapDualDigitalScoreboardSides();
                                 }});
         InstallDualDisplayMenu(popup, QStringLiteral("Announcer Screen"), DualCourseAnnouncerForm, {});
-        InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {[](QAction* team) {
-                                   const bool on = !DSPostingBoardForm->Model().TeamInsteadOfClass;
-                                   SetPostingBoardTeamInsteadOfClass(on);
-                                   team->setCheckable(true);
-                                   team->setChecked(on);
-                               }});
+        InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {postingTeam});
+        InstallDualDisplayMenu(popup, QStringLiteral("Time of Day (with optional text)"), DSTODForm, {});
+    }
+    if (DualDragCourseForm) {
+        // The drag race screen's swap entry reaches the board through its output interface.
+        QMenu* popup = DualDragCourseForm->DigitalScoreboardPopup;
+        InstallDualDisplayMenu(popup, QStringLiteral("Digital Scoreboard"), DualDSTimingForm, {});
+        InstallDualDisplayMenu(popup, QStringLiteral("Announcer Screen"), DualCourseAnnouncerForm, {});
+        InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {postingTeam});
         InstallDualDisplayMenu(popup, QStringLiteral("Time of Day (with optional text)"), DSTODForm, {});
     }
 }

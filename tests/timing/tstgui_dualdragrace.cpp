@@ -27,10 +27,13 @@
 #include "timerinput/TimerSettings.h"
 #include "timing/DualDragCourse.h"
 
+#include "displays/DualCourseAnnouncer.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTime>
@@ -98,6 +101,19 @@ void TestDualDragRace::dragRaceFromTheSimulatorToTheRaceFile() {
     QVERIFY(MainForm->DualrollingDragRaceTiming1->isEnabled());
     MainForm->DualrollingDragRaceTiming1->trigger();
     QVERIFY(DualDragCourseForm->isVisible());
+    // The display menu opens the display windows, which follow the screen.
+    QMenu* announcer = nullptr;
+    for (QMenu* sub : DualDragCourseForm->DigitalScoreboardPopup->findChildren<QMenu*>())
+        if (sub->title() == QStringLiteral("Announcer Screen"))
+            announcer = sub;
+    QVERIFY(announcer && announcer->actions().size() >= 2);
+    QVERIFY(announcer->actions()[0]->isEnabled());
+    announcer->actions()[0]->trigger();
+    QVERIFY(DualCourseAnnouncerForm && DualCourseAnnouncerForm->isVisible());
+    emit announcer->aboutToShow(); // the entries follow the window as the menu opens
+    QVERIFY(announcer->actions()[1]->isEnabled());
+    announcer->actions()[1]->trigger();
+    QVERIFY(!DualCourseAnnouncerForm->isVisible());
     QVERIFY(DualDragCourseForm->windowTitle().startsWith("Dual \"rolling\"Drag Race Timing - "));
     DualDragModel& model = DualDragCourseForm->Model();
     QVERIFY(!model.PracticeMode);
