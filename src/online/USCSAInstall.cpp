@@ -43,14 +43,14 @@ void InstallUSCSA(const USCSAHost& host) {
     sendParent = host.parent;
     QPointer<QLabel> dateLabel = host.USCSALabel2;
     QPointer<QLabel> downloadingLabel = host.USCSADownloadingLabel;
-    USCSAListDateHook = [dateLabel](const QString& text) {
+    QObject::connect(&Events(), &RaceEvents::USCSAListDateShown, context, [dateLabel](const QString& text) {
         if (dateLabel)
             dateLabel->setText(text);
-    };
-    USCSADownloadingHook = [downloadingLabel](bool on) {
+    });
+    QObject::connect(&Events(), &RaceEvents::USCSAListDownloading, context, [downloadingLabel](bool on) {
         if (downloadingLabel)
             downloadingLabel->setVisible(on);
-    };
+    });
     Connect(host.USCSADownloadButton, USCSADownloadButtonClick);
     Connect(host.USCSADownloadHelpButton, USCSADownloadHelpButtonClick);
     Connect(host.USCSAHelpSpeedButton, USCSAHelpSpeedButtonClick);
@@ -63,8 +63,6 @@ void InstallUSCSA(const USCSAHost& host) {
 
 void UninstallUSCSA() {
     delete context.data();
-    USCSAListDateHook = nullptr;
-    USCSADownloadingHook = nullptr;
 }
 
 void USCSADownloadButtonClick() {

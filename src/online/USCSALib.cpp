@@ -1,5 +1,7 @@
 #include "online/USCSALib.h"
 
+#include "race/RaceEvents.h"
+
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 
@@ -92,9 +94,6 @@ bool MatchUSCSAMember(const QString& lastName, const QString& firstName, const Q
 #include <QTextStream>
 #include <QUrl>
 
-std::function<void(const QString&)> USCSAListDateHook;
-std::function<void(bool)> USCSADownloadingHook;
-
 namespace {
 const char* const UnitName = "USCSALib";
 constexpr int MaxFields = 20;
@@ -110,8 +109,7 @@ QString ListText(const QByteArray& bytes) {
 }
 
 void Downloading(bool on) {
-    if (USCSADownloadingHook)
-        USCSADownloadingHook(on);
+    emit Events().USCSAListDownloading(on);
 }
 } // namespace
 
@@ -205,8 +203,7 @@ QString USCSAListDateText() {
 }
 
 void ShowUSCSAListDate() {
-    if (USCSAListDateHook)
-        USCSAListDateHook(USCSAListDateText());
+    emit Events().USCSAListDateShown(USCSAListDateText());
 }
 
 bool IsUSCSAMemberList(const QByteArray& bytes) {

@@ -60,7 +60,7 @@ void LoadUSCSAList();
 constexpr int USCSAWarnMembers = 14500;
 // "List Downloaded: " + the file's date and time, or "List Downloaded: File Not Found".
 QString USCSAListDateText();
-// Shows that text through USCSAListDateHook.
+// Shows that text (the race notifier's USCSAListDateShown).
 void ShowUSCSAListDate();
 // True when the bytes look like a member list: a heading line and at least one member line of nine fields.
 bool IsUSCSAMemberList(const QByteArray& bytes);
@@ -72,7 +72,3 @@ QString USCSAListUrl();
 bool DownloadUSCSAList();
 // Creates the list folder when it is missing.
 void EnsureUSCSAListFolder();
-
-// Set by the main window: the list date label, and the "Downloading" label shown during a download.
-extern std::function<void(const QString&)> USCSAListDateHook;
-extern std::function<void(bool)> USCSADownloadingHook;

@@ -31,6 +31,9 @@ signals:
     // The collegiate association box was applied: its send button follows it and, when on, the member list is
     // loaded.
     void USCSAEventChanged(bool on);
+    // The collegiate member list's date text ("List Downloaded: ...") to show, and a download starting or ending.
+    void USCSAListDateShown(const QString& text);
+    void USCSAListDownloading(bool on);
     // The race's live-results registration may have changed: the live-results controls follow it.
     void LiveResultsChanged();
 

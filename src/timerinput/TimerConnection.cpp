@@ -1,5 +1,7 @@
 #include "timerinput/TimerConnection.h"
 
+#include <algorithm>
+
 #include "platform/CodePage.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
@@ -79,6 +81,14 @@ void TimerConnection::PushParserOptions() {
 
 ByteSink& TimerConnection::TimerPortSink() {
     return replacedTimerSink ? *replacedTimerSink : timerPortSink;
+}
+
+void TimerConnection::SendOpenCode(std::initializer_list<int> models) {
+    if (!TimerSerial.Active())
+        return;
+    const int index = TimerSettings().Working().Index;
+    if (std::find(models.begin(), models.end(), index) != models.end())
+        TimerPortSink().Write(QByteArray(1, char(17))); // DC1
 }
 
 void TimerConnection::UpdateConnectionFlag() {

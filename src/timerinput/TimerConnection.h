@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QObject>
+#include <initializer_list>
 #include <memory>
 
 // The ports were configured at least once (false at program start).
@@ -59,6 +60,9 @@ public:
     // through this sink; tests put a recording sink in its place (nullptr restores the port's).
     ByteSink& TimerPortSink();
     void SetTimerPortSinkForTest(ByteSink* sink) { replacedTimerSink = sink; }
+    // A timing screen that opens sends DC1 to the timers that want it before they send: the chosen model's index
+    // is one of models and the serial port is open.
+    void SendOpenCode(std::initializer_list<int> models);
 
     // What the timer sent, escaped: its last lines (about RawDataLines; a line grows to at most
     // RawDataLineLength characters, then a line break is put in). The window appends each piece it is told of.

@@ -302,11 +302,8 @@ void TDifferentialShortForm::FormShow() {
         const bool leftRed = model->LeftIsRed;
         Lane[DiffLeft].LaneLabel->setStyleSheet(leftRed ? "color: red" : "color: blue");
         Lane[DiffRight].LaneLabel->setStyleSheet(leftRed ? "color: blue" : "color: red");
-        if (TimerLink().TimerSerial.Active()) {
-            const int index = TimerSettings().Working().Index;
-            if (index == 0 || index == 1 || index == 15)
-                TimerLink().TimerSerial.WriteChar(17); // DC1
-        }
+        // The timers that want a DC1 before they send.
+        TimerLink().SendOpenCode({0, 1, 15});
         DifferentialTimer->start();
         DakTimer->start();
         DrawAll();

@@ -423,11 +423,7 @@ void TDualCourseForm::FormShow() {
     const QString caption = TimingHostRegistry::Get().MainCaption();
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Dual Course Timing") : caption);
     // The timers that want a DC1 before they send.
-    if (TimerLink().TimerSerial.Active()) {
-        const int index = TimerSettings().Working().Index;
-        if (index == 0 || index == 1 || index == 15)
-            TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
-    }
+    TimerLink().SendOpenCode({0, 1, 15});
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton)})
         w->setVisible(true);

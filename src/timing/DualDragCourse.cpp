@@ -403,11 +403,7 @@ void TDualDragCourseForm::FormShow() {
     TrashGrid->SetColWidth(2, 80);
     setWindowTitle(DefaultCaption + TimingHostRegistry::Get().MainCaption());
     // The timers that want a DC1 before they send.
-    if (TimerLink().TimerSerial.Active()) {
-        const int index = TimerSettings().Working().Index;
-        if (index == 1 || index == 2 || index == 16)
-            TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
-    }
+    TimerLink().SendOpenCode({1, 2, 16});
     FormResize();
     DrawAll();
     DualCourseTimer->start();

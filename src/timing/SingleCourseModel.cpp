@@ -1303,11 +1303,7 @@ int SingleCourseModel::FindBibOrName(const QString& text) {
 }
 
 void SingleCourseModel::SendTimerOpenCode() {
-    if (!TimerLink().TimerSerial.Active())
-        return;
-    const int index = TimerSettings().Working().Index;
-    if (index == 1 || index == 2 || index == 16)
-        TimerLink().TimerPortSink().Write(QByteArray(1, char(17))); // DC1
+    TimerLink().SendOpenCode({1, 2, 16});
 }
 
 qint32 SingleCourseModel::MinMaxTextToMS(const QString& text) {

@@ -437,11 +437,7 @@ void TXCTimingForm::FormShow() {
         StartBibEdit->clear();
         FinishBibEdit->clear();
         // The timers that want a DC1 before they send.
-        if (TimerLink().TimerSerial.Active()) {
-            const int index = TimerSettings().Working().Index;
-            if (index == 0 || index == 1 || index == 15)
-                TimerLink().TimerSerial.WriteChar(17);
-        }
+        TimerLink().SendOpenCode({0, 1, 15});
         CanoeSlalomPanel->setVisible(RaceHeader.CanoeSlalomCheckBox);
         model->SBCount = SBCountCheckBox->isChecked();
         model->SBStopOnIntermediate = SBStopOnIntermediateCheckBox->isChecked();

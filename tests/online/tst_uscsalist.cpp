@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NetSettings.h"
 #include "race/GeneralLib.h"
+#include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
@@ -218,14 +219,14 @@ void TestUSCSAList::loadKeepsTheLimitAndWarns() {
 
 void TestUSCSAList::listDate() {
     QString shown;
-    USCSAListDateHook = [&](const QString& text) { shown = text; };
+    QObject context;
+    QObject::connect(&Events(), &RaceEvents::USCSAListDateShown, &context, [&](const QString& text) { shown = text; });
     ShowUSCSAListDate();
     QCOMPARE(shown, QString("List Downloaded: File Not Found"));
     WriteList("1,,A,B,F,S,S,C,D\r\n");
     ShowUSCSAListDate();
     QVERIFY2(shown.startsWith("List Downloaded: ") && shown != "List Downloaded: File Not Found", qPrintable(shown));
     QVERIFY(shown.contains(QString::number(QDate::currentDate().year() % 100)));
-    USCSAListDateHook = nullptr;
 }
 
 void TestUSCSAList::download_data() {
@@ -260,8 +261,9 @@ void TestUSCSAList::download() {
     Net().CollegiateBaseUrl = server.BaseUrl();
     QString label;
     QList<bool> downloading;
-    USCSAListDateHook = [&](const QString& text) { label = text; };
-    USCSADownloadingHook = [&](bool on) { downloading << on; };
+    QObject context;
+    QObject::connect(&Events(), &RaceEvents::USCSAListDateShown, &context, [&](const QString& text) { label = text; });
+    QObject::connect(&Events(), &RaceEvents::USCSAListDownloading, &context, [&](bool on) { downloading << on; });
 
     DialogScript script;
     script.Answer(mrOk,
@@ -278,8 +280,6 @@ void TestUSCSAList::download() {
     QCOMPARE(label.startsWith("List Downloaded: "), replaced);
     // No temporary file is left beside the list.
     QCOMPARE(QDir(USCSAListFolder()).entryList(QDir::Files), QStringList{"USCSACompetitorList.txt"});
-    USCSAListDateHook = nullptr;
-    USCSADownloadingHook = nullptr;
 }
 
 void TestUSCSAList::downloadWithoutServerKeepsTheList() {
