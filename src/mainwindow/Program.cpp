@@ -141,7 +141,10 @@ void CreateStartUpForms() {
         return sent;
     });
     InstallTeamScoring(*MainForm);
-    CustomReportIntermediateSort = IntermediateSplitForCustomReport;
+    static struct : IntermediateSortChooser {
+        bool ChooseIntermediateSplit(QString& code) override { return IntermediateSplitForCustomReport(code); }
+    } intermediateSplit;
+    IntermediateSortChoosers::Register(&intermediateSplit);
     MainForm->InstallEntry("PrinterSetup1", PrinterSetup1Click);
     EditCompForm = new TEditCompForm;
     AboutBox = new TAboutBox;

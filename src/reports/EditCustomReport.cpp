@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 
 TEditCustomReportForm* EditCustomReportForm = nullptr;
-std::function<bool(QString& code)> CustomReportIntermediateSort;
 
 namespace {
 const char* Unit = "EditCustomReport";
@@ -447,10 +446,11 @@ void TEditCustomReportForm::HelpButtonClick() {
 void TEditCustomReportForm::SortComboChosen(int key) {
     QLabel* label = IntermediateLabel[key - 1];
     label->clear();
-    if (SortCombo[key - 1]->currentText() != QLatin1String("Intermediate") || !CustomReportIntermediateSort)
+    IntermediateSortChooser* chooser = IntermediateSortChoosers::Get();
+    if (SortCombo[key - 1]->currentText() != QLatin1String("Intermediate") || !chooser)
         return;
     QString code;
-    if (CustomReportIntermediateSort(code))
+    if (chooser->ChooseIntermediateSplit(code))
         label->setText(code);
 }
 

@@ -5,6 +5,7 @@
 // print preview. The report menus create it for one use: to design a new report, edit a stored one, or print a
 // stored one without showing it.
 
+#include "reports/IntermediateSortChooser.h"
 #include <QDialog>
 #include <functional>
 
@@ -17,10 +18,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-
-// Asks for the split of an "Intermediate" sort key (the intermediate-sort window of the competitor list); true
-// and the split code when one was chosen. Set by the main window at start-up; unset, no split is asked.
-extern std::function<bool(QString& code)> CustomReportIntermediateSort;
 
 class TEditCustomReportForm : public QDialog {
     Q_OBJECT

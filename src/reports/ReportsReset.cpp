@@ -1,6 +1,7 @@
 #include "reports/ReportsReset.h"
 
 #include "reports/GraphicsReport.h"
+#include "reports/IntermediateSortChooser.h"
 #include "reports/PrintPreview.h"
 #include "reports/RaceResults.h"
 #include "reports/StartList.h"
@@ -12,4 +13,5 @@ void ResetReports() {
     StartListOptions = StartListOptionsType();
     ResetTeamScoring();
     ResetGraphicsReport();
+    IntermediateSortChoosers::Register(nullptr);
 }

@@ -71,7 +71,7 @@ void TestCustomReportEditor::init() {
 void TestCustomReportEditor::cleanup() {
     delete preview;
     delete classes;
-    CustomReportIntermediateSort = nullptr;
+    IntermediateSortChoosers::Register(nullptr);
 }
 
 void TestCustomReportEditor::WindowAsCreated() {
@@ -243,12 +243,16 @@ void TestCustomReportEditor::DefinitionErrorShowsNoPreview() {
 
 void TestCustomReportEditor::IntermediateSortKeyAsksForTheSplit() {
     TEditCustomReportForm form;
-    int asked = 0;
-    CustomReportIntermediateSort = [&asked](QString& code) {
-        ++asked;
-        code = "1S22";
-        return true;
-    };
+    struct Chooser : IntermediateSortChooser {
+        int asked = 0;
+        bool ChooseIntermediateSplit(QString& code) override {
+            ++asked;
+            code = "1S22";
+            return true;
+        }
+    } chooser;
+    IntermediateSortChoosers::Register(&chooser);
+    int& asked = chooser.asked;
     form.SortCombo[1]->setCurrentText("Intermediate");
     emit form.SortCombo[1]->activated(form.SortCombo[1]->currentIndex());
     QCOMPARE(form.IntermediateLabel[1]->text(), QString("1S22"));
