@@ -3,7 +3,6 @@
 #include "displays/DisplaySources.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/ProcessMessages.h"
 #include "race/Defaults.h"
 
 #include <QDialogButtonBox>
@@ -202,7 +201,6 @@ void TDSDisplayImageForm::SpeedButton1Click() {
     }
     GraphicEdit->setText(fileName);
     setting = fileName;
-    ProcessMessages();
     MessageDlg(QString::fromLatin1(ReopenNote), mtInformation, mbOK);
 }
 
