@@ -13,7 +13,7 @@
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
-#include "timing/DualDragModel.h"
+#include "timing/DualDragCourseModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +21,13 @@ namespace {
 constexpr int Racers = 5000;
 constexpr qint32 TenAM = 36000000;
 
-class BenchDragModel : public DualDragModel {
+class BenchDragModel : public DualDragCourseModel {
 protected:
     bool TimerSet() const override { return true; }
 };
 
 // Racers 9..5000 have a finished run; racers 1..8 are on course, four in each lane, each past trap 1.
-void FillRace(DualDragModel& model) {
+void FillRace(DualDragCourseModel& model) {
     ClearRace(Race);
     ClearLog();
     RaceHeader = RaceHeaderType{};
@@ -68,7 +68,7 @@ void FillRace(DualDragModel& model) {
         model.Lanes[i % 2 ? DualLeft : DualRight].Finished.append(QString::number(i));
 }
 
-int DrawTexts(const DualDragModel& model, bool finished) {
+int DrawTexts(const DualDragCourseModel& model, bool finished) {
     int cells = 0;
     for (int side : {DualLeft, DualRight}) {
         cells += int(model.RowCells(DualList::Start, model.Lanes[side].StartBibKeep).size());

@@ -12,8 +12,8 @@
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
-#include "timing/DifferentialModel.h"
-#include "timing/XCModel.h"
+#include "timing/DifferentialShortModel.h"
+#include "timing/XCTimingModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +21,12 @@ namespace {
 constexpr int Racers = 5000;
 constexpr qint32 TenAM = 36000000;
 
-class BenchXCModel : public XCModel {
+class BenchXCTimingModel : public XCTimingModel {
 protected:
     bool TimerSet() const override { return true; }
 };
 
-void FillXCRace(XCModel& model) {
+void FillXCRace(XCTimingModel& model) {
     ClearRace(Race);
     ClearLog();
     RaceHeader = RaceHeaderType{};
@@ -56,7 +56,7 @@ void FillXCRace(XCModel& model) {
     model.RefreshFinishDoneGrid();
 }
 
-int DrawXC(const XCModel& m) {
+int DrawXC(const XCTimingModel& m) {
     int cells = 0;
     for (int r = 1; r <= m.FinishQueue.Count(); ++r)
         cells += int(m.FinishQueueCells(r).size());
@@ -66,7 +66,7 @@ int DrawXC(const XCModel& m) {
 }
 
 void BM_XCPollTick(benchmark::State& state) {
-    BenchXCModel model;
+    BenchXCTimingModel model;
     FillXCRace(model);
     int bump = 0;
     for (auto _ : state) {
@@ -80,7 +80,7 @@ void BM_XCPollTick(benchmark::State& state) {
 BENCHMARK(BM_XCPollTick)->Unit(benchmark::kMicrosecond);
 
 void BM_XCPollTickQuiet(benchmark::State& state) {
-    BenchXCModel model;
+    BenchXCTimingModel model;
     FillXCRace(model);
     for (auto _ : state) {
         model.PollTick();
@@ -98,7 +98,7 @@ void BM_DiffPollTick(benchmark::State& state) {
         int slot = 0;
         FindOrAddCompetitor(QString::number(i), slot);
     }
-    DifferentialModel model;
+    DifferentialShortModel model;
     model.Show();
     model.Lanes[DiffLeft].BibEdit = "1";
     model.Lanes[DiffRight].BibEdit = "2";

@@ -61,7 +61,7 @@ TDifferentialShortForm::TDifferentialShortForm(QWidget* parent) : QWidget(parent
     DakTimer = new QTimer(this);
     DakTimer->setInterval(333);
     connect(DakTimer, &QTimer::timeout, this, [this] { Guarded(Unit, __LINE__, [this] { model->DakTick(); }); });
-    SetModel(new DifferentialModel);
+    SetModel(new DifferentialShortModel);
     resize(900, 600);
 }
 
@@ -71,7 +71,7 @@ TDifferentialShortForm::~TDifferentialShortForm() {
     delete model;
 }
 
-void TDifferentialShortForm::SetModel(DifferentialModel* replacement) {
+void TDifferentialShortForm::SetModel(DifferentialShortModel* replacement) {
     std::function<void(const QString&)> reset = model ? model->MicrogateResetHook : nullptr;
     delete model;
     model = replacement;
@@ -87,7 +87,7 @@ void TDifferentialShortForm::SetModel(DifferentialModel* replacement) {
         raise();
         activateWindow();
     };
-    connect(model, &DifferentialModel::Changed, this, [this] { DrawAll(); });
+    connect(model, &DifferentialShortModel::Changed, this, [this] { DrawAll(); });
 }
 
 void TDifferentialShortForm::BuildControls() {
@@ -328,7 +328,7 @@ void TDifferentialShortForm::DifferentialTimerTimer() {
 }
 
 void TDifferentialShortForm::DrawAll() {
-    const DifferentialModel& m = *model;
+    const DifferentialShortModel& m = *model;
     for (int lane : {DiffLeft, DiffRight}) {
         const DiffLane& l = m.Lanes[lane];
         DiffLaneControls& c = Lane[lane];

@@ -2,7 +2,7 @@
 // "Differential": the window of the differential model. The pair on course with its bib boxes, DNF and false
 // finish buttons, the two next pairs, the decided pairs and the Daktronics controls.
 
-#include "timing/DifferentialModel.h"
+#include "timing/DifferentialShortModel.h"
 
 #include <QWidget>
 
@@ -36,8 +36,8 @@ public:
     explicit TDifferentialShortForm(QWidget* parent = nullptr);
     ~TDifferentialShortForm() override;
 
-    DifferentialModel& Model() { return *model; }
-    void SetModel(DifferentialModel* replacement);
+    DifferentialShortModel& Model() { return *model; }
+    void SetModel(DifferentialShortModel* replacement);
 
     void FormShow();
     void DifferentialTimerTimer();
@@ -70,7 +70,7 @@ protected:
 private:
     void BuildControls();
     void FocusBack();
-    DifferentialModel* model = nullptr;
+    DifferentialShortModel* model = nullptr;
     int ActiveCourse = 1;
 };
 

@@ -128,7 +128,7 @@ TDualDragCourseForm::TDualDragCourseForm(QWidget* parent) : QWidget(parent, Qt::
             break;
         }
     });
-    SetModel(new DualDragModel);
+    SetModel(new DualDragCourseModel);
     resize(1000, 660);
 }
 
@@ -138,7 +138,7 @@ TDualDragCourseForm::~TDualDragCourseForm() {
     delete model;
 }
 
-void TDualDragCourseForm::SetModel(DualDragModel* replacement) {
+void TDualDragCourseForm::SetModel(DualDragCourseModel* replacement) {
     delete model;
     model = replacement;
     model->ShowingHook = [this] { return isVisible(); };
@@ -151,11 +151,12 @@ void TDualDragCourseForm::SetModel(DualDragModel* replacement) {
         raise();
         activateWindow();
     };
-    connect(model, &DualDragModel::Changed, this, [this] {
+    connect(model, &DualDragCourseModel::Changed, this, [this] {
         if (!inTick)
             DrawAll();
     });
-    connect(model, &DualDragModel::Refused, this, [this](const QString& message) { StatusPanel1->setText(message); });
+    connect(model, &DualDragCourseModel::Refused, this,
+            [this](const QString& message) { StatusPanel1->setText(message); });
 }
 
 void TDualDragCourseForm::BuildLane(int side) {
@@ -385,8 +386,8 @@ void TDualDragCourseForm::FormShow() {
         c.PracticeStartButton->setVisible(model->PracticeMode);
         c.PracticeFinishButton->setVisible(model->PracticeMode);
         c.StartTyping = false;
-        c.StartGrid->SetRowTexts(0, DualDragModel::Headings());
-        c.FinishedGrid->SetRowTexts(0, DualDragModel::Headings());
+        c.StartGrid->SetRowTexts(0, DualDragCourseModel::Headings());
+        c.FinishedGrid->SetRowTexts(0, DualDragCourseModel::Headings());
         c.StartGrid->ClearRow(1);
         for (int r = 0; r < c.OnCourseGrid->RowCount(); ++r)
             c.OnCourseGrid->ClearRow(r);
@@ -635,7 +636,7 @@ void TDualDragCourseForm::LaneClickMenu(int gridCode, int y, const QString& clic
     const QString bib = clicked.trimmed();
     if (model->BusyWorking || bib.isEmpty())
         return;
-    const int side = DualDragModel::SideOfGrid(gridCode);
+    const int side = DualDragCourseModel::SideOfGrid(gridCode);
     {
         BusyGuard busy(model->BusyWorking);
         Guarded(Unit, __LINE__, [&] {
@@ -738,7 +739,7 @@ void TDualDragCourseForm::FormResize() {
     const int rowHeight = large ? 22 : 16;
     QFont f = font();
     f.setPointSize(large ? 13 : 8);
-    const QVector<int> widths = DualDragModel::DefaultColWidths();
+    const QVector<int> widths = DualDragCourseModel::DefaultColWidths();
     const int columns = int(widths.size());
     for (int side : {DualLeft, DualRight}) {
         DualSideControls& c = Lane[side];

@@ -5,7 +5,7 @@
 // the operator's clicks, keys and buttons.
 
 #include "timing/DualCourse.h" // DualSideControls, the controls of one side
-#include "timing/DualDragModel.h"
+#include "timing/DualDragCourseModel.h"
 
 #include <QWidget>
 
@@ -26,9 +26,9 @@ public:
     explicit TDualDragCourseForm(QWidget* parent = nullptr);
     ~TDualDragCourseForm() override;
 
-    DualDragModel& Model() { return *model; }
+    DualDragCourseModel& Model() { return *model; }
     // Tests: a model of their own (the form takes ownership).
-    void SetModel(DualDragModel* replacement);
+    void SetModel(DualDragCourseModel* replacement);
 
     // ---- Handlers ----
     void FormShow();
@@ -99,7 +99,7 @@ private:
     void BuildControls();
     void BuildLane(int side);
     void SetStartHintsVisible(int side, bool visible);
-    DualDragModel* model = nullptr;
+    DualDragCourseModel* model = nullptr;
 };
 
 extern TDualDragCourseForm* DualDragCourseForm;

@@ -86,7 +86,7 @@ TXCTimingForm::TXCTimingForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Timer2 = new QTimer(this);
     Timer2->setInterval(2000);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    SetModel(new XCModel);
+    SetModel(new XCTimingModel);
     resize(1150, 700);
 }
 
@@ -96,7 +96,7 @@ TXCTimingForm::~TXCTimingForm() {
     delete model;
 }
 
-void TXCTimingForm::SetModel(XCModel* replacement) {
+void TXCTimingForm::SetModel(XCTimingModel* replacement) {
     delete model;
     model = replacement;
     model->ShowingHook = [this] { return isVisible(); };
@@ -116,11 +116,11 @@ void TXCTimingForm::SetModel(XCModel* replacement) {
         if (isVisible())
             Timer1->start();
     };
-    connect(model, &XCModel::Changed, this, [this] {
+    connect(model, &XCTimingModel::Changed, this, [this] {
         if (!inTick)
             DrawAll();
     });
-    connect(model, &XCModel::Warning, this, [](const QString& text) { MessageDlg(text, mtWarning, mbOK); });
+    connect(model, &XCTimingModel::Warning, this, [](const QString& text) { MessageDlg(text, mtWarning, mbOK); });
 }
 
 void TXCTimingForm::ButtonAction(QPushButton* button, std::function<void()> action) {
@@ -576,7 +576,7 @@ void TXCTimingForm::CustomReportButtonClick() {
 }
 
 void TXCTimingForm::DrawAll() {
-    const XCModel& m = *model;
+    const XCTimingModel& m = *model;
     DrawRows(StartQueueGrid, m.StartQueueHeadings(), m.StartQueue.Count(),
              [&m](int r) { return m.StartQueueCells(r); });
     DrawRows(FinishQueueGrid, m.FinishQueueHeadings(), m.FinishQueue.Count(),

@@ -4,7 +4,7 @@
 // scoreboard options sit beside them. The window polls the impulse queue every 200 ms through the model and
 // refreshes the leaders every 2 s.
 
-#include "timing/XCModel.h"
+#include "timing/XCTimingModel.h"
 
 #include <QWidget>
 
@@ -27,8 +27,8 @@ public:
     explicit TXCTimingForm(QWidget* parent = nullptr);
     ~TXCTimingForm() override;
 
-    XCModel& Model() { return *model; }
-    void SetModel(XCModel* replacement);
+    XCTimingModel& Model() { return *model; }
+    void SetModel(XCTimingModel* replacement);
 
     // ---- Handlers ----
     void FormShow();
@@ -105,7 +105,7 @@ private:
     void BuildControls();
     void SetActiveBibLabel(bool start);
     void ButtonAction(QPushButton* button, std::function<void()> action);
-    XCModel* model = nullptr;
+    XCTimingModel* model = nullptr;
     bool inTick = false;
 };
 

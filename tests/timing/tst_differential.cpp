@@ -12,7 +12,7 @@
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "timerinput/TimerSettings.h"
-#include "timing/DifferentialModel.h"
+#include "timing/DifferentialShortModel.h"
 
 #include <QTest>
 
@@ -56,7 +56,7 @@ private:
     QStringList NewLog() const;
 
     TestEnv* env = nullptr;
-    DifferentialModel* model = nullptr;
+    DifferentialShortModel* model = nullptr;
     RecordingDiffOutputs* outputs = nullptr;
     SetClock* clock = nullptr;
     int logStart = 0;
@@ -78,7 +78,7 @@ void TestDifferential::init() {
     TimingOutputs::SetDigitalScoreboards(outputs);
     TimingOutputs::SetDak(outputs);
     TimingOutputs::SetTimerPrinter(outputs);
-    model = new DifferentialModel;
+    model = new DifferentialShortModel;
     model->Show();
     logStart = TimingLogCount;
 }
@@ -255,7 +255,7 @@ void TestDifferential::pairsSurviveARestart() {
     QCOMPARE(before.size(), 3);
     model->Close();
     delete model;
-    model = new DifferentialModel;
+    model = new DifferentialShortModel;
     model->Show();
     QCOMPARE(model->Pairs, before); // the half-decided pair is not among them
     QCOMPARE(model->Lanes[DiffLeft].STime, 0);

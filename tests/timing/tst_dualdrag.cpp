@@ -18,7 +18,7 @@
 #include "timerinput/InputMappingData.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerSettings.h"
-#include "timing/DualDragModel.h"
+#include "timing/DualDragCourseModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +29,7 @@ constexpr qint32 TenAM = 36000000;
 // Channels of the timer: 1..4 the lanes' starts and finishes; the trap eyes that are not lane impulses.
 constexpr int LeftTrap1End = 5, RightTrap1End = 6, LeftTrap2Start = 7, RightTrap2Start = 8;
 
-class RecordingDragModel : public DualDragModel {
+class RecordingDragModel : public DualDragCourseModel {
 public:
     QStringList actions;
     bool timerSet = true;
@@ -38,7 +38,7 @@ public:
 protected:
     void SetTimeAction(qint32 seq, const QString& text) override {
         actions << QString::number(seq) + u' ' + text;
-        DualDragModel::SetTimeAction(seq, text);
+        DualDragCourseModel::SetTimeAction(seq, text);
     }
     bool TimerSet() const override { return timerSet; }
     bool CommonStart() const override { return commonStart; }
@@ -57,7 +57,7 @@ const TimeType& LastRun(const QString& bib) {
     return FindCompetitor(bib, index) && !Race.Comp[index].Times.isEmpty() ? Race.Comp[index].Times.last() : none;
 }
 
-QStringList Bibs(const DualDragModel& model, int side) {
+QStringList Bibs(const DualDragCourseModel& model, int side) {
     QStringList bibs;
     for (int row = 1; row <= 7; row += 2)
         bibs << model.Lanes[side].OnCourse[row].Bib;
@@ -396,7 +396,7 @@ void TestDualDrag::fiftyFirstForerunnerIsRefusedAndCloseKeepsTheRacers() {
         int slot = 0;
         FindOrAddCompetitor(QStringLiteral("F%1").arg(FreeForerunnerSlot()), slot);
     }
-    QSignalSpy refused(model.get(), &DualDragModel::Refused);
+    QSignalSpy refused(model.get(), &DualDragCourseModel::Refused);
     model->PutOnStartLine(DualLeft, QStringLiteral("FQ"));
     QCOMPARE(refused.size(), 1);
     QCOMPARE(model->Lanes[DualLeft].StartBibKeep, QStringLiteral("FA"));

@@ -13,7 +13,7 @@
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "timerinput/TimerSettings.h"
-#include "timing/XCModel.h"
+#include "timing/XCTimingModel.h"
 
 #include <QTest>
 
@@ -24,12 +24,12 @@ qint32 Ms(const QString& text) {
     return QTime::fromString(text, QStringLiteral("h:mm:ss.zzz")).msecsSinceStartOfDay();
 }
 
-class RecordingXCModel : public XCModel {
+class RecordingXCTimingModel : public XCTimingModel {
 public:
     bool timerSet = true;
     QStringList warnings;
-    RecordingXCModel() {
-        connect(this, &XCModel::Warning, this, [this](const QString& w) { warnings << w; });
+    RecordingXCTimingModel() {
+        connect(this, &XCTimingModel::Warning, this, [this](const QString& w) { warnings << w; });
     }
 
 protected:
@@ -82,7 +82,7 @@ private:
     QStringList NewLog() const;
 
     TestEnv* env = nullptr;
-    RecordingXCModel* model = nullptr;
+    RecordingXCTimingModel* model = nullptr;
     RecordingOutputs* outputs = nullptr;
     SetClock* clock = nullptr;
     int logStart = 0;
@@ -101,7 +101,7 @@ void TestXC::init() {
     TimingOutputs::SetDigitalScoreboards(outputs);
     TimingOutputs::SetDak(outputs);
     TimingOutputs::SetTimerPrinter(outputs);
-    model = new RecordingXCModel;
+    model = new RecordingXCTimingModel;
     model->Show();
     logStart = TimingLogCount;
 }

@@ -115,7 +115,7 @@ void TestDualDragRace::dragRaceFromTheSimulatorToTheRaceFile() {
     announcer->actions()[1]->trigger();
     QVERIFY(!DualCourseAnnouncerForm->isVisible());
     QVERIFY(DualDragCourseForm->windowTitle().startsWith("Dual \"rolling\"Drag Race Timing - "));
-    DualDragModel& model = DualDragCourseForm->Model();
+    DualDragCourseModel& model = DualDragCourseForm->Model();
     QVERIFY(!model.PracticeMode);
     model.PutOnStartLine(DualLeft, "1");
     model.PutOnStartLine(DualRight, "2");

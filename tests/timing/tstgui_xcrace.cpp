@@ -149,7 +149,7 @@ void TestXCRace::xcRaceWithAnIntermediate() {
     script->Clear();
     MainForm->XCTiming1->trigger();
     QVERIFY(XCTimingForm->isVisible());
-    XCModel& model = XCTimingForm->Model();
+    XCTimingModel& model = XCTimingForm->Model();
     QVERIFY(!model.PracticeMode);
     XCTimingForm->SBStopOnIntermediateCheckBox->setChecked(true);
 
@@ -208,7 +208,7 @@ void TestXCRace::canoeSlalomWithPenalties() {
     QVERIFY(RaceHeader.CanoeSlalomCheckBox);
     AddRacers(2);
     MainForm->XCTiming1->trigger();
-    XCModel& model = XCTimingForm->Model();
+    XCTimingModel& model = XCTimingForm->Model();
     QVERIFY(XCTimingForm->CanoeSlalomPanel->isVisible());
     XCTimingForm->StartBibEdit->setText("1");
     QTest::keyClick(XCTimingForm->StartBibEdit, Qt::Key_Return);
@@ -248,7 +248,7 @@ void TestXCRace::differentialRace() {
     AddRacers(4);
     MainForm->DifferentialTiming2->trigger();
     QVERIFY(DifferentialShortForm->isVisible());
-    DifferentialModel& model = DifferentialShortForm->Model();
+    DifferentialShortModel& model = DifferentialShortForm->Model();
     QVERIFY(model.LeftIsRed);
     DifferentialShortForm->Lane[DiffLeft].BibEdit->setFocus();
     QTest::keyClicks(DifferentialShortForm->Lane[DiffLeft].BibEdit, "1");

@@ -75,11 +75,11 @@ XCCustomOutputs& Get();
 void Set(XCCustomOutputs* outputs);
 } // namespace XCCustom
 
-class XCModel : public QObject, public TimingScreen {
+class XCTimingModel : public QObject, public TimingScreen {
     Q_OBJECT
 public:
-    XCModel();
-    ~XCModel() override;
+    XCTimingModel();
+    ~XCTimingModel() override;
 
     // ---- State ----
     XCQueue StartQueue;

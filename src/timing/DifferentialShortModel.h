@@ -38,11 +38,11 @@ struct DiffPair {
     bool operator==(const DiffPair&) const = default;
 };
 
-class DifferentialModel : public QObject, public TimingScreen {
+class DifferentialShortModel : public QObject, public TimingScreen {
     Q_OBJECT
 public:
-    DifferentialModel() : DifferentialModel(true) {}
-    ~DifferentialModel() override;
+    DifferentialShortModel() : DifferentialShortModel(true) {}
+    ~DifferentialShortModel() override;
 
     DiffLane Lanes[2];
     QVector<DiffPair> Pairs; // newest first
@@ -97,7 +97,7 @@ signals:
     void Changed();
 
 protected:
-    explicit DifferentialModel(bool registered);
+    explicit DifferentialShortModel(bool registered);
     virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
                                qint64& microTime);
     virtual void EmptyQueue();

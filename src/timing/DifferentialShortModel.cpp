@@ -1,4 +1,4 @@
-#include "timing/DifferentialModel.h"
+#include "timing/DifferentialShortModel.h"
 
 #include "platform/Clock.h"
 #include "platform/Guard.h"
@@ -29,31 +29,31 @@ const QString LeftDNFText = QStringLiteral("                 DNF");
 const QString RightDNFText = QStringLiteral("      DNF");
 } // namespace
 
-DifferentialModel::DifferentialModel(bool registered) : registered(registered) {
+DifferentialShortModel::DifferentialShortModel(bool registered) : registered(registered) {
     if (registered)
         TimingScreens::Register(this);
 }
 
-DifferentialModel::~DifferentialModel() {
+DifferentialShortModel::~DifferentialShortModel() {
     if (registered)
         TimingScreens::Unregister(this);
 }
 
-bool DifferentialModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                      qint64& microTime) {
+bool DifferentialShortModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                           qint64& microTime) {
     return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
 }
 
-void DifferentialModel::EmptyQueue() {
+void DifferentialShortModel::EmptyQueue() {
     TimeQueueClear();
 }
 
-void DifferentialModel::Log(const QString& line) {
+void DifferentialShortModel::Log(const QString& line) {
     if (!replaying)
         AddToLog(line, true);
 }
 
-bool DifferentialModel::BibOnCourse(const QString& bib) const {
+bool DifferentialShortModel::BibOnCourse(const QString& bib) const {
     if (bib.isEmpty())
         return false;
     for (const DiffLane& l : Lanes)
@@ -62,34 +62,34 @@ bool DifferentialModel::BibOnCourse(const QString& bib) const {
     return false;
 }
 
-QString DifferentialModel::LaneName(int lane) const {
+QString DifferentialShortModel::LaneName(int lane) const {
     const bool red = lane == DiffLeft ? LeftIsRed : !LeftIsRed;
     return (lane == DiffLeft ? QStringLiteral("Left") : QStringLiteral("Right")) +
            (red ? QStringLiteral("/Red") : QStringLiteral("/Blue"));
 }
 
-QString DifferentialModel::LaneText(int lane) const {
+QString DifferentialShortModel::LaneText(int lane) const {
     return (Lanes[lane].BibLabel + u' ' + Lanes[lane].CompLabel).trimmed();
 }
 
-QString DifferentialModel::NextName(const QString& bib) const {
+QString DifferentialShortModel::NextName(const QString& bib) const {
     int slot = 0;
     return !bib.trimmed().isEmpty() && FindCompetitor(bib.trimmed(), slot) ? CompetitorName(Race.Comp[slot])
                                                                            : QString();
 }
 
-bool DifferentialModel::Next1Visible() const {
+bool DifferentialShortModel::Next1Visible() const {
     return !Lanes[0].BibEdit.isEmpty() || !Lanes[1].BibEdit.isEmpty();
 }
 
-bool DifferentialModel::Next2Visible() const {
+bool DifferentialShortModel::Next2Visible() const {
     return !Lanes[0].Next1.isEmpty() || !Lanes[1].Next1.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Life of the screen
 
-void DifferentialModel::Show() {
+void DifferentialShortModel::Show() {
     BusyGuard busy(BusyWorking);
     LeftIsRed = Course1Name() == QStringLiteral("Red");
     // The decided pairs are kept only in the log: they come back from it.
@@ -112,14 +112,14 @@ void DifferentialModel::Show() {
     emit Changed();
 }
 
-void DifferentialModel::Close() {
+void DifferentialShortModel::Close() {
     Polling = false;
     if (registered)
         TimingSave::ScreenClosed();
     emit Changed();
 }
 
-void DifferentialModel::PollTick() {
+void DifferentialShortModel::PollTick() {
     if (BusyWorking)
         return;
     BusyGuard busy(BusyWorking);
@@ -150,7 +150,7 @@ void DifferentialModel::PollTick() {
 // ---------------------------------------------------------------------------------------------------------
 // Finishes, DNF, false finish
 
-void DifferentialModel::Finish(int lane, qint32 t, qint32 p) {
+void DifferentialShortModel::Finish(int lane, qint32 t, qint32 p) {
     DiffLane& me = Lanes[lane];
     DiffLane& other = Lanes[Other(lane)];
     const QString finishLine =
@@ -203,16 +203,16 @@ void DifferentialModel::Finish(int lane, qint32 t, qint32 p) {
     emit Changed();
 }
 
-void DifferentialModel::MicrogateReset(const QString& board) {
+void DifferentialShortModel::MicrogateReset(const QString& board) {
     if (!replaying && MicrogateResetHook)
         MicrogateResetHook(board);
 }
 
-QString DifferentialModel::WinnerText(const QStringList& cells) const {
+QString DifferentialShortModel::WinnerText(const QStringList& cells) const {
     return (cells.value(0) + u' ' + cells.value(1) + u' ' + cells.value(2)).trimmed();
 }
 
-void DifferentialModel::DNF(int lane) {
+void DifferentialShortModel::DNF(int lane) {
     DiffLane& me = Lanes[lane];
     DiffLane& other = Lanes[Other(lane)];
     if (me.STime != -1) {
@@ -236,7 +236,7 @@ void DifferentialModel::DNF(int lane) {
     emit Changed();
 }
 
-void DifferentialModel::FalseFinish(int lane) {
+void DifferentialShortModel::FalseFinish(int lane) {
     DiffLane& me = Lanes[lane];
     if (!me.FalseFinishEnabled)
         return;
@@ -252,7 +252,7 @@ void DifferentialModel::FalseFinish(int lane) {
 // ---------------------------------------------------------------------------------------------------------
 // Pairs
 
-void DifferentialModel::RecordPair() {
+void DifferentialShortModel::RecordPair() {
     DiffPair pair;
     for (int lane : {DiffLeft, DiffRight}) {
         const DiffLane& l = Lanes[lane];
@@ -275,7 +275,7 @@ void DifferentialModel::RecordPair() {
         PauseTime = 1;
 }
 
-void DifferentialModel::ResetPairState() {
+void DifferentialShortModel::ResetPairState() {
     for (DiffLane& l : Lanes) {
         l.BibEdit.clear();
         l.FalseFinishEnabled = false;
@@ -286,7 +286,7 @@ void DifferentialModel::ResetPairState() {
     }
 }
 
-void DifferentialModel::ClearPairDisplay() {
+void DifferentialShortModel::ClearPairDisplay() {
     for (int lane : {DiffLeft, DiffRight}) {
         DiffLane& l = Lanes[lane];
         l.BibLabel.clear();
@@ -300,7 +300,7 @@ void DifferentialModel::ClearPairDisplay() {
     PauseTime = 0;
 }
 
-void DifferentialModel::ConfirmBib(int lane) {
+void DifferentialShortModel::ConfirmBib(int lane) {
     DiffLane& l = Lanes[lane];
     const QString bib = l.BibEdit.trimmed();
     if (bib.isEmpty()) {
@@ -318,7 +318,7 @@ void DifferentialModel::ConfirmBib(int lane) {
     emit Changed();
 }
 
-void DifferentialModel::ClearDakTime() {
+void DifferentialShortModel::ClearDakTime() {
     for (DiffLane& l : Lanes) {
         l.TimeLabel.clear();
         l.DakLabel.clear();
@@ -326,7 +326,7 @@ void DifferentialModel::ClearDakTime() {
     emit Changed();
 }
 
-QString DifferentialModel::DakText() const {
+QString DifferentialShortModel::DakText() const {
     const DiffLane& a = Lanes[0];
     const DiffLane& b = Lanes[1];
     return PadRight(a.BibLabel, 5) + PadRight(a.CompLabel, 20) + PadRight(a.TimeLabel.trimmed(), 15) +
@@ -334,7 +334,7 @@ QString DifferentialModel::DakText() const {
            PadRight(a.DakLabel, 10) + PadRight(b.DakLabel, 10);
 }
 
-void DifferentialModel::DakTick() {
+void DifferentialShortModel::DakTick() {
     if (DakSend)
         TimingOutputs::Dak().SendToDak(5, DakText());
 }
@@ -342,10 +342,10 @@ void DifferentialModel::DakTick() {
 // ---------------------------------------------------------------------------------------------------------
 // The decided pairs from the log
 
-QVector<DiffPair> DifferentialModel::PairsFromLog(const QStringList& lines, bool leftIsRed) {
+QVector<DiffPair> DifferentialShortModel::PairsFromLog(const QStringList& lines, bool leftIsRed) {
     static const QRegularExpression laneLine(
         QStringLiteral("^(Left|Right)/(Red|Blue) (?:\\((.*)\\) (Finish|DNF)(?: +(\\S+))?|(Undo DNF|False Finish))$"));
-    DifferentialModel replay(false);
+    DifferentialShortModel replay(false);
     replay.replaying = true;
     replay.LeftIsRed = leftIsRed;
     for (const QString& line : lines) {

@@ -1,4 +1,4 @@
-#include "timing/DualDragModel.h"
+#include "timing/DualDragCourseModel.h"
 
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -50,49 +50,49 @@ QString Speed(const TimeType& run, int trap) {
 }
 } // namespace
 
-DualDragModel::DualDragModel() {
+DualDragCourseModel::DualDragCourseModel() {
     TimingScreens::Register(this);
 }
 
-DualDragModel::~DualDragModel() {
+DualDragCourseModel::~DualDragCourseModel() {
     TimingScreens::Unregister(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
 
-bool DualDragModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                  qint64& microTime) {
+bool DualDragCourseModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                        qint64& microTime) {
     return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
 }
 
-void DualDragModel::SetTimeAction(qint32 seq, const QString& text) {
+void DualDragCourseModel::SetTimeAction(qint32 seq, const QString& text) {
     Recorder().SetTimeAction(seq, text);
 }
 
-void DualDragModel::EmptyQueue() {
+void DualDragCourseModel::EmptyQueue() {
     TimeQueueClear();
 }
 
-bool DualDragModel::TimerSet() const {
+bool DualDragCourseModel::TimerSet() const {
     return Recorder().TimerSet();
 }
 
-bool DualDragModel::CommonStart() const {
+bool DualDragCourseModel::CommonStart() const {
     return Recorder().CommonStart;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Helpers
 
-CompType* DualDragModel::Competitor(const QString& bib, int* index) const {
+CompType* DualDragCourseModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
 // Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
 // removes the forerunners, would then take a racer with it: it is refused with a message, as is a racer beyond
 // the list's end.
-CompType* DualDragModel::FindOrAdd(const QString& bib, int* index) {
+CompType* DualDragCourseModel::FindOrAdd(const QString& bib, int* index) {
     if (bib.isEmpty())
         return nullptr;
     if (CompType* comp = Competitor(bib, index))
@@ -114,18 +114,18 @@ CompType* DualDragModel::FindOrAdd(const QString& bib, int* index) {
     return &Race.Comp[slot];
 }
 
-qint64 DualDragModel::MonoFromSystemStart(qint32 systemStart) const {
+qint64 DualDragCourseModel::MonoFromSystemStart(qint32 systemStart) const {
     qint32 elapsed = NowMS() - systemStart;
     if (elapsed < 0)
         elapsed += DayMS; // the start was before midnight
     return ClockMonotonicMS() - elapsed;
 }
 
-QString DualDragModel::CourseName(int side) const {
+QString DualDragCourseModel::CourseName(int side) const {
     return side == DualLeft ? Course1Name() : RaceHeader.Course2Edit;
 }
 
-int DualDragModel::RowOfBib(int side, const QString& bib) const {
+int DualDragCourseModel::RowOfBib(int side, const QString& bib) const {
     if (bib.isEmpty())
         return 0;
     for (int row : RowsBottomUp)
@@ -134,28 +134,28 @@ int DualDragModel::RowOfBib(int side, const QString& bib) const {
     return 0;
 }
 
-bool DualDragModel::BibOnCourse(const QString& bib) const {
+bool DualDragCourseModel::BibOnCourse(const QString& bib) const {
     return RowOfBib(DualLeft, bib) != 0 || RowOfBib(DualRight, bib) != 0;
 }
 
-int DualDragModel::OnCourseCount(int side) const {
+int DualDragCourseModel::OnCourseCount(int side) const {
     int n = 0;
     for (int row : RowsBottomUp)
         n += RowOccupied(side, row) ? 1 : 0;
     return n;
 }
 
-QString DualDragModel::FinishedBib(int side, int row) const {
+QString DualDragCourseModel::FinishedBib(int side, int row) const {
     const QStringList& list = Lanes[side].Finished;
     return row >= 1 && row <= list.size() ? list[row - 1] : QString();
 }
 
-qint64 DualDragModel::RunningSeconds(int side, int row) const {
+qint64 DualDragCourseModel::RunningSeconds(int side, int row) const {
     const DualOnCourseRow& r = Lanes[side].OnCourse[row];
     return r.Bib.isEmpty() ? 0 : (ClockMonotonicMS() - r.MonoStart) / 1000;
 }
 
-QList<OnCourseRow> DualDragModel::OnCourseRows() const {
+QList<OnCourseRow> DualDragCourseModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
     for (int row : RowsBottomUp)
         for (int side : {DualLeft, DualRight})
@@ -168,7 +168,7 @@ QList<OnCourseRow> DualDragModel::OnCourseRows() const {
 // ---------------------------------------------------------------------------------------------------------
 // List operations
 
-void DualDragModel::AddToOnCourse(int side, const QString& bib, qint64 monoStart) {
+void DualDragCourseModel::AddToOnCourse(int side, const QString& bib, qint64 monoStart) {
     for (int row : RowsBottomUp) {
         if (!RowOccupied(side, row)) {
             Lanes[side].OnCourse[row] = DualOnCourseRow{bib, monoStart};
@@ -177,7 +177,7 @@ void DualDragModel::AddToOnCourse(int side, const QString& bib, qint64 monoStart
     }
 }
 
-void DualDragModel::RemoveFromOnCourse(int side, const QString& bib) {
+void DualDragCourseModel::RemoveFromOnCourse(int side, const QString& bib) {
     const int found = RowOfBib(side, bib);
     if (found == 0)
         return;
@@ -187,14 +187,14 @@ void DualDragModel::RemoveFromOnCourse(int side, const QString& bib) {
     rows[1] = DualOnCourseRow{};
 }
 
-void DualDragModel::InsertFinished(int side, const QString& bib) {
+void DualDragCourseModel::InsertFinished(int side, const QString& bib) {
     QStringList& list = Lanes[side].Finished;
     list.prepend(bib);
     while (list.size() > DualFinishedMax)
         list.removeLast();
 }
 
-void DualDragModel::RemoveFromFinished(int side, const QString& bib) {
+void DualDragCourseModel::RemoveFromFinished(int side, const QString& bib) {
     QStringList& list = Lanes[side].Finished;
     for (int i = 0; i < list.size(); ++i) {
         if (list[i].compare(bib, Qt::CaseInsensitive) == 0) {
@@ -208,7 +208,7 @@ void DualDragModel::RemoveFromFinished(int side, const QString& bib) {
         TimingOutputs::DigitalScoreboards().RightRemoveFromQueue(bib);
 }
 
-void DualDragModel::AddToTrash(int side, const QString& bib) {
+void DualDragCourseModel::AddToTrash(int side, const QString& bib) {
     CompType* comp = Competitor(bib);
     if (!comp)
         return;
@@ -219,7 +219,7 @@ void DualDragModel::AddToTrash(int side, const QString& bib) {
     MarkCompetitorChanged(*comp);
 }
 
-void DualDragModel::RemoveFromTrash(int side, const QString& bib) {
+void DualDragCourseModel::RemoveFromTrash(int side, const QString& bib) {
     for (int i = 0; i < Trash.size(); ++i) {
         if (Trash[i].Side == LaneCode(side) && Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
             Trash.remove(i);
@@ -231,7 +231,7 @@ void DualDragModel::RemoveFromTrash(int side, const QString& bib) {
 // ---------------------------------------------------------------------------------------------------------
 // Life of the screen
 
-void DualDragModel::Show() {
+void DualDragCourseModel::Show() {
     {
         BusyGuard busy(BusyWorking);
         for (int side : {DualLeft, DualRight})
@@ -267,13 +267,13 @@ void DualDragModel::Show() {
     emit Changed();
 }
 
-bool DualDragModel::CanClose() const {
+bool DualDragCourseModel::CanClose() const {
     return !(Polling && (RowOccupied(DualLeft, 7) || RowOccupied(DualRight, 7)));
 }
 
 // The forerunners (FA, FB and those the start lines took) leave the race: from the last slot down to the first
 // forerunner slot, never into the racers.
-void DualDragModel::Close() {
+void DualDragCourseModel::Close() {
     Polling = false;
     for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
         CompType& comp = Race.Comp[slot];
@@ -286,7 +286,7 @@ void DualDragModel::Close() {
     emit Changed();
 }
 
-void DualDragModel::PollTick() {
+void DualDragCourseModel::PollTick() {
     if (BusyWorking)
         return;
     BusyGuard busy(BusyWorking);
@@ -315,14 +315,14 @@ void DualDragModel::PollTick() {
     emit Changed();
 }
 
-void DualDragModel::SecondTick() {
+void DualDragCourseModel::SecondTick() {
     for (UndoListType* list : {&LeftFalseStartUndo, &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
         UndoListTick(*list);
     Guarded(Unit, __LINE__, [this] { WritePairResult(); });
 }
 
 // Decided once a tick, never while a row is drawn.
-void DualDragModel::CheckMaximumTimes() {
+void DualDragCourseModel::CheckMaximumTimes() {
     if (MaximumTime <= 0)
         return;
     for (int side : {DualLeft, DualRight}) {
@@ -338,7 +338,7 @@ void DualDragModel::CheckMaximumTimes() {
 // ---------------------------------------------------------------------------------------------------------
 // Impulses
 
-void DualDragModel::LaneStart(int side, qint32 seq, qint32 timeMs, qint32 pcTimeMs, qint64 microTime) {
+void DualDragCourseModel::LaneStart(int side, qint32 seq, qint32 timeMs, qint32 pcTimeMs, qint64 microTime) {
     DualSide& s = Lanes[side];
     if (RowOccupied(side, 1))
         return; // four on course: no room
@@ -372,7 +372,7 @@ void DualDragModel::LaneStart(int side, qint32 seq, qint32 timeMs, qint32 pcTime
         TrapEnd(side, 1, hold);
 }
 
-void DualDragModel::LaneFinish(int side, qint32 seq, qint32 timeMs, qint64 microTime) {
+void DualDragCourseModel::LaneFinish(int side, qint32 seq, qint32 timeMs, qint64 microTime) {
     DualSide& s = Lanes[side];
     if (!RowOccupied(side, 7))
         return;
@@ -418,7 +418,7 @@ void DualDragModel::LaneFinish(int side, qint32 seq, qint32 timeMs, qint64 micro
 
 // Net times are booked on the left lane from 1; such a run has no end of trap 1, so it has no E.T. and no speeds,
 // and it is shown that way.
-void DualDragModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
+void DualDragCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     const QString bib = QString::number(bibNumber);
     CompType* comp = FindOrAdd(bib);
     if (!comp)
@@ -439,7 +439,7 @@ void DualDragModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     MarkCompetitorChanged(*comp);
 }
 
-void DualDragModel::TrapStart(int side, int trap, qint64 microTime) {
+void DualDragCourseModel::TrapStart(int side, int trap, qint64 microTime) {
     if (trap <= 1 || trap > 3)
         return; // the start of trap 1 is the lane's start
     Guarded(Unit, __LINE__, [&] {
@@ -469,13 +469,13 @@ void DualDragModel::TrapStart(int side, int trap, qint64 microTime) {
     });
 }
 
-void DualDragModel::StartSpeedToBoard(int side, const QString& bib, const TimeType& run) {
+void DualDragCourseModel::StartSpeedToBoard(int side, const QString& bib, const TimeType& run) {
     const int board = Course(side);
     TimingOutputs::Scoreboards().ResultToScoreboard(board, bib, 0, BoardSpeed(SpeedTrapSpeed(run, 1)), board, false);
     TimingOutputs::Scoreboards().SBDataSpeedNumForDragRacing(board, 1);
 }
 
-void DualDragModel::TrapEnd(int side, int trap, qint64 microTime) {
+void DualDragCourseModel::TrapEnd(int side, int trap, qint64 microTime) {
     if (trap != 1)
         return;
     Guarded(Unit, __LINE__, [&] {
@@ -506,7 +506,7 @@ void DualDragModel::TrapEnd(int side, int trap, qint64 microTime) {
     });
 }
 
-void DualDragModel::PracticeStart(int side) {
+void DualDragCourseModel::PracticeStart(int side) {
     if (!PracticeMode)
         return;
     const qint32 now = NowMS();
@@ -514,7 +514,7 @@ void DualDragModel::PracticeStart(int side) {
     emit Changed();
 }
 
-void DualDragModel::PracticeFinish(int side) {
+void DualDragCourseModel::PracticeFinish(int side) {
     if (!PracticeMode)
         return;
     Guarded(Unit, __LINE__, [&] { LaneFinish(side, 0, NowMS() / 1000 * 1000, 0); });
@@ -525,12 +525,12 @@ void DualDragModel::PracticeFinish(int side) {
 // Operator actions
 
 // As if typed and confirmed: a bib that cannot be taken leaves the start line as it was.
-void DualDragModel::PutOnStartLine(int side, const QString& bib) {
+void DualDragCourseModel::PutOnStartLine(int side, const QString& bib) {
     Lanes[side].StartCell = bib;
     StartLineCheck(side);
 }
 
-void DualDragModel::StartLineCheck(int side) {
+void DualDragCourseModel::StartLineCheck(int side) {
     BusyGuard busy(BusyWorking);
     DualSide& s = Lanes[side];
     const QString typed = s.StartCell.trimmed().toUpper();
@@ -540,7 +540,7 @@ void DualDragModel::StartLineCheck(int side) {
     emit Changed();
 }
 
-void DualDragModel::SetLaneDNF(int side, const QString& bib) {
+void DualDragCourseModel::SetLaneDNF(int side, const QString& bib) {
     AddToTrash(side, bib);
     RemoveFromOnCourse(side, bib);
     RemoveFromFinished(side, bib);
@@ -552,7 +552,7 @@ void DualDragModel::SetLaneDNF(int side, const QString& bib) {
     }
 }
 
-void DualDragModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+void DualDragCourseModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
     const QString bib = clicked.trimmed();
     const int side = SideOfGrid(gridCode);
     DualSide& s = Lanes[side];
@@ -642,7 +642,7 @@ void DualDragModel::CompMenuAction(int code, int gridCode, int row, const QStrin
     emit Changed();
 }
 
-void DualDragModel::FalseStart(int side) {
+void DualDragCourseModel::FalseStart(int side) {
     if (BusyWorking || !RowOccupied(side, 7))
         return;
     BusyGuard busy(BusyWorking);
@@ -669,7 +669,7 @@ void DualDragModel::FalseStart(int side) {
 }
 
 // The start again for the car at the start line, with the removed start time (no µs time: no E.T. then).
-void DualDragModel::UndoFalseStart(int side) {
+void DualDragCourseModel::UndoFalseStart(int side) {
     UndoListType& list = side == DualLeft ? LeftFalseStartUndo : RightFalseStartUndo;
     if (list.Count < 1 || RowOccupied(side, 1))
         return;
@@ -681,7 +681,7 @@ void DualDragModel::UndoFalseStart(int side) {
 }
 
 // The latest finisher goes back on course as the oldest car; with four on course there is no room.
-void DualDragModel::FalseFinish(int side) {
+void DualDragCourseModel::FalseFinish(int side) {
     if (BusyWorking || FinishedBib(side, 1).isEmpty() || RowOccupied(side, 1))
         return;
     BusyGuard busy(BusyWorking);
@@ -706,7 +706,7 @@ void DualDragModel::FalseFinish(int side) {
     emit Changed();
 }
 
-void DualDragModel::UndoFalseFinish(int side) {
+void DualDragCourseModel::UndoFalseFinish(int side) {
     UndoListType& list = side == DualLeft ? LeftFalseFinishUndo : RightFalseFinishUndo;
     if (list.Count < 1)
         return;
@@ -721,13 +721,13 @@ void DualDragModel::UndoFalseFinish(int side) {
     emit Changed();
 }
 
-bool DualDragModel::CanUndoDNF(int row) const {
+bool DualDragCourseModel::CanUndoDNF(int row) const {
     if (BusyWorking || row < 1 || row > Trash.size() || Trash[row - 1].Bib.isEmpty())
         return false;
     return !RowOccupied(Trash[row - 1].Side == QStringLiteral("R") ? DualRight : DualLeft, 1);
 }
 
-void DualDragModel::UndoDNF(int row) {
+void DualDragCourseModel::UndoDNF(int row) {
     if (!CanUndoDNF(row))
         return;
     BusyGuard busy(BusyWorking);
@@ -767,7 +767,7 @@ void DualDragModel::UndoDNF(int row) {
 // ---------------------------------------------------------------------------------------------------------
 // The pair result in the timing log
 
-QStringList DualDragModel::LaneBlock(int side) const {
+QStringList DualDragCourseModel::LaneBlock(int side) const {
     const QString bib = FinishedBib(side, 1);
     const CompType* comp = Competitor(bib);
     if (!comp || comp->Times.isEmpty())
@@ -789,7 +789,7 @@ QStringList DualDragModel::LaneBlock(int side) const {
 }
 
 // Written when both lanes have finished, or 4 s after a lane finished alone.
-void DualDragModel::WritePairResult() {
+void DualDragCourseModel::WritePairResult() {
     const qint32 now = NowMS();
     const qint32 left = FinishStamp[DualLeft];
     const qint32 right = FinishStamp[DualRight];
@@ -859,12 +859,12 @@ void DualDragModel::WritePairResult() {
 // ---------------------------------------------------------------------------------------------------------
 // Row texts (drawing reads only: it adds no competitor and marks none changed)
 
-QStringList DualDragModel::Headings() {
+QStringList DualDragCourseModel::Headings() {
     return {QStringLiteral("Number"),      QStringLiteral("Driver"), QStringLiteral("Class"),
             QStringLiteral("Start Speed"), QStringLiteral("Time"),   QStringLiteral("Finish Speed")};
 }
 
-QStringList DualDragModel::RowCells(DualList list, const QString& bib) const {
+QStringList DualDragCourseModel::RowCells(DualList list, const QString& bib) const {
     QStringList cells(6);
     if (bib.isEmpty())
         return cells;
@@ -886,7 +886,7 @@ QStringList DualDragModel::RowCells(DualList list, const QString& bib) const {
     return cells;
 }
 
-QStringList DualDragModel::OnCourseCells(int side, int row) const {
+QStringList DualDragCourseModel::OnCourseCells(int side, int row) const {
     const QString bib = Lanes[side].OnCourse[row].Bib;
     QStringList cells = RowCells(DualList::OnCourse, bib);
     const CompType* comp = Competitor(bib);
@@ -902,12 +902,12 @@ QStringList DualDragModel::OnCourseCells(int side, int row) const {
     return cells;
 }
 
-QString DualDragModel::MinimumTimeLabel() const {
+QString DualDragCourseModel::MinimumTimeLabel() const {
     return MinimumTime == 0 ? QStringLiteral("Minimum Time:  none")
                             : QStringLiteral("Minimum Time   ") + MT(MinimumTime, 5, 0) + QStringLiteral(".00");
 }
 
-QString DualDragModel::MaximumTimeLabel() const {
+QString DualDragCourseModel::MaximumTimeLabel() const {
     return MaximumTime == 0 ? QStringLiteral("Maximum Time:  none")
                             : QStringLiteral("Maximum Time   ") + MT(MaximumTime, 5, 0) + QStringLiteral(".00");
 }

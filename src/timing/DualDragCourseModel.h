@@ -13,11 +13,11 @@
 #include "timing/CompetitorCache.h"
 #include "timing/DualCourseModel.h"
 
-class DualDragModel : public QObject, public TimingScreen {
+class DualDragCourseModel : public QObject, public TimingScreen {
     Q_OBJECT
 public:
-    DualDragModel();
-    ~DualDragModel() override;
+    DualDragCourseModel();
+    ~DualDragCourseModel() override;
 
     // ---- State ----
     OneBased<DualSide, 2, 0> Lanes;     // DualLeft, DualRight

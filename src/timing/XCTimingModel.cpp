@@ -1,4 +1,4 @@
-#include "timing/XCModel.h"
+#include "timing/XCTimingModel.h"
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -36,47 +36,47 @@ void XCCustom::Set(XCCustomOutputs* outputs) {
     customOutputs = outputs;
 }
 
-XCModel::XCModel() {
+XCTimingModel::XCTimingModel() {
     TimingScreens::Register(this);
 }
 
-XCModel::~XCModel() {
+XCTimingModel::~XCTimingModel() {
     TimingScreens::Unregister(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
 
-bool XCModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                            qint64& microTime) {
+bool XCTimingModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                  qint64& microTime) {
     return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
 }
 
-void XCModel::EmptyQueue() {
+void XCTimingModel::EmptyQueue() {
     TimeQueueClear();
 }
 
-bool XCModel::TimerSet() const {
+bool XCTimingModel::TimerSet() const {
     return Recorder().TimerSet();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Helpers
 
-void XCModel::Log(const QString& line) {
+void XCTimingModel::Log(const QString& line) {
     AddToLog(line, true);
 }
 
-void XCModel::Print(const QString& line) {
+void XCTimingModel::Print(const QString& line) {
     if (TimingOutputs::TimerPrinter().IsAPrintingTimer())
         TimingOutputs::TimerPrinter().SendToPrinter(line);
 }
 
-CompType* XCModel::Competitor(const QString& bib, int* index) const {
+CompType* XCTimingModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
-CompType* XCModel::FindOrAdd(const QString& bib, int* index) {
+CompType* XCTimingModel::FindOrAdd(const QString& bib, int* index) {
     if (bib.isEmpty())
         return nullptr;
     if (CompType* comp = Competitor(bib, index))
@@ -90,31 +90,31 @@ CompType* XCModel::FindOrAdd(const QString& bib, int* index) {
     return &Race.Comp[slot];
 }
 
-TimeType& XCModel::Run(CompType& comp) {
+TimeType& XCTimingModel::Run(CompType& comp) {
     while (TimeEntryCount(comp) < RunNumber)
         AddTimeEntry(comp);
     return comp.Times[RunNumber - 1];
 }
 
-const TimeType* XCModel::RunOf(const CompType& comp) const {
+const TimeType* XCTimingModel::RunOf(const CompType& comp) const {
     return RunNumber >= 1 && comp.Times.size() >= RunNumber ? &comp.Times[RunNumber - 1] : nullptr;
 }
 
-bool XCModel::CanoeSlalom() const {
+bool XCTimingModel::CanoeSlalom() const {
     return RaceHeader.CanoeSlalomCheckBox;
 }
 
-int XCModel::NumIntermediates(const CompType& comp) const {
+int XCTimingModel::NumIntermediates(const CompType& comp) const {
     if (comp.NumIntermediates >= 1)
         return qMin(comp.NumIntermediates, 10);
     return qBound(0, RaceHeader.IntermediatesComboBox, 10);
 }
 
-QString XCModel::XCTimeText(qint32 ms, int width, int decimals) const {
+QString XCTimingModel::XCTimeText(qint32 ms, int width, int decimals) const {
     return CanoeSlalom() ? SecondsTimeText(ms, width, decimals) : MSToTimeText(ms, width, decimals);
 }
 
-qint64 XCModel::ResultsKey() const {
+qint64 XCTimingModel::ResultsKey() const {
     const RaceHeaderType& h = RaceHeader;
     const size_t options = qHashMulti(0, h.RaceTypeRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
                                       h.DistanceUsed, Race.NumComps, RunNumber);
@@ -122,7 +122,7 @@ qint64 XCModel::ResultsKey() const {
 }
 
 // The place of the competitor in the ranking run, from one sort of the list per change of the results.
-int XCModel::Rank(int slot) const {
+int XCTimingModel::Rank(int slot) const {
     if (rankCacheKey != ResultsKey() || rankCache.size() != Race.NumComps) {
         rankCache = CompetitorRanks(RunNumber == 1 ? 1 : FinalRun);
         rankCacheKey = ResultsKey();
@@ -131,7 +131,7 @@ int XCModel::Rank(int slot) const {
                                                  : CompetitorRank(Race.Comp[slot], slot, RunNumber);
 }
 
-bool XCModel::BibOnCourse(const QString& bib) const {
+bool XCTimingModel::BibOnCourse(const QString& bib) const {
     if (bib.isEmpty())
         return false;
     for (const XCQueueEntry& e : FinishQueue.Entries)
@@ -140,7 +140,7 @@ bool XCModel::BibOnCourse(const QString& bib) const {
     return false;
 }
 
-QList<OnCourseRow> XCModel::OnCourseRows() const {
+QList<OnCourseRow> XCTimingModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
     if (FinishQueue.State == XCQueueState::Bibs)
         for (const XCQueueEntry& e : FinishQueue.Entries)
@@ -151,7 +151,7 @@ QList<OnCourseRow> XCModel::OnCourseRows() const {
 // ---------------------------------------------------------------------------------------------------------
 // Life of the screen
 
-void XCModel::Show() {
+void XCTimingModel::Show() {
     BusyGuard busy(BusyWorking);
     PracticeMode = !TimerSet();
     StartQueue = XCQueue{};
@@ -178,7 +178,7 @@ void XCModel::Show() {
     emit Changed();
 }
 
-QString XCModel::CloseQuestion() const {
+QString XCTimingModel::CloseQuestion() const {
     if (StartQueue.Empty() && FinishQueue.Empty())
         return QString();
     QString text = QStringLiteral("Data may be lost!\r\r");
@@ -189,7 +189,7 @@ QString XCModel::CloseQuestion() const {
     return text + QStringLiteral("\r\rAre you sure you want to close?");
 }
 
-void XCModel::Close() {
+void XCTimingModel::Close() {
     StartQueue = XCQueue{};
     FinishQueue = XCQueue{};
     Polling = false;
@@ -197,7 +197,7 @@ void XCModel::Close() {
     emit Changed();
 }
 
-void XCModel::PollTick() {
+void XCTimingModel::PollTick() {
     if (BusyWorking)
         return;
     BusyGuard busy(BusyWorking);
@@ -224,24 +224,24 @@ void XCModel::PollTick() {
 // ---------------------------------------------------------------------------------------------------------
 // Queues
 
-void XCModel::AddTime(XCQueue& q, qint32 timeMs) {
+void XCTimingModel::AddTime(XCQueue& q, qint32 timeMs) {
     q.Entries.prepend(XCQueueEntry{QString(), timeMs, QString()});
     q.State = XCQueueState::Times;
 }
 
-void XCModel::AddBibAtTop(XCQueue& q, const QString& bib) {
+void XCTimingModel::AddBibAtTop(XCQueue& q, const QString& bib) {
     q.Entries.prepend(XCQueueEntry{bib, 0, QString()});
     q.State = XCQueueState::Bibs;
 }
 
-void XCModel::DropHead(XCQueue& q) {
+void XCTimingModel::DropHead(XCQueue& q) {
     if (!q.Entries.isEmpty())
         q.Entries.removeLast();
     if (q.Entries.isEmpty())
         q.State = XCQueueState::Empty;
 }
 
-bool XCModel::BibWaiting(const XCQueue& q, const QString& bib) const {
+bool XCTimingModel::BibWaiting(const XCQueue& q, const QString& bib) const {
     if (q.State != XCQueueState::Bibs)
         return false;
     for (const XCQueueEntry& e : q.Entries)
@@ -250,13 +250,13 @@ bool XCModel::BibWaiting(const XCQueue& q, const QString& bib) const {
     return false;
 }
 
-QString XCModel::FinishHeadBib() const {
+QString XCTimingModel::FinishHeadBib() const {
     if (FinishQueue.State != XCQueueState::Bibs || FinishQueue.Empty())
         return QString();
     return FinishQueue.Entries.back().Bib;
 }
 
-void XCModel::StartReceived(bool logIt, qint32 timeMs, const QString& bib) {
+void XCTimingModel::StartReceived(bool logIt, qint32 timeMs, const QString& bib) {
     LastStartTime = timeMs;
     if (logIt)
         Log(QStringLiteral("Start received  ") + MT(timeMs));
@@ -273,7 +273,7 @@ void XCModel::StartReceived(bool logIt, qint32 timeMs, const QString& bib) {
     emit Changed();
 }
 
-void XCModel::FinishReceived(bool logIt, qint32 timeMs) {
+void XCTimingModel::FinishReceived(bool logIt, qint32 timeMs) {
     LastFinishTime = timeMs;
     if (logIt)
         Log(QStringLiteral("Finish received  ") + MT(timeMs));
@@ -294,21 +294,21 @@ void XCModel::FinishReceived(bool logIt, qint32 timeMs) {
 
 // An elapsed-time timer gives net times, which this screen cannot pair with a bib: the time is kept in the log
 // so that the operator can enter it by hand.
-void XCModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
+void XCTimingModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
     const QString time = timeMs == -1 ? QStringLiteral("DNF") : TrimText(MSToTimeText(timeMs, 12, 3));
     Log(QStringLiteral("**** Net time ") + time + QStringLiteral(" for bib ") + QString::number(bibNumber) +
         QStringLiteral(" received and not assigned (enter it by hand)"));
 }
 
-void XCModel::PracticeStart() {
+void XCTimingModel::PracticeStart() {
     StartReceived(false, NowMS() / 1000 * 1000);
 }
 
-void XCModel::PracticeFinish() {
+void XCTimingModel::PracticeFinish() {
     FinishReceived(false, NowMS() / 1000 * 1000);
 }
 
-void XCModel::AddToStartQueue(const QString& text) {
+void XCTimingModel::AddToStartQueue(const QString& text) {
     const QString bib = text.trimmed();
     if (bib.isEmpty() || bib == QStringLiteral("0"))
         return;
@@ -327,7 +327,7 @@ void XCModel::AddToStartQueue(const QString& text) {
     emit Changed();
 }
 
-void XCModel::AddToFinishQueue(const QString& text) {
+void XCTimingModel::AddToFinishQueue(const QString& text) {
     const QString bib = text.trimmed();
     if (!Competitor(bib))
         return;
@@ -345,7 +345,7 @@ void XCModel::AddToFinishQueue(const QString& text) {
     emit Changed();
 }
 
-bool XCModel::StartBibEntered(const QString& text) {
+bool XCTimingModel::StartBibEntered(const QString& text) {
     const QString bib = text.trimmed();
     if (bib.isEmpty() || bib == QStringLiteral("0") || !FindOrAdd(bib))
         return false;
@@ -353,7 +353,7 @@ bool XCModel::StartBibEntered(const QString& text) {
     return true;
 }
 
-bool XCModel::FinishBibEntered(const QString& text) {
+bool XCTimingModel::FinishBibEntered(const QString& text) {
     const QString bib = text.trimmed();
     if (bib.isEmpty() || !FindOrAdd(bib))
         return false;
@@ -361,7 +361,7 @@ bool XCModel::FinishBibEntered(const QString& text) {
     return true;
 }
 
-void XCModel::RemoveStartQueueRow(bool top) {
+void XCTimingModel::RemoveStartQueueRow(bool top) {
     if (StartQueue.Empty())
         return;
     if (top)
@@ -373,7 +373,7 @@ void XCModel::RemoveStartQueueRow(bool top) {
     emit Changed();
 }
 
-void XCModel::RemoveFinishQueueRow(bool top) {
+void XCTimingModel::RemoveFinishQueueRow(bool top) {
     if (FinishQueue.Empty())
         return;
     if (top)
@@ -386,7 +386,7 @@ void XCModel::RemoveFinishQueueRow(bool top) {
     emit Changed();
 }
 
-void XCModel::InsertBottom(XCQueue& q, const QString& text) {
+void XCTimingModel::InsertBottom(XCQueue& q, const QString& text) {
     const QString bib = text.trimmed();
     if (bib.isEmpty() || q.State != XCQueueState::Bibs)
         return;
@@ -397,18 +397,18 @@ void XCModel::InsertBottom(XCQueue& q, const QString& text) {
     q.Entries.append(XCQueueEntry{bib, 0, QString()});
 }
 
-void XCModel::StartInsertBottom(const QString& bib) {
+void XCTimingModel::StartInsertBottom(const QString& bib) {
     InsertBottom(StartQueue, bib);
     emit Changed();
 }
 
-void XCModel::FinishInsertBottom(const QString& bib) {
+void XCTimingModel::FinishInsertBottom(const QString& bib) {
     InsertBottom(FinishQueue, bib);
     RunningTimeToScoreboard();
     emit Changed();
 }
 
-void XCModel::LoadAllStarts() {
+void XCTimingModel::LoadAllStarts() {
     for (int slot = 1; slot <= Race.NumComps; ++slot) {
         const CompType& comp = Race.Comp[slot];
         const TimeType* run = RunOf(comp);
@@ -417,7 +417,7 @@ void XCModel::LoadAllStarts() {
     }
 }
 
-void XCModel::StartDup(bool plusTenth) {
+void XCTimingModel::StartDup(bool plusTenth) {
     if (plusTenth) {
         LastStartTime += 100;
         Log(QStringLiteral("Duplicate start +0.1  ") + MT(LastStartTime));
@@ -427,7 +427,7 @@ void XCModel::StartDup(bool plusTenth) {
     StartReceived(false, LastStartTime);
 }
 
-void XCModel::FinishDup(bool plusTenth) {
+void XCTimingModel::FinishDup(bool plusTenth) {
     if (plusTenth)
         LastFinishTime += 100;
     Log(QStringLiteral("Duplicate finish ") + MT(LastFinishTime));
@@ -437,7 +437,7 @@ void XCModel::FinishDup(bool plusTenth) {
 // ---------------------------------------------------------------------------------------------------------
 // Assignments
 
-void XCModel::AssignStart(qint32 timeMs, const QString& text) {
+void XCTimingModel::AssignStart(qint32 timeMs, const QString& text) {
     const QString bib = text.trimmed();
     if (bib.isEmpty() || bib == QStringLiteral("0"))
         return;
@@ -461,14 +461,14 @@ void XCModel::AssignStart(qint32 timeMs, const QString& text) {
     emit RunStarted(bib);
 }
 
-void XCModel::PushFinishDone(const QString& bib) {
+void XCTimingModel::PushFinishDone(const QString& bib) {
     FinishDone.prepend(XCRow{bib});
     if (FinishDone.size() > XCDoneRows)
         FinishDone.removeLast();
     RefreshFinishDoneGrid();
 }
 
-bool XCModel::AssignFinish(qint32 timeMs, const QString& text) {
+bool XCTimingModel::AssignFinish(qint32 timeMs, const QString& text) {
     const QString bib = text.trimmed();
     int slot = 0;
     CompType* comp = Competitor(bib, &slot);
@@ -534,7 +534,7 @@ bool XCModel::AssignFinish(qint32 timeMs, const QString& text) {
 // ---------------------------------------------------------------------------------------------------------
 // Undo and false start / finish
 
-void XCModel::Undo(bool start, bool fromFalse) {
+void XCTimingModel::Undo(bool start, bool fromFalse) {
     XCQueue& q = start ? StartQueue : FinishQueue;
     const QString bib = start ? (StartDone.isEmpty() ? QString() : StartDone.first().Bib)
                               : (FinishDone.isEmpty() ? QString() : FinishDone.first().Bib);
@@ -610,15 +610,15 @@ void XCModel::Undo(bool start, bool fromFalse) {
     emit Changed();
 }
 
-void XCModel::UndoStart() {
+void XCTimingModel::UndoStart() {
     Undo(true, CalledFromFalseStart);
 }
 
-void XCModel::UndoFinish() {
+void XCTimingModel::UndoFinish() {
     Undo(false, CalledFromFalseFinish);
 }
 
-void XCModel::FalseStart() {
+void XCTimingModel::FalseStart() {
     if (StartQueue.State == XCQueueState::Times && !StartQueue.Empty()) {
         RemoveStartQueueRow(true);
         return;
@@ -628,7 +628,7 @@ void XCModel::FalseStart() {
     CalledFromFalseStart = false;
 }
 
-void XCModel::FalseFinish() {
+void XCTimingModel::FalseFinish() {
     if (FinishQueue.State == XCQueueState::Times && !FinishQueue.Empty()) {
         RemoveFinishQueueRow(true);
         return;
@@ -641,7 +641,7 @@ void XCModel::FalseFinish() {
 // ---------------------------------------------------------------------------------------------------------
 // Leaders, done lists, running times, penalties
 
-QStringList XCModel::ClassItems() const {
+QStringList XCTimingModel::ClassItems() const {
     QStringList items{QStringLiteral(" All Classes")};
     QSet<QString> seen;
     for (int slot = 1; slot <= Race.NumComps; ++slot) {
@@ -655,13 +655,13 @@ QStringList XCModel::ClassItems() const {
     return items;
 }
 
-void XCModel::SetClassChoice(const QString& choice) {
+void XCTimingModel::SetClassChoice(const QString& choice) {
     ClassChoice = choice;
     FillLeaders();
     emit Changed();
 }
 
-void XCModel::FillLeaders() {
+void XCTimingModel::FillLeaders() {
     const QString choice = ClassChoice.trimmed();
     if (leadersKey == ResultsKey() && leadersClass == choice)
         return;
@@ -704,7 +704,7 @@ void XCModel::FillLeaders() {
     }
 }
 
-XCRow XCModel::FinishDoneRow(const QString& bib) const {
+XCRow XCTimingModel::FinishDoneRow(const QString& bib) const {
     int slot = 0;
     const CompType* comp = Competitor(bib, &slot);
     if (!comp)
@@ -729,12 +729,12 @@ XCRow XCModel::FinishDoneRow(const QString& bib) const {
     return row;
 }
 
-void XCModel::RefreshFinishDoneGrid() {
+void XCTimingModel::RefreshFinishDoneGrid() {
     for (XCRow& row : FinishDone)
         row = FinishDoneRow(row.Bib);
 }
 
-void XCModel::RefreshStartDoneGrid() {
+void XCTimingModel::RefreshStartDoneGrid() {
     for (XCStartDone& row : StartDone) {
         CompType* comp = Competitor(row.Bib);
         if (!comp)
@@ -746,7 +746,7 @@ void XCModel::RefreshStartDoneGrid() {
     }
 }
 
-void XCModel::ShowFinishQueueElapsed() {
+void XCTimingModel::ShowFinishQueueElapsed() {
     if (FinishQueue.State != XCQueueState::Bibs)
         return;
     const qint32 now = NowMS();
@@ -764,7 +764,7 @@ void XCModel::ShowFinishQueueElapsed() {
     }
 }
 
-void XCModel::RunningTimeToScoreboard() {
+void XCTimingModel::RunningTimeToScoreboard() {
     if (!SBCount)
         return;
     const QString bib = FinishHeadBib();
@@ -779,7 +779,7 @@ void XCModel::RunningTimeToScoreboard() {
     TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bib, start - penalty + STimeDifference);
 }
 
-void XCModel::AdjustPenalty(int seconds) {
+void XCTimingModel::AdjustPenalty(int seconds) {
     const QString bib = FinishHeadBib();
     CompType* comp = Competitor(bib);
     if (!comp)
@@ -791,12 +791,12 @@ void XCModel::AdjustPenalty(int seconds) {
     emit Changed();
 }
 
-QString XCModel::CanoeBibLabel() const {
+QString XCTimingModel::CanoeBibLabel() const {
     const QString bib = FinishHeadBib();
     return Competitor(bib) ? QStringLiteral("Bib: ") + bib : QStringLiteral("Bib:");
 }
 
-QString XCModel::CanoePenaltyLabel() const {
+QString XCTimingModel::CanoePenaltyLabel() const {
     const QString bib = FinishHeadBib();
     const CompType* comp = Competitor(bib);
     if (!comp)
@@ -808,7 +808,7 @@ QString XCModel::CanoePenaltyLabel() const {
 // ---------------------------------------------------------------------------------------------------------
 // Texts
 
-QString XCModel::QueueHeading(const XCQueue& q) {
+QString XCTimingModel::QueueHeading(const XCQueue& q) {
     if (q.Empty())
         return QStringLiteral("empty");
     const int n = q.Count();
@@ -816,21 +816,21 @@ QString XCModel::QueueHeading(const XCQueue& q) {
     return QString::number(n) + word + (n == 1 ? QString() : QStringLiteral("s"));
 }
 
-QStringList XCModel::StartQueueHeadings() const {
+QStringList XCTimingModel::StartQueueHeadings() const {
     if (StartQueue.State == XCQueueState::Times)
         return {QueueHeading(StartQueue), QStringLiteral("Start Time"), QString(), QString(), QString()};
     return {QueueHeading(StartQueue), QStringLiteral("  Bib"), QStringLiteral("  Name"), QStringLiteral(" Class"),
             QStringLiteral(" Notes")};
 }
 
-QStringList XCModel::FinishQueueHeadings() const {
+QStringList XCTimingModel::FinishQueueHeadings() const {
     if (FinishQueue.State == XCQueueState::Times)
         return {QueueHeading(FinishQueue), QStringLiteral("Finish Time"), QString(), QString(), QString(), QString()};
     return {QueueHeading(FinishQueue), QStringLiteral("  Bib"),  QStringLiteral(" Elapsed"),
             QStringLiteral("  Name"),  QStringLiteral(" Class"), QStringLiteral(" Notes")};
 }
 
-QStringList XCModel::StartQueueCells(int row) const {
+QStringList XCTimingModel::StartQueueCells(int row) const {
     const XCQueue& q = StartQueue;
     if (row < 1 || row > q.Count())
         return {QString(), QString(), QString(), QString(), QString()};
@@ -846,7 +846,7 @@ QStringList XCModel::StartQueueCells(int row) const {
             run && run->Start != 0 ? QStringLiteral("Has a Start!") : QString()};
 }
 
-QStringList XCModel::FinishQueueCells(int row) const {
+QStringList XCTimingModel::FinishQueueCells(int row) const {
     const XCQueue& q = FinishQueue;
     if (row < 1 || row > q.Count())
         return {QString(), QString(), QString(), QString(), QString(), QString()};
