@@ -111,19 +111,48 @@ qint32 DigitValue(char c) {
     return IsDigit(c) ? c - '0' : 0;
 }
 
-// The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
-// a field is negative or noise: such a line gives no impulse.
-std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
-    const Field hours = TimeField(v.Mid(h, 2));
+// The time of day read from a line, or why the line holds no time.
+struct TimeRead {
+    qint32 ms = 0;
+    const char* fault = nullptr; // set when the line is no time
+    explicit operator bool() const { return fault == nullptr; }
+    qint32 operator*() const { return ms; }
+};
+
+constexpr const char* FieldFault = "not a timer line: a time field is negative or not digits";
+constexpr const char* SeparatorFault = "not a timer line: a wrong separator between the time fields";
+
+// What may stand between two time fields that are not written together: the timer's separator (":" between
+// hours, minutes and seconds; "." or "," before the decimals), or a blank where the timer leaves a field blank.
+bool SeparatorFits(char c, bool beforeDecimals) {
+    if (c == ' ')
+        return true;
+    return beforeDecimals ? c == '.' || c == ',' : c == ':';
+}
+
+// The separator between the field at `from` (two characters) and the next one at `next`: a layout with a
+// character between them ("12:34") has one there, a layout with none ("1234") has none to check.
+bool SeparatorBetween(LineView& v, int from, int next, bool beforeDecimals) {
+    return next - from != 3 || SeparatorFits(v.At(from + 2), beforeDecimals);
+}
+
+// The time of day read from its fields (two characters each for h, m and s, the decimals as given; h 0 for a
+// time without hours). No time when a field is negative or noise, or when a separator between the fields is not
+// the format's: such a line gives no impulse.
+TimeRead TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
+    const Field hours = h == 0 ? Field{} : TimeField(v.Mid(h, 2));
     const Field minutes = TimeField(v.Mid(m, 2));
     const Field seconds = TimeField(v.Mid(s, 2));
     const Field fraction = TimeField(v.Mid(t, decimals), true);
     if (NotATime(hours) || NotATime(minutes) || NotATime(seconds) || NotATime(fraction))
-        return std::nullopt;
+        return {0, FieldFault};
+    if ((h != 0 && !SeparatorBetween(v, h, m, false)) || !SeparatorBetween(v, m, s, false) ||
+        !SeparatorBetween(v, s, t, true))
+        return {0, SeparatorFault};
     qint32 thousandths = fraction.value;
     for (int d = decimals; d < 3; ++d)
         thousandths *= 10;
-    return ((hours.value * 60 + minutes.value) * 60 + seconds.value) * 1000 + thousandths;
+    return {((hours.value * 60 + minutes.value) * 60 + seconds.value) * 1000 + thousandths};
 }
 
 // What a rule did with the buffer.
@@ -151,8 +180,8 @@ RuleResult Reject(const QString& fault) {
 RuleResult ReadOutside() {
     return Reject(QStringLiteral("timer line too short for the positions read"));
 }
-RuleResult NegativeTime() {
-    return Reject(QStringLiteral("not a timer line: a time field is negative or not digits"));
+RuleResult NotATimeLine(const TimeRead& time) {
+    return Reject(QString::fromLatin1(time.fault));
 }
 
 // A mapped impulse; channels outside 1..16 give none.
@@ -196,7 +225,7 @@ RuleResult AlgeS4Rule(const QByteArray& b) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     int channel = 0;
     if (code == "SZ ")
         channel = 1;
@@ -227,7 +256,7 @@ RuleResult AlgeS3Rule(const QByteArray& b) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     return Mapped(channel, *ms);
 }
 
@@ -249,8 +278,10 @@ RuleResult AlgeCometRule(const QByteArray& original) {
     const int L = v.Length();
     const char c = v.At(L - 14);
     const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
-    if (v.Outside() || !ms)
-        return {Outcome::Clear, std::nullopt, QStringLiteral("ALGE Comet line too short or with a negative time")};
+    if (v.Outside())
+        return {Outcome::Clear, std::nullopt, QStringLiteral("ALGE Comet line too short for the positions read")};
+    if (!ms)
+        return {Outcome::Clear, std::nullopt, QString::fromLatin1(ms.fault)};
     const int channel = c == ' ' || c == '1' ? 1 : c == '4' ? 2 : c == '8' ? 3 : c == '2' ? 4 : 0;
     return Mapped(channel, *ms);
 }
@@ -270,7 +301,7 @@ RuleResult TdC8000PlusRule(const QByteArray& b) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     const int channel = code[0] == 'C' && IsDigit(code[1]) ? DigitValue(code[1]) + 1 : 0;
     return Mapped(channel, *ms);
 }
@@ -305,7 +336,7 @@ RuleResult TimyRule(const QByteArray& original) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     if (channel > 8)
         return Clear(); // the TIMY's channels 8 and 9
     return Mapped(channel, *ms, bib);
@@ -322,14 +353,13 @@ RuleResult TdC4000Rule(const QByteArray& b) {
     if (mark != 'C')
         return Wait();
     const Field bib = WholeField(v.Mid(L - 22, 3));
-    const Field minutes = TimeField(v.Mid(L - 11, 2));
-    const Field seconds = TimeField(v.Mid(L - 8, 2));
-    const Field hundredths = TimeField(v.Mid(L - 5, 2), true);
+    // Minutes, seconds and hundredths: no hours field.
+    const TimeRead net = TimeOfDay(v, 0, L - 11, L - 8, L - 5, 2);
     if (v.Outside())
         return ReadOutside();
-    if (NotATime(minutes) || NotATime(seconds) || NotATime(hundredths))
-        return NegativeTime();
-    return NetTime(bib.value, (minutes.value * 60 + seconds.value) * 1000 + 10 * hundredths.value);
+    if (!net)
+        return NotATimeLine(net);
+    return NetTime(bib.value, *net);
 }
 
 // --- TAG Heuer and Timetech models read from the end of the line --------------------------------------------
@@ -348,8 +378,10 @@ RuleResult TagCP520Rule(const QByteArray& b, bool needsMark) {
     const Field extra = FractionField(v.Mid(L - 3, 3));
     if (v.Outside())
         return ReadOutside();
-    if (!ms || NotATime(extra))
-        return NegativeTime();
+    if (!ms)
+        return NotATimeLine(ms);
+    if (NotATime(extra))
+        return NotATimeLine({0, FieldFault});
     return Mapped(channel, *ms, {}, qint64(*ms) * 1000 + extra.value);
 }
 
@@ -372,7 +404,7 @@ RuleResult Tag650Rule(const QByteArray& b) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     return Mapped(channel, *ms);
 }
 
@@ -387,13 +419,13 @@ RuleResult TagNetTimesRule(const QByteArray& b) {
     if (record != "R " && record != "TA")
         return Clear();
     const Field bib = WholeField(v.Mid(L - 24, 5));
-    std::optional<qint32> net = -1; // "TA": did not finish
+    TimeRead net{-1}; // "TA": did not finish
     if (record == "R ")
         net = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
     if (v.Outside())
         return ReadOutside();
     if (!net)
-        return NegativeTime();
+        return NotATimeLine(net);
     return NetTime(bib.value, *net);
 }
 
@@ -412,7 +444,7 @@ RuleResult CP540Record(const QByteArray& line, bool netTimes, bool netBibText) {
         if (v.Outside())
             return ReadOutside();
         if (!ms)
-            return NegativeTime();
+            return NotATimeLine(ms);
         return Mapped(channel, *ms, bib);
     }
     const Field bib = WholeField(v.Mid(9, 4));
@@ -420,7 +452,7 @@ RuleResult CP540Record(const QByteArray& line, bool netTimes, bool netBibText) {
     if (v.Outside())
         return ReadOutside();
     if (!net)
-        return NegativeTime();
+        return NotATimeLine(net);
     return NetTime(bib.value, *net, netBibText && bib.value >= 1 ? QString::number(1000 + bib.value) : QString());
 }
 
@@ -462,7 +494,7 @@ RuleResult RaceTime2Rule(const QByteArray& b, bool captureBibs) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     return Mapped(channel, *ms, bib);
 }
 
@@ -499,7 +531,7 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
     if (v.Outside())
         return ReadOutside();
     if (NotATime(h) || NotATime(m) || NotATime(s) || NotATime(t))
-        return NegativeTime();
+        return NotATimeLine({0, FieldFault});
     if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
         extra += RandomInt(99);
     if (diagnosticsOn) {
@@ -544,7 +576,7 @@ RuleResult OtherRule(const QByteArray& original, int model) {
     if (v.Outside())
         return ReadOutside();
     if (!ms)
-        return NegativeTime();
+        return NotATimeLine(ms);
     return Mapped(channel, *ms);
 }
 
@@ -770,7 +802,7 @@ std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
         return std::nullopt;
     }
     if (!ms) {
-        WriteDebugLog(Unit, __LINE__, QStringLiteral("not a USB timer line: a time field is negative or not digits"));
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB line: ") + QString::fromLatin1(ms.fault));
         return std::nullopt;
     }
     if (channel > 8)

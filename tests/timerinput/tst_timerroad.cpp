@@ -136,6 +136,17 @@ QByteArray LettersInTime(QByteArray line) {
     }
     return {};
 }
+
+// The line with the colons of its time of day made slashes ("12/34/56.789"); empty when the model's line has
+// none (its time is nine digits written together).
+QByteArray SlashesInTime(QByteArray line) {
+    const qsizetype at = line.indexOf("12:34:56.78");
+    if (at < 0)
+        return {};
+    for (const int i : {2, 5})
+        line[at + i] = '/';
+    return line;
+}
 } // namespace
 
 void TestTimerRoad::noiseIsNotATime_data() {
@@ -144,7 +155,7 @@ void TestTimerRoad::noiseIsNotATime_data() {
     for (const int model :
          {int(TimerModel::S4), int(TimerModel::TIMY), 3, int(TimerModel::CP520), int(TimerModel::CP540),
           int(TimerModel::RaceTime2_1200), int(TimerModel::REI2), int(TimerModel::TAG650)})
-        for (const char* noise : {"random bytes", "NUL flood", "x flood", "letters in the time"})
+        for (const char* noise : {"random bytes", "NUL flood", "x flood", "letters in the time", "wrong separators"})
             QTest::addRow("%d %s", model, noise) << model << QString::fromLatin1(noise);
 }
 
@@ -158,11 +169,18 @@ void TestTimerRoad::noiseIsNotATime() {
     TimerRecorder& r = Recorder();
     const TimerSimulator timer(TimerSimulator::Serial, model);
     QByteArray bytes;
-    if (noise == "random bytes") {
+    if (noise == "random bytes" || noise == "wrong separators") {
         QRandomGenerator random(20); // the same bytes every run
         bytes.resize(64 * 1024);
         for (char& c : bytes)
             c = char(random.bounded(256));
+        if (noise == "wrong separators") {
+            // After the noise, a whole line of the model whose time has wrong separators.
+            const QByteArray spoilt = SlashesInTime(timer.Line(2, 45296789));
+            if (spoilt.isEmpty())
+                QSKIP("the model's time of day has no separators");
+            bytes += "\r" + spoilt;
+        }
     } else if (noise == "NUL flood") {
         bytes = QByteArray(256 * 1024, '\0');
     } else if (noise == "x flood") {
@@ -180,6 +198,8 @@ void TestTimerRoad::noiseIsNotATime() {
     QCOMPARE(r.TimeSequence, 1);
     if (noise == "letters in the time")
         QVERIFY(TimerLink().RawDataText.contains("[not a timer line"));
+    if (noise == "wrong separators")
+        QVERIFY(TimerLink().RawDataText.contains("[not a timer line: a wrong separator between the time fields]"));
     // The raw data stays bounded whatever the flood.
     QVERIFY(TimerLink().RawDataText.count(u'\n') <= TimerConnection::RawDataLines + TimerConnection::RawDataLines / 10);
 }
