@@ -112,8 +112,11 @@ OnlineDiagnosticsCapture onlineDiagnostics;
 void InstallOnlineWindows() {
     InstallOnline(*MainForm);
     Diagnostics::Register(&onlineDiagnostics);
-    // Every raw timer line goes to the capture too (it keeps them only while capture is on).
+    // Every raw timer line, and what the timer's parser writes of the lines it reads, go to the capture too (it
+    // keeps them only while capture is on).
     QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
+                     [](const QString& line) { AddToDiagnostics(line); });
+    QObject::connect(&TimerLink(), &TimerConnection::DiagnosticsLine, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
     USCSAHost uscsa;
     uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
+#include "race/Defaults.h"
 #include "race/Lib.h"
 #include "timerinput/ImpulseJournal.h"
 #include "timerinput/KeyPadDriver.h"
@@ -305,13 +306,23 @@ void Deliver(const QList<TimerImpulse>& impulses, const QString& rawLine) {
 }
 } // namespace
 
+void TimerConnection::PassDiagnostics() {
+    for (const QString& line : parser->TakeDiagnostics())
+        emit DiagnosticsLine(line);
+}
+
 void TimerConnection::TimerSerialRxChar() {
     QString raw;
     QList<TimerImpulse> impulses;
+    // While the diagnostics capture is on, the parser writes what it reads there too.
+    const bool diagnostics = DefaultsControls.CaptureCheckBox;
+    parser->SetDiagnostics(diagnostics);
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
         raw += RawDataShownText(static_cast<quint8>(c));
         parser->ProcessTimerChar(c, impulses);
+        if (diagnostics)
+            PassDiagnostics();
         if (const QString fault = parser->TakeFault(); !fault.isEmpty()) {
             AddRawData(raw);
             raw.clear();
@@ -321,7 +332,7 @@ void TimerConnection::TimerSerialRxChar() {
             // The line's characters show before what became of it.
             AddRawData(raw);
             raw.clear();
-            Deliver(impulses, raw);
+            Deliver(impulses, QString::fromLatin1(parser->ImpulseLine()));
             impulses.clear();
         }
     }
@@ -359,7 +370,11 @@ void TimerConnection::PollSummitKeyPads() {
 
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
     QList<TimerImpulse> impulses;
+    const bool diagnostics = DefaultsControls.CaptureCheckBox;
+    parser->SetDiagnostics(diagnostics);
     parser->ProcessLine(line, impulses);
+    if (diagnostics)
+        PassDiagnostics();
     Deliver(impulses, QString::fromLatin1(line));
 }
 

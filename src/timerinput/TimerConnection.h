@@ -120,6 +120,8 @@ signals:
     void RawDataAppended(const QString& text);
     // A line of the raw data is complete (without its line end).
     void RawLineCompleted(const QString& line);
+    // A line the timer's parser wrote about what it read, while the diagnostics capture is on.
+    void DiagnosticsLine(const QString& line);
     void RawDataCleared();
     // The timer connection opened or closed (the window enables its labels).
     void TimerConnectionChanged(bool open);
@@ -136,6 +138,8 @@ private:
     // The working copy's parser options ("Capture Bib Numbers") to the parser.
     void PushParserOptions();
     void UpdateConnectionFlag();
+    // The parser's diagnostics lines go out as DiagnosticsLine.
+    void PassDiagnostics();
     int rawLines = 0;      // line ends in RawDataText
     int rawLineLength = 0; // characters after its last line end
     QString rawLine;       // those characters

@@ -658,6 +658,8 @@ std::optional<TimerImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     if (diagnosticsOn && FamilyOfModel(model_) == TimerFamily::RTPro)
         diagnostics << QStringLiteral("TimerInString :") + EscapeTimerText(QString::fromLatin1(buffer));
     const RuleResult result = RunRule(model_, buffer, captureBibs, diagnosticsOn, diagnostics);
+    if (result.impulse)
+        impulseLine = buffer;
     if (result.outcome == Outcome::Clear)
         buffer.clear();
     if (!result.fault.isEmpty()) {

@@ -2,15 +2,18 @@
 // right row of the test grid through the receive path, the model's parser and the recorder.
 
 #include "platform/PortCatalog.h"
+#include "race/RaceHeader.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -25,6 +28,8 @@ private slots:
     void boxMessagesToTheGrid();
     void noiseIsNotATime_data();
     void noiseIsNotATime();
+    void journalKeepsTheTimersLine_data();
+    void journalKeepsTheTimersLine();
 
 private:
     std::unique_ptr<TimerPortEnv> env;
@@ -202,6 +207,37 @@ void TestTimerRoad::noiseIsNotATime() {
         QVERIFY(TimerLink().RawDataText.contains("[not a timer line: a wrong separator between the time fields]"));
     // The raw data stays bounded whatever the flood.
     QVERIFY(TimerLink().RawDataText.count(u'\n') <= TimerConnection::RawDataLines + TimerConnection::RawDataLines / 10);
+}
+
+void TestTimerRoad::journalKeepsTheTimersLine_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QByteArray>("line"); // the timer's line as the journal keeps it (its last field, trimmed)
+    const QByteArray timy = TimerSimulator(TimerSimulator::Serial, TimerModel::TIMY).Line(2, 45296789);
+    // The TIMY's line is complete at its third decimal: the rest belongs to what comes after it.
+    QTest::newRow("TIMY") << int(TimerModel::TIMY) << timy.left(timy.indexOf(".789") + 4);
+    const QByteArray s4 = TimerSimulator(TimerSimulator::Serial, TimerModel::S4).Line(2, 45296789);
+    QTest::newRow("ALGE S4") << int(TimerModel::S4) << s4.chopped(1);
+}
+
+// Every impulse's journal line ends with the timer's line it was read from.
+void TestTimerRoad::journalKeepsTheTimersLine() {
+    QFETCH(int, model);
+    QFETCH(QByteArray, line);
+    RaceHeader.FileNameLabel = data + QStringLiteral("/Journal Cup.xml");
+    PtyPair pty;
+    DialogScript script;
+    QVERIFY(ConnectTimerOnPty(pty, data, model));
+    const TimerSimulator timer(TimerSimulator::Serial, model);
+    QVERIFY(pty.Send(timer.Line(2, 45296789)));
+    QTRY_COMPARE_WITH_TIMEOUT(Recorder().TimeSequence, 1, 3000);
+    ImpulseJournal::Close();
+    QFile journal(ImpulseJournal::FileFor(RaceHeader.FileNameLabel));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = journal.readAll().split('\n');
+    QVERIFY(lines.size() >= 2);
+    const QByteArray last = lines[lines.size() - 2];
+    QVERIFY2(last.endsWith('\t' + line.trimmed()), last.constData());
+    RaceHeader.FileNameLabel.clear();
 }
 
 QTEST_GUILESS_MAIN(TestTimerRoad)
