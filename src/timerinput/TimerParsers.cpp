@@ -46,6 +46,7 @@ struct Field {
     qint32 value = 0;
     bool negative = false;
     bool noise = false;
+    bool blank = false; // nothing but blanks (or nothing at all)
 };
 
 // A time field that cannot be part of a time: negative, or not made of digits and blanks.
@@ -74,7 +75,7 @@ Field WholeField(const QByteArray& text) {
         ++first;
     }
     if (first == last)
-        return {};
+        return {0, false, false, !minus};
     qint64 value = 0;
     for (qsizetype i = first; i < last; ++i) {
         if (!IsDigit(text[i]))
@@ -121,6 +122,7 @@ struct TimeRead {
 
 constexpr const char* FieldFault = "not a timer line: a time field is negative or not digits";
 constexpr const char* SeparatorFault = "not a timer line: a wrong separator between the time fields";
+constexpr const char* BlankFault = "not a timer line: the time holds no digit";
 
 // What may stand between two time fields that are not written together: the timer's separator (":" between
 // hours, minutes and seconds; "." or "," before the decimals), or a blank where the timer leaves a field blank.
@@ -137,10 +139,11 @@ bool SeparatorBetween(LineView& v, int from, int next, bool beforeDecimals) {
 }
 
 // The time of day read from its fields (two characters each for h, m and s, the decimals as given; h 0 for a
-// time without hours). No time when a field is negative or noise, or when a separator between the fields is not
-// the format's: such a line gives no impulse.
+// time without hours). No time when a field is negative or noise, when a separator between the fields is not
+// the format's, or when no field holds a digit (a line of blanks is no time at midnight): such a line gives no
+// impulse. A blank field among others reads 0.
 TimeRead TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
-    const Field hours = h == 0 ? Field{} : TimeField(v.Mid(h, 2));
+    const Field hours = h == 0 ? Field{0, false, false, true} : TimeField(v.Mid(h, 2));
     const Field minutes = TimeField(v.Mid(m, 2));
     const Field seconds = TimeField(v.Mid(s, 2));
     const Field fraction = TimeField(v.Mid(t, decimals), true);
@@ -149,6 +152,8 @@ TimeRead TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
     if ((h != 0 && !SeparatorBetween(v, h, m, false)) || !SeparatorBetween(v, m, s, false) ||
         !SeparatorBetween(v, s, t, true))
         return {0, SeparatorFault};
+    if (hours.blank && minutes.blank && seconds.blank && fraction.blank)
+        return {0, BlankFault};
     qint32 thousandths = fraction.value;
     for (int d = decimals; d < 3; ++d)
         thousandths *= 10;
@@ -531,6 +536,8 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
         return ReadOutside();
     if (NotATime(h) || NotATime(m) || NotATime(s) || NotATime(t))
         return NotATimeLine({0, FieldFault});
+    if (h.blank && m.blank && s.blank && t.blank)
+        return NotATimeLine({0, BlankFault});
     if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
         extra += RandomInt(99);
     if (diagnosticsOn) {

@@ -336,8 +336,8 @@ QByteArray Respelt(QByteArray line, const QByteArray& time, const QByteArray& sp
 } // namespace
 
 // Per model, the time of day with its separators as the timer writes them, with blanks for separators or
-// fields, and with a wrong character between two fields: a wrong separator is no time, so the line gives no
-// impulse and says why; blanks the model reads as 0 stay 0.
+// fields, with a wrong character between two fields and all blank: a wrong separator or a time without a digit
+// is no time, so the line gives no impulse and says why; blank fields beside others read as 0.
 void TestTimerParsers::separators_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("model");
@@ -363,6 +363,7 @@ void TestTimerParsers::separators_data() {
         {"minus before the minutes", "12-34:56.789", -1},
         {"letter before the decimals", "12:34:56x789", -1},
         {"NUL before the seconds", "12:34~56.789", -1}, // "~" stands for the NUL
+        {"all blank", "            ", -1},
     };
     auto spelt = [](const char* text) { return QByteArray(text).replace('~', '\0'); };
     struct Model {
@@ -407,6 +408,7 @@ void TestTimerParsers::separators_data() {
         {"slash", "01/01.23", -1},
         {"colon before the decimals", "01:01:23", -1},
         {"letter before the seconds", "01x01.23", -1},
+        {"all blank", "        ", -1},
     };
     for (const Spelling& s : netSpellings)
         QTest::addRow("ALGE TdC4000, %s", s.name)
@@ -430,7 +432,7 @@ void TestTimerParsers::separators() {
             faults += parser.TakeFault();
         }
         QCOMPARE(impulses.join(u"; "), impulse);
-        QCOMPARE(faults.contains(QStringLiteral("separator")), refused);
+        QCOMPARE(faults.contains(QStringLiteral("not a timer line")), refused);
         // A line of the model after it is still read.
         const TimerSimulator timer(kind, model);
         const bool net = model == 12 || model == 22 || model == 25;

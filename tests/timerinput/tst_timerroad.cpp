@@ -160,7 +160,8 @@ void TestTimerRoad::noiseIsNotATime_data() {
     for (const int model :
          {int(TimerModel::S4), int(TimerModel::TIMY), 3, int(TimerModel::CP520), int(TimerModel::CP540),
           int(TimerModel::RaceTime2_1200), int(TimerModel::REI2), int(TimerModel::TAG650)})
-        for (const char* noise : {"random bytes", "NUL flood", "x flood", "letters in the time", "wrong separators"})
+        for (const char* noise :
+             {"random bytes", "NUL flood", "x flood", "letters in the time", "wrong separators", "blank flood"})
             QTest::addRow("%d %s", model, noise) << model << QString::fromLatin1(noise);
 }
 
@@ -190,6 +191,8 @@ void TestTimerRoad::noiseIsNotATime() {
         bytes = QByteArray(256 * 1024, '\0');
     } else if (noise == "x flood") {
         bytes = QByteArray(256 * 1024, 'x');
+    } else if (noise == "blank flood") {
+        bytes = QByteArray(256 * 1024, ' ');
     } else {
         bytes = LettersInTime(timer.Line(2, 45296789));
         if (bytes.isEmpty())
