@@ -268,8 +268,11 @@ void UploadUserPDFtoBrisvane1Click() {
         return;
     name = name.left(20);
     if (GraphicsReportProgressForm) {
+        // Nothing is generated here: only the upload line shows.
         GraphicsReportProgressForm->FormShow();
+        GraphicsReportProgressForm->GeneratingReportLabel->hide();
         GraphicsReportProgressForm->UploadingLabel->show();
+        ProcessMessages();
     }
     QString message;
     const bool sent = UploadPdfFile(Race.RTRaceID, name, file, GraphicsReportPosterFunction(), &message);

@@ -111,12 +111,12 @@ void TestLiveResultsExtraProgram::Suspend(bool on) {
 void TestLiveResultsExtraProgram::buttonsFollowTheRegistration() {
     auto pageButtons = [] {
         return QList<QPushButton*>{LiveResultsPage->BVMessageButton, LiveResultsPage->BVManageReportsButton,
-                                   LiveResultsPage->BVUploadPDFButton, LiveResultsPage->BVLoadLogosButton};
+                                   LiveResultsPage->BVUploadPDFButton, LiveResultsPage->BVLoadLogosButton,
+                                   LiveResultsPage->RTLogoHelpButton};
     };
     for (QPushButton* b : pageButtons())
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     QVERIFY(!DualCourseForm->BVMessageButton->isEnabled());
-    QVERIFY(LiveResultsPage->RTLogoHelpButton->isEnabled());
 
     Race.RTRaceID = 777;
     Race.RTSendRace = true;

@@ -316,7 +316,14 @@ void TestGraphicsReportGui::userPdfUpload() {
     file.close();
     LoopbackHttpServer server;
     Net().LiveResultsBaseUrl = server.BaseUrl();
-    server.SetReply("/graphicsFileUpload.php", CannedReply{});
+    // While the file goes up, the progress window shows the upload line alone: no report is generated.
+    QStringList shown;
+    server.SetResponder("/graphicsFileUpload.php", [&shown](const RecordedRequest&) {
+        for (QLabel* label : GraphicsReportProgressForm->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text();
+        return CannedReply{};
+    });
     SetGraphicsReportPoster([](const QString& url, const QString& body, QString& text, QString& error) {
         const bool sent = HTTPPostAndWait(url, body, text, 5000);
         error = HTTPPostErrorText;
@@ -325,6 +332,8 @@ void TestGraphicsReportGui::userPdfUpload() {
     DialogScript dialogs;
     dialogs.AnswerFile(pdf).AnswerText(" Course map & GS ", "Name of PDF on Brisvane");
     Action("UploadUserPDFtoBrisvane1")->trigger();
+    QCOMPARE(shown, (QStringList{"Progress:", "Please wait . . . ", "Uploading to Brisvane"}));
+    QVERIFY(!GraphicsReportProgressForm->isVisible());
     SetGraphicsReportPoster(nullptr);
     QCOMPARE(dialogs.Pending(), 0);
     QCOMPARE(dialogs.Unexpected(), 0);
