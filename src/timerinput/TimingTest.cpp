@@ -184,6 +184,7 @@ void TTimingTestForm::BuildTimerPage() {
     auto* serial = new QGridLayout(TimerSerialPanel);
     serial->addWidget(Caption(QStringLiteral("Serial Port"), TimerSerialPanel), 0, 0);
     TimerPort = new QComboBox(TimerSerialPanel);
+    TimerPort->setObjectName("TimerPort");
     TimerPort->addItems(DefaultPortItems());
     serial->addWidget(TimerPort, 0, 1);
     TimerPortDeviceLabel = new QLabel(TimerSerialPanel);
@@ -434,6 +435,7 @@ void TTimingTestForm::BuildScoreboardPage() {
     SBNotePanel->setVisible(false);
     grid->addWidget(SBNotePanel, 10, 0, 1, 4);
     TextOutputHelpButton = new QPushButton(QStringLiteral("Text Output Formats"), ScoreboardPage);
+    TextOutputHelpButton->setObjectName("TextOutputHelpButton");
     TextOutputHelpButton->setVisible(false);
     grid->addWidget(TextOutputHelpButton, 11, 0);
     MicrotabSBNumericOnlyCheckBox = new QCheckBox(QStringLiteral("Numeric Data Only"), ScoreboardPage);
@@ -491,6 +493,7 @@ void TTimingTestForm::BuildCustomScoreboardPage() {
         grid->addWidget(e, row++, 1, 1, 2);
         return e;
     };
+    CustomScoreboardPage->setObjectName("CustomScoreboardPage");
     CustomSBPortCombo = combo(QStringLiteral("Serial Port"), DefaultPortItems());
     CustomSBBaudCombo = combo(QStringLiteral("Baud Rate"), {"2400", "4800", "9600"});
     CustomSBBaudCombo->setCurrentText(QStringLiteral("9600"));
@@ -514,6 +517,24 @@ void TTimingTestForm::BuildCustomScoreboardPage() {
     grid->addWidget(UpDown4, row++, 1);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
+    // The custom scoreboard finds the page's controls by these names when it installs its page.
+    for (auto [widget, name] :
+         std::initializer_list<std::pair<QWidget*, const char*>>{{CustomSBPortCombo, "CustomSBPortCombo"},
+                                                                 {CustomSBBaudCombo, "CustomSBBaudCombo"},
+                                                                 {CustomSBBitsCombo, "CustomSBBitsCombo"},
+                                                                 {CustomSBStopBitsCombo, "CustomSBStopBitsCombo"},
+                                                                 {CustomSBParityCombo, "CustomSBParityCombo"},
+                                                                 {CustomSBTimeEdit, "CustomSBTimeEdit"},
+                                                                 {CustomSBClearEdit, "CustomSBClearEdit"},
+                                                                 {CustomSBDisplayTimeEdit, "CustomSBDisplayTimeEdit"},
+                                                                 {CustomSBWorldCupCheckBox, "CustomSBWorldCupCheckBox"},
+                                                                 {CustomSBLStartEdit, "CustomSBLStartEdit"},
+                                                                 {CustomSBLDataEdit, "CustomSBLDataEdit"},
+                                                                 {CustomSBLAltEdit, "CustomSBLAltEdit"},
+                                                                 {CustomSBLEndEdit, "CustomSBLEndEdit"},
+                                                                 {UpDown3, "UpDown3"},
+                                                                 {UpDown4, "UpDown4"}})
+        widget->setObjectName(QString::fromLatin1(name));
 }
 
 // ---------------------------------------------------------------------------------------------------------

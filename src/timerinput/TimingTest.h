@@ -90,6 +90,7 @@ public:
     bool IsShowing() const;
     // An installed tick joins the timer heartbeat's 100 ms tick list for the life of the window.
     void InstallTick(std::function<void(qint64 nowMono)> tick) override;
+    bool Showing() const override { return IsShowing(); }
 
     // ---- Controls ----
     QPushButton* DeviceManagerButton;
