@@ -98,6 +98,12 @@ void ShowOpenQuestion(const std::shared_ptr<OpenQuestion>& question) {
         if (const auto q = weak.lock())
             q->Answer(ResultOf(clicked));
     });
+    // A box that goes without an answer (its parent window closed) leaves the question answered as cancelled, so
+    // the caller does not wait for it for ever. After an answer or a close from code this changes nothing.
+    QObject::connect(box, &QObject::destroyed, [weak] {
+        if (const auto q = weak.lock())
+            q->Answer(mrCancel);
+    });
     const QPointer<QMessageBox> shown = box;
     question->SetCloser([shown] {
         if (!shown)

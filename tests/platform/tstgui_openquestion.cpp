@@ -28,6 +28,7 @@ private slots:
     void answeredByItsButton_data();
     void answeredByItsButton();
     void closedByTheCode();
+    void boxGoneWithoutAnswer();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -88,6 +89,18 @@ void TestOpenQuestion::closedByTheCode() {
     QCOMPARE(answers, 0);
     question->Answer(mrYes); // too late: closed
     QCOMPARE(answers, 0);
+}
+
+// The box goes without an answer (its parent window was closed): the question counts as cancelled, so the
+// caller does not wait for it for ever.
+void TestOpenQuestion::boxGoneWithoutAnswer() {
+    QList<int> answers;
+    const auto question = AskOpenQuestion("Try again?", mtConfirmation, mbYesNo, [&](int a) { answers << a; });
+    QMessageBox* box = ShownBox();
+    QVERIFY(box);
+    delete box;
+    QVERIFY(!question->IsOpen());
+    QCOMPARE(answers, QList<int>{mrCancel});
 }
 
 QTEST_MAIN(TestOpenQuestion)
