@@ -215,6 +215,7 @@ void DestroyStartUpForms() {
     UninstallMainTimingHost();
     UninstallTimingScreens();
     UninstallScoreboards();
+    UninstallCustomScoreboard();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
     UninstallUSCSA();
