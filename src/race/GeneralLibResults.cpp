@@ -560,22 +560,33 @@ QVector<int> CompetitorRanks(int run, int rankByClass) {
 
 void PlaceTable::Clear() {
     runIndex.clear();
+    courseIndex.clear();
     fieldOf.clear();
     own.clear();
     sorted.clear();
 }
 
-void PlaceTable::Compute(const QVector<int>& runs) {
+void PlaceTable::Compute(const QVector<int>& runs, const QVector<CourseRun>& courseRuns) {
     Clear();
     const ResultOptions o = CurrentOptions();
     const int n = Race.NumComps;
+    // One column a run or course run: a run n >= 0 ranks as CompetitorRanks, a course run (course, k) as
+    // CourseRunRanks.
+    QVector<int> runOf;
+    QVector<CourseRun> courseOf;
     for (int run : runs)
-        if (!runIndex.contains(run))
-            runIndex.insert(run, int(runIndex.size()));
-    const int k = int(runIndex.size());
-    QVector<int> runOf(k);
-    for (auto it = runIndex.cbegin(); it != runIndex.cend(); ++it)
-        runOf[it.value()] = it.key();
+        if (!runIndex.contains(run)) {
+            runIndex.insert(run, int(runOf.size()));
+            runOf.append(run);
+            courseOf.append(CourseRun{0, 0});
+        }
+    for (const CourseRun& c : courseRuns)
+        if (!courseIndex.contains(CourseKey(c.Course, c.K))) {
+            courseIndex.insert(CourseKey(c.Course, c.K), int(runOf.size()));
+            runOf.append(0);
+            courseOf.append(c);
+        }
+    const int k = int(runOf.size());
     own = QVector<QVector<qint32>>(k, QVector<qint32>(n, 0));
     fieldOf = QVector<int>(n, 0);
     QHash<QString, int> fields;
@@ -602,22 +613,35 @@ void PlaceTable::Compute(const QVector<int>& runs) {
         const CompType& comp = Race.Comp[i];
         const int field = fieldOf[i - 1];
         for (int r = 0; r < k; ++r) {
+            std::vector<qint32>& values = sorted[r][field];
+            const auto push = [&values](qint32 v) {
+                if (v != 0)
+                    values.push_back(v);
+            };
+            const int course = courseOf[r].Course;
+            if (course != 0) {
+                const qint32 result = CourseResult(comp, course, courseOf[r].K, o);
+                own[r][i - 1] = result;
+                if (o.RanksByRun != 1) {
+                    push(result);
+                    continue;
+                }
+                for (const TimeType& entry : comp.Times)
+                    if (entry.Course == course - 1)
+                        push(EntryResult(entry, o));
+                continue;
+            }
             const int run = runOf[r];
             const qint32 result = Result(comp, run, o);
             own[r][i - 1] = result;
-            std::vector<qint32>& values = sorted[r][field];
             const bool acrossRuns =
                 run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
             if (!acrossRuns) {
-                if (result != 0)
-                    values.push_back(result);
+                push(result);
                 continue;
             }
-            for (const TimeType& entry : comp.Times) {
-                const qint32 v = EntryResult(entry, o);
-                if (v != 0)
-                    values.push_back(v);
-            }
+            for (const TimeType& entry : comp.Times)
+                push(EntryResult(entry, o));
         }
     }
     for (auto& run : sorted)
@@ -625,15 +649,24 @@ void PlaceTable::Compute(const QVector<int>& runs) {
             std::sort(values.begin(), values.end());
 }
 
-int PlaceTable::Place(int slot, int run) const {
-    const auto it = runIndex.constFind(run);
-    if (it == runIndex.cend() || slot < 1 || slot > fieldOf.size())
+int PlaceTable::PlaceAt(int column, int slot) const {
+    if (slot < 1 || slot > fieldOf.size())
         return 0;
-    const qint32 result = own[it.value()][slot - 1];
+    const qint32 result = own[column][slot - 1];
     if (result == 0)
         return 0;
-    const std::vector<qint32>& values = sorted[it.value()][fieldOf[slot - 1]];
+    const std::vector<qint32>& values = sorted[column][fieldOf[slot - 1]];
     return 1 + int(std::lower_bound(values.begin(), values.end(), result) - values.begin());
+}
+
+int PlaceTable::Place(int slot, int run) const {
+    const auto it = runIndex.constFind(run);
+    return it == runIndex.cend() ? 0 : PlaceAt(it.value(), slot);
+}
+
+int PlaceTable::CoursePlace(int slot, int course, int k) const {
+    const auto it = courseIndex.constFind(CourseKey(course, k));
+    return it == courseIndex.cend() ? 0 : PlaceAt(it.value(), slot);
 }
 
 QVector<int> CourseRunRanks(int course, int k) {
