@@ -25,9 +25,11 @@
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/XCInstall.h"
 #include "online/Diagnostics.h"
+#include "online/LiveResultsExtra.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
 #include "online/USCSAInstall.h"
+#include "online/UploadQueue.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -124,6 +126,14 @@ void InstallOnlineWindows() {
     uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
     uscsa.parent = MainForm;
     InstallUSCSA(uscsa);
+    // The live results and the print preview meet here: a report attached in the preview waits in the live
+    // results' queue, a report fetched back from the service shows in the preview, and the page's "Upload PDF"
+    // is the report menu's user PDF upload.
+    SetReportAttacher([](const QString& name, const QString& text) {
+        return AddToUploadQueue(QLatin1Char('R'), 9, QString(), name, text);
+    });
+    SetAttachedReportViewer(ShowAttachedReport);
+    MainForm->InstallEntry(QStringLiteral("BVUploadPDFButton"), UploadUserPDFtoBrisvane1Click);
 }
 } // namespace
 

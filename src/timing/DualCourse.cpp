@@ -5,6 +5,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timing/TimingFormParts.h"
 #include "timing/TimingHost.h"
+#include "timing/TimingOutputs.h"
 #include "timing/TimingPopUp.h"
 
 #include <QCheckBox>
@@ -82,8 +83,10 @@ void TDualCourseForm::BuildControls() {
     click(DakControlButton, [] { TimingHostRegistry::Get().ShowDakControl(); });
     click(DakFreezeButton, [this] { DakFreezeButtonClick(); });
     click(LeadersToDakButton, [this] { model->LeadersToDak(); });
-    // The live-results message window and the display windows join as they are built.
-    BVMessageButton->setEnabled(false);
+    // The live results' message window; the button is usable while the race is registered there.
+    click(BVMessageButton, [] { TimingOutputs::LiveResults().ShowMessageWindow(); });
+    BVMessageButton->setEnabled(Race.RTRaceID != 0);
+    // The display windows join as they are built.
     QMenu* ds =
         AddDisplayMenu(QStringLiteral("Digital Scoreboard"), {QStringLiteral("Display Image instead of Rankings")});
     QAction* swap = ds->addAction(QStringLiteral("Swap Left && Right"));
@@ -123,6 +126,7 @@ void TDualCourseForm::FormShow() {
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton)})
         w->setVisible(true);
+    BVMessageButton->setEnabled(Race.RTRaceID != 0);
     StartPolling();
 }
 
@@ -151,6 +155,10 @@ void TDualCourseForm::DakFreezeButtonClick() {
         return;
     model->DakFreezeTime = seconds;
     DakFreezeButton->setText(DakFreezeCaption(seconds));
+}
+
+void TDualCourseForm::EverySecond() {
+    BVMessageButton->setEnabled(Race.RTRaceID != 0);
 }
 
 void TDualCourseForm::SizeLaneBoxes(bool large, int rowHeight) {

@@ -32,6 +32,8 @@ public:
     QCheckBox* ShowTeamCheckbox;
 
 protected:
+    // The live results' message button follows the race's registration there.
+    void EverySecond() override;
     QVector<int> DefaultColWidths() const override { return model->DefaultColWidths(); }
     // The start grids and the on-course grids take the heights; the boxes follow them.
     void SizeLaneBoxes(bool large, int rowHeight) override;

@@ -374,6 +374,7 @@ void TDualLanesForm::DualCourseTimerTimer() {
 
 void TDualLanesForm::SecondTimerTimer() {
     Handle(__LINE__, [this] {
+        EverySecond();
         if (isVisible())
             lanes->SecondTick();
     });

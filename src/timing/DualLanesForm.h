@@ -136,6 +136,8 @@ protected:
     void StartPolling();
 
     // ---- What differs ----
+    // Every second, also while hidden, before the model's second tick.
+    virtual void EverySecond() {}
     virtual QVector<int> DefaultColWidths() const = 0;
     // The heights of the start and on-course boxes and grids for the text size.
     virtual void SizeLaneBoxes(bool large, int rowHeight) = 0;
