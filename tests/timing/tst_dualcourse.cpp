@@ -109,6 +109,7 @@ private slots:
     void falseFinishAndItsUndo();
     void dnfAndBackInStartOrder();
     void passedSwapsAndDSQ();
+    void swapWithStartFromTheStartLineMovesNoRun();
     void clickMenuLeavesOtherSideAlone();
     void nextStartBib_data();
     void nextStartBib();
@@ -407,6 +408,20 @@ void TestDualCourse::passedSwapsAndDSQ() {
     model->CompMenuAction(0, 2, 7, "3");
     model->CompMenuAction(8, 2, 7, "3");
     QCOMPARE(TimingLogCount, lines);
+}
+
+// The start line's own competitor has nobody to swap with; a bib half typed there (a finisher's) is in no list,
+// so its run must not go to the competitor at the start.
+void TestDualCourse::swapWithStartFromTheStartLineMovesNoRun() {
+    AddRacers(4);
+    FeedAndPoll("1 10:00:00.000 1; 2 10:00:40.000");
+    model->PutOnStartLine(DualLeft, "2");
+    const QString runs = RunsOf("1");
+    model->CompMenuAction(5, 1, 1, "1");
+    QCOMPARE(RunsOf("1"), runs);
+    QCOMPARE(RunsOf("2"), QString());
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
 }
 
 void TestDualCourse::clickMenuLeavesOtherSideAlone() {
