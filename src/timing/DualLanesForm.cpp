@@ -343,9 +343,7 @@ void TDualLanesForm::closeEvent(QCloseEvent* event) {
     bool ok = true;
     Handle(__LINE__, [&] {
         if (DualCourseTimer->isActive() && !lanes->CanClose()) {
-            MessageDlg(QStringLiteral("There are still competitors on course\r\rYou cannot exit the timing screen "
-                                      "until the course is cleared"),
-                       mtError, mbOK);
+            ShowStillOnCourse();
             ok = false;
             return;
         }

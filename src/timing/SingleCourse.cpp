@@ -470,9 +470,7 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
     bool ok = true;
     Handle(__LINE__, [&] {
         if (!model->CanClose()) {
-            MessageDlg(QStringLiteral("There are still competitors on course\r\rYou cannot exit the timing screen "
-                                      "until the course is cleared"),
-                       mtError, mbOK);
+            ShowStillOnCourse();
             ok = false;
             return;
         }

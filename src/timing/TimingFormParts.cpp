@@ -43,6 +43,12 @@ void WriteGridRow(TStringGrid* grid, int row, const QStringList& cells) {
         grid->SetCellIfChanged(col, row, cells[col]);
 }
 
+void ShowStillOnCourse() {
+    MessageDlg(QStringLiteral("There are still competitors on course\r\rYou cannot exit the timing screen until the "
+                              "course is cleared"),
+               mtError, mbOK);
+}
+
 bool FindAndEditCompetitor() {
     if (Race.NumComps < 1) {
         MessageDlg(QStringLiteral("Find\r\rNo competitors in race yet!"), mtWarning, mbOK);

@@ -19,6 +19,8 @@ TStringGrid* TimingGrid(QWidget* parent, const QString& name, int rows, int fixe
 // Writes the cells of a row that changed.
 void WriteGridRow(TStringGrid* grid, int row, const QStringList& cells);
 
+// A timing screen stays open while anybody is on course: the operator is told so.
+void ShowStillOnCourse();
 // "Lookup / Edit": asks for a bib or the start of a name and opens the competitor in the competitor grid. False
 // when nothing was asked (no competitors yet) or the question was cancelled.
 bool FindAndEditCompetitor();
