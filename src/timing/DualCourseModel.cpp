@@ -43,6 +43,7 @@ QString PlaceText(int place) {
 }
 } // namespace
 
+// The dual digital scoreboard's queues are fed only while its window shows, removals too.
 DualCourseModel::DualCourseModel() : DualLanesModel("DualCourse", false) {
     TimingScreens::Register(this);
 }

@@ -46,6 +46,8 @@ QString Speed(const TimeType& run, int trap) {
 }
 } // namespace
 
+// A finisher leaves the dual digital scoreboard's queue also while that window is hidden (it ignores the call
+// then); only additions wait for it to show.
 DualDragCourseModel::DualDragCourseModel() : DualLanesModel("DualDragCourse", true) {
     TimingScreens::Register(this);
 }
