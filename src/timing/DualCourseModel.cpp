@@ -14,6 +14,7 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerSettings.h"
+#include "timing/SingleCourseModel.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
 #include "timing/TimingSave.h"
@@ -352,32 +353,7 @@ QString DualCourseModel::DualToDakText(const QString& bib1, const QString& bib2)
 void DualCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
-    TimingOutputs::Dak().DakClearSeries();
-    // A sorted copy of the order: the race's competitor list keeps its order while timing.
-    QVector<QPair<qint32, int>> keyed;
-    for (int i = 1; i <= Race.NumComps; ++i)
-        keyed.append({ResultKey(Race.Comp[i], FinalRun), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QString page;
-    int lines = 0;
-    for (const auto& k : keyed) {
-        const CompType& comp = Race.Comp[k.second];
-        if (ResultTime(comp, FinalRun) == 0)
-            break;
-        page += P4(comp.Bib) + PadRight(comp.Class, 6) + PadRight(CompetitorName(comp), 20) +
-                PadLeft(TrimText(ResultTimeText(comp, FinalRun)), 7) +
-                PadRight(PlaceText(CompetitorRank(comp, k.second, FinalRun)), 3);
-        if (++lines == 5) {
-            TimingOutputs::Dak().DakAddToSeries(page);
-            page.clear();
-            lines = 0;
-        }
-    }
-    if (lines > 0) {
-        page += Spaces(30 * (5 - lines));
-        TimingOutputs::Dak().DakAddToSeries(page);
-    }
-    TimingOutputs::Dak().DakStartSeries(6);
+    SingleCourseModel::SendLeaderPages(FinalRun, 6);
 }
 
 // ---------------------------------------------------------------------------------------------------------
