@@ -23,7 +23,6 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
-#include "mainwindow/XCInstall.h"
 #include "online/Diagnostics.h"
 #include "online/LiveResultsExtra.h"
 #include "online/MyHTTPPostThreaded.h"
@@ -39,6 +38,7 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/CustomReportsInstall.h"
 #include "reports/EditCustomReport.h"
 #include "reports/GraphicsReport.h"
 #include "reports/Print.h"
@@ -47,6 +47,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 #include "timing/TimingInstall.h"
+#include "timing/XCTiming.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -114,8 +115,11 @@ OnlineDiagnosticsCapture onlineDiagnostics;
 void InstallOnlineWindows() {
     InstallOnline(*MainForm);
     Diagnostics::Register(&onlineDiagnostics);
-    // Every raw timer line goes to the capture too (it keeps them only while capture is on).
+    // Every raw timer line, and what the timer's parser writes of the lines it reads, go to the capture too (it
+    // keeps them only while capture is on).
     QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
+                     [](const QString& line) { AddToDiagnostics(line); });
+    QObject::connect(&TimerLink(), &TimerConnection::DiagnosticsLine, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
     USCSAHost uscsa;
     uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
@@ -160,7 +164,7 @@ void CreateStartUpForms() {
     AboutBox = new TAboutBox;
     InstallTimingTest(*MainForm);
     InstallScoreboards(*TimingTestForm);
-    InstallCustomScoreboard(TimingTestForm);
+    InstallCustomScoreboard(*TimingTestForm);
     InstallTimingScreens(*MainForm);
     InstallMainTimingHost(MainForm);
     InstallDisplays(MainForm, [] {
@@ -177,7 +181,9 @@ void CreateStartUpForms() {
     MainForm->InstallEntry(QStringLiteral("DakButton1"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("DakButton2"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("ToDakButton"), ToDakButtonClick);
-    InstallXCAndDifferential(MainForm);
+    // The XC screen's custom-report button and custom-scoreboard radio, each from its own subsystem.
+    InstallXCCustomReports(*XCTimingForm);
+    InstallXCCustomScoreboard(*XCTimingForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -209,10 +215,10 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDisplays();
-    UninstallXCAndDifferential();
     UninstallMainTimingHost();
     UninstallTimingScreens();
     UninstallScoreboards();
+    UninstallCustomScoreboard();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
     UninstallUSCSA();

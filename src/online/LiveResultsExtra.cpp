@@ -54,7 +54,12 @@ QString ExtraChannelBody(const RTQueueType& entry, qint32 raceId, qint32 x) {
 }
 
 bool SendNextQueuedItem() {
-    if (UploadQueueWaiting() <= 0 || Race.RTRaceID == 0)
+    if (UploadQueueWaiting() <= 0 || Race.RTRaceID == 0 || HTTPPostBusy.load())
+        return false;
+    // A message or report queued for another race (the race was changed, or removed from the service and
+    // registered again, before it went) never reaches this race's page.
+    DropUploadQueueEntriesNotFor(Race.RTRaceID);
+    if (UploadQueueWaiting() <= 0)
         return false;
     const QString url = LiveResultsScriptUrl(LiveResultsPath::Extra);
     if (url.isEmpty())

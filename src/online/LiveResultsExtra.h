@@ -47,8 +47,8 @@ bool QueueLiveResultsMessage(MessageChoice choice, const QString& minutesText, c
 QString ExtraChannelBody(const RTQueueType& entry, qint32 raceId, qint32 x);
 
 // Sends the entry at UploadQueueRead, if any, while the race is registered, and waits for the reply (the window
-// stays alive meanwhile). The entry leaves the queue only when the reply passes the check. True when an entry was
-// sent and acknowledged.
+// stays alive meanwhile). The entry leaves the queue only when the reply passes the check. Entries queued for
+// another race than the one open leave the queue unsent first. True when an entry was sent and acknowledged.
 bool SendNextQueuedItem();
 
 // ---- Attached reports ----

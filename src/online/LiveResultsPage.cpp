@@ -259,8 +259,8 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
         for (QWidget* w : {static_cast<QWidget*>(BVLinkLabel), static_cast<QWidget*>(BVLinkLabel2),
                            static_cast<QWidget*>(BVLink2Clipboard), static_cast<QWidget*>(BVSuspendSending)})
             SetVisible(w, registered);
-        for (QPushButton* b :
-             {BVResendAllData, BVMessageButton, BVManageReportsButton, BVUploadPDFButton, BVLoadLogosButton})
+        for (QPushButton* b : {BVResendAllData, BVMessageButton, BVManageReportsButton, BVUploadPDFButton,
+                               BVLoadLogosButton, RTLogoHelpButton})
             b->setEnabled(registered);
         const QString link = registered ? LiveResultsRaceLink(Race.RTRaceID) : QString();
         if (BVLinkLabel2->text() != link)

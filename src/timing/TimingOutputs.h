@@ -28,6 +28,8 @@ public:
     virtual bool SBOnly2ndRun() const { return false; }
     // The drag race screen's speed on a board: which trap's speed (1 start, 2 finish) the board shows next.
     virtual void SBDataSpeedNumForDragRacing(int board, int trap) {}
+    // The Microgate display's reset frame for its board "B" or "C" (the differential screen clears them).
+    virtual void MicrogateReset2(const QString& board) {}
 };
 
 class DigitalScoreboardOutput {

@@ -72,6 +72,7 @@ private slots:
     void sendCycleUsesTheChannelOnlyWhenIdle();
     void secondRequestWhileOneWaitsLeavesTheEntry();
     void unregisteredRaceSendsNothing();
+    void queuedItemsReachOnlyTheirRace();
 
     void attachedReportRequests();
     void attachedReportErrors();
@@ -408,14 +409,48 @@ void TestLiveResultsExtra::secondRequestWhileOneWaitsLeavesTheEntry() {
 }
 
 void TestLiveResultsExtra::unregisteredRaceSendsNothing() {
-    Race.RTRaceID = 0;
     QVERIFY(QueueLiveResultsMessage(MessageChoice::Send, "5", "Hold"));
+    Race.RTRaceID = 0;
     QVERIFY(!SendNextQueuedItem());
     Race.RTRaceID = 4321;
     Net().LiveResultsBaseUrl.clear();
     QVERIFY(!SendNextQueuedItem());
     QVERIFY(server->Requests().isEmpty());
     QCOMPARE(UploadQueueWaiting(), 1);
+}
+
+void TestLiveResultsExtra::queuedItemsReachOnlyTheirRace() {
+    // A message and a report queued for race 4321; another race (5555) is opened before the send cycle is idle.
+    QVERIFY(QueueLiveResultsMessage(MessageChoice::Send, "5", "Course hold at 4321"));
+    QVERIFY(AddToUploadQueue('R', 9, "", "Results 4321", "1  Ann^^^"));
+    QCOMPARE(UploadQueue[1].RaceID, 4321);
+    Race.RTRaceID = 5555;
+    QVERIFY(QueueLiveResultsMessage(MessageChoice::Send, "5", "First run is complete"));
+    // The first step sends the new race's own message; the other race's entries leave the queue unsent.
+    QVERIFY(SendNextQueuedItem());
+    QCOMPARE(server->Requests().size(), 1);
+    QCOMPARE(Field(server->Requests()[0].body, "R"), QString("5555"));
+    QCOMPARE(Field(server->Requests()[0].body, "mess"), QString("First run is complete"));
+    QCOMPARE(UploadQueueWaiting(), 0);
+    QVERIFY(!SendNextQueuedItem());
+    QCOMPARE(server->Requests().size(), 1);
+
+    // Only other races' entries wait: nothing is sent, nothing stays.
+    QVERIFY(QueueLiveResultsMessage(MessageChoice::Send, "5", "Hold at 5555"));
+    Race.RTRaceID = 4321;
+    QVERIFY(!SendNextQueuedItem());
+    QCOMPARE(UploadQueueWaiting(), 0);
+    QCOMPARE(server->Requests().size(), 1);
+
+    // A race that is not registered sends nothing and drops nothing: back to the race, its entry goes, to it.
+    QVERIFY(QueueLiveResultsMessage(MessageChoice::Send, "5", "Second run will start shortly"));
+    Race.RTRaceID = 0;
+    QVERIFY(!SendNextQueuedItem());
+    QCOMPARE(UploadQueueWaiting(), 1);
+    Race.RTRaceID = 4321;
+    QVERIFY(SendNextQueuedItem());
+    QCOMPARE(Field(server->Requests()[1].body, "R"), QString("4321"));
+    QCOMPARE(Field(server->Requests()[1].body, "mess"), QString("Second run will start shortly"));
 }
 
 // ---- Attached reports and logos against the stand-in ----

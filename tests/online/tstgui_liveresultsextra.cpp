@@ -15,6 +15,7 @@
 #include "platform/WebPage.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
+#include "reports/PDFSaveName.h"
 #include "reports/Print.h"
 #include "reports/PrintPreview.h"
 #include "support/DialogScript.h"
@@ -111,12 +112,12 @@ void TestLiveResultsExtraProgram::Suspend(bool on) {
 void TestLiveResultsExtraProgram::buttonsFollowTheRegistration() {
     auto pageButtons = [] {
         return QList<QPushButton*>{LiveResultsPage->BVMessageButton, LiveResultsPage->BVManageReportsButton,
-                                   LiveResultsPage->BVUploadPDFButton, LiveResultsPage->BVLoadLogosButton};
+                                   LiveResultsPage->BVUploadPDFButton, LiveResultsPage->BVLoadLogosButton,
+                                   LiveResultsPage->RTLogoHelpButton};
     };
     for (QPushButton* b : pageButtons())
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     QVERIFY(!DualCourseForm->BVMessageButton->isEnabled());
-    QVERIFY(LiveResultsPage->RTLogoHelpButton->isEnabled());
 
     Race.RTRaceID = 777;
     Race.RTSendRace = true;
@@ -135,10 +136,15 @@ void TestLiveResultsExtraProgram::buttonsFollowTheRegistration() {
     PrintReport.Lines = QStringList{"one line"};
     PrintForm->ShowModal();
 
-    // "Upload PDF" is the user PDF upload: it asks for the file first.
-    script->Cancel();
+    // "Upload PDF" is the user PDF upload: it asks for the file, then for its name on the service.
+    script->AnswerFile("Course map.pdf");
+    modal.Then<TPDFSaveNameForm>([](TPDFSaveNameForm& f) {
+        QCOMPARE(f.FNameEdit->text(), QStringLiteral("Course map"));
+        f.CancelButton->click();
+    });
     LiveResultsPage->BVUploadPDFButton->click();
     QCOMPARE(script->Seen().last().kind, DialogKind::OpenFile);
+    QCOMPARE(modal.Pending(), 0);
 
     Race.RTRaceID = 0;
     LiveResultsPage->HideAndShowBV();
