@@ -268,8 +268,43 @@ qint64 ValueNumber(QStringView value) {
     return NumberOf(value.utf16(), value.size(), [value] { return StrToInt64Safe(value.toString()); });
 }
 
+// Eight bytes that are all digits as their number, or -1. The eight are converted at once, as one 64-bit word.
+qint64 EightDigits(const char* d) {
+    if constexpr (std::endian::native != std::endian::little) {
+        qint64 v = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (d[i] < '0' || d[i] > '9')
+                return -1;
+            v = v * 10 + (d[i] - '0');
+        }
+        return v;
+    }
+    quint64 x;
+    std::memcpy(&x, d, 8);
+    // Each byte's upper half is 3, and its lower half stays below 10 when 6 is added.
+    if ((x & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL ||
+        ((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL)
+        return -1;
+    // Pairs of digits, then groups of four, then the eight.
+    x = ((x & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return qint64(((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
 qint64 ValueNumber(std::string_view value) {
-    return NumberOf(value.data(), qsizetype(value.size()), [value] { return StrToInt64Safe(Cp1252Text(value)); });
+    const char* d = value.data();
+    const qsizetype n = qsizetype(value.size());
+    // The file's times of day and other long plain numbers: their first eight digits at once.
+    if (n >= 8 && n <= 18) {
+        if (qint64 v = EightDigits(d); v >= 0) {
+            qsizetype i = 8;
+            while (i < n && d[i] >= '0' && d[i] <= '9')
+                v = v * 10 + (d[i++] - '0');
+            if (i == n)
+                return v;
+        }
+    }
+    return NumberOf(d, n, [value] { return StrToInt64Safe(Cp1252Text(value)); });
 }
 
 // Trims blanks and control characters (everything up to the blank) at both ends.
@@ -403,11 +438,16 @@ bool ReadAndSplitLine(XmlFileType& file, std::string_view& tag, std::string_view
 }
 
 // Tags compared with names written in the code (the comparison is made inline, byte for byte).
-template <size_t N> bool Is(std::string_view s, const char (&name)[N]) {
-    return s.size() == N - 1 && std::memcmp(s.data(), name, N - 1) == 0;
-}
 template <size_t N> bool StartsWith(std::string_view s, const char (&name)[N]) {
-    return s.size() >= N - 1 && std::memcmp(s.data(), name, N - 1) == 0;
+    if (s.size() < N - 1)
+        return false;
+    for (size_t i = 0; i < N - 1; ++i)
+        if (s[i] != name[i])
+            return false;
+    return true;
+}
+template <size_t N> bool Is(std::string_view s, const char (&name)[N]) {
+    return s.size() == N - 1 && StartsWith(s, name);
 }
 
 } // namespace
@@ -1018,13 +1058,22 @@ public:
     const Def* Find(std::string_view tag) const {
         for (size_t slot = Slot(tag);; slot = (slot + 1) & (Size - 1)) {
             const Def* e = Slots[slot];
-            if (!e || TagOf(*e) == tag)
+            if (!e || SameTag(TagOf(*e), tag))
                 return e;
         }
     }
 
 private:
     static constexpr size_t Size = 256;
+    // Tags are short: a loop of byte comparisons is quicker than a call.
+    static bool SameTag(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static std::string_view TagOf(const Def& e) { return std::string_view(e.Tag.data(), size_t(e.Tag.size())); }
     static size_t Slot(std::string_view tag) {
         if (tag.empty())
