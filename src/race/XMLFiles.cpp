@@ -1832,51 +1832,79 @@ void RaceFileReader::CommitComp(CompType& comp, bool hidden) {
 bool RaceFileReader::ReadRun(TimeType& run) {
     return Block("/Time", [this, &run] {
         const std::string_view t = tag;
+        if (t.empty())
+            return;
         const qint64 number = Number();
-        if (Is(t, "Course")) {
-            if (number == 0 || number == 1)
-                run.Course = qint32(number);
-            return;
-        }
-        if (StartsWith(t, "MicroStartOfSpeed")) {
-            if (const int n = TagDigit(t, 17, 3))
-                run.MicroStartOfSpeed[n] = number;
-            return;
-        }
-        if (StartsWith(t, "MicroEndOfSpeed")) {
-            if (const int n = TagDigit(t, 15, 3))
-                run.MicroEndOfSpeed[n] = number;
-            return;
-        }
-        if (!Fits32(number))
-            return;
+        // Every element but the course and the microsecond times needs a number of 32 bits.
+        const bool fits = Fits32(number);
         const qint32 n32 = qint32(number);
-        if (Is(t, "Status")) {
-            run.Status = n32;
-        } else if (Is(t, "AssignedStart")) {
-            run.AssignedStart = n32;
-        } else if (Is(t, "Start")) {
-            run.Start = n32;
-        } else if (Is(t, "Finish")) {
-            run.Finish = n32;
-        } else if (Is(t, "SystemStart")) {
-            run.SystemStart = n32;
-        } else if (Is(t, "Penalty")) {
-            run.Penalty = n32;
-        } else if (StartsWith(t, "StartOfSpeed")) {
-            if (const int n = TagDigit(t, 12, 3)) {
-                run.StartOfSpeed[n] = n32;
-                run.MicroStartOfSpeed[n] = qint64(n32) * 1000;
+        // Told apart by the first letter, then by the whole tag.
+        switch (t[0]) {
+        case 'C':
+            if (Is(t, "Course") && (number == 0 || number == 1))
+                run.Course = qint32(number);
+            break;
+        case 'M':
+            if (StartsWith(t, "MicroStartOfSpeed")) {
+                if (const int n = TagDigit(t, 17, 3))
+                    run.MicroStartOfSpeed[n] = number;
+            } else if (StartsWith(t, "MicroEndOfSpeed")) {
+                if (const int n = TagDigit(t, 15, 3))
+                    run.MicroEndOfSpeed[n] = number;
             }
-        } else if (StartsWith(t, "EndOfSpeed")) {
-            if (const int n = TagDigit(t, 10, 3)) {
-                run.EndOfSpeed[n] = n32;
-                run.MicroEndOfSpeed[n] = qint64(n32) * 1000;
+            break;
+        case 'S':
+            if (!fits)
+                break;
+            if (Is(t, "Start")) {
+                run.Start = n32;
+            } else if (Is(t, "Status")) {
+                run.Status = n32;
+            } else if (Is(t, "SystemStart")) {
+                run.SystemStart = n32;
+            } else if (StartsWith(t, "StartOfSpeed")) {
+                if (const int n = TagDigit(t, 12, 3)) {
+                    run.StartOfSpeed[n] = n32;
+                    run.MicroStartOfSpeed[n] = qint64(n32) * 1000;
+                }
             }
-        } else if (StartsWith(t, "Int") && t.size() > 3) {
-            const int n = TagNumber(t, 3);
-            if (n >= 1 && n <= 10)
-                run.Int[n] = n32;
+            break;
+        case 'F':
+            if (fits && Is(t, "Finish"))
+                run.Finish = n32;
+            break;
+        case 'A':
+            if (fits && Is(t, "AssignedStart"))
+                run.AssignedStart = n32;
+            break;
+        case 'P':
+            if (fits && Is(t, "Penalty"))
+                run.Penalty = n32;
+            break;
+        case 'E':
+            if (fits && StartsWith(t, "EndOfSpeed")) {
+                if (const int n = TagDigit(t, 10, 3)) {
+                    run.EndOfSpeed[n] = n32;
+                    run.MicroEndOfSpeed[n] = qint64(n32) * 1000;
+                }
+            }
+            break;
+        case 'I':
+            if (fits && StartsWith(t, "Int") && t.size() > 3) {
+                // "Int1" to "Int10" directly; any other form by the rule of the tag's number.
+                int n = 0;
+                if (t.size() == 4 && t[3] >= '1' && t[3] <= '9')
+                    n = t[3] - '0';
+                else if (Is(t, "Int10"))
+                    n = 10;
+                else
+                    n = TagNumber(t, 3);
+                if (n >= 1 && n <= 10)
+                    run.Int[n] = n32;
+            }
+            break;
+        default:
+            break;
         }
     });
 }
