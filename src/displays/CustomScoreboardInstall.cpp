@@ -3,15 +3,17 @@
 #include "displays/CustomScoreboard.h"
 #include "displays/RTNMDefine.h"
 #include "displays/ScoreboardHelpWindows.h"
+#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/Lib.h"
 #include "race/TimingData.h"
 #include "timerinput/TimerSettings.h"
-#include "timerinput/TimingTest.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,87 @@ CustomScoreboardControls CustomSBPage;
 
 namespace {
 const char* Unit = "CustomScoreboardInstall";
+
+// The set-up window's controls the custom scoreboard works with, found by name through its install door.
+struct SetupControls {
+    InstallHost* host = nullptr;
+    QWidget* window = nullptr;
+    QWidget* page = nullptr;           // "Custom Scoreboard"
+    QWidget* scoreboardPage = nullptr; // "Scoreboard"
+    QComboBox* TimerPort = nullptr;
+    QComboBox* SBPort = nullptr;
+    QComboBox* SBType = nullptr;
+    QComboBox* CustomSBPortCombo = nullptr;
+    QComboBox* CustomSBBaudCombo = nullptr;
+    QComboBox* CustomSBBitsCombo = nullptr;
+    QComboBox* CustomSBStopBitsCombo = nullptr;
+    QComboBox* CustomSBParityCombo = nullptr;
+    QLineEdit* CustomSBTimeEdit = nullptr;
+    QLineEdit* CustomSBClearEdit = nullptr;
+    QLineEdit* CustomSBDisplayTimeEdit = nullptr;
+    QCheckBox* CustomSBWorldCupCheckBox = nullptr;
+    QLineEdit* CustomSBLStartEdit = nullptr;
+    QLineEdit* CustomSBLDataEdit = nullptr;
+    QLineEdit* CustomSBLAltEdit = nullptr;
+    QLineEdit* CustomSBLEndEdit = nullptr;
+    QSpinBox* UpDown3 = nullptr;
+    QSpinBox* UpDown4 = nullptr;
+};
+SetupControls Setup;
+
+template <typename T> T* OnPage(QWidget* page, const char* name) {
+    return page ? page->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// True when the window has every control of the page.
+bool FindSetupControls(InstallHost& host, QWidget* page) {
+    SetupControls& s = Setup;
+    s.host = &host;
+    s.window = host.Window();
+    s.page = page;
+    s.scoreboardPage = host.Find<QWidget>(QStringLiteral("ScoreboardPage"));
+    s.TimerPort = host.Find<QComboBox>(QStringLiteral("TimerPort"));
+    s.SBPort = OnPage<QComboBox>(s.scoreboardPage, "SBPort");
+    s.SBType = OnPage<QComboBox>(s.scoreboardPage, "SBType");
+    s.CustomSBPortCombo = OnPage<QComboBox>(page, "CustomSBPortCombo");
+    s.CustomSBBaudCombo = OnPage<QComboBox>(page, "CustomSBBaudCombo");
+    s.CustomSBBitsCombo = OnPage<QComboBox>(page, "CustomSBBitsCombo");
+    s.CustomSBStopBitsCombo = OnPage<QComboBox>(page, "CustomSBStopBitsCombo");
+    s.CustomSBParityCombo = OnPage<QComboBox>(page, "CustomSBParityCombo");
+    s.CustomSBTimeEdit = OnPage<QLineEdit>(page, "CustomSBTimeEdit");
+    s.CustomSBClearEdit = OnPage<QLineEdit>(page, "CustomSBClearEdit");
+    s.CustomSBDisplayTimeEdit = OnPage<QLineEdit>(page, "CustomSBDisplayTimeEdit");
+    s.CustomSBWorldCupCheckBox = OnPage<QCheckBox>(page, "CustomSBWorldCupCheckBox");
+    s.CustomSBLStartEdit = OnPage<QLineEdit>(page, "CustomSBLStartEdit");
+    s.CustomSBLDataEdit = OnPage<QLineEdit>(page, "CustomSBLDataEdit");
+    s.CustomSBLAltEdit = OnPage<QLineEdit>(page, "CustomSBLAltEdit");
+    s.CustomSBLEndEdit = OnPage<QLineEdit>(page, "CustomSBLEndEdit");
+    s.UpDown3 = OnPage<QSpinBox>(page, "UpDown3");
+    s.UpDown4 = OnPage<QSpinBox>(page, "UpDown4");
+    for (QObject* found : std::initializer_list<QObject*>{s.window,
+                                                          s.scoreboardPage,
+                                                          s.TimerPort,
+                                                          s.SBPort,
+                                                          s.SBType,
+                                                          s.CustomSBPortCombo,
+                                                          s.CustomSBBaudCombo,
+                                                          s.CustomSBBitsCombo,
+                                                          s.CustomSBStopBitsCombo,
+                                                          s.CustomSBParityCombo,
+                                                          s.CustomSBTimeEdit,
+                                                          s.CustomSBClearEdit,
+                                                          s.CustomSBDisplayTimeEdit,
+                                                          s.CustomSBWorldCupCheckBox,
+                                                          s.CustomSBLStartEdit,
+                                                          s.CustomSBLDataEdit,
+                                                          s.CustomSBLAltEdit,
+                                                          s.CustomSBLEndEdit,
+                                                          s.UpDown3,
+                                                          s.UpDown4})
+        if (!found)
+            return false;
+    return true;
+}
 
 // Hides a control of the page with its caption (the label left of it in the page's grid).
 void HideWithCaption(QGridLayout* grid, QWidget* control) {
@@ -65,8 +148,9 @@ void SetComboText(QComboBox* box, const QString& text) {
 }
 
 // The line settings and the UDP target from the settings, as the window shows.
-void ShowSettings(TTimingTestForm* form) {
-    const TimingDataType& s = form->TimingData;
+void ShowSettings() {
+    SetupControls* form = &Setup;
+    const TimingDataType& s = TimerSettings().Working();
     SetComboText(form->CustomSBBaudCombo, QString::number(s.CustomSBBaud > 0 ? s.CustomSBBaud : 9600));
     SetComboText(form->CustomSBBitsCombo, s.CustomSBBits == 7 ? QStringLiteral("7") : QStringLiteral("8"));
     SetComboText(form->CustomSBStopBitsCombo, s.CustomSBStopBits == 2 ? QStringLiteral("2") : QStringLiteral("1"));
@@ -79,7 +163,8 @@ void ShowSettings(TTimingTestForm* form) {
 
 // The port settings from the combos into the settings, then the port opened again; a port that cannot be
 // opened is reported and the choice goes back to "none".
-void ApplyCustomSBPort(TTimingTestForm* form) {
+void ApplyCustomSBPort() {
+    SetupControls* form = &Setup;
     TimerSettingsModel& settings = TimerSettings();
     settings.SetCustomSBPort(StrToIntSafe(form->CustomSBPortCombo->currentText()));
     settings.SetCustomSBBaud(StrToIntSafe(form->CustomSBBaudCombo->currentText()));
@@ -96,8 +181,9 @@ void ApplyCustomSBPort(TTimingTestForm* form) {
     settings.SetCustomSBPort(0);
 }
 
-void CustomSBPortComboChange(TTimingTestForm* form) {
-    if (!form->IsShowing())
+void CustomSBPortComboChange() {
+    SetupControls* form = &Setup;
+    if (!form->host->Showing())
         return;
     CustomScoreboard().CustomSBSerial.Close();
     const int port = PortNumber(form->CustomSBPortCombo);
@@ -114,10 +200,10 @@ void CustomSBPortComboChange(TTimingTestForm* form) {
         TimerSettings().SetCustomSBPort(0);
         return;
     }
-    ApplyCustomSBPort(form);
+    ApplyCustomSBPort();
 }
 
-void UDPCheckBox1Click(TTimingTestForm* form) {
+void UDPCheckBox1Click() {
     QCheckBox* box = CustomSBPage.UDPCheckBox1;
     TimerSettings().SetCustomSBUDPTarget(CustomSBPage.UDPIPEdit1->text(), CustomSBPage.UDPPortEdit1->text());
     if (box->isChecked() && !CustomScoreboard().SetUdpChecked(true)) {
@@ -131,15 +217,15 @@ void UDPCheckBox1Click(TTimingTestForm* form) {
 
 class ShowWatcher : public QObject {
 public:
-    explicit ShowWatcher(TTimingTestForm* form) : QObject(form), form(form) {}
+    explicit ShowWatcher(QWidget* window) : QObject(window), window(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form && event->type() == QEvent::Show)
-            Guarded(Unit, __LINE__, [this] { ShowSettings(form); });
+        if (watched == window && event->type() == QEvent::Show)
+            Guarded(Unit, __LINE__, [] { ShowSettings(); });
         return false;
     }
 
 private:
-    TTimingTestForm* form;
+    QWidget* window;
 };
 
 QPushButton* Button(QWidget* page, const char* name, const QString& caption) {
@@ -155,8 +241,15 @@ void InstallEntry(QPushButton* button, std::function<void()> handler) {
 
 } // namespace
 
-void InstallCustomScoreboard(TTimingTestForm* form) {
-    QWidget* page = form->CustomScoreboardPage;
+namespace {
+void BuildCustomScoreboardPage(InstallHost& setupHost, QWidget* page) {
+    if (!FindSetupControls(setupHost, page)) {
+        WriteDebugLog(QString::fromLatin1(Unit), __LINE__,
+                      QStringLiteral("The custom scoreboard page lacks a control"));
+        return;
+    }
+    SetupControls* form = &Setup;
+    QWidget* window = Setup.window;
     auto* grid = qobject_cast<QGridLayout*>(page->layout());
     CustomScoreboardOutput& board = CustomScoreboard();
 
@@ -218,21 +311,23 @@ void InstallCustomScoreboard(TTimingTestForm* form) {
 
     // The Scoreboard page's RTNM button, for the text outputs (types 19 and 20).
     CustomSBPage.DefineRTNMButton =
-        Button(form->ScoreboardPage, "DefineRTNMButton", QStringLiteral("Define RTNM Screens"));
-    if (auto* sbGrid = qobject_cast<QGridLayout*>(form->ScoreboardPage->layout()))
+        Button(form->scoreboardPage, "DefineRTNMButton", QStringLiteral("Define RTNM Screens"));
+    if (auto* sbGrid = qobject_cast<QGridLayout*>(form->scoreboardPage->layout()))
         sbGrid->addWidget(CustomSBPage.DefineRTNMButton, 11, 1);
-    const auto showRTNM = [form] {
-        CustomSBPage.DefineRTNMButton->setVisible(form->TimingData.SBIndex == 19 || form->TimingData.SBIndex == 20);
+    const auto showRTNM = [] {
+        const int type = TimerSettings().Working().SBIndex;
+        CustomSBPage.DefineRTNMButton->setVisible(type == 19 || type == 20);
     };
     showRTNM();
-    QObject::connect(form->SBType, &QComboBox::activated, form, showRTNM);
+    QObject::connect(form->SBType, &QComboBox::activated, window, showRTNM);
 
     // The leader board's one-second timer, on while the leader board is chosen.
-    CustomSBPage.CustomSBTimer = new QTimer(form);
+    CustomSBPage.CustomSBTimer = new QTimer(window);
     CustomSBPage.CustomSBTimer->setObjectName(QStringLiteral("CustomSBTimer"));
     CustomSBPage.CustomSBTimer->setInterval(1000);
-    QObject::connect(CustomSBPage.CustomSBTimer, &QTimer::timeout, form, [] { CustomScoreboard().LeaderBoardTick(); });
-    QObject::connect(&board, &CustomScoreboardOutput::LeaderBoardChanged, form, [](bool on) {
+    QObject::connect(CustomSBPage.CustomSBTimer, &QTimer::timeout, window,
+                     [] { CustomScoreboard().LeaderBoardTick(); });
+    QObject::connect(&board, &CustomScoreboardOutput::LeaderBoardChanged, window, [](bool on) {
         if (on)
             CustomSBPage.CustomSBTimer->start();
         else
@@ -242,42 +337,42 @@ void InstallCustomScoreboard(TTimingTestForm* form) {
     // The entries, one line each.
     InstallEntry(CustomSBPage.TestCustomSBTimeButton, [] { CustomScoreboard().SendTestTime(); });
     InstallEntry(CustomSBPage.TestCustomSBClearButton, [] { CustomScoreboard().SendClearText(); });
-    InstallEntry(CustomSBPage.SpeedButton1, [form] {
+    InstallEntry(CustomSBPage.SpeedButton1, [window] {
         TScoreboardHelpForm help("CustomSBInstructionsForm", "Custom Scoreboard Instructions",
-                                 CustomScoreboardInstructionsText(), form);
+                                 CustomScoreboardInstructionsText(), window);
         ShowModalForm(help);
     });
-    InstallEntry(form->TextOutputHelpButton, [form] {
+    setupHost.InstallEntry(QStringLiteral("TextOutputHelpButton"), [window] {
         TScoreboardHelpForm help("TextScoreboardFormatForm", "Scoreboard Text Formats", TextScoreboardFormatsText(),
-                                 form);
+                                 window);
         ShowModalForm(help);
     });
-    InstallEntry(CustomSBPage.DefineRTNMButton, [form] {
-        TRTNMDefineForm dialog(form);
+    InstallEntry(CustomSBPage.DefineRTNMButton, [window] {
+        TRTNMDefineForm dialog(window);
         ShowModalForm(dialog);
     });
-    QObject::connect(CustomSBPage.CustomSBRadio, &QButtonGroup::idClicked, form,
+    QObject::connect(CustomSBPage.CustomSBRadio, &QButtonGroup::idClicked, window,
                      [](int id) { Guarded(Unit, __LINE__, [id] { CustomScoreboard().ChooseDisplay(id == 1); }); });
-    QObject::connect(CustomSBPage.UDPCheckBox1, &QCheckBox::clicked, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { UDPCheckBox1Click(form); }); });
-    QObject::connect(form->CustomSBPortCombo, &QComboBox::activated, form,
-                     [form] { Guarded(Unit, __LINE__, [form] { CustomSBPortComboChange(form); }); });
-    QObject::connect(form->CustomSBBaudCombo, &QComboBox::activated, form, [form] {
-        Guarded(Unit, __LINE__, [form] {
-            if (form->IsShowing())
-                ApplyCustomSBPort(form);
+    QObject::connect(CustomSBPage.UDPCheckBox1, &QCheckBox::clicked, window,
+                     [] { Guarded(Unit, __LINE__, [] { UDPCheckBox1Click(); }); });
+    QObject::connect(form->CustomSBPortCombo, &QComboBox::activated, window,
+                     [] { Guarded(Unit, __LINE__, [] { CustomSBPortComboChange(); }); });
+    QObject::connect(form->CustomSBBaudCombo, &QComboBox::activated, window, [] {
+        Guarded(Unit, __LINE__, [] {
+            if (Setup.host->Showing())
+                ApplyCustomSBPort();
         });
     });
     using Text = TimerSettingsModel::CustomSBText;
-    QObject::connect(form->CustomSBParityCombo, &QComboBox::activated, form,
+    QObject::connect(form->CustomSBParityCombo, &QComboBox::activated, window,
                      [form] { TimerSettings().SetCustomSBParity(form->CustomSBParityCombo->currentText()); });
-    QObject::connect(form->CustomSBBitsCombo, &QComboBox::activated, form,
+    QObject::connect(form->CustomSBBitsCombo, &QComboBox::activated, window,
                      [form] { TimerSettings().SetCustomSBBits(StrToIntSafe(form->CustomSBBitsCombo->currentText())); });
-    QObject::connect(form->CustomSBStopBitsCombo, &QComboBox::activated, form, [form] {
+    QObject::connect(form->CustomSBStopBitsCombo, &QComboBox::activated, window, [form] {
         TimerSettings().SetCustomSBStopBits(StrToIntSafe(form->CustomSBStopBitsCombo->currentText()));
     });
-    const auto onEdit = [form](QLineEdit* edit, Text which) {
-        QObject::connect(edit, &QLineEdit::editingFinished, form,
+    const auto onEdit = [window](QLineEdit* edit, Text which) {
+        QObject::connect(edit, &QLineEdit::editingFinished, window,
                          [edit, which] { TimerSettings().SetCustomSBTemplate(which, edit->text()); });
     };
     onEdit(form->CustomSBTimeEdit, Text::Time);
@@ -286,19 +381,19 @@ void InstallCustomScoreboard(TTimingTestForm* form) {
     onEdit(form->CustomSBLDataEdit, Text::LeaderData);
     onEdit(form->CustomSBLAltEdit, Text::LeaderAlt);
     onEdit(form->CustomSBLEndEdit, Text::LeaderEnd);
-    QObject::connect(form->CustomSBDisplayTimeEdit, &QLineEdit::textChanged, form, [](const QString& text) {
+    QObject::connect(form->CustomSBDisplayTimeEdit, &QLineEdit::textChanged, window, [](const QString& text) {
         if (StrToIntSafe(text) >= 3)
             TimerSettings().SetCustomSBDisplayTime(StrToIntSafe(text));
     });
-    QObject::connect(form->UpDown3, &QSpinBox::valueChanged, form, [](int n) { TimerSettings().SetCustomSBLNum(n); });
-    QObject::connect(form->UpDown4, &QSpinBox::valueChanged, form,
+    QObject::connect(form->UpDown3, &QSpinBox::valueChanged, window, [](int n) { TimerSettings().SetCustomSBLNum(n); });
+    QObject::connect(form->UpDown4, &QSpinBox::valueChanged, window,
                      [](int n) { TimerSettings().SetCustomSBLFreeze(n); });
     const auto udpTarget = [] {
         TimerSettings().SetCustomSBUDPTarget(CustomSBPage.UDPIPEdit1->text(), CustomSBPage.UDPPortEdit1->text());
     };
-    QObject::connect(CustomSBPage.UDPIPEdit1, &QLineEdit::textChanged, form, udpTarget);
-    QObject::connect(CustomSBPage.UDPPortEdit1, &QLineEdit::textChanged, form, udpTarget);
-    form->installEventFilter(new ShowWatcher(form));
+    QObject::connect(CustomSBPage.UDPIPEdit1, &QLineEdit::textChanged, window, udpTarget);
+    QObject::connect(CustomSBPage.UDPPortEdit1, &QLineEdit::textChanged, window, udpTarget);
+    window->installEventFilter(new ShowWatcher(window));
 
     // Start-up: the stored port is opened, and a stored UDP target is sent to again.
     const TimingDataType& s = TimerSettings().Working();
@@ -308,13 +403,41 @@ void InstallCustomScoreboard(TTimingTestForm* form) {
         TimerSettings().SetCustomSBLFreeze(10);
     if (s.CustomSBUDPChecked)
         board.SetUdpChecked(true);
-    ShowSettings(form);
+    ShowSettings();
     ShowPort(form->CustomSBPortCombo, s.CustomSBPort);
     if (s.CustomSBPort != 0)
-        ApplyCustomSBPort(form);
+        ApplyCustomSBPort();
+}
+} // namespace
+
+void InstallCustomScoreboard(InstallHost& setupHost) {
+    setupHost.InstallPage(QStringLiteral("CustomScoreboardPage"),
+                          [&setupHost](QWidget* page) { BuildCustomScoreboardPage(setupHost, page); });
+}
+
+void InstallXCCustomScoreboard(InstallHost& xcHost) {
+    // The XC screen's choice of display: the set-up window's radio follows it (which tells the board); without
+    // that radio the board is told directly.
+    xcHost.InstallPage(QStringLiteral("CustomSBRadio"), [](QWidget* page) {
+        auto* competitor = page->findChild<QRadioButton*>(QStringLiteral("CustomSBCompetitor"));
+        if (!competitor)
+            return;
+        QObject::connect(competitor, &QRadioButton::toggled, page, [](bool on) {
+            Guarded(Unit, __LINE__, [on] {
+                const int index = on ? 0 : 1;
+                const QList<QAbstractButton*> buttons =
+                    CustomSBPage.CustomSBRadio ? CustomSBPage.CustomSBRadio->buttons() : QList<QAbstractButton*>();
+                if (index < buttons.size())
+                    buttons[index]->click();
+                else
+                    CustomScoreboard().ChooseDisplay(index == 1);
+            });
+        });
+    });
 }
 
 void UninstallCustomScoreboard() {
     CustomSBPage = CustomScoreboardControls();
+    Setup = SetupControls();
     ResetCustomScoreboard();
 }

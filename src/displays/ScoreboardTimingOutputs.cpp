@@ -25,6 +25,10 @@ bool ScoreboardTimingOutputs::SBOnly2ndRun() const {
     return TimerSettings().Working().SBOnly2nd;
 }
 
+void ScoreboardTimingOutputs::MicrogateReset2(const QString& board) {
+    Scoreboards().MicrogateReset2(board);
+}
+
 void RegisterScoreboardOutputs() {
     static ScoreboardTimingOutputs outputs;
     TimingOutputs::SetScoreboards(&outputs);

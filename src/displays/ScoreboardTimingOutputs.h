@@ -12,6 +12,7 @@ public:
     void ClearScoreboardCount(int board) override;
     int NumberOfBoards() const override;
     bool SBOnly2ndRun() const override;
+    void MicrogateReset2(const QString& board) override;
 };
 
 // Registers the scoreboards as the timing screens' scoreboard receiver (start-up; tests that time a race).

@@ -15,7 +15,9 @@
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
+#include "timing/XCTiming.h"
 
+#include <QLabel>
 #include <memory>
 
 namespace {
@@ -88,6 +90,12 @@ void InstallMainTimingHost(TMainForm* form) {
     // The TOD fix follows the main window's request, which its "TOD Fix" button, the competitor grid's menu and
     // the timing screens' click menus make.
     QObject::connect(form, &TMainForm::TODFixRequested, form, [form](int who) { ShowTODFixFor(who, form); });
+    // While the XC screen shows, the main window's clock tick writes the competitor counts into its status bar.
+    if (XCTimingForm)
+        QObject::connect(form, &TMainForm::XCStatusText, XCTimingForm, [](const QString& text) {
+            if (XCTimingForm && XCTimingForm->StatusPanel2->text() != text)
+                XCTimingForm->StatusPanel2->setText(text);
+        });
     form->UpdateWindowEntries();
 }
 

@@ -23,11 +23,12 @@
 #include "mainwindow/TimeOptions.h"
 #include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
-#include "mainwindow/XCInstall.h"
 #include "online/Diagnostics.h"
+#include "online/LiveResultsExtra.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "online/OnlineInstall.h"
 #include "online/USCSAInstall.h"
+#include "online/UploadQueue.h"
 #include "platform/Dialogs.h"
 #include "platform/NetSettings.h"
 #include "platform/SingleInstance.h"
@@ -37,6 +38,7 @@
 #include "race/RaceEvents.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
+#include "reports/CustomReportsInstall.h"
 #include "reports/EditCustomReport.h"
 #include "reports/GraphicsReport.h"
 #include "reports/Print.h"
@@ -45,6 +47,7 @@
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
 #include "timing/TimingInstall.h"
+#include "timing/XCTiming.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -112,8 +115,11 @@ OnlineDiagnosticsCapture onlineDiagnostics;
 void InstallOnlineWindows() {
     InstallOnline(*MainForm);
     Diagnostics::Register(&onlineDiagnostics);
-    // Every raw timer line goes to the capture too (it keeps them only while capture is on).
+    // Every raw timer line, and what the timer's parser writes of the lines it reads, go to the capture too (it
+    // keeps them only while capture is on).
     QObject::connect(&TimerLink(), &TimerConnection::RawLineCompleted, MainForm,
+                     [](const QString& line) { AddToDiagnostics(line); });
+    QObject::connect(&TimerLink(), &TimerConnection::DiagnosticsLine, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
     USCSAHost uscsa;
     uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
@@ -124,6 +130,14 @@ void InstallOnlineWindows() {
     uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
     uscsa.parent = MainForm;
     InstallUSCSA(uscsa);
+    // The live results and the print preview meet here: a report attached in the preview waits in the live
+    // results' queue, a report fetched back from the service shows in the preview, and the page's "Upload PDF"
+    // is the report menu's user PDF upload.
+    SetReportAttacher([](const QString& name, const QString& text) {
+        return AddToUploadQueue(QLatin1Char('R'), 9, QString(), name, text);
+    });
+    SetAttachedReportViewer(ShowAttachedReport);
+    MainForm->InstallEntry(QStringLiteral("BVUploadPDFButton"), UploadUserPDFtoBrisvane1Click);
 }
 } // namespace
 
@@ -150,7 +164,7 @@ void CreateStartUpForms() {
     AboutBox = new TAboutBox;
     InstallTimingTest(*MainForm);
     InstallScoreboards(*TimingTestForm);
-    InstallCustomScoreboard(TimingTestForm);
+    InstallCustomScoreboard(*TimingTestForm);
     InstallTimingScreens(*MainForm);
     InstallMainTimingHost(MainForm);
     InstallDisplays(MainForm, [] {
@@ -167,7 +181,9 @@ void CreateStartUpForms() {
     MainForm->InstallEntry(QStringLiteral("DakButton1"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("DakButton2"), ShowDakControl);
     MainForm->InstallEntry(QStringLiteral("ToDakButton"), ToDakButtonClick);
-    InstallXCAndDifferential(MainForm);
+    // The XC screen's custom-report button and custom-scoreboard radio, each from its own subsystem.
+    InstallXCCustomReports(*XCTimingForm);
+    InstallXCCustomScoreboard(*XCTimingForm);
     SoftwareUpdatesForm = new TSoftwareUpdatesForm;
     SoftwareUpdateForm = new TSoftwareUpdateForm;
     BibboForm = new TBibboForm;
@@ -199,10 +215,10 @@ void DestroyStartUpForms() {
     Free(SoftwareUpdateForm);
     Free(SoftwareUpdatesForm);
     UninstallDisplays();
-    UninstallXCAndDifferential();
     UninstallMainTimingHost();
     UninstallTimingScreens();
     UninstallScoreboards();
+    UninstallCustomScoreboard();
     UninstallTimingTest();
     Diagnostics::Unregister(&onlineDiagnostics);
     UninstallUSCSA();

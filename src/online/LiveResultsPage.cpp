@@ -1,8 +1,12 @@
 #include "online/LiveResultsPage.h"
 
+#include "online/LiveResultsExtra.h"
 #include "online/LiveResultsRecords.h"
 #include "online/LiveResultsSender.h"
 #include "online/LiveResultsService.h"
+#include "online/LogoHelp.h"
+#include "online/RTManageAttachments.h"
+#include "online/RTMessage.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
@@ -137,6 +141,15 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVLinkLabel2->installEventFilter(this);
     BVLink2Clipboard = Button("BVLink2Clipboard", QStringLiteral("Link to clipboard"), page);
     BVResendAllData = Button("BVResendAllData", QStringLiteral("Resend All Data"), page);
+    BVMessageButton = Button("BVMessageButton", QStringLiteral("Send a Message"), page);
+    BVManageReportsButton = Button("BVManageReportsButton", QStringLiteral("Manage Attached Reports"), page);
+    BVUploadPDFButton = Button("BVUploadPDFButton", QStringLiteral("Upload PDF"), page);
+    auto* extraRow = new QHBoxLayout;
+    extraRow->addWidget(BVResendAllData);
+    extraRow->addWidget(BVMessageButton);
+    extraRow->addWidget(BVManageReportsButton);
+    extraRow->addWidget(BVUploadPDFButton);
+    extraRow->addStretch(1);
     auto* linkRow = new QHBoxLayout;
     linkRow->addWidget(BVLinkLabel);
     linkRow->addWidget(BVLinkLabel2, 1);
@@ -166,6 +179,13 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVPasswordHelpButton->setFixedWidth(32);
     BVLeftLogoCombo = PickCombo("BVLeftLogoCombo", page);
     BVRightLogoCombo = PickCombo("BVRightLogoCombo", page);
+    BVLoadLogosButton = Button("BVLoadLogosButton", QStringLiteral("Reload Brisvane Logos"), page);
+    RTLogoHelpButton = Button("RTLogoHelpButton", QStringLiteral("?"), page);
+    RTLogoHelpButton->setFixedWidth(32);
+    auto* logoButtons = new QHBoxLayout;
+    logoButtons->addWidget(BVLoadLogosButton);
+    logoButtons->addWidget(RTLogoHelpButton);
+    logoButtons->addStretch(1);
     for (QComboBox* combo : {BVTeamColumnCombo, BVClassColumnCombo, BVLeftLogoCombo, BVRightLogoCombo})
         combo->installEventFilter(this);
 
@@ -179,13 +199,14 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     options->addRow(QStringLiteral("Team / Class columns"), columnsRow);
     options->addRow(QStringLiteral("Left logo"), BVLeftLogoCombo);
     options->addRow(QStringLiteral("Right logo"), BVRightLogoCombo);
+    options->addRow(QString(), logoButtons);
 
     column->addWidget(BrisvaneLinkLabel);
     column->addWidget(BVSendDataCheckbox);
     column->addWidget(BVPanel);
     column->addWidget(BVSuspendSending);
     column->addLayout(linkRow);
-    column->addWidget(BVResendAllData, 0, Qt::AlignLeft);
+    column->addLayout(extraRow);
     column->addLayout(options);
     column->addStretch(1);
 
@@ -197,6 +218,11 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     });
     connect(BVLink2Clipboard, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVLink2ClipboardClick(); }));
     connect(BVResendAllData, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVResendAllDataClick(); }));
+    connect(BVMessageButton, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVMessageButtonClick(); }));
+    connect(BVManageReportsButton, &QPushButton::clicked, this,
+            guarded(__LINE__, [] { BVManageReportsButtonClick(); }));
+    connect(BVLoadLogosButton, &QPushButton::clicked, this, guarded(__LINE__, [this] { BVLoadLogosButtonClick(); }));
+    connect(RTLogoHelpButton, &QPushButton::clicked, this, guarded(__LINE__, [this] { RTLogoHelpButtonClick(); }));
     connect(BVPasswordEdit, &QLineEdit::textEdited, this, guarded(__LINE__, [this] { BVPasswordEditChange(); }));
     connect(BVPasswordEdit, &QLineEdit::returnPressed, this, guarded(__LINE__, [this] { BVPasswordEditExit(); }));
     connect(BVPasswordHelpButton, &QPushButton::clicked, this,
@@ -233,7 +259,9 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
         for (QWidget* w : {static_cast<QWidget*>(BVLinkLabel), static_cast<QWidget*>(BVLinkLabel2),
                            static_cast<QWidget*>(BVLink2Clipboard), static_cast<QWidget*>(BVSuspendSending)})
             SetVisible(w, registered);
-        BVResendAllData->setEnabled(registered);
+        for (QPushButton* b : {BVResendAllData, BVMessageButton, BVManageReportsButton, BVUploadPDFButton,
+                               BVLoadLogosButton, RTLogoHelpButton})
+            b->setEnabled(registered);
         const QString link = registered ? LiveResultsRaceLink(Race.RTRaceID) : QString();
         if (BVLinkLabel2->text() != link)
             BVLinkLabel2->setText(link);
@@ -298,12 +326,17 @@ void TLiveResultsPage::ShowValues() {
         BVPasswordEdit->setText(h.BVPasswordEdit);
     BVTeamColumnCombo->setCurrentIndex(qMax(0, BVColumnItems().indexOf(BVTeamColumnName())));
     BVClassColumnCombo->setCurrentIndex(qMax(0, BVColumnItems().indexOf(BVClassColumnName())));
+    ShowLogoChoices();
+    showingValues = false;
+}
+
+void TLiveResultsPage::ShowLogoChoices() {
+    const RaceHeaderType& h = RaceHeader;
     for (auto [combo, text] : {std::pair{BVLeftLogoCombo, h.BVLeftLogoCombo}, {BVRightLogoCombo, h.BVRightLogoCombo}}) {
         if (!text.isEmpty() && combo->findText(text) < 0)
             combo->addItem(text);
         combo->setCurrentIndex(combo->findText(text));
     }
-    showingValues = false;
 }
 
 void TLiveResultsPage::HideAndShowBV() {
@@ -434,6 +467,32 @@ void TLiveResultsPage::RTStateComboEnter() {
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+}
+
+void TLiveResultsPage::BVMessageButtonClick() {
+    if (Race.RTRaceID != 0)
+        ShowRTMessageForm();
+}
+
+void TLiveResultsPage::BVLoadLogosButtonClick() {
+    QStringList names;
+    if (!LoadLogoList(names)) {
+        MessageDlg(ErrorConnectingToSite, mtError, mbOK);
+        return;
+    }
+    // The lists are the service's names now; a logo chosen before stays chosen (the header record carries it).
+    showingValues = true;
+    for (QComboBox* combo : {BVLeftLogoCombo, BVRightLogoCombo}) {
+        combo->clear();
+        combo->addItems(names);
+    }
+    ShowLogoChoices();
+    showingValues = false;
+}
+
+void TLiveResultsPage::RTLogoHelpButtonClick() {
+    if (LogoHelpForm)
+        LogoHelpForm->ShowModal();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's live-results page: registration with the service and its criteria, the race's public link,
-// suspending and resending, removal of a registered race, the password and the two column choices. It also runs
+// suspending and resending, removal of a registered race, the password and the two column choices, the message
+// to the public, the attached reports, the user PDF upload and the two logos. It also runs
 // the send cycle's timers (BVTimer, BVTimer2) and the criteria timer (BVTimer3) of the main window.
 //
 // InstallLiveResultsPage builds the controls into the page the main window keeps for them ("BrisvanePage") and
@@ -55,6 +56,12 @@ public:
     void BVColumnUseButtonClick();
     void Label149Click();
     void RTStateComboEnter();
+    // The message window, modally.
+    void BVMessageButtonClick();
+    // "Reload Brisvane Logos": both logo lists get the service's logo names.
+    void BVLoadLogosButtonClick();
+    // "Brisvane Logos": how logos get onto the live results.
+    void RTLogoHelpButtonClick();
 
     QCheckBox* BVSendDataCheckbox;
     QCheckBox* BVSuspendSending;
@@ -66,6 +73,10 @@ public:
     QLabel* BVLinkLabel2;
     QPushButton* BVLink2Clipboard;
     QPushButton* BVResendAllData;
+    QPushButton* BVMessageButton;
+    QPushButton* BVManageReportsButton;
+    // "Upload PDF": the program installs the user PDF upload behind it.
+    QPushButton* BVUploadPDFButton;
     QLineEdit* BVPasswordEdit;
     QPushButton* BVPasswordHelpButton;
     QLabel* BVPasswordWarning; // shown while a password would travel over plain HTTP
@@ -74,6 +85,8 @@ public:
     QPushButton* BVColumnUseButton;
     QComboBox* BVLeftLogoCombo;
     QComboBox* BVRightLogoCombo;
+    QPushButton* BVLoadLogosButton;
+    QPushButton* RTLogoHelpButton;
     QLabel* BrisvaneLinkLabel;
 
 protected:
@@ -82,6 +95,7 @@ protected:
 private:
     void ApplyTimers(bool on);
     void ShowValues();
+    void ShowLogoChoices();
     LiveResultsPageHost host;
     bool showingValues = false;
 };

@@ -1,5 +1,6 @@
 #include "online/LiveResultsSender.h"
 
+#include "online/LiveResultsExtra.h"
 #include "online/LiveResultsRecords.h"
 #include "online/LiveResultsService.h"
 #include "online/MyHTTPPost2025.h"
@@ -139,8 +140,8 @@ void BVTimerTimer() {
         SendUploadText(onCourse);
         return;
     }
-    // Messages and attached reports take the extra channel when nothing else is due; that channel is not part of
-    // this cycle yet.
+    // Nothing else is due: the next waiting message or attached report takes the extra channel.
+    SendNextQueuedItem();
 }
 
 void BVTimer2Timer() {

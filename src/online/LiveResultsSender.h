@@ -4,9 +4,10 @@
 // BVTimer2Timer (every 10 ms) rebuilds the two records of one competitor per tick, cycling through the list.
 // BVTimerTimer (every second) sends what differs from the copies the service last acknowledged, one request at a
 // time: the header, then the deletions, then up to 1000 competitor records, then up to 1000 result records, then
-// the on-course record. A reply acknowledges the batch only when it begins with the request's random number times
-// the shared multiplier; what is acknowledged is the record as it was sent, so a change made while the request was
-// in flight differs again and goes out in a later step.
+// the on-course record, and, when none of these is due, the next queued message or attached report on the extra
+// channel (SendNextQueuedItem). A reply acknowledges the batch only when it begins with the request's random number
+// times the shared multiplier; what is acknowledged is the record as it was sent, so a change made while the request
+// was in flight differs again and goes out in a later step.
 //
 // The main window's live-results page shows the state and runs the two timers; the core keeps whether they are to
 // run and tells the page through LiveResultsEvents().

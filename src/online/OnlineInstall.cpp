@@ -5,13 +5,28 @@
 #include "online/EMailRaceFile.h"
 #include "online/LiveResultsPage.h"
 #include "online/LiveResultsSender.h"
+#include "online/LogoHelp.h"
+#include "online/RTManageAttachments.h"
+#include "online/RTMessage.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
 #include "race/Defaults.h"
+#include "race/GeneralLib.h"
+#include "timing/TimingOutputs.h"
 
 namespace {
 const char* const Unit = "Main";
-}
+
+// The dual course screen's "Brisvane Message" opens the message window.
+class MessageWindowOutput : public TimingOutputs::LiveResultsOutput {
+public:
+    void ShowMessageWindow() override {
+        if (Race.RTRaceID != 0)
+            ShowRTMessageForm();
+    }
+};
+MessageWindowOutput messageWindow;
+} // namespace
 
 void InstallOnline(InstallHost& host) {
     QWidget* parent = host.Window();
@@ -24,10 +39,25 @@ void InstallOnline(InstallHost& host) {
         CaptureDiagnosticsForm = new TCaptureDiagnosticsForm(parent);
     if (!CaptureDiagnosticsSendForm)
         CaptureDiagnosticsSendForm = new TCaptureDiagnosticsSendForm(parent);
+    if (!RTMessageForm)
+        RTMessageForm = new TRTMessageForm(parent);
+    if (!RTManageAttachmentsForm)
+        RTManageAttachmentsForm = new TRTManageAttachmentsForm(parent);
+    if (!LogoHelpForm)
+        LogoHelpForm = new TLogoHelpForm(parent);
+    TimingOutputs::SetLiveResults(&messageWindow);
 }
 
 void UninstallOnline() {
+    if (&TimingOutputs::LiveResults() == &messageWindow)
+        TimingOutputs::SetLiveResults(nullptr);
     UninstallLiveResultsPage();
+    delete LogoHelpForm;
+    LogoHelpForm = nullptr;
+    delete RTManageAttachmentsForm;
+    RTManageAttachmentsForm = nullptr;
+    delete RTMessageForm;
+    RTMessageForm = nullptr;
     delete CaptureDiagnosticsSendForm;
     CaptureDiagnosticsSendForm = nullptr;
     delete CaptureDiagnosticsForm;

@@ -26,6 +26,7 @@ bool AddToUploadQueue(QChar kind, qint32 number, const QString& text, const QStr
     entry.RTTask = kind;
     entry.RTWho = number;
     entry.RTToSend = text;
+    entry.RaceID = Race.RTRaceID;
     if (kind == QLatin1Char('R')) {
         entry.RTReport.RTName = reportName;
         entry.RTReport.RTLine = reportText;
@@ -51,4 +52,19 @@ void AdvanceUploadQueueRead() {
         return;
     UploadQueueRead = NextUploadQueueIndex(UploadQueueRead);
     UploadQueueCount -= 1;
+}
+
+int DropUploadQueueEntriesNotFor(qint32 raceId) {
+    int dropped = 0;
+    while (UploadQueueCount > 0 && UploadQueue[UploadQueueRead].RaceID != raceId) {
+        const RTQueueType& entry = UploadQueue[UploadQueueRead];
+        WriteDebugLog(QStringLiteral("UploadQueue"), __LINE__,
+                      QStringLiteral("'%1' item of race %2 not sent: race %3 is open")
+                          .arg(entry.RTTask)
+                          .arg(entry.RaceID)
+                          .arg(raceId));
+        AdvanceUploadQueueRead();
+        ++dropped;
+    }
+    return dropped;
 }

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDebug>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,53 @@ bool AskFile(DialogKind kind, const QString& caption, const QString& initialDir,
     return true;
 }
 
+OpenQuestionHandler& QuestionHandler() {
+    static OpenQuestionHandler handler;
+    return handler;
+}
+
 } // namespace
+
+OpenQuestion::OpenQuestion(DialogRequest request, std::function<void(int result)> answered)
+    : request(std::move(request)), answered(std::move(answered)) {}
+
+void OpenQuestion::Close() {
+    if (!open)
+        return;
+    open = false;
+    if (closeShown)
+        std::exchange(closeShown, nullptr)();
+}
+
+void OpenQuestion::Answer(int result) {
+    if (!open)
+        return;
+    open = false;
+    closeShown = nullptr;
+    if (answered)
+        answered(result);
+}
+
+std::shared_ptr<OpenQuestion> AskOpenQuestion(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                              std::function<void(int result)> answered) {
+    DialogRequest request;
+    request.kind = DialogKind::Message;
+    request.type = type;
+    request.buttons = buttons;
+    request.text = text;
+    auto question = std::make_shared<OpenQuestion>(request, std::move(answered));
+    if (QuestionHandler())
+        QuestionHandler()(question);
+    else
+        question->Answer(Ask(request).result);
+    return question;
+}
+
+OpenQuestionHandler SetOpenQuestionHandler(OpenQuestionHandler handler) {
+    OpenQuestionHandler previous = std::move(QuestionHandler());
+    QuestionHandler() = std::move(handler);
+    return previous;
+}
 
 DialogHandler SetDialogHandler(DialogHandler handler) {
     DialogHandler previous = std::move(Handler());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -77,6 +78,38 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 bool OpenFileDialog(const QString& caption, const QString& initialDir, const QString& filter, QString& fileName);
 bool SaveFileDialog(const QString& caption, const QString& initialDir, const QString& filter, QString& fileName);
 bool SelectFolderDialog(const QString& caption, QString& folder);
+
+// A question that does not wait: it is shown, and the code that asked goes on (a tick that asks returns at once).
+// The answer comes later through the answered callback, with the button chosen (a TModalResult); or the code
+// closes the question itself (the port it asks about came back), and then answered is never called. Once
+// answered or closed it stays closed.
+class OpenQuestion {
+public:
+    OpenQuestion(DialogRequest request, std::function<void(int result)> answered);
+    const DialogRequest& Request() const { return request; }
+    bool IsOpen() const { return open; }
+    // Closes the question from code: the shown dialog goes away, answered is not called.
+    void Close();
+    // The dialog layer: the question was answered (ignored once closed).
+    void Answer(int result);
+    // The dialog layer: what takes the shown dialog away when the code closes the question.
+    void SetCloser(std::function<void()> closer) { closeShown = std::move(closer); }
+
+private:
+    DialogRequest request;
+    std::function<void(int)> answered;
+    std::function<void()> closeShown;
+    bool open = true;
+};
+
+// Shows the question; the handle closes it from code. Without a handler for open questions (a test that answers
+// through its own dialog handler), the question is asked through the dialog handler and answered at once.
+std::shared_ptr<OpenQuestion> AskOpenQuestion(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                              std::function<void(int result)> answered);
+// The forms library shows open questions as dialogs that do not block; tests install their DialogScript's. The
+// handler shows the question and later calls its Answer (at once is allowed). Returns the previous handler.
+using OpenQuestionHandler = std::function<void(const std::shared_ptr<OpenQuestion>& question)>;
+OpenQuestionHandler SetOpenQuestionHandler(OpenQuestionHandler handler);
 
 // The platform's default message beep; the forms library installs the sound, tests count the beeps (a seam for
 // the same reason as the dialog handler).

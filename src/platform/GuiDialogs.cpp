@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -17,9 +18,24 @@ QString Visible(const QString& text) {
     return shown;
 }
 
-DialogReply ShowMessageBox(const DialogRequest& request) {
-    // Over the timing screen while one shows, never hidden behind it, and with the keyboard.
-    QMessageBox box(DialogParent());
+struct ButtonMap {
+    TMsgDlgBtn flag;
+    QMessageBox::StandardButton button;
+    int result;
+};
+const ButtonMap Buttons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},
+    {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},
+    {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbAll, QMessageBox::YesToAll, mrAll},
+};
+
+// Over the timing screen while one shows, never hidden behind it, and with the keyboard.
+void SetUpMessageBox(QMessageBox& box, const DialogRequest& request) {
     PlaceDialogOnTop(box);
     box.setText(Visible(request.text));
     box.setWindowTitle(QApplication::applicationDisplayName());
@@ -43,37 +59,61 @@ DialogReply ShowMessageBox(const DialogRequest& request) {
     case mtCustom:
         break;
     }
-    struct Map {
-        TMsgDlgBtn flag;
-        QMessageBox::StandardButton button;
-        int result;
-    };
-    static const Map map[] = {
-        {mbYes, QMessageBox::Yes, mrYes},
-        {mbNo, QMessageBox::No, mrNo},
-        {mbOK, QMessageBox::Ok, mrOk},
-        {mbCancel, QMessageBox::Cancel, mrCancel},
-        {mbAbort, QMessageBox::Abort, mrAbort},
-        {mbRetry, QMessageBox::Retry, mrRetry},
-        {mbIgnore, QMessageBox::Ignore, mrIgnore},
-        {mbAll, QMessageBox::YesToAll, mrAll},
-    };
     QMessageBox::StandardButtons buttons;
-    for (const Map& m : map)
+    for (const ButtonMap& m : Buttons)
         if (request.buttons & m.flag)
             buttons |= m.button;
     if (!buttons)
         buttons = QMessageBox::Ok;
     box.setStandardButtons(buttons);
+}
+
+// The modal result of the button clicked (Cancel when none was).
+int ResultOf(int clicked) {
+    for (const ButtonMap& m : Buttons)
+        if (clicked == m.button)
+            return m.result;
+    return mrCancel;
+}
+
+DialogReply ShowMessageBox(const DialogRequest& request) {
+    QMessageBox box(DialogParent());
+    SetUpMessageBox(box, request);
     box.raise();
     box.activateWindow();
-    const int clicked = box.exec();
     DialogReply reply;
-    reply.result = mrCancel;
-    for (const Map& m : map)
-        if (clicked == m.button)
-            reply.result = m.result;
+    reply.result = ResultOf(box.exec());
     return reply;
+}
+
+// An open question: a message box that does not block (the program's ticks go on); its button answers the
+// question, and the code can close it.
+void ShowOpenQuestion(const std::shared_ptr<OpenQuestion>& question) {
+    auto* box = new QMessageBox(DialogParent());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    SetUpMessageBox(*box, question->Request());
+    const std::weak_ptr<OpenQuestion> weak = question;
+    QObject::connect(box, &QMessageBox::finished, box, [box, weak] {
+        const int clicked = box->clickedButton() ? int(box->standardButton(box->clickedButton())) : 0;
+        if (const auto q = weak.lock())
+            q->Answer(ResultOf(clicked));
+    });
+    // A box that goes without an answer (its parent window closed) leaves the question answered as cancelled, so
+    // the caller does not wait for it for ever. After an answer or a close from code this changes nothing.
+    QObject::connect(box, &QObject::destroyed, [weak] {
+        if (const auto q = weak.lock())
+            q->Answer(mrCancel);
+    });
+    const QPointer<QMessageBox> shown = box;
+    question->SetCloser([shown] {
+        if (!shown)
+            return;
+        QObject::disconnect(shown, &QMessageBox::finished, nullptr, nullptr);
+        shown->close();
+    });
+    box->open();
+    box->raise();
+    box->activateWindow();
 }
 
 DialogReply Show(const DialogRequest& request) {
@@ -113,5 +153,6 @@ DialogReply Show(const DialogRequest& request) {
 
 void InstallGuiDialogs() {
     SetDialogHandler(Show);
+    SetOpenQuestionHandler(ShowOpenQuestion);
     SetBeepHandler([] { QApplication::beep(); });
 }

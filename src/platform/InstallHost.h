@@ -30,6 +30,9 @@ public:
 
     // The host window: the parent of the windows a subsystem creates at start-up.
     virtual QWidget* Window() const = 0;
+    // True while the host window shows (also while it runs modally through the modal seam): controls that
+    // change a port act only then.
+    virtual bool Showing() const = 0;
     // The host's own object of this name (a menu to fill, a control a page follows, a timer it drives), or null.
     virtual QObject* HostObject(const QString& objectName) const = 0;
     template <typename T> T* Find(const QString& objectName) const { return qobject_cast<T*>(HostObject(objectName)); }

@@ -62,6 +62,10 @@ bool WindowInstallHost::InstallEntryOn(QObject* entry, std::function<void()> han
 
 void WindowInstallHost::EntryBecameUsable(QObject*) {}
 
+bool WindowInstallHost::Showing() const {
+    return window && window->isVisible();
+}
+
 bool WindowInstallHost::EntryInstalled(const QObject* entry) {
     return entry && entry->property(InstalledProperty).toBool();
 }

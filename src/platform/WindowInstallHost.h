@@ -15,6 +15,8 @@ public:
     void InstallTick(std::function<void(qint64 nowMono)> tick) override;
     QObject* HostObject(const QString& objectName) const override;
     QWidget* Window() const override { return window; }
+    // The window is visible.
+    bool Showing() const override;
 
     // True once a subsystem has put its handler behind the entry.
     static bool EntryInstalled(const QObject* entry);

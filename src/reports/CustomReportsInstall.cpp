@@ -1,6 +1,7 @@
 #include "reports/CustomReportsInstall.h"
 
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/SetDataPath.h"
 #include "race/XMLFiles.h"
 #include "reports/EditCustomReport.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 const char* Unit = "Main";
@@ -51,6 +54,32 @@ QStringList CustomReportNames() {
         names << file.chopped(CustomReportExtension.size());
     names.sort();
     return names;
+}
+
+void InstallXCCustomReports(InstallHost& xcHost) {
+    QPointer<QMenu> popup = xcHost.Find<QMenu>(QStringLiteral("CustomReportPopup"));
+    QPointer<QPushButton> button = xcHost.Find<QPushButton>(QStringLiteral("CustomReportButton"));
+    xcHost.InstallEntry(QStringLiteral("CustomReportButton"), [popup, button] {
+        if (!popup || !button)
+            return;
+        popup->clear();
+        QMenu* print = popup->addMenu(QStringLiteral("&Print"));
+        QAction* fresh = popup->addAction(QStringLiteral("New"));
+        QMenu* edit = popup->addMenu(QStringLiteral("Edit"));
+        QObject::connect(fresh, &QAction::triggered, popup, [] { Guarded(Unit, __LINE__, DesignNewCustomReport); });
+        const QStringList names = CustomReportNames();
+        if (names.isEmpty()) {
+            print->addAction(NoneFound)->setEnabled(false);
+            edit->addAction(NoneFound)->setEnabled(false);
+        }
+        for (const QString& name : names) {
+            QObject::connect(print->addAction(name), &QAction::triggered, popup,
+                             [name] { Guarded(Unit, __LINE__, [&] { CustomReportPrintClick(name); }); });
+            QObject::connect(edit->addAction(name), &QAction::triggered, popup,
+                             [name] { Guarded(Unit, __LINE__, [&] { CustomReportEditClick(name); }); });
+        }
+        popup->popup(button->mapToGlobal(QPoint(button->width(), 0)));
+    });
 }
 
 QMenu* AddCustomReportMenu(QMenu* menu, QAction* before, const CustomReportMenuNames& names) {

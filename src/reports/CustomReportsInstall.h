@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class InstallHost;
 class QAction;
 class QMenu;
 
@@ -18,3 +19,7 @@ struct CustomReportMenuNames {
 QMenu* AddCustomReportMenu(QMenu* menu, QAction* before, const CustomReportMenuNames& names);
 // The report names of the races folder's ".GondrelReport" files, sorted.
 QStringList CustomReportNames();
+// The XC screen's "Custom Report" button, through the screen's install door: a click fills the screen's
+// "CustomReportPopup" with Print (a list of the reports), New and Edit (the list again) and shows it beside the
+// button.
+void InstallXCCustomReports(InstallHost& xcHost);

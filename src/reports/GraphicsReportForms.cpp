@@ -333,11 +333,13 @@ TGraphicsReportProgressForm::TGraphicsReportProgressForm(QWidget* parent) : QDia
     auto* grid = new QGridLayout(ProgressPanel);
     grid->addWidget(new QLabel(QStringLiteral("Progress:"), ProgressPanel), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Please wait . . . "), ProgressPanel), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Generating Report"), ProgressPanel), 1, 0);
+    GeneratingReportLabel = new QLabel(QStringLiteral("Generating Report"), ProgressPanel);
+    GeneratingReportLabel->setObjectName(QStringLiteral("GeneratingReportLabel"));
+    grid->addWidget(GeneratingReportLabel, 1, 0);
     GeneratingReportDone = new QLabel(QStringLiteral("\u2714"), ProgressPanel);
     GeneratingReportDone->setObjectName(QStringLiteral("GeneratingReportDone"));
     grid->addWidget(GeneratingReportDone, 1, 1);
-    UploadingLabel = new QLabel(QStringLiteral("Uploading to the live results"), ProgressPanel);
+    UploadingLabel = new QLabel(QStringLiteral("Uploading to Brisvane"), ProgressPanel);
     UploadingLabel->setObjectName(QStringLiteral("UploadingLabel"));
     grid->addWidget(UploadingLabel, 2, 0);
     UploadingDoneMark = new QLabel(QStringLiteral("\u2714"), ProgressPanel);
@@ -357,6 +359,7 @@ TGraphicsReportProgressForm::~TGraphicsReportProgressForm() {
 }
 
 void TGraphicsReportProgressForm::FormShow() {
+    GeneratingReportLabel->show();
     GeneratingReportDone->hide();
     UploadingLabel->hide();
     UploadingDoneMark->hide();

@@ -70,6 +70,7 @@ public:
     void UploadingDone();
 
     QWidget* ProgressPanel;
+    QLabel* GeneratingReportLabel; // "Generating Report" (hidden for an upload of a PDF of the user's own)
     QLabel* GeneratingReportDone;
     QLabel* UploadingLabel;
     QLabel* UploadingDoneMark;

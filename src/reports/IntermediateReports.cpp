@@ -13,131 +13,85 @@ namespace {
 const char* Unit = "Print";
 
 struct Column {
-    const char* heading;
+    QString heading;
     char justify;
     int gap;
     int width;
 };
 
-// The columns of each kind of the intermediates report.
-QList<Column> KindColumns(int kind) {
-    switch (kind) {
-    case 0:
-        return {{"  Bib", 'R', 20, 20},
-                {"Class", 'L', 5, 45},
-                {"Team", 'L', 5, 45},
-                {"Name", 'L', 5, 145},
-                {"           Speed", 'R', 0, 50},
-                {"", 'R', 0, 30},
-                {"       Result", 'R', 0, 60},
-                {"    Rank", 'R', 5, 30}};
-    case 1:
-        return {{"  Bib", 'R', 5, 30},
-                {"Class", 'L', 5, 50},
-                {"Team", 'L', 5, 50},
-                {"Name", 'L', 5, 170},
-                {"         St to Int", 'R', 0, 65},
-                {"", 'R', 0, 30},
-                {"         Int to Fin", 'R', 0, 65},
-                {"", 'R', 0, 30},
-                {"         Result", 'R', 0, 65},
-                {"    Rank", 'R', 20, 40}};
-    case 2:
-    case 3: {
-        QList<Column> c{{"  Bib", 'R', 20, 20},
-                        {"Class", 'L', 5, 45},
-                        {"Team", 'L', 5, 45},
-                        {"Name", 'L', 5, 145},
-                        {"       St to Int1", 'R', 0, 50},
-                        {"", 'R', 0, 30}};
-        if (kind == 3)
-            c << Column{"       Int1 to Int2", 'R', 0, 50} << Column{"", 'R', 0, 30}
-              << Column{"       Int2 to Fin", 'R', 0, 50} << Column{"", 'R', 0, 30};
-        else
-            c << Column{"       Int1 to Fin", 'R', 0, 50} << Column{"", 'R', 0, 30}
-              << Column{"           Speed", 'R', 0, 50} << Column{"", 'R', 0, 30};
-        c << Column{"       Result", 'R', 0, 60} << Column{"    Rank", 'R', 5, 30};
-        return c;
-    }
-    case 4:
-        return {{"  Bib", 'R', 20, 20},
-                {"Name", 'L', 5, 140},
-                {"     St to Int1", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"     Int1 to Int2", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"     Int2 to Fin", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"         Speed", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"       Result", 'R', 0, 60},
-                {"    Rank", 'R', 5, 30}};
-    case 5:
-        return {{"Bib", 'R', 20, 20},
-                {"Name", 'L', 5, 140},
-                {"       St to Int1", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"       Int1 to Int2", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"       Int2 to Int3", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"       Int3 to Fin", 'R', 0, 55},
-                {"", 'R', 0, 30},
-                {"       Result", 'R', 0, 60},
-                {"    Rank", 'R', 5, 30}};
-    case 6:
-        return {{"Bib", 'R', 20, 20},
-                {"Name", 'L', 5, 120},
-                {"     St to Int1", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int1 to Int2", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int2 to Int3", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int3 to Fin", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"        Speed", 'R', 0, 50},
-                {"", 'R', 0, 30},
-                {"     Result", 'R', 0, 55},
-                {"   Rank", 'R', 5, 30}};
-    default:
-        return {{"Bib", 'R', 20, 20},
-                {"Name", 'L', 5, 110},
-                {"     St to Int1", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int1 to Int2", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int2 to Int3", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int3 to Int4", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Int4 to Fin", 'R', 0, 50},
-                {"", 'R', 0, 25},
-                {"     Result", 'R', 0, 55},
-                {"    Rank", 'R', 5, 25}};
-    }
-}
+// How one kind of the intermediates report is laid out: where its first column starts, the blanks before the
+// headings that stand right-justified, and the gaps and widths of its columns.
+struct KindLayout {
+    int left;
+    int bibBlanks, bibGap, bibWidth;
+    int classWidth; // the class and the team column; 0: the kind has neither
+    int nameWidth;
+    int splitBlanks, splitWidth, placeWidth; // every split and its place
+    int speedBlanks;                         // the speed (a split's width, its unit 30 wide); 0: no speed column
+    int resultBlanks, resultWidth;
+    int rankBlanks, rankGap, rankWidth;
+};
 
-QStringList KindPairs(int kind) {
-    switch (kind) {
-    case 1:
-    case 2:
-        return {"S1", "1F"};
-    case 3:
-    case 4:
-        return {"S1", "12", "2F"};
-    case 5:
-    case 6:
-        return {"S1", "12", "23", "3F"};
-    case 7:
-        return {"S1", "12", "23", "34", "4F"};
-    default:
-        return {};
-    }
+// Kinds 0..7: the number of intermediates is half the kind, rounded up; the even kinds show the speed.
+constexpr KindLayout KindLayouts[8] = {
+    // left, bib, class, name, splits and places, speed, result, rank
+    {100, 2, 20, 20, 45, 145, 0, 50, 30, 11, 7, 60, 4, 5, 30}, {40, 2, 5, 30, 50, 170, 9, 65, 30, 0, 9, 65, 4, 20, 40},
+    {40, 2, 20, 20, 45, 145, 7, 50, 30, 11, 7, 60, 4, 5, 30},  {40, 2, 20, 20, 45, 145, 7, 50, 30, 0, 7, 60, 4, 5, 30},
+    {40, 2, 20, 20, 0, 140, 5, 55, 30, 9, 7, 60, 4, 5, 30},    {40, 0, 20, 20, 0, 140, 7, 55, 30, 0, 7, 60, 4, 5, 30},
+    {40, 0, 20, 20, 0, 120, 5, 50, 25, 8, 5, 55, 3, 5, 30},    {40, 0, 20, 20, 0, 110, 5, 50, 25, 0, 5, 55, 4, 5, 25},
+};
+
+int KindIntermediates(int kind) {
+    return (kind + 1) / 2;
 }
 
 bool KindHasSpeed(int kind) {
-    return kind % 2 == 0;
+    return KindLayouts[kind].speedBlanks != 0;
+}
+
+// The splits of a kind, each as its two ends: "S1" start to intermediate 1, "12", ..., and the last one to the
+// finish ("3F").
+QStringList KindPairs(int kind) {
+    const int n = KindIntermediates(kind);
+    if (n == 0)
+        return {};
+    QStringList pairs{QStringLiteral("S1")};
+    for (int i = 1; i < n; ++i)
+        pairs << QString::number(i) + QString::number(i + 1);
+    pairs << QString::number(n) + u'F';
+    return pairs;
+}
+
+// "St to Int1", "Int1 to Int2", "Int2 to Fin"; the kind of one intermediate without speed says "St to Int" and
+// "Int to Fin".
+QString SplitHeading(const QString& pair, bool numbered) {
+    auto end = [numbered](QChar c) {
+        if (c == u'S')
+            return QStringLiteral("St");
+        if (c == u'F')
+            return QStringLiteral("Fin");
+        return numbered ? QStringLiteral("Int") + c : QStringLiteral("Int");
+    };
+    return end(pair[0]) + QStringLiteral(" to ") + end(pair[1]);
+}
+
+// The columns of each kind of the intermediates report, in the order the competitor rows fill them.
+QList<Column> KindColumns(int kind) {
+    const KindLayout& k = KindLayouts[kind];
+    auto blanks = [](int n, const char* text) { return Spaces(n) + QString::fromLatin1(text); };
+    QList<Column> c{{blanks(k.bibBlanks, "Bib"), 'R', k.bibGap, k.bibWidth}};
+    if (k.classWidth != 0)
+        c << Column{QStringLiteral("Class"), 'L', 5, k.classWidth}
+          << Column{QStringLiteral("Team"), 'L', 5, k.classWidth};
+    c << Column{QStringLiteral("Name"), 'L', 5, k.nameWidth};
+    for (const QString& pair : KindPairs(kind))
+        c << Column{Spaces(k.splitBlanks) + SplitHeading(pair, kind != 1), 'R', 0, k.splitWidth}
+          << Column{QString(), 'R', 0, k.placeWidth};
+    if (KindHasSpeed(kind))
+        c << Column{blanks(k.speedBlanks, "Speed"), 'R', 0, k.splitWidth} << Column{QString(), 'R', 0, 30};
+    c << Column{blanks(k.resultBlanks, "Result"), 'R', 0, k.resultWidth}
+      << Column{blanks(k.rankBlanks, "Rank"), 'R', k.rankGap, k.rankWidth};
+    return c;
 }
 
 // The rows of one competitor: one per run entry, then the speed rows when asked for, then an empty row after a
@@ -155,7 +109,7 @@ void CompetitorRows(int kind, int slot, bool includeSpeeds, int speedColumn) {
         };
         const bool first = r == 1;
         put(first ? comp.Bib : QString());
-        if (kind <= 3) {
+        if (KindLayouts[kind].classWidth != 0) {
             put(first ? comp.Class : QString());
             put(first ? comp.Team : QString());
         }
@@ -231,10 +185,11 @@ void GraphicsIntermediateReports(int kind, int first, int last, bool includeSpee
         SetHeaderField(QStringLiteral("EventTypeEdit"), RaceHeader.HeaderLine3, true);
         SetHeaderField(QStringLiteral("RunNumEdit"), QStringLiteral("INTERMEDIATES REPORT"), true);
         int counter = 0;
-        int left = kind == 0 ? 100 : 40;
+        int left = KindLayouts[kind].left;
         for (const Column& c : KindColumns(kind))
-            SetField(counter, left, c.width, c.gap, false, QLatin1Char(c.justify), QString::fromLatin1(c.heading));
-        const int speedColumn = kind <= 3 ? 4 : 2;
+            SetField(counter, left, c.width, c.gap, false, QLatin1Char(c.justify), c.heading);
+        // The speed rows stand from the name column on.
+        const int speedColumn = KindLayouts[kind].classWidth != 0 ? 4 : 2;
         for (int i = first; i <= last && i >= 1 && i <= MaxCompSlots; ++i)
             Guarded(Unit, __LINE__, [&] { CompetitorRows(kind, i, includeSpeeds, speedColumn); });
         if (includeSpeeds)
@@ -254,7 +209,7 @@ void DualRollingDragRaceReport(TextReport& report, int first, int last) {
                                   {"    Start Speed", 'R', 10, 80},  {"    Elapsed Time", 'R', 10, 80},
                                   {"    Finish Speed", 'R', 10, 80}, {"   Rank", 'R', 10, 30}};
         for (const Column& c : columns)
-            SetField(counter, left, c.width, c.gap, false, QLatin1Char(c.justify), QString::fromLatin1(c.heading));
+            SetField(counter, left, c.width, c.gap, false, QLatin1Char(c.justify), c.heading);
         const QString title = QStringLiteral("Dual Rolling Drag Race Report");
         report.PrintPreviewAddLine(CenterText(title, 80));
         report.PrintPreviewAddLine(CenterText(RepeatChar(QLatin1Char('_'), int(title.size())), 80));

@@ -4,8 +4,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/NetSettings.h"
 #include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
+#include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "reports/GraphicsReport.h"
 #include "reports/IntermediateReports.h"
@@ -31,7 +33,29 @@ namespace {
 const char* Unit = "Print";
 const QString TextFilter = QStringLiteral("Text files (*.txt)");
 const QString WordFilter = QStringLiteral("Word file (*.doc)");
+const QString AttachCaption = QStringLiteral("Attach to \"Brisvane\"");
+ReportAttacher attachReport;
+
+// The live-results service as the attach texts name it: its web address, else its host.
+QString ServiceAddress() {
+    const QString address = Net().LiveResultsWebAddress.trimmed();
+    return address.isEmpty() ? Net().LiveResultsBaseUrl.trimmed() : address;
+}
 } // namespace
+
+void SetReportAttacher(ReportAttacher attacher) {
+    attachReport = std::move(attacher);
+}
+
+void ShowAttachedReport(const QStringList& lines) {
+    if (!PrintForm)
+        return;
+    // The text comes whole, its pages closed: the show step adds nothing.
+    PrintReport = TextReport();
+    PrintReport.Lines = PreviewLinesOfAttachedReport(lines);
+    PrintReport.LineCount = 0;
+    PrintForm->ShowModal();
+}
 
 QPrinter& ReportPrinter() {
     return ProgramPrinter();
@@ -78,18 +102,19 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
     };
     PrintButton = button("PrintButton", QStringLiteral("Print"));
     SaveToFileButton = button("SaveToFileButton", QStringLiteral("Save to File"));
-    AttachRTButton = button("AttachRTButton", QStringLiteral("Attach to \"Brisvane\""));
+    AttachRTButton = button("AttachRTButton", AttachCaption);
     PrintAttachHelpButton = button("PrintAttachHelpButton", QStringLiteral("?"));
     PrintAttachHelpButton->setFixedWidth(28);
     buttons->addStretch(1);
     BitBtn2 = button("BitBtn2", QStringLiteral("Cancel"));
     layout->addLayout(buttons);
-    // Attaching a report to the live results needs the live-results service.
+    // Only a race registered with the live results takes attached reports (set on every show).
     AttachRTButton->setEnabled(false);
-    PrintAttachHelpButton->setEnabled(false);
 
     connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(SaveToFileButton, &QPushButton::clicked, this, [this] { SaveToFileButtonClick(); });
+    connect(AttachRTButton, &QPushButton::clicked, this, [this] { AttachRTButtonClick(); });
+    connect(PrintAttachHelpButton, &QPushButton::clicked, this, [this] { PrintAttachHelpButtonClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     if (!PrintForm)
         PrintForm = this;
@@ -129,6 +154,7 @@ void TPrintForm::FormShow() {
     Guarded(Unit, __LINE__, [this] {
         PrintReport.ClosePage();
         ShowText();
+        AttachRTButton->setEnabled(Race.RTRaceID != 0);
     });
 }
 
@@ -235,4 +261,35 @@ void TPrintForm::SaveToFileButtonClick() {
             return;
         }
     });
+}
+
+void TPrintForm::AttachRTButtonClick() {
+    Guarded(Unit, __LINE__, [this] {
+        if (Race.RTRaceID == 0)
+            return;
+        QString name;
+        if (!InputQuery(QStringLiteral("Name for Report"), QStringLiteral("Name (max 20 characters)"), name))
+            return;
+        name = name.left(20);
+        const QString text = AttachedReportText(PrintReport.Lines);
+        if (!attachReport || !attachReport(name, text)) {
+            MessageDlg(AttachCaption + " - " + name + "\r\r" +
+                           "The report could not be queued for sending: too many reports and messages are waiting.",
+                       mtError, mbOK);
+            return;
+        }
+        MessageDlg(AttachCaption + " - " + name + "\r\r" + "Your report has been queued for sending to " +
+                       ServiceAddress() + "\r\r" + "The report will be sent once the Print Preview screen is closed.",
+                   mtInformation, mbOK);
+    });
+}
+
+void TPrintForm::PrintAttachHelpButtonClick() {
+    MessageDlg(AttachCaption + "\r\r" + "This option sends the report to " + ServiceAddress() +
+                   " so that it can be viewed there with the other results of the race.\r\r" +
+                   "You can send any number of reports each with a different name\r(you'll be prompted for a name) "
+                   "and they can be removed if needed\rusing the option from the 'Brisvane' page.\r\r"
+                   "You have to register your race from the 'Brisvane' page\rand be online before you can use this "
+                   "option.",
+               mtInformation, mbOK);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The print preview "Print Preview": the report being built (PrintReport) shown page by page in a fixed-pitch
 // text box, printed page by page through the print dialog's page range, saved as text (".txt") or rich text
-// (".doc"). Attach to the live results is present and disabled until that service is built.
+// (".doc"), or attached to the race on the live results (queued there, sent by the live-results send cycle).
 
 #include "reports/PrintPreview.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -30,6 +31,9 @@ public:
     int ShowModal();
     void PrintButtonClick();
     void SaveToFileButtonClick();
+    // Asks a name (at most 20 characters) and queues the report, as "^^^"-joined lines, for the live results.
+    void AttachRTButtonClick();
+    void PrintAttachHelpButtonClick();
     // Prints the pages of the preview on the printer in its page range (all pages, or FromPage..ToPage).
     // A file printer (PDF) gets one document with every page; a real printer one job per page, titled
     // "Gondrel - Page " + the page number.
@@ -48,6 +52,14 @@ private:
 };
 
 extern TPrintForm* PrintForm;
+
+// Queues an attached report (its name and its "^^^"-joined text) for the live results; false when it was refused.
+// Installed at start-up by the program (the live-results queue); without one the attach says it failed.
+using ReportAttacher = std::function<bool(const QString& name, const QString& text)>;
+void SetReportAttacher(ReportAttacher attacher);
+
+// Shows a report fetched back from the live results (its lines as attached) in the print preview, modally.
+void ShowAttachedReport(const QStringList& lines);
 
 // The program's printer: File > Printer Setup chooses it and its paper; the print preview prints on it.
 QPrinter& ReportPrinter();

@@ -220,6 +220,26 @@ QList<QStringList> SplitPreviewPages(const QStringList& lines) {
     return pages;
 }
 
+namespace {
+const QString AttachedPageEnd = QStringLiteral("*PB*");
+const QString AttachedLineEnd = QStringLiteral("^^^");
+} // namespace
+
+QString AttachedReportText(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += (line == PageBreakMarker ? AttachedPageEnd : line) + AttachedLineEnd;
+    return text;
+}
+
+QStringList PreviewLinesOfAttachedReport(const QStringList& lines) {
+    QStringList preview = lines;
+    for (QString& line : preview)
+        if (line == AttachedPageEnd)
+            line = PageBreakMarker;
+    return preview;
+}
+
 QByteArray PreviewTextFile(const QStringList& lines) {
     // UTF-8 with its byte-order mark, so that every letter of a name survives and editors on any system read it
     // as such; lines end with CR LF as before.

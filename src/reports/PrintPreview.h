@@ -82,6 +82,13 @@ int PreviewPageCount(const QStringList& lines);
 // a stretch that holds a line is a page (two markers in a row give none, nor does the end after the last one).
 QList<QStringList> SplitPreviewPages(const QStringList& lines);
 
+// The text of a report attached to the live results: every line followed by "^^^", a page end (a marker line)
+// written as "*PB*".
+QString AttachedReportText(const QStringList& lines);
+// A report fetched back from the live results: its "*PB*" lines become page ends (marker lines) again, so that it
+// prints page by page as it was attached.
+QStringList PreviewLinesOfAttachedReport(const QStringList& lines);
+
 // The ".txt" file: a UTF-8 byte-order mark, then every line (markers included) in UTF-8, ended with CR LF.
 QByteArray PreviewTextFile(const QStringList& lines);
 // The ".doc" file: rich text, one record per line, the report text escaped so that every character reads back

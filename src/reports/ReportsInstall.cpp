@@ -12,6 +12,7 @@
 #include "reports/CustomReportsInstall.h"
 #include "reports/GraphicsReportForms.h"
 #include "reports/IntermediateReports.h"
+#include "reports/PDFSaveName.h"
 #include "reports/Print.h"
 #include "reports/PrintClassSelection.h"
 #include "reports/PrintOptions.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -261,15 +263,21 @@ void UploadUserPDFtoBrisvane1Click() {
     if (!OpenFileDialog(QStringLiteral("Select PDF"), QString(), QStringLiteral("PDF File (*.pdf)"), file) ||
         file.isEmpty())
         return;
-    QString name = QFileInfo(file).fileName();
-    name = name.left(qMax(0, int(name.size()) - 4)).left(20);
-    if (!InputQuery(QStringLiteral("PDF File Name"),
-                    QFileInfo(file).fileName() + "\r\rName of PDF on Brisvane  (maximum of 20 characters)", name))
+    if (!PDFSaveNameForm)
         return;
-    name = name.left(20);
+    // The name proposed is the file's without its extension (the last four characters), cut to 20.
+    const QString fileName = QFileInfo(file).fileName();
+    PDFSaveNameForm->FNameLabel->setText(fileName);
+    PDFSaveNameForm->FNameEdit->setText(fileName.left(qMax(0, int(fileName.size()) - 4)).left(20));
+    if (PDFSaveNameForm->ShowModal() != mrOk)
+        return;
+    const QString name = PDFSaveNameForm->FNameEdit->text().left(20);
     if (GraphicsReportProgressForm) {
+        // Nothing is generated here: only the upload line shows.
         GraphicsReportProgressForm->FormShow();
+        GraphicsReportProgressForm->GeneratingReportLabel->hide();
         GraphicsReportProgressForm->UploadingLabel->show();
+        ProcessMessages();
     }
     QString message;
     const bool sent = UploadPdfFile(Race.RTRaceID, name, file, GraphicsReportPosterFunction(), &message);
@@ -352,6 +360,8 @@ void InstallReports(InstallHost& host) {
         new TPrintGraphicsNewForm(mainWindow);
     if (!GraphicsReportProgressForm)
         new TGraphicsReportProgressForm(mainWindow);
+    if (!PDFSaveNameForm)
+        new TPDFSaveNameForm(mainWindow);
     if (auto* menu = host.Find<QMenu>(QStringLiteral("PrintMenu"))) {
         FillPrintMenu(menu);
         AddPrintButton(host, menu);

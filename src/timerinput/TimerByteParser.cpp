@@ -32,8 +32,11 @@ public:
             impulses << *impulse;
     }
     QByteArray TimerInString() const override { return lines.TimerInString(); }
+    QByteArray ImpulseLine() const override { return lines.ImpulseLine(); }
     void SetCaptureBibs(bool on) override { lines.SetCaptureBibs(on); }
     QString TakeFault() override { return lines.TakeFault(); }
+    void SetDiagnostics(bool on) override { lines.SetDiagnostics(on); }
+    QStringList TakeDiagnostics() override { return lines.TakeDiagnostics(); }
 
 private:
     TimerLineParser lines;
@@ -47,6 +50,8 @@ public:
         if (const auto impulse = lines.ProcessLANTimerLine(line))
             impulses << *impulse;
     }
+    void SetDiagnostics(bool on) override { lines.SetDiagnostics(on); }
+    QStringList TakeDiagnostics() override { return lines.TakeDiagnostics(); }
 
 private:
     LANTimerLineParser lines;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TimerByteParser {
@@ -27,6 +28,12 @@ public:
     virtual QString TakeFault() { return {}; }
     // The receive buffer of a parser that keeps one, else empty.
     virtual QByteArray TimerInString() const { return {}; }
+    // The bytes the last impulse of ProcessTimerChar was read from, as received.
+    virtual QByteArray ImpulseLine() const { return {}; }
+    // While on, a parser writes diagnostics lines about what it reads (taken with TakeDiagnostics): the REI2
+    // rule and the network lines.
+    virtual void SetDiagnostics(bool) {}
+    virtual QStringList TakeDiagnostics() { return {}; }
 };
 
 // The parser for the chosen timer model (serial model, or network or USB model by the connection kind). A

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/PortCatalog.h"
+#include "race/Defaults.h"
 #include "race/Lib.h"
 #include "timerinput/ImpulseJournal.h"
 #include "timerinput/KeyPadDriver.h"
@@ -147,6 +148,8 @@ PortOutcome TimerConnection::ConfigurePorts(const PortChoices& choices) {
 
     ApplyTimerLineSettings(timing.Index);
 
+    // A question about the port as it was configured goes: the choices are the answer.
+    CloseTimerQuestion();
     timerReopen = ReopenState();
     if (timing.Port == 0) {
         // "none" closes whatever the timer was reached through, the printer-timer box included.
@@ -305,13 +308,23 @@ void Deliver(const QList<TimerImpulse>& impulses, const QString& rawLine) {
 }
 } // namespace
 
+void TimerConnection::PassDiagnostics() {
+    for (const QString& line : parser->TakeDiagnostics())
+        emit DiagnosticsLine(line);
+}
+
 void TimerConnection::TimerSerialRxChar() {
     QString raw;
     QList<TimerImpulse> impulses;
+    // While the diagnostics capture is on, the parser writes what it reads there too.
+    const bool diagnostics = DefaultsControls.CaptureCheckBox;
+    parser->SetDiagnostics(diagnostics);
     char c = 0;
     while (TimerSerial.ReadChar(c)) {
         raw += RawDataShownText(static_cast<quint8>(c));
         parser->ProcessTimerChar(c, impulses);
+        if (diagnostics)
+            PassDiagnostics();
         if (const QString fault = parser->TakeFault(); !fault.isEmpty()) {
             AddRawData(raw);
             raw.clear();
@@ -321,7 +334,7 @@ void TimerConnection::TimerSerialRxChar() {
             // The line's characters show before what became of it.
             AddRawData(raw);
             raw.clear();
-            Deliver(impulses, raw);
+            Deliver(impulses, QString::fromLatin1(parser->ImpulseLine()));
             impulses.clear();
         }
     }
@@ -359,7 +372,11 @@ void TimerConnection::PollSummitKeyPads() {
 
 void TimerConnection::ProcessWholeLine(const QByteArray& line) {
     QList<TimerImpulse> impulses;
+    const bool diagnostics = DefaultsControls.CaptureCheckBox;
+    parser->SetDiagnostics(diagnostics);
     parser->ProcessLine(line, impulses);
+    if (diagnostics)
+        PassDiagnostics();
     Deliver(impulses, QString::fromLatin1(line));
 }
 
@@ -389,6 +406,7 @@ QString TimerConnection::TimerStatusText() const {
 }
 
 void TimerConnection::ForgetReopenState() {
+    CloseTimerQuestion();
     timerReopen = ReopenState();
     sbReopen = ReopenState();
 }
@@ -415,32 +433,63 @@ bool TimerConnection::ShouldAsk(ReopenState& state, int port) {
     return true;
 }
 
+bool TimerConnection::TimerQuestionOpen() const {
+    return timerQuestion && timerQuestion->IsOpen();
+}
+
+void TimerConnection::CloseTimerQuestion() {
+    if (timerQuestion)
+        std::exchange(timerQuestion, nullptr)->Close();
+}
+
+void TimerConnection::TimerReopenAnswered(int answer, int port, bool missingWhenAsked) {
+    if (answer == mrYes) {
+        if (TimerSerial.Active())
+            WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("TimerSerial already open."));
+        else
+            OpenTimerPort();
+    }
+    if (!TimerSerial.Active()) {
+        timerReopen.declined = true;
+        timerReopen.seenMissing = missingWhenAsked || !Ports().PortPresent(port);
+    }
+    // The set-up window and the timing screens show the port as closed.
+    emit TimerConnectionChanged(TimerSerial.Active());
+}
+
 void TimerConnection::CheckReopen(int shownTimerPort, int shownSBPort) {
     if (asking || configuring || !PortsConfigured)
         return;
     const int model = TimerSettings().Working().Index;
-    if (shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000 &&
-        !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
-        BusyGuard busy(asking);
+    const bool timerPortWanted =
+        shownTimerPort != 0 && model != TimerModel::PrinterTimerBox && model != TimerModel::SRT1000;
+    if (TimerQuestionOpen()) {
+        // While the question shows, the ticks go on; once the port is there again (looked at once a second) it
+        // is opened and the question closes by itself.
+        if (!timerPortWanted || TimerSerial.Active()) {
+            CloseTimerQuestion();
+        } else if (++questionTicks % 10 == 0 && Ports().PortPresent(shownTimerPort) && OpenTimerPort()) {
+            CloseTimerQuestion();
+            timerReopen = ReopenState();
+            emit TimerConnectionChanged(true);
+        }
+        return;
+    }
+    if (timerPortWanted && !TimerSerial.Active() && ShouldAsk(timerReopen, shownTimerPort)) {
         // Missing when asked (it was unplugged): once it is present again, the question comes again, also when
         // it came back while the question showed.
         const bool missingWhenAsked = !Ports().PortPresent(shownTimerPort);
-        const int answer =
-            MessageDlg(QStringLiteral("Serial Port for Timer (%1) could not be opened.").arg(shownTimerPort) +
-                           QStringLiteral("\r\r") + QStringLiteral("Try again?"),
-                       mtConfirmation, mbYesNo);
-        if (answer == mrYes) {
-            if (TimerSerial.Active())
-                WriteDebugLog(QString::fromLatin1(Unit), __LINE__, QStringLiteral("TimerSerial already open."));
-            else
-                OpenTimerPort();
-        }
-        if (!TimerSerial.Active()) {
-            timerReopen.declined = true;
-            timerReopen.seenMissing = missingWhenAsked || !Ports().PortPresent(shownTimerPort);
-        }
-        // The set-up window and the timing screens show the port as closed.
-        emit TimerConnectionChanged(TimerSerial.Active());
+        questionTicks = 0;
+        // The handle is kept before the answer can come: an answer given at once leaves it closed.
+        std::shared_ptr<OpenQuestion> question = AskOpenQuestion(
+            QStringLiteral("Serial Port for Timer (%1) could not be opened.").arg(shownTimerPort) +
+                QStringLiteral("\r\r") + QStringLiteral("Try again?"),
+            mtConfirmation, mbYesNo, [this, shownTimerPort, missingWhenAsked](int answer) {
+                Guarded(Unit, __LINE__, [&] { TimerReopenAnswered(answer, shownTimerPort, missingWhenAsked); });
+            });
+        if (question->IsOpen())
+            timerQuestion = std::move(question);
+        return;
     }
     if (shownSBPort != 0 && shownSBPort != shownTimerPort && !SBSerial.Active() && ShouldAsk(sbReopen, shownSBPort)) {
         BusyGuard busy(asking);

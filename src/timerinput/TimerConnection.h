@@ -9,6 +9,7 @@
 // system, so no wait follows a close.
 
 #include "platform/ByteSinks.h"
+#include "platform/Dialogs.h"
 #include "platform/SerialLink.h"
 #include "timerinput/TimerByteParser.h"
 
@@ -103,7 +104,12 @@ public:
     // The re-open question of the 100 ms tick, for the timer port shown in the window (0 = none) and the
     // scoreboard port. It is asked once a configured port is found closed; after No, only again when the port
     // has been seen missing and then present, or the port was configured again. Never while configuring.
+    // The timer's question does not wait: the tick returns while it shows (the timing screens' polls and the
+    // other ticks go on), and when the port is there again while it shows, the port is opened and the question
+    // closes by itself. No scoreboard question is asked while it shows.
     void CheckReopen(int shownTimerPort, int shownSBPort);
+    // The timer's re-open question shows.
+    bool TimerQuestionOpen() const;
     // True when the configured timer is reached through its serial port and that port is closed (after No on
     // the re-open question, or before it is asked).
     bool TimerPortClosed() const;
@@ -120,6 +126,8 @@ signals:
     void RawDataAppended(const QString& text);
     // A line of the raw data is complete (without its line end).
     void RawLineCompleted(const QString& line);
+    // A line the timer's parser wrote about what it read, while the diagnostics capture is on.
+    void DiagnosticsLine(const QString& line);
     void RawDataCleared();
     // The timer connection opened or closed (the window enables its labels).
     void TimerConnectionChanged(bool open);
@@ -132,10 +140,14 @@ private:
     };
     // true: ask now.
     bool ShouldAsk(ReopenState& state, int port);
+    void TimerReopenAnswered(int answer, int port, bool missingWhenAsked);
+    void CloseTimerQuestion();
     void ApplyTimerLineSettings(int model);
     // The working copy's parser options ("Capture Bib Numbers") to the parser.
     void PushParserOptions();
     void UpdateConnectionFlag();
+    // The parser's diagnostics lines go out as DiagnosticsLine.
+    void PassDiagnostics();
     int rawLines = 0;      // line ends in RawDataText
     int rawLineLength = 0; // characters after its last line end
     QString rawLine;       // those characters
@@ -146,6 +158,8 @@ private:
     ReopenState sbReopen;
     bool configuring = false;
     bool asking = false;
+    std::shared_ptr<OpenQuestion> timerQuestion; // the timer's re-open question while it shows
+    int questionTicks = 0;
 };
 
 // The program's timer connection (created on first use).

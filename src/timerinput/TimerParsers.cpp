@@ -46,6 +46,7 @@ struct Field {
     qint32 value = 0;
     bool negative = false;
     bool noise = false;
+    bool blank = false; // nothing but blanks (or nothing at all)
 };
 
 // A time field that cannot be part of a time: negative, or not made of digits and blanks.
@@ -74,7 +75,7 @@ Field WholeField(const QByteArray& text) {
         ++first;
     }
     if (first == last)
-        return {};
+        return {0, false, false, !minus};
     qint64 value = 0;
     for (qsizetype i = first; i < last; ++i) {
         if (!IsDigit(text[i]))
@@ -111,19 +112,52 @@ qint32 DigitValue(char c) {
     return IsDigit(c) ? c - '0' : 0;
 }
 
-// The time of day read from its fields (two characters each for h, m and s, the decimals as given). Empty when
-// a field is negative or noise: such a line gives no impulse.
-std::optional<qint32> TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
-    const Field hours = TimeField(v.Mid(h, 2));
+// The time of day read from a line, or why the line holds no time.
+struct TimeRead {
+    qint32 ms = 0;
+    const char* fault = nullptr; // set when the line is no time
+    explicit operator bool() const { return fault == nullptr; }
+    qint32 operator*() const { return ms; }
+};
+
+constexpr const char* FieldFault = "not a timer line: a time field is negative or not digits";
+constexpr const char* SeparatorFault = "not a timer line: a wrong separator between the time fields";
+constexpr const char* BlankFault = "not a timer line: the time holds no digit";
+
+// What may stand between two time fields that are not written together: the timer's separator (":" between
+// hours, minutes and seconds; "." or "," before the decimals), or a blank where the timer leaves a field blank.
+bool SeparatorFits(char c, bool beforeDecimals) {
+    if (c == ' ')
+        return true;
+    return beforeDecimals ? c == '.' || c == ',' : c == ':';
+}
+
+// The separator between the field at `from` (two characters) and the next one at `next`: a layout with a
+// character between them ("12:34") has one there, a layout with none ("1234") has none to check.
+bool SeparatorBetween(LineView& v, int from, int next, bool beforeDecimals) {
+    return next - from != 3 || SeparatorFits(v.At(from + 2), beforeDecimals);
+}
+
+// The time of day read from its fields (two characters each for h, m and s, the decimals as given; h 0 for a
+// time without hours). No time when a field is negative or noise, when a separator between the fields is not
+// the format's, or when no field holds a digit (a line of blanks is no time at midnight): such a line gives no
+// impulse. A blank field among others reads 0.
+TimeRead TimeOfDay(LineView& v, int h, int m, int s, int t, int decimals = 3) {
+    const Field hours = h == 0 ? Field{0, false, false, true} : TimeField(v.Mid(h, 2));
     const Field minutes = TimeField(v.Mid(m, 2));
     const Field seconds = TimeField(v.Mid(s, 2));
     const Field fraction = TimeField(v.Mid(t, decimals), true);
     if (NotATime(hours) || NotATime(minutes) || NotATime(seconds) || NotATime(fraction))
-        return std::nullopt;
+        return {0, FieldFault};
+    if ((h != 0 && !SeparatorBetween(v, h, m, false)) || !SeparatorBetween(v, m, s, false) ||
+        !SeparatorBetween(v, s, t, true))
+        return {0, SeparatorFault};
+    if (hours.blank && minutes.blank && seconds.blank && fraction.blank)
+        return {0, BlankFault};
     qint32 thousandths = fraction.value;
     for (int d = decimals; d < 3; ++d)
         thousandths *= 10;
-    return ((hours.value * 60 + minutes.value) * 60 + seconds.value) * 1000 + thousandths;
+    return {((hours.value * 60 + minutes.value) * 60 + seconds.value) * 1000 + thousandths};
 }
 
 // What a rule did with the buffer.
@@ -151,8 +185,8 @@ RuleResult Reject(const QString& fault) {
 RuleResult ReadOutside() {
     return Reject(QStringLiteral("timer line too short for the positions read"));
 }
-RuleResult NegativeTime() {
-    return Reject(QStringLiteral("not a timer line: a time field is negative or not digits"));
+RuleResult NotATimeLine(const TimeRead& time) {
+    return Reject(QString::fromLatin1(time.fault));
 }
 
 // A mapped impulse; channels outside 1..16 give none.
@@ -172,64 +206,140 @@ RuleResult NetTime(qint32 bib, qint32 netMs, const QString& bibText = {}) {
     return {Outcome::Clear, TimerImpulse{0, netMs, bibText, netMs < 0 ? 0 : qint64(netMs) * 1000, bib}, {}};
 }
 
+// The end of every rule once its fields are read: a position outside the line or a time that is none gives no
+// impulse and says why; otherwise the impulse that `make` builds.
+template <typename Make> RuleResult Checked(const LineView& v, const TimeRead& time, Make make) {
+    if (v.Outside())
+        return ReadOutside();
+    if (!time)
+        return NotATimeLine(time);
+    return make();
+}
+
+// Where a time's fields stand, as places before the line's last character (L-k): hours (0 for a time without
+// hours), minutes, seconds and the first decimal.
+struct TimeAt {
+    int h, m, s, t;
+    int decimals = 3;
+};
+
+TimeRead TimeFromEnd(LineView& v, int L, const TimeAt& at) {
+    return TimeOfDay(v, at.h == 0 ? 0 : L - at.h, L - at.m, L - at.s, L - at.t, at.decimals);
+}
+
+// --- Models whose line ends with CR and is read from its end --------------------------------------------------
+
+// How one model's line is read: a line shorter than `shortest` is consumed without an impulse, and so is one
+// without the model's record mark; the channel; where the time stands; where three extra decimals (the
+// microseconds) stand, 0 for none.
+struct EndRead {
+    int shortest;
+    bool (*marked)(LineView& v, int L); // nullptr: the model has no mark
+    int (*channel)(LineView& v, int L);
+    TimeAt time;
+    int extra = 0;
+};
+
+RuleResult ReadFromEnd(const QByteArray& b, const EndRead& r) {
+    LineView v(b);
+    if (!v.EndsWithCR())
+        return Wait();
+    const int L = v.Length();
+    if (L < r.shortest)
+        return Clear();
+    const bool marked = r.marked == nullptr || r.marked(v, L);
+    if (v.Outside())
+        return ReadOutside();
+    if (!marked)
+        return Clear();
+    const int channel = r.channel(v, L);
+    const TimeRead time = TimeFromEnd(v, L, r.time);
+    const Field extra = r.extra == 0 ? Field{} : FractionField(v.Mid(L - r.extra, 3));
+    return Checked(v, time, [&] {
+        if (NotATime(extra))
+            return NotATimeLine({0, FieldFault});
+        return Mapped(channel, *time, {}, qint64(*time) * 1000 + extra.value);
+    });
+}
+
+// The ALGE lines' "hh:mm:ss.ttt" just before the CR.
+constexpr TimeAt AlgeTime{12, 9, 6, 3};
+// The TAG Heuer and Timetech lines' "hh:mm:ss.ttt" before three more characters.
+constexpr TimeAt TagTime{15, 12, 9, 6};
+// Nine digits "hhmmssttt" just before the CR.
+constexpr TimeAt DigitsTime{9, 7, 5, 3};
+
+// ALGE S4: "SZ " is channel 1, "K01".."K15" are channels 2..16; "N" 14 places before the end is no impulse.
+constexpr EndRead AlgeS4{15, [](LineView& v, int L) { return v.At(L - 14) != 'N'; },
+                         [](LineView& v, int L) {
+                             const QByteArray code = v.Mid(L - 16, 3);
+                             if (code == "SZ ")
+                                 return 1;
+                             if (code[0] != 'K' || !IsDigit(code[1]) || !IsDigit(code[2]))
+                                 return 0;
+                             const int k = DigitValue(code[1]) * 10 + DigitValue(code[2]);
+                             return k >= 1 && k <= 15 ? k + 1 : 0;
+                         },
+                         AlgeTime};
+
+// ALGE S3: "1".."6" are channels 3..8, "SZ" channel 1 and "ZZ" channel 2.
+constexpr EndRead AlgeS3{15, nullptr,
+                         [](LineView& v, int L) {
+                             const char c = v.At(L - 15);
+                             if (c >= '1' && c <= '6')
+                                 return c - '1' + 3;
+                             if (c != 'Z')
+                                 return 0;
+                             const char before = v.At(L - 16);
+                             return before == 'S' ? 1 : before == 'Z' ? 2 : 0;
+                         },
+                         AlgeTime};
+
+// ALGE Comet, its line as the "AL" rewrite leaves it: a blank or "1" is channel 1, "4" 2, "8" 3, "2" 4.
+constexpr EndRead AlgeComet{0, nullptr,
+                            [](LineView& v, int L) {
+                                const char c = v.At(L - 14);
+                                return c == ' ' || c == '1' ? 1 : c == '4' ? 2 : c == '8' ? 3 : c == '2' ? 4 : 0;
+                            },
+                            AlgeTime};
+
+// ALGE TdC8000 Plus: a blank or "?" 26 places before the end; "C0".."C9" are channels 1..10.
+constexpr EndRead TdC8000Plus{27,
+                              [](LineView& v, int L) {
+                                  const char mark = v.At(L - 26);
+                                  return mark == ' ' || mark == '?';
+                              },
+                              [](LineView& v, int L) {
+                                  const QByteArray code = v.Mid(L - 20, 2);
+                                  return code[0] == 'C' && IsDigit(code[1]) ? DigitValue(code[1]) + 1 : 0;
+                              },
+                              {16, 13, 10, 7}};
+
 // The channel of the TAG Heuer lines: two characters when the first one reads as a number other than 0
 // (channels 10..16), else the second one alone.
-qint32 TagChannel(LineView& v, int pos) {
+int TagChannel(LineView& v, int pos) {
     if (WholeField(QByteArray(1, v.At(pos))).value != 0)
         return WholeField(v.Mid(pos, 2)).value;
     return WholeField(QByteArray(1, v.At(pos + 1))).value;
 }
 
-// --- ALGE models read from the end of the line -------------------------------------------------------------
+// TAG Heuer CP 520/705 and PTB 605 with their "T " mark, the Timetech SKI PRO 3000 without: three extra decimals.
+constexpr EndRead TagCP520{31, [](LineView& v, int L) { return v.Mid(L - 30, 2) == "T "; },
+                           [](LineView& v, int L) { return TagChannel(v, L - 18); }, TagTime, 3};
+constexpr EndRead SkiPro3000{31, nullptr, [](LineView& v, int L) { return TagChannel(v, L - 18); }, TagTime, 3};
 
-RuleResult AlgeS4Rule(const QByteArray& b) {
-    LineView v(b);
-    if (!v.EndsWithCR())
-        return Wait();
-    const int L = v.Length();
-    if (L < 15)
-        return Clear();
-    if (v.At(L - 14) == 'N')
-        return Clear();
-    const QByteArray code = v.Mid(L - 16, 3);
-    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    int channel = 0;
-    if (code == "SZ ")
-        channel = 1;
-    else if (code[0] == 'K' && IsDigit(code[1]) && IsDigit(code[2])) {
-        const int k = DigitValue(code[1]) * 10 + DigitValue(code[2]);
-        if (k >= 1 && k <= 15)
-            channel = k + 1;
-    }
-    return Mapped(channel, *ms);
-}
+// TAG Heuer 650: "T" 28 places before the end; receiver "R" 1 or 2, transmitter 1 is channel 3.
+constexpr EndRead Tag650{28, [](LineView& v, int L) { return v.At(L - 28) == 'T'; },
+                         [](LineView& v, int L) {
+                             const bool receiver = v.At(L - 26) == 'R';
+                             const bool first = v.At(L - 17) == '1';
+                             return receiver ? (first ? 1 : 2) : (first ? 3 : 0);
+                         },
+                         TagTime};
 
-RuleResult AlgeS3Rule(const QByteArray& b) {
-    LineView v(b);
-    if (!v.EndsWithCR())
-        return Wait();
-    const int L = v.Length();
-    if (L < 15)
-        return Clear();
-    const char c = v.At(L - 15);
-    int channel = 0;
-    if (c >= '1' && c <= '6')
-        channel = c - '1' + 3;
-    else if (c == 'Z') {
-        const char before = v.At(L - 16);
-        channel = before == 'S' ? 1 : before == 'Z' ? 2 : 0;
-    }
-    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    return Mapped(channel, *ms);
-}
+// The other models: a channel digit (one place earlier on the TAG Heuer 503), then nine digits.
+constexpr EndRead OtherModels{14, nullptr, [](LineView& v, int L) { return DigitValue(v.At(L - 10)); }, DigitsTime};
+constexpr EndRead Tag503{14, nullptr, [](LineView& v, int L) { return DigitValue(v.At(L - 11)); }, DigitsTime};
 
 RuleResult AlgeCometRule(const QByteArray& original) {
     if (!LineView(original).EndsWithCR())
@@ -239,77 +349,69 @@ RuleResult AlgeCometRule(const QByteArray& original) {
     // A line with "AL" is rewritten so that the character before "AL" stands where the channel is read and the
     // twelve characters from four places after the "A" stand where the time is read. Any failure consumes the
     // line: a stale "AL" left in the buffer would rewrite the lines after it.
-    QByteArray b = original;
     const qsizetype al = original.indexOf("AL");
     if (al == 0)
         return Clear(); // nothing before "AL": no channel
-    if (al > 0)
-        b = QByteArray(7, 'x') + original[al - 1] + 'x' + original.mid(al + 4, 12) + CR;
-    LineView v(b);
-    const int L = v.Length();
-    const char c = v.At(L - 14);
-    const auto ms = TimeOfDay(v, L - 12, L - 9, L - 6, L - 3);
-    if (v.Outside() || !ms)
-        return {Outcome::Clear, std::nullopt, QStringLiteral("ALGE Comet line too short or with a negative time")};
-    const int channel = c == ' ' || c == '1' ? 1 : c == '4' ? 2 : c == '8' ? 3 : c == '2' ? 4 : 0;
-    return Mapped(channel, *ms);
+    const QByteArray b =
+        al > 0 ? QByteArray(7, 'x') + original[al - 1] + 'x' + original.mid(al + 4, 12) + CR : original;
+    RuleResult result = ReadFromEnd(b, AlgeComet);
+    if (result.outcome == Outcome::Reject)
+        result.outcome = Outcome::Clear;
+    return result;
 }
 
-RuleResult TdC8000PlusRule(const QByteArray& b) {
-    LineView v(b);
-    if (!v.EndsWithCR())
+RuleResult OtherRule(const QByteArray& original, int model) {
+    if (!LineView(original).EndsWithCR())
         return Wait();
-    const int L = v.Length();
-    if (L < 27)
-        return Clear();
-    const char mark = v.At(L - 26);
-    if (mark != ' ' && mark != '?')
-        return Clear();
-    const QByteArray code = v.Mid(L - 20, 2);
-    const auto ms = TimeOfDay(v, L - 16, L - 13, L - 10, L - 7);
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    const int channel = code[0] == 'C' && IsDigit(code[1]) ? DigitValue(code[1]) + 1 : 0;
-    return Mapped(channel, *ms);
+    QByteArray b = original;
+    // The TAG Heuer 505 may send a NUL before the CR.
+    if (model == 4 && b.size() >= 2 && b[b.size() - 2] == '\0')
+        b = b.left(b.size() - 2) + CR;
+    return ReadFromEnd(b, model == 3 ? Tag503 : OtherModels);
 }
 
-// The TIMY needs no line end: a line is complete once its third decimal (or a blank or line end in its place)
-// has arrived. Blanks and line ends among the last three characters stand for "0" ("56.78" + CR is 56.780).
-RuleResult TimyRule(const QByteArray& original) {
-    const int L = int(original.size());
-    if (L < 16)
-        return Wait();
+// --- ALGE TIMY, on the serial port and over USB ---------------------------------------------------------------
+
+// The TIMY's record, its third decimal at `end`. It is complete once that decimal (or a blank or line end in its
+// place) has arrived: the decimal point stands three places before `end`, and a "T" 14 places before it marks
+// the timer's own text lines, which are never read (wait). Blanks and line ends among the decimals stand for
+// "0" ("56.78" + CR is 56.780). The serial line may carry a bib: "*" and four digits before the channel.
+RuleResult TimyRecord(QByteArray b, int end, bool withBib) {
     {
-        LineView guard(original);
-        if (guard.At(L - 3) != '.' || guard.At(L - 14) == 'T')
+        LineView guard(b);
+        if (guard.At(end - 3) != '.' || guard.At(end - 14) == 'T')
             return Wait();
     }
-    QByteArray b = original;
-    for (int pos = L - 2; pos <= L; ++pos) {
+    for (int pos = end - 2; pos <= end; ++pos) {
         char& c = b[pos - 1];
         if (c == ' ' || c == CR || c == LF)
             c = '0';
     }
     LineView v(b);
-    const int channel = DigitValue(v.At(L - 14)) + 1;
-    const auto ms = TimeOfDay(v, L - 11, L - 8, L - 5, L - 2);
+    const int channel = DigitValue(v.At(end - 14)) + 1;
+    const TimeRead time = TimeOfDay(v, end - 11, end - 8, end - 5, end - 2);
     QString bib;
     // The bib mark stands 21 places before the end; a shorter line carries no bib.
-    if (L - 21 >= 1 && v.At(L - 21) == '*') {
-        const Field number = WholeField(v.Mid(L - 20, 4));
+    if (withBib && end - 21 >= 1 && v.At(end - 21) == '*') {
+        const Field number = WholeField(v.Mid(end - 20, 4));
         if (!number.negative)
             bib = QString::number(number.value);
     }
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    if (channel > 8)
-        return Clear(); // the TIMY's channels 8 and 9
-    return Mapped(channel, *ms, bib);
+    return Checked(v, time, [&] {
+        if (channel > 8)
+            return Clear(); // the TIMY's channels 8 and 9
+        return Mapped(channel, *time, bib);
+    });
 }
+
+// The serial TIMY needs no line end: its rule runs after every character.
+RuleResult TimyRule(const QByteArray& b) {
+    if (b.size() < 16)
+        return Wait();
+    return TimyRecord(b, int(b.size()), true);
+}
+
+// --- Net times ------------------------------------------------------------------------------------------------
 
 RuleResult TdC4000Rule(const QByteArray& b) {
     LineView v(b);
@@ -322,58 +424,9 @@ RuleResult TdC4000Rule(const QByteArray& b) {
     if (mark != 'C')
         return Wait();
     const Field bib = WholeField(v.Mid(L - 22, 3));
-    const Field minutes = TimeField(v.Mid(L - 11, 2));
-    const Field seconds = TimeField(v.Mid(L - 8, 2));
-    const Field hundredths = TimeField(v.Mid(L - 5, 2), true);
-    if (v.Outside())
-        return ReadOutside();
-    if (NotATime(minutes) || NotATime(seconds) || NotATime(hundredths))
-        return NegativeTime();
-    return NetTime(bib.value, (minutes.value * 60 + seconds.value) * 1000 + 10 * hundredths.value);
-}
-
-// --- TAG Heuer and Timetech models read from the end of the line --------------------------------------------
-
-RuleResult TagCP520Rule(const QByteArray& b, bool needsMark) {
-    LineView v(b);
-    if (!v.EndsWithCR())
-        return Wait();
-    const int L = v.Length();
-    if (L < 31)
-        return Clear();
-    if (needsMark && v.Mid(L - 30, 2) != "T ")
-        return Clear();
-    const int channel = TagChannel(v, L - 18);
-    const auto ms = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
-    const Field extra = FractionField(v.Mid(L - 3, 3));
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms || NotATime(extra))
-        return NegativeTime();
-    return Mapped(channel, *ms, {}, qint64(*ms) * 1000 + extra.value);
-}
-
-RuleResult Tag650Rule(const QByteArray& b) {
-    LineView v(b);
-    if (!v.EndsWithCR())
-        return Wait();
-    const int L = v.Length();
-    if (L < 28)
-        return Clear();
-    const char mark = v.At(L - 28);
-    if (v.Outside())
-        return ReadOutside();
-    if (mark != 'T')
-        return Clear();
-    const bool receiver = v.At(L - 26) == 'R';
-    const bool first = v.At(L - 17) == '1';
-    const int channel = receiver ? (first ? 1 : 2) : (first ? 3 : 0);
-    const auto ms = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    return Mapped(channel, *ms);
+    // Minutes, seconds and hundredths: no hours field.
+    const TimeRead net = TimeFromEnd(v, L, {0, 11, 8, 5, 2});
+    return Checked(v, net, [&] { return NetTime(bib.value, *net); });
 }
 
 RuleResult TagNetTimesRule(const QByteArray& b) {
@@ -387,14 +440,8 @@ RuleResult TagNetTimesRule(const QByteArray& b) {
     if (record != "R " && record != "TA")
         return Clear();
     const Field bib = WholeField(v.Mid(L - 24, 5));
-    std::optional<qint32> net = -1; // "TA": did not finish
-    if (record == "R ")
-        net = TimeOfDay(v, L - 15, L - 12, L - 9, L - 6);
-    if (v.Outside())
-        return ReadOutside();
-    if (!net)
-        return NegativeTime();
-    return NetTime(bib.value, *net);
+    const TimeRead net = record == "R " ? TimeFromEnd(v, L, TagTime) : TimeRead{-1}; // "TA": did not finish
+    return Checked(v, net, [&] { return NetTime(bib.value, *net); });
 }
 
 // --- TAG Heuer CP 540/545/440, read from the start of the line ----------------------------------------------
@@ -405,23 +452,16 @@ RuleResult CP540Record(const QByteArray& line, bool netTimes, bool netBibText) {
     const QByteArray mark = v.Mid(1, 2);
     if (v.Outside() || mark != (netTimes ? "RR" : "TN"))
         return Clear();
+    const TimeRead time = TimeOfDay(v, 17, 20, 23, 26);
     if (!netTimes) {
         const int channel = TagChannel(v, 14);
-        const auto ms = TimeOfDay(v, 17, 20, 23, 26);
         const QString bib = QString::fromLatin1(v.Mid(4, 4)).trimmed();
-        if (v.Outside())
-            return ReadOutside();
-        if (!ms)
-            return NegativeTime();
-        return Mapped(channel, *ms, bib);
+        return Checked(v, time, [&] { return Mapped(channel, *time, bib); });
     }
     const Field bib = WholeField(v.Mid(9, 4));
-    const auto net = TimeOfDay(v, 17, 20, 23, 26);
-    if (v.Outside())
-        return ReadOutside();
-    if (!net)
-        return NegativeTime();
-    return NetTime(bib.value, *net, netBibText && bib.value >= 1 ? QString::number(1000 + bib.value) : QString());
+    return Checked(v, time, [&] {
+        return NetTime(bib.value, *time, netBibText && bib.value >= 1 ? QString::number(1000 + bib.value) : QString());
+    });
 }
 
 RuleResult CP540Rule(const QByteArray& original, bool netTimes) {
@@ -451,7 +491,7 @@ RuleResult RaceTime2Rule(const QByteArray& b, bool captureBibs) {
         return Wait(); // kept in the buffer, not parsed
     static constexpr int Channels[10] = {1, 3, 5, 5, 4, 2, 5, 5, 5, 5};
     const int channel = Channels[DigitValue(v.At(L - 13))];
-    const auto ms = TimeOfDay(v, L - 9, L - 7, L - 5, L - 3);
+    const TimeRead time = TimeFromEnd(v, L, DigitsTime);
     QString bib;
     // The bib stands 24 places before the end; a shorter line carries none.
     if (captureBibs && L - 24 >= 1) {
@@ -459,11 +499,7 @@ RuleResult RaceTime2Rule(const QByteArray& b, bool captureBibs) {
         if (number.value > 0)
             bib = QString::number(number.value);
     }
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    return Mapped(channel, *ms, bib);
+    return Checked(v, time, [&] { return Mapped(channel, *time, bib); });
 }
 
 int RTProChannel(const QByteArray& codeA, const QByteArray& codeB) {
@@ -499,7 +535,9 @@ RuleResult RTProRecord(const QByteArray& b, int end, bool diagnosticsOn, QString
     if (v.Outside())
         return ReadOutside();
     if (NotATime(h) || NotATime(m) || NotATime(s) || NotATime(t))
-        return NegativeTime();
+        return NotATimeLine({0, FieldFault});
+    if (h.blank && m.blank && s.blank && t.blank)
+        return NotATimeLine({0, BlankFault});
     if (TimingScreens::Showing(TimingScreenKind::DualDragCourse))
         extra += RandomInt(99);
     if (diagnosticsOn) {
@@ -526,26 +564,42 @@ RuleResult RTProRule(const QByteArray& b, bool diagnosticsOn, QStringList& diagn
     return RTProRecord(b, L, diagnosticsOn, diagnostics);
 }
 
-// --- The other models: nine digits hhmmssttt before the CR --------------------------------------------------
-
-RuleResult OtherRule(const QByteArray& original, int model) {
-    if (!LineView(original).EndsWithCR())
-        return Wait();
-    QByteArray b = original;
-    // The TAG Heuer 505 may send a NUL before the CR.
-    if (model == 4 && b.size() >= 2 && b[b.size() - 2] == '\0')
-        b = b.left(b.size() - 2) + CR;
-    LineView v(b);
-    const int L = v.Length();
-    if (L < 14)
-        return Clear();
-    const int channel = DigitValue(v.At(model == 3 ? L - 11 : L - 10));
-    const auto ms = TimeOfDay(v, L - 9, L - 7, L - 5, L - 3);
-    if (v.Outside())
-        return ReadOutside();
-    if (!ms)
-        return NegativeTime();
-    return Mapped(channel, *ms);
+// The rule of the model's family on the buffer.
+RuleResult RunRule(int model, const QByteArray& buffer, bool captureBibs, bool diagnosticsOn,
+                   QStringList& diagnostics) {
+    switch (FamilyOfModel(model)) {
+    case TimerFamily::AlgeS4:
+        return ReadFromEnd(buffer, AlgeS4);
+    case TimerFamily::AlgeS3:
+        return ReadFromEnd(buffer, AlgeS3);
+    case TimerFamily::AlgeComet:
+        return AlgeCometRule(buffer);
+    case TimerFamily::TdC8000Plus:
+        return ReadFromEnd(buffer, TdC8000Plus);
+    case TimerFamily::Timy:
+        return TimyRule(buffer);
+    case TimerFamily::TdC4000:
+        return TdC4000Rule(buffer);
+    case TimerFamily::TagCP520:
+        return ReadFromEnd(buffer, TagCP520);
+    case TimerFamily::SkiPro3000:
+        return ReadFromEnd(buffer, SkiPro3000);
+    case TimerFamily::Tag650:
+        return ReadFromEnd(buffer, Tag650);
+    case TimerFamily::TagNetTimes:
+        return TagNetTimesRule(buffer);
+    case TimerFamily::CP540:
+        return CP540Rule(buffer, false);
+    case TimerFamily::CP540NetTimes:
+        return CP540Rule(buffer, true);
+    case TimerFamily::RaceTime2:
+        return RaceTime2Rule(buffer, captureBibs);
+    case TimerFamily::RTPro:
+        return RTProRule(buffer, diagnosticsOn, diagnostics);
+    case TimerFamily::Other:
+        break;
+    }
+    return OtherRule(buffer, model);
 }
 
 constexpr const char* Unit = "TimerParsers.cpp";
@@ -586,45 +640,15 @@ QString EscapeTimerText(const QString& text) {
 }
 
 TimerFamily FamilyOfModel(int model) {
-    switch (model) {
-    case 6:
-    case 7:
-        return TimerFamily::AlgeS4;
-    case 9:
-        return TimerFamily::AlgeS3;
-    case 8:
-        return TimerFamily::AlgeComet;
-    case 5:
-    case 17:
-        return TimerFamily::TdC8000Plus;
-    case 15:
-    case 21:
-        return TimerFamily::Timy;
-    case 12:
-        return TimerFamily::TdC4000;
-    case 1:
-    case 2:
-    case 16:
-        return TimerFamily::TagCP520;
-    case 14:
-        return TimerFamily::SkiPro3000;
-    case 20:
-        return TimerFamily::Tag650;
-    case 22:
-        return TimerFamily::TagNetTimes;
-    case 24:
-        return TimerFamily::CP540;
-    case 25:
-        return TimerFamily::CP540NetTimes;
-    case 10:
-    case 11:
-    case 23:
-        return TimerFamily::RaceTime2;
-    case 18:
-        return TimerFamily::RTPro;
-    default:
-        return TimerFamily::Other;
-    }
+    using F = TimerFamily;
+    static constexpr TimerFamily Families[SerialTimerModelCount] = {
+        F::Other,   F::TagCP520,      F::TagCP520,   F::Other,  F::Other,       F::TdC8000Plus, // 0..5
+        F::AlgeS4,  F::AlgeS4,        F::AlgeComet,  F::AlgeS3, F::RaceTime2,   F::RaceTime2,   // 6..11
+        F::TdC4000, F::Other,         F::SkiPro3000, F::Timy,   F::TagCP520,    F::TdC8000Plus, // 12..17
+        F::RTPro,   F::Other,         F::Tag650,     F::Timy,   F::TagNetTimes, F::RaceTime2,   // 18..23
+        F::CP540,   F::CP540NetTimes,                                                           // 24, 25
+    };
+    return model >= 0 && model < SerialTimerModelCount ? Families[model] : F::Other;
 }
 
 TimerLineParser::TimerLineParser(int model) : model_(model) {
@@ -638,57 +662,11 @@ std::optional<TimerImpulse> TimerLineParser::ProcessTimerChar(quint8 c) {
     if (buffer.size() > BufferLength)
         buffer.remove(0, buffer.size() - BufferLength);
 
-    RuleResult result;
-    switch (FamilyOfModel(model_)) {
-    case TimerFamily::AlgeS4:
-        result = AlgeS4Rule(buffer);
-        break;
-    case TimerFamily::AlgeS3:
-        result = AlgeS3Rule(buffer);
-        break;
-    case TimerFamily::AlgeComet:
-        result = AlgeCometRule(buffer);
-        break;
-    case TimerFamily::TdC8000Plus:
-        result = TdC8000PlusRule(buffer);
-        break;
-    case TimerFamily::Timy:
-        result = TimyRule(buffer);
-        break;
-    case TimerFamily::TdC4000:
-        result = TdC4000Rule(buffer);
-        break;
-    case TimerFamily::TagCP520:
-        result = TagCP520Rule(buffer, true);
-        break;
-    case TimerFamily::SkiPro3000:
-        result = TagCP520Rule(buffer, false);
-        break;
-    case TimerFamily::Tag650:
-        result = Tag650Rule(buffer);
-        break;
-    case TimerFamily::TagNetTimes:
-        result = TagNetTimesRule(buffer);
-        break;
-    case TimerFamily::CP540:
-        result = CP540Rule(buffer, false);
-        break;
-    case TimerFamily::CP540NetTimes:
-        result = CP540Rule(buffer, true);
-        break;
-    case TimerFamily::RaceTime2:
-        result = RaceTime2Rule(buffer, captureBibs);
-        break;
-    case TimerFamily::RTPro:
-        if (diagnosticsOn)
-            diagnostics << QStringLiteral("TimerInString :") + EscapeTimerText(QString::fromLatin1(buffer));
-        result = RTProRule(buffer, diagnosticsOn, diagnostics);
-        break;
-    case TimerFamily::Other:
-        result = OtherRule(buffer, model_);
-        break;
-    }
-
+    if (diagnosticsOn && FamilyOfModel(model_) == TimerFamily::RTPro)
+        diagnostics << QStringLiteral("TimerInString :") + EscapeTimerText(QString::fromLatin1(buffer));
+    const RuleResult result = RunRule(model_, buffer, captureBibs, diagnosticsOn, diagnostics);
+    if (result.impulse)
+        impulseLine = buffer;
     if (result.outcome == Outcome::Clear)
         buffer.clear();
     if (!result.fault.isEmpty()) {
@@ -748,32 +726,12 @@ QStringList LANTimerLineParser::TakeDiagnostics() {
 std::optional<TimerImpulse> ParseUSBTimyLine(const QByteArray& line) {
     if (line.size() < 4)
         return std::nullopt;
-    QByteArray b = line.left(line.size() - 4);
-    const int n = int(b.size());
-    if (n < 16)
+    // The last four characters are not part of the time: the record's third decimal stands before them.
+    const QByteArray record = line.left(line.size() - 4);
+    if (record.size() < 16)
         return std::nullopt;
-    {
-        LineView guard(b);
-        if (guard.At(n - 4) != '.' || guard.At(n - 15) == 'T')
-            return std::nullopt;
-    }
-    for (int pos = n - 2; pos <= n; ++pos) {
-        char& c = b[pos - 1];
-        if (c == ' ' || c == CR || c == LF)
-            c = '0';
-    }
-    LineView v(b);
-    const int channel = DigitValue(v.At(n - 15)) + 1;
-    const auto ms = TimeOfDay(v, n - 12, n - 9, n - 6, n - 3);
-    if (v.Outside()) {
-        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB timer line too short for the positions read"));
-        return std::nullopt;
-    }
-    if (!ms) {
-        WriteDebugLog(Unit, __LINE__, QStringLiteral("not a USB timer line: a time field is negative or not digits"));
-        return std::nullopt;
-    }
-    if (channel > 8)
-        return std::nullopt;
-    return Mapped(channel, *ms).impulse;
+    const RuleResult result = TimyRecord(record, int(record.size()) - 1, false);
+    if (!result.fault.isEmpty())
+        WriteDebugLog(Unit, __LINE__, QStringLiteral("USB line: ") + result.fault);
+    return result.impulse;
 }

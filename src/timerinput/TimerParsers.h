@@ -71,6 +71,8 @@ public:
     std::optional<TimerImpulse> ProcessBoxMessage(const QByteArray& message);
 
     const QByteArray& TimerInString() const { return buffer; }
+    // The buffer the last impulse was read from (the timer's line as received).
+    const QByteArray& ImpulseLine() const { return impulseLine; }
     // The buffer a parser of another model held (its last 50 characters).
     void SetTimerInString(const QByteArray& text) { buffer = text.right(BufferLength); }
     QStringList TakeDiagnostics();
@@ -83,6 +85,7 @@ private:
     QString fault;
     bool diagnosticsOn = false;
     QByteArray buffer;
+    QByteArray impulseLine;
     QStringList diagnostics;
 };
 

@@ -27,6 +27,7 @@
 #include "timerinput/TimerParsers.h"
 #include "timerinput/TimerPrinting.h"
 #include "timerinput/TimerSettings.h"
+#include "timerinput/TimerSetupRules.h"
 #include "timerinput/Timy3Guide.h"
 #include "timerinput/USBTimy.h"
 
@@ -53,44 +54,6 @@ TTimingTestForm* TimingTestForm = nullptr;
 
 namespace {
 const char* Unit = "TimingTest";
-
-// The scoreboard types in the order of the type box, with the baud rates each offers.
-struct ScoreboardTypeRow {
-    const char* name;
-    QList<int> bauds;
-};
-const QList<ScoreboardTypeRow>& ScoreboardTypes() {
-    static const QList<ScoreboardTypeRow> rows{
-        {"none", {}},
-        {"TAG Heuer 502/503/505", {1200, 2400, 9600}},
-        {"ALGE", {2400, 9600}},
-        {"Tarnwick", {1200, 2400, 9600}},
-        {"Two x Tarnwick", {1200, 2400, 9600}},
-        {"Southern Cross", {1200, 2400}},
-        {"2 x Southern Cross", {1200, 2400}},
-        {"TAG Heuer CP705's Alge Output", {1200, 2400, 9600}},
-        {"TAG HL 990 (mode 801)", {9600}},
-        {"Dual ALGE (chan. 2/4)", {2400, 9600}},
-        {"Phoenix A", {2400, 9600}},
-        {"--option not used--", {9600}},
-        {"Electronumerics", {1200}},
-        {"TAG Heuer mode \"000\"", {9600}},
-        {"Phoenix C", {1200, 2400}},
-        {"RaceAmerica / Chronomix", {9600}},
-        {"TAG HL 980 (Alpha Numeric)", {9600}},
-        {"Microgate Brisvane Display", {1200, 2400, 4800, 9600}},
-        {"Microgate Brisvane Display2", {1200, 2400, 4800, 9600}},
-        {"Text Output 1 (ALGE RTNM)", {2400, 9600}},
-        {"Text Output 2 (ALGE RTNM)", {2400, 9600}},
-        {"Infomaster (1 line of 8 characters)", {9600}},
-        {"Infomaster (3 lines of 8 characters)", {9600}},
-        {"Microgate Micrograph 2 High 2 Wide", {1200, 2400, 4800, 9600}},
-        {"Microgate Micrograph 2 Boards", {1200, 2400, 4800, 9600}},
-        {"Microgate Micrograph Single Board", {1200, 2400, 4800, 9600}},
-        {"Dual TAG HL 980 (Alpha Numeric)", {9600}},
-    };
-    return rows;
-}
 
 QLabel* Caption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
@@ -221,6 +184,7 @@ void TTimingTestForm::BuildTimerPage() {
     auto* serial = new QGridLayout(TimerSerialPanel);
     serial->addWidget(Caption(QStringLiteral("Serial Port"), TimerSerialPanel), 0, 0);
     TimerPort = new QComboBox(TimerSerialPanel);
+    TimerPort->setObjectName("TimerPort");
     TimerPort->addItems(DefaultPortItems());
     serial->addWidget(TimerPort, 0, 1);
     TimerPortDeviceLabel = new QLabel(TimerSerialPanel);
@@ -419,8 +383,7 @@ void TTimingTestForm::BuildScoreboardPage() {
     grid->addWidget(SBPort, 0, 1);
     grid->addWidget(Caption(QStringLiteral("Scoreboard"), ScoreboardPage), 1, 0);
     SBType = new QComboBox(ScoreboardPage);
-    for (const ScoreboardTypeRow& row : ScoreboardTypes())
-        SBType->addItem(QString::fromLatin1(row.name));
+    SBType->addItems(ScoreboardTypeNames());
     SBType->setEnabled(false);
     grid->addWidget(SBType, 1, 1, 1, 3);
     grid->addWidget(Caption(QStringLiteral("Baud Rate"), ScoreboardPage), 2, 0);
@@ -472,6 +435,7 @@ void TTimingTestForm::BuildScoreboardPage() {
     SBNotePanel->setVisible(false);
     grid->addWidget(SBNotePanel, 10, 0, 1, 4);
     TextOutputHelpButton = new QPushButton(QStringLiteral("Text Output Formats"), ScoreboardPage);
+    TextOutputHelpButton->setObjectName("TextOutputHelpButton");
     TextOutputHelpButton->setVisible(false);
     grid->addWidget(TextOutputHelpButton, 11, 0);
     MicrotabSBNumericOnlyCheckBox = new QCheckBox(QStringLiteral("Numeric Data Only"), ScoreboardPage);
@@ -529,6 +493,7 @@ void TTimingTestForm::BuildCustomScoreboardPage() {
         grid->addWidget(e, row++, 1, 1, 2);
         return e;
     };
+    CustomScoreboardPage->setObjectName("CustomScoreboardPage");
     CustomSBPortCombo = combo(QStringLiteral("Serial Port"), DefaultPortItems());
     CustomSBBaudCombo = combo(QStringLiteral("Baud Rate"), {"2400", "4800", "9600"});
     CustomSBBaudCombo->setCurrentText(QStringLiteral("9600"));
@@ -552,6 +517,24 @@ void TTimingTestForm::BuildCustomScoreboardPage() {
     grid->addWidget(UpDown4, row++, 1);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
+    // The custom scoreboard finds the page's controls by these names when it installs its page.
+    for (auto [widget, name] :
+         std::initializer_list<std::pair<QWidget*, const char*>>{{CustomSBPortCombo, "CustomSBPortCombo"},
+                                                                 {CustomSBBaudCombo, "CustomSBBaudCombo"},
+                                                                 {CustomSBBitsCombo, "CustomSBBitsCombo"},
+                                                                 {CustomSBStopBitsCombo, "CustomSBStopBitsCombo"},
+                                                                 {CustomSBParityCombo, "CustomSBParityCombo"},
+                                                                 {CustomSBTimeEdit, "CustomSBTimeEdit"},
+                                                                 {CustomSBClearEdit, "CustomSBClearEdit"},
+                                                                 {CustomSBDisplayTimeEdit, "CustomSBDisplayTimeEdit"},
+                                                                 {CustomSBWorldCupCheckBox, "CustomSBWorldCupCheckBox"},
+                                                                 {CustomSBLStartEdit, "CustomSBLStartEdit"},
+                                                                 {CustomSBLDataEdit, "CustomSBLDataEdit"},
+                                                                 {CustomSBLAltEdit, "CustomSBLAltEdit"},
+                                                                 {CustomSBLEndEdit, "CustomSBLEndEdit"},
+                                                                 {UpDown3, "UpDown3"},
+                                                                 {UpDown4, "UpDown4"}})
+        widget->setObjectName(QString::fromLatin1(name));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -600,16 +583,11 @@ void TTimingTestForm::ShowPortDevice() {
         TimerPortDeviceLabel->clear();
         return;
     }
-    const QString device = Ports().DeviceFor(port);
-    if (device.isEmpty() || !Ports().PortPresent(port))
-        TimerPortDeviceLabel->setText(PortCatalog::PortName(port) + QStringLiteral("  not present"));
-    else if (TimerLink().TimerPortClosed())
-        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
-            PortCatalog::PortName(port) + QStringLiteral("  closed  (") + device + u')', Qt::ElideMiddle, 260));
-    else
-        TimerPortDeviceLabel->setText(TimerPortDeviceLabel->fontMetrics().elidedText(
-            PortCatalog::PortName(port) + QStringLiteral("  (") + device + u')', Qt::ElideMiddle, 260));
-    TimerPortDeviceLabel->setToolTip(device);
+    const QString text = TimerPortDeviceText(port);
+    // A device path can be long: the label keeps both ends of it.
+    TimerPortDeviceLabel->setText(
+        text.endsWith(u')') ? TimerPortDeviceLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, 260) : text);
+    TimerPortDeviceLabel->setToolTip(Ports().DeviceFor(port));
 }
 
 void TTimingTestForm::SetSerialPortItems(const QStringList& items) {
@@ -617,10 +595,7 @@ void TTimingTestForm::SetSerialPortItems(const QStringList& items) {
     ReplaceItems(TimerPort, items, timerKeep);
     ReplaceItems(SBPort, items, SBPort->currentText());
     ReplaceItems(CustomSBPortCombo, items, CustomSBPortCombo->currentText());
-    watchedPorts.clear();
-    for (const QString& item : items)
-        if (const int n = StrToIntSafe(item); n > 0)
-            watchedPorts << n;
+    watchedPorts = ListedPortNumbers(items);
     ShowPortDevice();
 }
 
@@ -629,34 +604,19 @@ void TTimingTestForm::SetSerialPortItems(const QStringList& items) {
 
 void TTimingTestForm::Initialize() {
     Handle(__LINE__, [this] {
-        // A stored timer port that is not plugged in is kept: the adapter may come later, and the settings keep
-        // its number. It is listed, shown as not present, and opened once it appears.
-        keptAbsentTimerPort = 0;
-        if (TimingData.Port != 0 && TimerPort->findText(QString::number(TimingData.Port)) < 0) {
-            MessageDlg(QStringLiteral("Serial Port %1").arg(TimingData.Port) + QStringLiteral("\r\r") +
-                           QStringLiteral("Serial port for Timer not found. It is kept, and opened when it is "
-                                          "plugged in."),
-                       mtWarning, mbOK);
-            keptAbsentTimerPort = TimingData.Port;
-        }
+        const auto itemsOf = [](const QComboBox* box) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            return items;
+        };
+        keptAbsentTimerPort = TimerSettingsAtWindowStart(itemsOf(TimerPort), itemsOf(SBPort));
         ShowPort(TimerPort, TimingData.Port);
-        if (TimingData.Index < 0 || TimingData.Index >= ExternalTimerCount)
-            TimerSettings().SetTimerModel(0);
         {
             const QSignalBlocker block(TimerType);
             TimerType->setCurrentIndex(TimingData.Index);
         }
-
-        if (TimingData.SBPort != 0 && SBPort->findText(QString::number(TimingData.SBPort)) < 0) {
-            MessageDlg(QStringLiteral("Serial Port %1").arg(TimingData.SBPort) + QStringLiteral("\r\r") +
-                           QStringLiteral("Serial port for Scoreboard not found. It will be set to 'none'."),
-                       mtWarning, mbOK);
-            TimerSettings().SetScoreboardPort(0);
-            TimerSettings().StoreScoreboardPort();
-        }
         ShowPort(SBPort, TimingData.SBPort);
-        if (TimingData.SBIndex < 0 || TimingData.SBIndex >= SBType->count())
-            TimerSettings().SetScoreboardType(0);
         {
             const QSignalBlocker block(SBType);
             SBType->setCurrentIndex(TimingData.SBIndex);
@@ -666,14 +626,7 @@ void TTimingTestForm::Initialize() {
         SBOnly2ndRunCheckBox->setChecked(TimingData.SBOnly2nd);
         if (TimingData.SBAlgeFormat < 2)
             (TimingData.SBAlgeFormat == 1 ? ALGEAlternateRadio : ALGEUsualRadio)->setChecked(true);
-        if (TimingData.SBDT == 0)
-            TimerSettings().SetDisplayTime(10);
         UpDown1->setValue(TimingData.SBDT);
-
-        if (TimingData.Delay[1][1] == 0)
-            TimerSettings().SetLockout(1, 1, 2500);
-        if (TimingData.Delay[1][2] == 0)
-            TimerSettings().SetLockout(1, 2, 2500);
         StartDelay->setText(MSToTimeText(TimingData.Delay[1][1], 11, 2).trimmed());
         FinishDelay->setText(MSToTimeText(TimingData.Delay[1][2], 11, 2).trimmed());
 
@@ -755,34 +708,30 @@ void TTimingTestForm::ConfigurePorts() {
 }
 
 void TTimingTestForm::ApplyOutcome(const PortOutcome& out) {
-    const int model = TimingData.Index;
     if (out.TimerRefused)
         ShowPort(TimerPort, 0);
     if (out.SBRefused)
         ShowPort(SBPort, 0);
     if (!out.TimerAbsentKept)
         keptAbsentTimerPort = 0;
-    const bool reachable = model == TimerModel::PrinterTimerBox || model == TimerModel::SRT1000 || out.TimerOpen;
+    const TimerPageState state =
+        PageStateAfterConfigure(out, TimerSerialRadio->isChecked(), TimerPort->currentText(), SBPort->currentText());
     for (QWidget* w : std::initializer_list<QWidget*>{TimerType, TimerBaudLabel, TimerParityLabel, TimerBitsLabel,
                                                       TimerStopBitsLabel, TimerBaudCaption, TimerParityCaption,
                                                       TimerBitsCaption, TimerStopBitsCaption})
-        w->setEnabled(reachable);
+        w->setEnabled(state.TimerReachable);
     MappingButton->setEnabled(true);
     PTBOptionsButton->setEnabled(false);
-    const QString options = PTBOptionsCaption(model);
-    if (reachable && !options.isEmpty()) {
-        PTBOptionsButton->setText(options);
+    if (!state.OptionsCaption.isEmpty()) {
+        PTBOptionsButton->setText(state.OptionsCaption);
         PTBOptionsButton->setEnabled(true);
     }
-    TextOutputHelpButton->setVisible(TimingData.SBIndex == 19 || TimingData.SBIndex == 20);
-    const bool samePort =
-        SBPort->currentText() != QStringLiteral("none") && SBPort->currentText() == TimerPort->currentText();
-    SBNotePanel->setVisible(TimerSerialRadio->isChecked() && samePort);
-    SBType->setEnabled(out.SBOpen || (samePort && out.TimerOpen));
-    RaceTime2CheckBox->setVisible(model == TimerModel::RaceTime2_1200 || model == TimerModel::RaceTime2_2400 ||
-                                  model == TimerModel::RaceTime2_9600);
-    RaceTime2CheckBox->setChecked(TimingData.RaceTime2CaptureStarts);
-    TIMY3GuideButton->setVisible(TIMY());
+    TextOutputHelpButton->setVisible(state.TextOutputHelpShown);
+    SBNotePanel->setVisible(state.SBNoteShown);
+    SBType->setEnabled(state.SBTypeEnabled);
+    RaceTime2CheckBox->setVisible(state.RaceTime2Shown);
+    RaceTime2CheckBox->setChecked(state.RaceTime2Checked);
+    TIMY3GuideButton->setVisible(state.TIMYGuideShown);
     ShowPortDevice();
     UpdatePrinterControls();
     // The key pads are set up whenever their model is configured with a port.
@@ -802,26 +751,16 @@ void TTimingTestForm::TimerPortChange(PortBox which) {
             ~Configuring() { link.SetConfiguring(false); }
         } configuring(link);
         QComboBox* box = which == PortBox::Timer ? TimerPort : SBPort;
-        if (which == PortBox::Timer)
-            link.TimerSerial.Close();
-        else
-            link.SBSerial.Close();
-        const int chosen = PortNumber(box);
-        if (chosen != 0 && chosen == Defaults.SerialPortForLog) {
-            MessageDlg(QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"),
-                       mtWarning, mbOK);
+        switch (BeginPortChange(which == PortBox::Timer ? SetupPortBox::Timer : SetupPortBox::Scoreboard,
+                                PortNumber(box), TimerType->currentText())) {
+        case PortChangeStep::ChosenBoxToNone:
             ShowPort(box, 0);
             return;
-        }
-        if (TimingData.Index == TimerModel::SRT1000 && TimerType->currentText() != QStringLiteral("none")) {
-            TimerSettings().SetTimerPort(0);
-            TimerSettings().SetTimerModel(0);
+        case PortChangeStep::TimerBoxToNone:
             ShowPort(TimerPort, 0);
-            MessageDlg(QStringLiteral("Because of the way the SRT1000 Timer interfaces\rwith the software you'll need "
-                                      "to restart the\rsoftware to change to a different timer.\rThe timer has "
-                                      "settings have been disabled for now..."),
-                       mtWarning, mbOK);
             return;
+        case PortChangeStep::Configure:
+            break;
         }
         ConfigurePorts();
     });
@@ -841,13 +780,9 @@ int TTimingTestForm::ShowModal() {
 
 void TTimingTestForm::FormShow() {
     Handle(__LINE__, [this] {
-        const int model = TimingData.Index;
-        if (TimerLink().TimerSerial.Active() && (model == TimerModel::CP520 || model == TimerModel::PTB605 ||
-                                                 model == TimerModel::PrinterTimerBox || model == TimerModel::TAG650))
-            TimerLink().TimerPortSink().Write(QByteArray(1, char(17)));
-        const bool speedTraps =
-            (RaceHeader.RaceTypeRadio == RaceTypeSingleCourse || RaceHeader.RaceTypeRadio == RaceTypeDualCourse) &&
-            Race.Intermediates.NumST > 0;
+        TimerLink().SendOpenCode(
+            {TimerModel::CP520, TimerModel::PTB605, TimerModel::PrinterTimerBox, TimerModel::TAG650});
+        const bool speedTraps = SpeedTrapDataOffered();
         ShowSpeedTrapDataCheckbox->setVisible(speedTraps);
         if (speedTraps)
             ShowSpeedTrapDataCheckboxClick();
@@ -925,36 +860,20 @@ void TTimingTestForm::TimerSerialRadioClick() {
             TimerPortChange(PortBox::Timer);
         }
     };
-    if (TimerUSBRadio->isChecked()) {
-        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
-        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
-            LANTimerClient().Disconnect();
-        TimerSettings().SetConnectionKind(TimerConnectionKind::USB);
+    const int kind = TimerUSBRadio->isChecked()   ? TimerConnectionKind::USB
+                     : TimerLANRadio->isChecked() ? TimerConnectionKind::Network
+                                                  : TimerConnectionKind::Serial;
+    const TimerKindOutcome out = ChooseTimerConnectionKind(kind);
+    if (kind == TimerConnectionKind::Network)
+        LANInfoButton->setVisible(LANInfoShown());
+    if (out.StartNetworkRead)
         LANUSBTimer->start();
-        portToNone();
-    } else if (TimerLANRadio->isChecked()) {
-        TimerSettings().SetConnectionKind(TimerConnectionKind::Network);
-        LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
-        if (TimingData.LANTimerIndex != 0)
-            LANUSBTimer->start();
-        portToNone();
-    } else {
-        TimerSettings().SetConnectionKind(TimerConnectionKind::Serial);
-        // Leaving the network kind also stops attempts still under way, so no connection is made behind it.
-        if (LANTimerClient().Connected() || LANTimerClient().Connecting())
-            LANTimerClient().Disconnect();
+    if (out.StopNetworkRead)
         LANUSBTimer->stop();
-    }
+    if (out.PortToNone)
+        portToNone();
     MappingButton->setEnabled(true);
-    if (IsShowing()) {
-        if (TimingData.SerialLAN == 2)
-            TimerSettings().SetMapping(USBTimers()[qBound(0, TimingData.USBTimerIndex, USBTimerCount - 1)].Map);
-        else if (TimingData.SerialLAN == 1)
-            TimerSettings().SetMapping(LANTimers()[qBound(0, TimingData.LANTimerIndex, LANTimerCount - 1)].Map);
-        else
-            TimerSettings().SetMapping(ExternalTimers()[qBound<int>(0, TimingData.Index, ExternalTimerCount - 1)].Map);
-    }
-    TimerLink().RenewParser();
+    ApplyConnectionKindMapping(IsShowing());
     TIMY3GuideButton->setVisible(TIMY());
     SetUSBTimerStuff();
     UpdatePrinterControls();
@@ -962,18 +881,8 @@ void TTimingTestForm::TimerSerialRadioClick() {
 
 void TTimingTestForm::DelayExit(QLineEdit* edit) {
     Handle(__LINE__, [this, edit] {
-        const qint32 hundredths = TextToHundredths(edit->text());
-        if (hundredths >= 10 && hundredths <= 5990) {
-            edit->setText(MSToTimeText(hundredths * 10, 11, 2).trimmed());
-        } else {
-            MessageBeep();
-            const QString error = edit->text() + QStringLiteral(" is not a valid lockout");
-            edit->setText(QStringLiteral("2.50"));
-            MessageDlg(error + QStringLiteral("\r\r") + QStringLiteral("Must be withing the range 0.1 to 59.9 seconds"),
-                       mtError, mbOK);
-        }
-        TimerSettings().SetLockout(1, 1, 10 * TextToHundredths(StartDelay->text()));
-        TimerSettings().SetLockout(1, 2, 10 * TextToHundredths(FinishDelay->text()));
+        edit->setText(CheckedLockoutText(edit->text()));
+        SetStartFinishLockouts(StartDelay->text(), FinishDelay->text());
     });
 }
 
@@ -1025,25 +934,22 @@ void TTimingTestForm::MappingButtonClick() {
 
 void TTimingTestForm::PTBOptionsButtonClick() {
     Handle(__LINE__, [this] {
-        switch (TimingData.Index) {
-        case TimerModel::CP520:
-        case TimerModel::PTB605:
-        case TimerModel::PrinterTimerBox: {
+        switch (TimerOptionsFor(TimingData.Index)) {
+        case TimerOptionsAction::PTBOptions: {
             std::unique_ptr<TPTBOptionsForm> options(new TPTBOptionsForm(this));
             PTBOptionsForm = options.get();
             options->ShowModal();
             PTBOptionsForm = nullptr;
             break;
         }
-        case TimerModel::SRT1000:
+        case TimerOptionsAction::SRT1000Options:
             if (SRT1000OptionsForm)
                 SRT1000OptionsForm->ShowModal();
             break;
-        case TimerModel::S4:
-        case TimerModel::S4Modified:
+        case TimerOptionsAction::S4BaudSwitch:
             S4BaudSwitch();
             break;
-        default:
+        case TimerOptionsAction::None:
             break;
         }
     });
@@ -1094,26 +1000,16 @@ void TTimingTestForm::TimerPrinterButtonClick() {
 }
 
 void TTimingTestForm::LANConnectButtonClick() {
-    Handle(__LINE__, [this] {
-        // A click while the attempts run is refused: one connection at a time uses the client.
-        LANTimerClient().Connect(TimingData.LANTimerIP, quint16(TimingData.LANTimerPort));
-    });
+    Handle(__LINE__, [] { ConnectLANTimer(); });
 }
 
 // A network model chosen: its mapping sets, address and port replace the working copy's on every choice.
 void TTimingTestForm::LANTimerTypeChange() {
-    if (LANTimerClient().Connected() || LANTimerClient().Connecting())
-        LANTimerClient().Disconnect();
-    const int index = std::max(0, LANTimerType->currentIndex());
-    const ::LANTimerType& row = LANTimers()[index];
-    TimerSettings().SetLANTimer(index, row.IP, row.Port);
-    TimerSettings().SetMapping(row.Map);
+    const bool read = ChooseLANTimerModel(std::max(0, LANTimerType->currentIndex()), TimerLANRadio->isChecked());
     LANTimerIP->setText(TimingData.LANTimerIP);
-    LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
+    LANInfoButton->setVisible(LANInfoShown());
     MappingButton->setEnabled(true);
-    TimerLink().RenewParser();
-    // The lines are read from now on, not only from the next choice of the network kind.
-    if (TimerLANRadio->isChecked() && TimingData.LANTimerIndex != 0)
+    if (read)
         LANUSBTimer->start();
     UpdatePrinterControls();
 }
@@ -1121,16 +1017,12 @@ void TTimingTestForm::LANTimerTypeChange() {
 void TTimingTestForm::ChangeIPButtonClick() {
     QString answer = LANTimerIP->text();
     InputQuery(QStringLiteral("LAN Timer"), QStringLiteral("Enter IP Address of Timer"), answer);
-    answer = answer.trimmed();
-    const QString error = CheckTimerIP(answer);
+    const QString error = ChangeLANTimerAddress(answer);
     if (!error.isEmpty()) {
         MessageDlg(error, mtError, mbOK);
         return;
     }
-    TimerSettings().SetLANTimerIP(answer);
-    LANTimerIP->setText(answer);
-    if (LANTimerClient().Connected() || LANTimerClient().Connecting())
-        LANTimerClient().Disconnect();
+    LANTimerIP->setText(TimingData.LANTimerIP);
 }
 
 void TTimingTestForm::LANInfoButtonClick() {
@@ -1152,17 +1044,15 @@ void TTimingTestForm::LANUSBTimerTimer() {
 }
 
 void TTimingTestForm::USBTimerTypeChange() {
-    TimerSettings().SetUSBTimer(std::max(0, USBTimerType->currentIndex()));
-    TimerSettings().SetMapping(USBTimers()[TimingData.USBTimerIndex].Map);
-    TimerLink().RenewParser();
+    ChooseUSBTimerModel(std::max(0, USBTimerType->currentIndex()));
     SetUSBTimerStuff();
     MappingButton->setEnabled(true);
     UpdatePrinterControls();
 }
 
 void TTimingTestForm::SetUSBTimerStuff() {
-    USBTimyStatusLabel->setVisible(TimingData.USBTimerIndex != 0);
-    USBTimyControl->setVisible(TimingData.USBTimerIndex == 1);
+    USBTimyStatusLabel->setVisible(USBStatusShown());
+    USBTimyControl->setVisible(USBControlShown());
     TIMY3GuideButton->setVisible(TIMY());
 }
 
@@ -1193,9 +1083,7 @@ void TTimingTestForm::SBTypeChange() {
     TimerSettings().SetScoreboardType(type);
     const QString keep = SBBaud->currentText().isEmpty() && TimingData.SBBaud != 0 ? QString::number(TimingData.SBBaud)
                                                                                    : SBBaud->currentText();
-    QStringList bauds;
-    for (int baud : ScoreboardTypes()[type].bauds)
-        bauds << QString::number(baud);
+    const QStringList bauds = ScoreboardTypeBauds(type);
     {
         const QSignalBlocker block(SBBaud);
         SBBaud->clear();
@@ -1203,24 +1091,18 @@ void TTimingTestForm::SBTypeChange() {
         SBBaud->setCurrentIndex(std::max(0, SBBaud->findText(keep)));
     }
     SBBaud->setEnabled(type != 0);
-    SBParityLabel->setText(type == 11 || type == 12 ? QStringLiteral("E") : QStringLiteral("N"));
-    SBBitsLabel->setText(type == 12 ? QStringLiteral("7") : QStringLiteral("8"));
-    TextOutputHelpButton->setVisible(type == 19 || type == 20);
+    SBParityLabel->setText(ScoreboardTypeParity(type));
+    SBBitsLabel->setText(QString::number(ScoreboardTypeDataBits(type)));
+    TextOutputHelpButton->setVisible(IsTextOutputScoreboard(type));
 }
 
 void TTimingTestForm::SBTypeChosen() {
     SBTypeChange();
     const int type = TimingData.SBIndex;
     // The Microgate boards talk at 1200 baud.
-    if ((type == 17 || type == 18) && IsShowing() && SBBaud->findText("1200") >= 0)
+    if (ScoreboardTypeWants1200(type) && IsShowing() && SBBaud->findText("1200") >= 0)
         SBBaud->setCurrentText(QStringLiteral("1200"));
-    // 7 data bits for Electronumerics; the port is opened again when its settings change.
-    SerialLink& port = TimerLink().SBSerial;
-    const QSerialPort::DataBits bits = type == 12 ? QSerialPort::Data7 : QSerialPort::Data8;
-    if (port.DataBits != bits) {
-        port.DataBits = bits;
-        port.Close();
-    }
+    ApplyScoreboardTypeLine(type);
     TimerPortChange(PortBox::Scoreboard);
 }
 
@@ -1236,12 +1118,7 @@ void TTimingTestForm::PortManagerTimerTimer() {
         return;
     PortManagerTimer->stop();
     Handle(__LINE__, [this] {
-        // SerialPorts.ini is read again each time: a mapping added while the program runs is used at once.
-        Ports().Reload();
-        const QList<int> present = Ports().PresentPortNumbers();
-        const PortWatchChanges changes = ComparePorts(watchedPorts, present);
-        for (int port : changes.Removed) {
-            MessageDlg(QStringLiteral("Serial port %1 has been removed!").arg(port), mtInformation, mbOK);
+        const PortWatchResult watch = WatchPorts(watchedPorts, [this](int port) {
             if (PortNumber(TimerPort) == port) {
                 ShowPort(TimerPort, 0);
                 TimerPortChange(PortBox::Timer);
@@ -1252,15 +1129,9 @@ void TTimingTestForm::PortManagerTimerTimer() {
             }
             if (PortNumber(CustomSBPortCombo) == port)
                 ShowPort(CustomSBPortCombo, 0);
-        }
-        for (int port : changes.Added)
-            MessageDlg(QStringLiteral("Serial port %1 has been added!").arg(port), mtInformation, mbOK);
-        if (changes.Any()) {
-            QStringList items{QStringLiteral("none")};
-            for (int port : present)
-                items << QString::number(port);
-            SetSerialPortItems(items);
-        }
+        });
+        if (watch.Changed)
+            SetSerialPortItems(watch.Items);
     });
     if (IsShowing())
         PortManagerTimer->start();

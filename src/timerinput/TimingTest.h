@@ -2,10 +2,11 @@
 // The "Setup and Test Timing" window: the timer's connection kind, model and port, the lockouts, the test grid
 // of impulses and the raw data from the timer; and the scoreboard pages' controls. It lives from start-up to
 // the end of the program; closing it only hides it, and its ports stay open. The ports, the recorder and the
-// working copy of the timer settings are core objects (TimerLink(), TimerSettings()); the window shows them and
-// applies its controls to them. It is an install door (InstallHost): the scoreboard output builds its part of
-// the Scoreboard page into it, and an installed tick joins the timer heartbeat's 100 ms tick list (after the
-// timer's own polls, also while the window is hidden).
+// working copy of the timer settings are core objects (TimerLink(), TimerSettings()); the rules of its choices
+// (connection kind, models, ports, lockouts, the port watch, the scoreboard types) are core functions
+// (timerinput/TimerSetupRules.h). The window reads its controls, calls them and shows what they return. It is an
+// install door (InstallHost): the scoreboard output builds its part of the Scoreboard page into it, and an installed
+// tick joins the timer heartbeat's 100 ms tick list (after the timer's own polls, also while the window is hidden).
 
 #include "platform/WindowInstallHost.h"
 #include "race/TimingData.h"
@@ -89,6 +90,7 @@ public:
     bool IsShowing() const;
     // An installed tick joins the timer heartbeat's 100 ms tick list for the life of the window.
     void InstallTick(std::function<void(qint64 nowMono)> tick) override;
+    bool Showing() const override { return IsShowing(); }
 
     // ---- Controls ----
     QPushButton* DeviceManagerButton;

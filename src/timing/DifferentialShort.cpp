@@ -7,6 +7,7 @@
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
+#include "timing/TimingOutputs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,11 +73,8 @@ TDifferentialShortForm::~TDifferentialShortForm() {
 }
 
 void TDifferentialShortForm::SetModel(DifferentialShortModel* replacement) {
-    std::function<void(const QString&)> reset = model ? model->MicrogateResetHook : nullptr;
     delete model;
     model = replacement;
-    if (reset)
-        model->MicrogateResetHook = reset;
     model->ShowingHook = [this] { return isVisible(); };
     model->MinimizedHook = [this] { return isMinimized(); };
     model->ShowScreenHook = [this] {
@@ -202,9 +200,9 @@ void TDifferentialShortForm::BuildControls() {
             [this](const QString& t) { model->DisplaySeconds = StrToIntSafe(t); });
     ClearBoardsButton = Button(this, QStringLiteral("ClearBoards"), QStringLiteral("Clear Microgate Board"));
     connect(ClearBoardsButton, &QPushButton::clicked, this, [this] {
-        if (TimerSettings().Working().SBIndex == 18 && model->MicrogateResetHook) {
-            model->MicrogateResetHook(QStringLiteral("B"));
-            model->MicrogateResetHook(QStringLiteral("C"));
+        if (TimerSettings().Working().SBIndex == 18) {
+            TimingOutputs::Scoreboards().MicrogateReset2(QStringLiteral("B"));
+            TimingOutputs::Scoreboards().MicrogateReset2(QStringLiteral("C"));
         }
     });
     DakClearTimeButton = Button(this, QStringLiteral("DakClearTimeButton"), QStringLiteral("Clear Dak Time"));

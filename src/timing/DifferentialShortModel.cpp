@@ -204,8 +204,8 @@ void DifferentialShortModel::Finish(int lane, qint32 t, qint32 p) {
 }
 
 void DifferentialShortModel::MicrogateReset(const QString& board) {
-    if (!replaying && MicrogateResetHook)
-        MicrogateResetHook(board);
+    if (!replaying)
+        TimingOutputs::Scoreboards().MicrogateReset2(board);
 }
 
 QString DifferentialShortModel::WinnerText(const QStringList& cells) const {

@@ -66,8 +66,6 @@ public:
     std::function<bool()> ShowingHook;
     std::function<bool()> MinimizedHook;
     std::function<void()> ShowScreenHook;
-    // Clears a board of the Microgate display ("B" or "C"); set by the scoreboards.
-    std::function<void(const QString&)> MicrogateResetHook;
 
     // ---- Life of the screen ----
     void Show();

@@ -17,6 +17,7 @@
 #include "timing/SingleCourseModel.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
+#include "timing/TimingOutputs.h"
 #include "timing/TimingPopUp.h"
 
 #include <QCheckBox>
@@ -351,8 +352,9 @@ void TDualCourseForm::BuildControls() {
     click(DakFreezeButton, [this] { DakFreezeButtonClick(); });
     click(LeadersToDakButton, [this] { model->LeadersToDak(); });
     click(CloseButton, [this] { close(); });
-    // The live-results message window and the display windows join as they are built.
-    BVMessageButton->setEnabled(false);
+    // The live results' message window; the button is usable while the race is registered there.
+    click(BVMessageButton, [] { TimingOutputs::LiveResults().ShowMessageWindow(); });
+    BVMessageButton->setEnabled(Race.RTRaceID != 0);
     DigitalScoreboardPopup = new QMenu(this);
     DigitalScoreboardPopup->setObjectName(QStringLiteral("DigitalScoreboardPopup"));
     const auto displayMenu = [this](const QString& title, const QStringList& extras) {
@@ -427,6 +429,7 @@ void TDualCourseForm::FormShow() {
     for (QWidget* w : {static_cast<QWidget*>(DakControlButton), static_cast<QWidget*>(DakFreezeButton),
                        static_cast<QWidget*>(LeadersToDakButton)})
         w->setVisible(true);
+    BVMessageButton->setEnabled(Race.RTRaceID != 0);
     FormResize();
     DrawAll();
     DualCourseTimer->start();
@@ -467,6 +470,7 @@ void TDualCourseForm::DualCourseTimerTimer() {
 
 void TDualCourseForm::SecondTimerTimer() {
     Handle(__LINE__, [this] {
+        BVMessageButton->setEnabled(Race.RTRaceID != 0);
         if (isVisible())
             model->SecondTick();
     });

@@ -1,6 +1,7 @@
 #include "timing/TimingInstall.h"
 
 #include "platform/InstallHost.h"
+#include "timing/DifferentialShort.h"
 #include "timing/DualCourse.h"
 #include "timing/DualDragCourse.h"
 #include "timing/SingleCourse.h"
@@ -9,6 +10,7 @@
 #include "timing/TimerPrinterOutput.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingLogToSerial.h"
+#include "timing/XCTiming.h"
 
 void InstallTimingScreens(InstallHost& host) {
     QWidget* window = host.Window();
@@ -24,8 +26,12 @@ void InstallTimingScreens(InstallHost& host) {
         DualCourseForm = new TDualCourseForm(window);
     if (!DualDragCourseForm)
         DualDragCourseForm = new TDualDragCourseForm(window);
-    // The screens registered themselves as the single course, dual course and drag race timing screens: the Timing
-    // menu's entries open them.
+    if (!XCTimingForm)
+        XCTimingForm = new TXCTimingForm(window);
+    if (!DifferentialShortForm)
+        DifferentialShortForm = new TDifferentialShortForm(window);
+    // The screens registered themselves as the single course, dual course, drag race, XC and differential timing
+    // screens: the Timing menu's entries open them.
     host.InstallEntry("View2", [] {
         if (TimingLogForm)
             TimingLogForm->ShowLog();
@@ -33,6 +39,10 @@ void InstallTimingScreens(InstallHost& host) {
 }
 
 void UninstallTimingScreens() {
+    delete DifferentialShortForm;
+    DifferentialShortForm = nullptr;
+    delete XCTimingForm;
+    XCTimingForm = nullptr;
     delete DualDragCourseForm;
     DualDragCourseForm = nullptr;
     delete DualCourseForm;

@@ -1,8 +1,8 @@
 #pragma once
-// Creates the timing screens and their windows (the single and dual course screens, the timing log and its copy
-// to a serial port) and installs them into the main window through its install door: "Timing Log > View", and the
-// timer's printer as the screens' printer receiver. The screens register themselves as timing screens. Call
-// once, after the main window exists.
+// Creates the timing screens and their windows (the single course, dual course, drag race, XC and differential
+// screens, the timing log and its copy to a serial port) and installs them into the main window through its install
+// door: "Timing Log > View", and the timer's printer as the screens' printer receiver. The screens register themselves
+// as timing screens. Call once, after the main window exists.
 
 class InstallHost;
 

@@ -6,6 +6,7 @@ ScoreboardOutput::~ScoreboardOutput() = default;
 DigitalScoreboardOutput::~DigitalScoreboardOutput() = default;
 DakOutput::~DakOutput() = default;
 TimerPrinterOutput::~TimerPrinterOutput() = default;
+LiveResultsOutput::~LiveResultsOutput() = default;
 
 namespace {
 // One registered receiver of a kind, or its do-nothing default.
@@ -18,6 +19,7 @@ Slot<ScoreboardOutput> scoreboards;
 Slot<DigitalScoreboardOutput> digitalScoreboards;
 Slot<DakOutput> dak;
 Slot<TimerPrinterOutput> timerPrinter;
+Slot<LiveResultsOutput> liveResults;
 } // namespace
 
 ScoreboardOutput& Scoreboards() {
@@ -36,6 +38,10 @@ TimerPrinterOutput& TimerPrinter() {
     return timerPrinter.Get();
 }
 
+LiveResultsOutput& LiveResults() {
+    return liveResults.Get();
+}
+
 void SetScoreboards(ScoreboardOutput* p) {
     scoreboards.current = p;
 }
@@ -52,11 +58,16 @@ void SetTimerPrinter(TimerPrinterOutput* p) {
     timerPrinter.current = p;
 }
 
+void SetLiveResults(LiveResultsOutput* p) {
+    liveResults.current = p;
+}
+
 void ResetTimingOutputs() {
     SetScoreboards(nullptr);
     SetDigitalScoreboards(nullptr);
     SetDak(nullptr);
     SetTimerPrinter(nullptr);
+    SetLiveResults(nullptr);
 }
 
 } // namespace TimingOutputs

@@ -1,6 +1,7 @@
 #pragma once
 // What the timing screens send beyond themselves, one small interface per receiver: the scoreboards (results
-// and running times), the digital scoreboards' finish queues, the Daktronics board and the timer's printer.
+// and running times), the digital scoreboards' finish queues, the Daktronics board, the timer's printer and the
+// live results' message window.
 // Each receiver's subsystem implements its interface and registers it at start-up; a receiver that is not
 // built or not registered is the do-nothing default (one board, no printing timer, no digital scoreboard
 // showing). Tests register recorders. A receiver that needs more calls adds them to its own interface.
@@ -27,6 +28,8 @@ public:
     virtual bool SBOnly2ndRun() const { return false; }
     // The drag race screen's speed on a board: which trap's speed (1 start, 2 finish) the board shows next.
     virtual void SBDataSpeedNumForDragRacing(int board, int trap) {}
+    // The Microgate display's reset frame for its board "B" or "C" (the differential screen clears them).
+    virtual void MicrogateReset2(const QString& board) {}
 };
 
 class DigitalScoreboardOutput {
@@ -65,17 +68,26 @@ public:
     virtual void SendToPrinter(const QString& text) {}
 };
 
+class LiveResultsOutput {
+public:
+    virtual ~LiveResultsOutput();
+    // The live results' message window ("Brisvane Message"), modally.
+    virtual void ShowMessageWindow() {}
+};
+
 // The registered receivers, or their do-nothing defaults.
 ScoreboardOutput& Scoreboards();
 DigitalScoreboardOutput& DigitalScoreboards();
 DakOutput& Dak();
 TimerPrinterOutput& TimerPrinter();
+LiveResultsOutput& LiveResults();
 
 // Registers a receiver (nullptr puts the default back). The caller keeps ownership.
 void SetScoreboards(ScoreboardOutput* p);
 void SetDigitalScoreboards(DigitalScoreboardOutput* p);
 void SetDak(DakOutput* p);
 void SetTimerPrinter(TimerPrinterOutput* p);
+void SetLiveResults(LiveResultsOutput* p);
 
 // Every receiver back to its default.
 void ResetTimingOutputs();

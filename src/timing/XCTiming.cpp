@@ -76,7 +76,7 @@ template <typename F> void TXCTimingForm::Handle(int line, F&& body) {
     Guarded(Unit, line, std::forward<F>(body));
 }
 
-TXCTimingForm::TXCTimingForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TXCTimingForm::TXCTimingForm(QWidget* parent) : QWidget(parent, Qt::Window), WindowInstallHost(this, "XCTiming") {
     setObjectName(QStringLiteral("XCTimingForm"));
     setWindowTitle(QStringLiteral("Cross Country Timing"));
     BuildControls();
@@ -250,7 +250,9 @@ void TXCTimingForm::BuildControls() {
     sbBox->setObjectName(QStringLiteral("CustomSBRadio"));
     auto* sbl = new QVBoxLayout(sbBox);
     CustomSBCompetitor = new QRadioButton(QStringLiteral("Competitor"), sbBox);
+    CustomSBCompetitor->setObjectName(QStringLiteral("CustomSBCompetitor"));
     CustomSBLeaders = new QRadioButton(QStringLiteral("Leader Board"), sbBox);
+    CustomSBLeaders->setObjectName(QStringLiteral("CustomSBLeaders"));
     CustomSBCompetitor->setChecked(true);
     sbl->addWidget(CustomSBCompetitor);
     sbl->addWidget(CustomSBLeaders);
@@ -325,15 +327,12 @@ void TXCTimingForm::BuildControls() {
             TimingLogForm->ShowLog();
     });
     ButtonAction(NotesButton, [] { TimingHostRegistry::Get().ShowNotes(); });
-    ButtonAction(CustomReportButton, [this] { CustomReportButtonClick(); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartBibEdit, &QLineEdit::returnPressed, this, [this] { StartBibEditExit(); });
     connect(FinishBibEdit, &QLineEdit::returnPressed, this, [this] { FinishBibEditExit(); });
     connect(SBCountCheckBox, &QCheckBox::toggled, this, [this](bool on) { model->SBCount = on; });
     connect(SBStopOnIntermediateCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { model->SBStopOnIntermediate = on; });
-    connect(CustomSBCompetitor, &QRadioButton::toggled, this,
-            [](bool on) { XCCustom::Get().SetCustomScoreboardChoice(on ? 0 : 1); });
     connect(ClassCombo, &QComboBox::activated, this, [this] {
         Handle(__LINE__, [this] { model->SetClassChoice(ClassCombo->currentText()); });
         DrawAll();
@@ -555,24 +554,6 @@ void TXCTimingForm::EditCompetitorFromGrid(TStringGrid* grid, int column) {
             model->FillLeaders();
     });
     DrawAll();
-}
-
-void TXCTimingForm::CustomReportButtonClick() {
-    CustomReportPopup->clear();
-    QMenu* print = CustomReportPopup->addMenu(QStringLiteral("&Print"));
-    QAction* fresh = CustomReportPopup->addAction(QStringLiteral("New"));
-    QMenu* edit = CustomReportPopup->addMenu(QStringLiteral("Edit"));
-    connect(fresh, &QAction::triggered, this, [] { XCCustom::Get().NewCustomReport(); });
-    const QStringList names = XCCustom::Get().CustomReportNames();
-    if (names.isEmpty()) {
-        print->addAction(QStringLiteral("none found (use 'New')"))->setEnabled(false);
-        edit->addAction(QStringLiteral("none found (use 'New')"))->setEnabled(false);
-    }
-    for (const QString& name : names) {
-        connect(print->addAction(name), &QAction::triggered, this, [name] { XCCustom::Get().PrintCustomReport(name); });
-        connect(edit->addAction(name), &QAction::triggered, this, [name] { XCCustom::Get().EditCustomReport(name); });
-    }
-    CustomReportPopup->popup(CustomReportButton->mapToGlobal(QPoint(CustomReportButton->width(), 0)));
 }
 
 void TXCTimingForm::DrawAll() {

@@ -3,7 +3,12 @@
 // buttons and done list; the leaders with their class choice, the canoe-slalom penalty buttons and the
 // scoreboard options sit beside them. The window polls the impulse queue every 200 ms through the model and
 // refreshes the leaders every 2 s.
+//
+// The window is an install door (InstallHost): the custom reports put their menu behind "CustomReportButton"
+// (the window's "CustomReportPopup" is theirs to fill and show), and the custom scoreboard makes the page
+// "CustomSBRadio" (its radios "CustomSBCompetitor" and "CustomSBLeaders") choose its display.
 
+#include "platform/WindowInstallHost.h"
 #include "timing/XCTimingModel.h"
 
 #include <QWidget>
@@ -21,7 +26,7 @@ class QStatusBar;
 class QTimer;
 class TStringGrid;
 
-class TXCTimingForm : public QWidget {
+class TXCTimingForm : public QWidget, public WindowInstallHost {
     Q_OBJECT
 public:
     explicit TXCTimingForm(QWidget* parent = nullptr);
@@ -40,7 +45,6 @@ public:
     void FinishInsertBottomButtonClick();
     void LoadAllButtonClick();
     void EditCompetitorFromGrid(TStringGrid* grid, int column);
-    void CustomReportButtonClick();
     bool KeyDown(QKeyEvent* event);
     void DrawAll();
 

@@ -22,19 +22,7 @@ const char* const Unit = "XCTiming";
 QString MT(qint32 ms) {
     return MSToTimeText(ms, 12, 3);
 }
-XCCustomOutputs defaultCustom;
-XCCustomOutputs* customOutputs = nullptr;
 } // namespace
-
-XCCustomOutputs::~XCCustomOutputs() = default;
-
-XCCustomOutputs& XCCustom::Get() {
-    return customOutputs ? *customOutputs : defaultCustom;
-}
-
-void XCCustom::Set(XCCustomOutputs* outputs) {
-    customOutputs = outputs;
-}
 
 XCTimingModel::XCTimingModel() {
     TimingScreens::Register(this);

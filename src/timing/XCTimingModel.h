@@ -56,25 +56,6 @@ struct XCRow {
     bool operator==(const XCRow&) const = default;
 };
 
-// The custom reports and the custom scoreboard as the XC screen reaches them; the reports unit registers its
-// own, until then nothing happens.
-class XCCustomOutputs {
-public:
-    virtual ~XCCustomOutputs();
-    // The custom reports of the races folder, by name.
-    virtual QStringList CustomReportNames() const { return {}; }
-    virtual void PrintCustomReport(const QString& name) {}
-    virtual void NewCustomReport() {}
-    virtual void EditCustomReport(const QString& name) {}
-    // 0 "Display Competitor", 1 "Display Leader Board Data".
-    virtual void SetCustomScoreboardChoice(int index) {}
-};
-
-namespace XCCustom {
-XCCustomOutputs& Get();
-void Set(XCCustomOutputs* outputs);
-} // namespace XCCustom
-
 class XCTimingModel : public QObject, public TimingScreen {
     Q_OBJECT
 public:

@@ -132,6 +132,7 @@ private slots:
     void closingTheLastPage();
     void pageHeaderLeavesOutEmptyHeaderLines();
     void pageSplitAndTextFile();
+    void attachedReportTextAndBack();
     void teamRulesLines_data();
     void teamRulesLines();
 
@@ -268,6 +269,19 @@ void TestReports::pageSplitAndTextFile() {
                                          "\r\ntwo\r\n" + PageBreakMarker.toLatin1() + "\r\ntail\r\n");
     const QString names = QString::fromUtf8("Łukasz Żółć, Dvořák, Ærø");
     QCOMPARE(QString::fromUtf8(PreviewTextFile({names}).mid(3)), names + "\r\n");
+}
+
+void TestReports::attachedReportTextAndBack() {
+    // Attached to the live results: every line followed by "^^^", a page end as "*PB*".
+    const QStringList lines{"  START LIST", "", "1  Ann", PageBreakMarker, "Page 2", PageBreakMarker};
+    QCOMPARE(AttachedReportText(lines), QString("  START LIST^^^^^^1  Ann^^^*PB*^^^Page 2^^^*PB*^^^"));
+    QCOMPARE(AttachedReportText({}), QString());
+    // Fetched back (split at "^^^"), the "*PB*" lines are page ends again, and the pages are the same.
+    const QStringList back = PreviewLinesOfAttachedReport({"  START LIST", "", "1  Ann", "*PB*", "Page 2", "*PB*"});
+    QCOMPARE(back, lines);
+    QCOMPARE(SplitPreviewPages(back), SplitPreviewPages(lines));
+    // Only a whole line is a page end.
+    QCOMPARE(PreviewLinesOfAttachedReport({"x *PB*"}), QStringList{"x *PB*"});
 }
 
 void TestReports::teamRulesLines_data() {

@@ -13,6 +13,7 @@
 #include "race/RaceHeader.h"
 #include "race/SetDataPath.h"
 #include "reports/GraphicsReportForms.h"
+#include "reports/PDFSaveName.h"
 #include "reports/PrintOptions.h"
 #include "reports/RaceResults.h"
 #include "reports/ReportsInstall.h"
@@ -316,20 +317,44 @@ void TestGraphicsReportGui::userPdfUpload() {
     file.close();
     LoopbackHttpServer server;
     Net().LiveResultsBaseUrl = server.BaseUrl();
-    server.SetReply("/graphicsFileUpload.php", CannedReply{});
+    // While the file goes up, the progress window shows the upload line alone: no report is generated.
+    QStringList shown;
+    server.SetResponder("/graphicsFileUpload.php", [&shown](const RecordedRequest&) {
+        for (QLabel* label : GraphicsReportProgressForm->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text();
+        return CannedReply{};
+    });
     SetGraphicsReportPoster([](const QString& url, const QString& body, QString& text, QString& error) {
         const bool sent = HTTPPostAndWait(url, body, text, 5000);
         error = HTTPPostErrorText;
         return sent;
     });
     DialogScript dialogs;
-    dialogs.AnswerFile(pdf).AnswerText(" Course map & GS ", "Name of PDF on Brisvane");
+    ModalScript modal;
+    // Cancel in the name window sends nothing.
+    dialogs.AnswerFile(pdf);
+    modal.Then<TPDFSaveNameForm>([](TPDFSaveNameForm& f) { Click(f.CancelButton); });
     Action("UploadUserPDFtoBrisvane1")->trigger();
+    QCOMPARE(modal.Pending(), 0);
+    QVERIFY(server.Requests().isEmpty());
+    dialogs.AnswerFile(pdf);
+    modal.Then<TPDFSaveNameForm>([](TPDFSaveNameForm& f) {
+        QCOMPARE(f.windowTitle(), QStringLiteral("PDF File Name"));
+        QCOMPARE(f.FNameLabel->text(), QStringLiteral("Course map of the downhill.pdf"));
+        // The proposed name is the file's without ".pdf", cut to 20 characters; no more can be typed.
+        QCOMPARE(f.FNameEdit->text(), QStringLiteral("Course map of the do"));
+        QCOMPARE(f.FNameEdit->maxLength(), 20);
+        f.FNameEdit->setText(" Course map & GS ");
+        Click(f.OKButton);
+    });
+    Action("UploadUserPDFtoBrisvane1")->trigger();
+    QCOMPARE(modal.Pending(), 0);
+    QCOMPARE(shown, (QStringList{"Progress:", "Please wait . . . ", "Uploading to Brisvane"}));
+    QVERIFY(!GraphicsReportProgressForm->isVisible());
     SetGraphicsReportPoster(nullptr);
     QCOMPARE(dialogs.Pending(), 0);
     QCOMPARE(dialogs.Unexpected(), 0);
-    // The proposed name is the file's without ".pdf", cut to 20 characters.
-    QCOMPARE(dialogs.Seen().at(1).value, QStringLiteral("Course map of the do"));
     QCOMPARE(server.Requests().size(), 1);
     QCOMPARE(QString::fromLatin1(server.Requests().first().body),
              QStringLiteral("&RTID=55&RName=Course+map+and+GS&greport=") + ConvertToHex(pdf));

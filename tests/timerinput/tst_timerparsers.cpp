@@ -101,6 +101,8 @@ private slots:
     void lines_data();
     void lines();
     void bufferKeepsLast50();
+    void separators_data();
+    void separators();
     void rawDataText_data();
     void rawDataText();
     void escapeTimerText();
@@ -322,6 +324,128 @@ void TestTimerParsers::lines() {
         QVERIFY(noisy.buffer.endsWith(buffer));
         QCOMPARE(noisy.buffer.isEmpty(), buffer.isEmpty());
     }
+}
+
+namespace {
+// The time fields of a simulated line spelt another way: `time` (as the simulator writes it) becomes `spelt`,
+// a text of the same length.
+QByteArray Respelt(QByteArray line, const QByteArray& time, const QByteArray& spelt) {
+    const qsizetype at = line.indexOf(time);
+    return at < 0 ? QByteArray() : line.replace(at, time.size(), spelt);
+}
+} // namespace
+
+// Per model, the time of day with its separators as the timer writes them, with blanks for separators or
+// fields, with a wrong character between two fields and all blank: a wrong separator or a time without a digit
+// is no time, so the line gives no impulse and says why; blank fields beside others read as 0.
+void TestTimerParsers::separators_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("impulse");
+    QTest::addColumn<bool>("refused"); // the parser says the line is not a timer line
+
+    struct Spelling {
+        const char* name;
+        const char* time; // in place of "12:34:56.789"
+        qint32 ms;        // -1: no time
+    };
+    const QList<Spelling> spellings = {
+        {"as sent", "12:34:56.789", T},
+        {"blank separators", "12 34 56 789", T},
+        {"decimal comma", "12:34:56,789", T},
+        {"blank hours and minutes", "  :  :56.789", 56789},
+        {"blank hours, minutes and separators", "      56.789", 56789},
+        {"slashes", "12/34/56.789", -1},
+        {"semicolon before the seconds", "12:34;56.789", -1},
+        {"colon before the decimals", "12:34:56:789", -1},
+        {"points between the fields", "12.34.56.789", -1},
+        {"minus before the minutes", "12-34:56.789", -1},
+        {"letter before the decimals", "12:34:56x789", -1},
+        {"NUL before the seconds", "12:34~56.789", -1}, // "~" stands for the NUL
+        {"all blank", "            ", -1},
+    };
+    auto spelt = [](const char* text) { return QByteArray(text).replace('~', '\0'); };
+    struct Model {
+        int kind;
+        int model;
+        const char* name;
+    };
+    const QList<Model> models = {
+        {TimerSimulator::Serial, 6, "ALGE S4"},      {TimerSimulator::Serial, 9, "ALGE S3"},
+        {TimerSimulator::Serial, 8, "ALGE Comet"},   {TimerSimulator::Serial, 5, "ALGE TdC8000 Plus"},
+        {TimerSimulator::Serial, 15, "ALGE TIMY"},   {TimerSimulator::Serial, 21, "ALGE TIMY dual"},
+        {TimerSimulator::Serial, 1, "TAG CP 520"},   {TimerSimulator::Serial, 14, "SKI PRO 3000"},
+        {TimerSimulator::Serial, 16, "PTB605 v13"},  {TimerSimulator::Serial, 20, "TAG 650"},
+        {TimerSimulator::Serial, 24, "TAG CP 540"},  {TimerSimulator::Serial, 22, "TAG net times"},
+        {TimerSimulator::Serial, 25, "CP 540 net"},  {TimerSimulator::Network, 1, "network CP 540"},
+        {TimerSimulator::Network, 2, "network net"}, {TimerSimulator::USB, 1, "USB TIMY"},
+    };
+    for (const Model& m : models) {
+        const TimerSimulator timer(m.kind, m.model);
+        const bool net = m.model == 22 || m.model == 25 || (m.kind == TimerSimulator::Network && m.model == 2);
+        const QByteArray line = net ? timer.NetTimeLine(42, T) : timer.Line(2, T);
+        // The TIMY's own rule wants the decimal point: without it the line waits and is pushed out unread.
+        const bool timy = m.kind == TimerSimulator::USB || m.model == 15 || m.model == 21;
+        for (const Spelling& s : spellings) {
+            const QByteArray bytes = Respelt(line, "12:34:56.789", spelt(s.time));
+            QVERIFY(!bytes.isEmpty());
+            const bool pointless = timy && spelt(s.time)[8] != '.';
+            const qint32 ms = pointless ? -1 : s.ms;
+            const QString bibText = m.kind == TimerSimulator::Network ? QStringLiteral("1042") : QString();
+            const QString impulse = ms < 0 ? QString() : net ? Net(42, ms, bibText) : Imp(2, ms);
+            QTest::addRow("%s, %s", m.name, s.name) << m.kind << m.model << bytes << impulse << (ms < 0 && !pointless);
+        }
+    }
+    // The net times without hours: minutes, seconds and hundredths.
+    const TimerSimulator tdc(TimerSimulator::Serial, 12);
+    const QByteArray netLine = tdc.NetTimeLine(42, 61230);
+    const QList<Spelling> netSpellings = {
+        {"as sent", "01:01.23", 61230},
+        {"blank separators", "01 01 23", 61230},
+        {"decimal comma", "01:01,23", 61230},
+        {"blank minutes", "  :01.23", 1230},
+        {"slash", "01/01.23", -1},
+        {"colon before the decimals", "01:01:23", -1},
+        {"letter before the seconds", "01x01.23", -1},
+        {"all blank", "        ", -1},
+    };
+    for (const Spelling& s : netSpellings)
+        QTest::addRow("ALGE TdC4000, %s", s.name)
+            << int(TimerSimulator::Serial) << 12 << Respelt(netLine, "01:01.23", s.time)
+            << (s.ms < 0 ? QString() : Net(42, s.ms)) << (s.ms < 0);
+}
+
+void TestTimerParsers::separators() {
+    QFETCH(int, kind);
+    QFETCH(int, model);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, impulse);
+    QFETCH(bool, refused);
+    if (kind == TimerSimulator::Serial) {
+        TimerLineParser parser(model);
+        QString faults;
+        QStringList impulses;
+        for (const char c : Noise + line) {
+            if (const auto i = parser.ProcessTimerChar(quint8(c)))
+                impulses << Describe(i);
+            faults += parser.TakeFault();
+        }
+        QCOMPARE(impulses.join(u"; "), impulse);
+        QCOMPARE(faults.contains(QStringLiteral("not a timer line")), refused);
+        // A line of the model after it is still read.
+        const TimerSimulator timer(kind, model);
+        const bool net = model == 12 || model == 22 || model == 25;
+        QCOMPARE(Describe(parser.ProcessTimerBytes(net ? timer.NetTimeLine(7, 61230) : timer.Line(3, T))),
+                 net ? Net(7, 61230) : Imp(3));
+        return;
+    }
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (kind == TimerSimulator::Network)
+        QCOMPARE(Describe(LANTimerLineParser(model).ProcessLANTimerLine(line)), impulse);
+    else
+        QCOMPARE(Describe(ParseUSBTimyLine(line)), impulse);
 }
 
 void TestTimerParsers::bufferKeepsLast50() {

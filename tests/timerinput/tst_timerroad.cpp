@@ -2,15 +2,18 @@
 // right row of the test grid through the receive path, the model's parser and the recorder.
 
 #include "platform/PortCatalog.h"
+#include "race/RaceHeader.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
+#include "timerinput/ImpulseJournal.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -25,6 +28,8 @@ private slots:
     void boxMessagesToTheGrid();
     void noiseIsNotATime_data();
     void noiseIsNotATime();
+    void journalKeepsTheTimersLine_data();
+    void journalKeepsTheTimersLine();
 
 private:
     std::unique_ptr<TimerPortEnv> env;
@@ -136,6 +141,17 @@ QByteArray LettersInTime(QByteArray line) {
     }
     return {};
 }
+
+// The line with the colons of its time of day made slashes ("12/34/56.789"); empty when the model's line has
+// none (its time is nine digits written together).
+QByteArray SlashesInTime(QByteArray line) {
+    const qsizetype at = line.indexOf("12:34:56.78");
+    if (at < 0)
+        return {};
+    for (const int i : {2, 5})
+        line[at + i] = '/';
+    return line;
+}
 } // namespace
 
 void TestTimerRoad::noiseIsNotATime_data() {
@@ -144,7 +160,8 @@ void TestTimerRoad::noiseIsNotATime_data() {
     for (const int model :
          {int(TimerModel::S4), int(TimerModel::TIMY), 3, int(TimerModel::CP520), int(TimerModel::CP540),
           int(TimerModel::RaceTime2_1200), int(TimerModel::REI2), int(TimerModel::TAG650)})
-        for (const char* noise : {"random bytes", "NUL flood", "x flood", "letters in the time"})
+        for (const char* noise :
+             {"random bytes", "NUL flood", "x flood", "letters in the time", "wrong separators", "blank flood"})
             QTest::addRow("%d %s", model, noise) << model << QString::fromLatin1(noise);
 }
 
@@ -158,15 +175,24 @@ void TestTimerRoad::noiseIsNotATime() {
     TimerRecorder& r = Recorder();
     const TimerSimulator timer(TimerSimulator::Serial, model);
     QByteArray bytes;
-    if (noise == "random bytes") {
+    if (noise == "random bytes" || noise == "wrong separators") {
         QRandomGenerator random(20); // the same bytes every run
         bytes.resize(64 * 1024);
         for (char& c : bytes)
             c = char(random.bounded(256));
+        if (noise == "wrong separators") {
+            // After the noise, a whole line of the model whose time has wrong separators.
+            const QByteArray spoilt = SlashesInTime(timer.Line(2, 45296789));
+            if (spoilt.isEmpty())
+                QSKIP("the model's time of day has no separators");
+            bytes += "\r" + spoilt;
+        }
     } else if (noise == "NUL flood") {
         bytes = QByteArray(256 * 1024, '\0');
     } else if (noise == "x flood") {
         bytes = QByteArray(256 * 1024, 'x');
+    } else if (noise == "blank flood") {
+        bytes = QByteArray(256 * 1024, ' ');
     } else {
         bytes = LettersInTime(timer.Line(2, 45296789));
         if (bytes.isEmpty())
@@ -180,8 +206,41 @@ void TestTimerRoad::noiseIsNotATime() {
     QCOMPARE(r.TimeSequence, 1);
     if (noise == "letters in the time")
         QVERIFY(TimerLink().RawDataText.contains("[not a timer line"));
+    if (noise == "wrong separators")
+        QVERIFY(TimerLink().RawDataText.contains("[not a timer line: a wrong separator between the time fields]"));
     // The raw data stays bounded whatever the flood.
     QVERIFY(TimerLink().RawDataText.count(u'\n') <= TimerConnection::RawDataLines + TimerConnection::RawDataLines / 10);
+}
+
+void TestTimerRoad::journalKeepsTheTimersLine_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QByteArray>("line"); // the timer's line as the journal keeps it (its last field, trimmed)
+    const QByteArray timy = TimerSimulator(TimerSimulator::Serial, TimerModel::TIMY).Line(2, 45296789);
+    // The TIMY's line is complete at its third decimal: the rest belongs to what comes after it.
+    QTest::newRow("TIMY") << int(TimerModel::TIMY) << timy.left(timy.indexOf(".789") + 4);
+    const QByteArray s4 = TimerSimulator(TimerSimulator::Serial, TimerModel::S4).Line(2, 45296789);
+    QTest::newRow("ALGE S4") << int(TimerModel::S4) << s4.chopped(1);
+}
+
+// Every impulse's journal line ends with the timer's line it was read from.
+void TestTimerRoad::journalKeepsTheTimersLine() {
+    QFETCH(int, model);
+    QFETCH(QByteArray, line);
+    RaceHeader.FileNameLabel = data + QStringLiteral("/Journal Cup.xml");
+    PtyPair pty;
+    DialogScript script;
+    QVERIFY(ConnectTimerOnPty(pty, data, model));
+    const TimerSimulator timer(TimerSimulator::Serial, model);
+    QVERIFY(pty.Send(timer.Line(2, 45296789)));
+    QTRY_COMPARE_WITH_TIMEOUT(Recorder().TimeSequence, 1, 3000);
+    ImpulseJournal::Close();
+    QFile journal(ImpulseJournal::FileFor(RaceHeader.FileNameLabel));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = journal.readAll().split('\n');
+    QVERIFY(lines.size() >= 2);
+    const QByteArray last = lines[lines.size() - 2];
+    QVERIFY2(last.endsWith('\t' + line.trimmed()), last.constData());
+    RaceHeader.FileNameLabel.clear();
 }
 
 QTEST_GUILESS_MAIN(TestTimerRoad)

@@ -1,0 +1,57 @@
+#include "online/LogoHelp.h"
+
+#include "online/LiveResultsExtra.h"
+#include "platform/Guard.h"
+#include "platform/ShowModal.h"
+#include "platform/WebPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TLogoHelpForm* LogoHelpForm = nullptr;
+
+namespace {
+const char* const Unit = "LogoHelp";
+}
+
+TLogoHelpForm::TLogoHelpForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LogoHelpForm"));
+    setWindowTitle(QStringLiteral("Brisvane Logos"));
+    auto* column = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("A logo must first be uploaded to the Brisvane site before it can be shown "
+                                       "with the race.\n\n\"Reload Brisvane Logos\" fills the two logo lists with all "
+                                       "the logos available on Brisvane; then choose the left and the right logo."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    column->addWidget(Label1);
+    Label2 = new QLabel(QStringLiteral("<a href=\"#\">Upload a logo to Brisvane</a>"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setCursor(Qt::PointingHandCursor);
+    column->addWidget(Label2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    buttons->addWidget(OKButton);
+    column->addLayout(buttons);
+    connect(Label2, &QLabel::linkActivated, this, [this] { Guarded(Unit, __LINE__, [this] { Label2Click(); }); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    if (!LogoHelpForm)
+        LogoHelpForm = this;
+    connect(this, &QObject::destroyed, [this] {
+        if (LogoHelpForm == this)
+            LogoHelpForm = nullptr;
+    });
+}
+
+void TLogoHelpForm::Label2Click() {
+    OpenWebPage(LogoUploadPage());
+}
+
+int TLogoHelpForm::ShowModal() {
+    return ShowModalForm(*this);
+}
