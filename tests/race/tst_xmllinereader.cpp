@@ -289,7 +289,7 @@ void TestXmlLineReader::RandomLinesFromFileAndMemory() {
     TestEnv env;
     const QString name = env.Home() + "/random.xml";
     QRandomGenerator random(20);
-    const QByteArray alphabet("<<<>>>//??-- \t\r\n\r\n01234567890123456789ab\x80\xe9\x9f&{\x01");
+    const QByteArray alphabet("<<<>>>//?-?- \t\r\n\r\n01234567890123456789ab\x80\xe9\x9f&{\x01");
     const char* const tags[] = {"Bib", "Start", "/Time", "", "?xml", "Int10", "LastName"};
     for (int round = 0; round < 300; ++round) {
         QByteArray file;
