@@ -21,7 +21,6 @@
 #include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
-#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/Diagnostics.h"
 #include "online/LiveResultsExtra.h"
@@ -46,6 +45,7 @@
 #include "reports/TeamScoringInstall.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
+#include "timerinput/TimingTestInstall.h"
 #include "timing/TimingInstall.h"
 #include "timing/XCTiming.h"
 
