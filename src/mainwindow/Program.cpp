@@ -167,12 +167,15 @@ void CreateStartUpForms() {
     InstallCustomScoreboard(*TimingTestForm);
     InstallTimingScreens(*MainForm);
     InstallMainTimingHost(MainForm);
-    InstallDisplays(MainForm, [] {
-        int top = 0, bottom = 0;
-        if (CompetitorGrid)
-            CompetitorGrid->Selection(top, bottom);
-        return top;
-    });
+    InstallDisplays(MainForm,
+                    [] {
+                        int top = 0, bottom = 0;
+                        if (CompetitorGrid)
+                            CompetitorGrid->Selection(top, bottom);
+                        return top;
+                    },
+                    {TimingScreenHost(TimingScreenKind::SingleCourse), TimingScreenHost(TimingScreenKind::DualCourse),
+                     TimingScreenHost(TimingScreenKind::DualDragCourse), TimingTestForm});
     QObject::connect(MainForm, &TMainForm::DakFormToCreate, MainForm, CreateDakForm);
     QObject::connect(MainForm, &TMainForm::DakFormToFree, MainForm, FreeDakForm);
     MainForm->InstallEntry(QStringLiteral("Display1"), ToggleTODDisplay);
