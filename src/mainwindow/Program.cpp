@@ -11,7 +11,6 @@
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
-#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
 #include "mainwindow/IntermediateSort.h"
@@ -121,15 +120,7 @@ void InstallOnlineWindows() {
                      [](const QString& line) { AddToDiagnostics(line); });
     QObject::connect(&TimerLink(), &TimerConnection::DiagnosticsLine, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
-    USCSAHost uscsa;
-    uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
-    uscsa.USCSADownloadButton = MainForm->HeaderPage->USCSADownloadButton;
-    uscsa.USCSADownloadHelpButton = MainForm->HeaderPage->USCSADownloadHelpButton;
-    uscsa.USCSAHelpSpeedButton = MainForm->HeaderPage->USCSAHelpSpeedButton;
-    uscsa.USCSALabel2 = MainForm->HeaderPage->USCSALabel2;
-    uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
-    uscsa.parent = MainForm;
-    InstallUSCSA(uscsa);
+    InstallUSCSA(*MainForm);
     // The live results and the print preview meet here: a report attached in the preview waits in the live
     // results' queue, a report fetched back from the service shows in the preview, and the page's "Upload PDF"
     // is the report menu's user PDF upload.
