@@ -4,7 +4,7 @@
 //                   every third tick, the finished lists
 //   start+finish/0  a start and a finish put into the queue, taken by the poll into the runs and the timing log
 //   start+finish/1  the same with the texts the window draws after it (both finished lists): the places of
-//                   every course run and of the final shown are worked out afresh after a change
+//                   every course run and of the final shown come from one ranking made once per change
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
 #include "platform/Clock.h"

@@ -560,27 +560,74 @@ QVector<int> CompetitorRanks(int run, int rankByClass) {
 
 void PlaceTable::Clear() {
     runIndex.clear();
+    courseIndex.clear();
     fieldOf.clear();
     own.clear();
+    poolOf.clear();
     sorted.clear();
 }
 
-void PlaceTable::Compute(const QVector<int>& runs) {
+void PlaceTable::Compute(const QVector<int>& runs, const QVector<CourseRun>& courseRuns) {
     Clear();
     const ResultOptions o = CurrentOptions();
     const int n = Race.NumComps;
-    for (int run : runs)
-        if (!runIndex.contains(run))
-            runIndex.insert(run, int(runIndex.size()));
-    const int k = int(runIndex.size());
-    QVector<int> runOf(k);
-    for (auto it = runIndex.cbegin(); it != runIndex.cend(); ++it)
-        runOf[it.value()] = it.key();
+    // One column a run or course run: a run ranks as CompetitorRanks, a course run (course, k) as CourseRunRanks.
+    // Runs ranked against every run (a single course race across all runs) compete against the same results, as
+    // do the runs of one course ranked against every run on that course: such columns share one pool of sorted
+    // results, filled and sorted once.
+    const auto acrossRuns = [&o](int run) {
+        return run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
+    };
+    const bool courseAcrossRuns = o.RanksByRun == 1;
+    QVector<int> runOf;
+    QVector<CourseRun> courseOf;
+    QVector<int> poolColumn; // [pool] the one column whose own results fill it, or -1: filled from every run entry
+    QVector<int> poolCourse; // [pool] of such a pool: the course whose entries fill it, 0 for every entry
+    int acrossPool = -1;
+    int coursePool[3] = {-1, -1, -1}; // [course]
+    const auto newPool = [&](int column, int course) {
+        poolColumn.append(column);
+        poolCourse.append(course);
+        return int(poolColumn.size()) - 1;
+    };
+    for (int run : runs) {
+        if (runIndex.contains(run))
+            continue;
+        runIndex.insert(run, int(runOf.size()));
+        runOf.append(run);
+        courseOf.append(CourseRun{0, 0});
+        if (acrossRuns(run)) {
+            if (acrossPool < 0)
+                acrossPool = newPool(-1, 0);
+            poolOf.append(acrossPool);
+        } else {
+            poolOf.append(newPool(int(runOf.size()) - 1, 0));
+        }
+    }
+    for (const CourseRun& c : courseRuns) {
+        if (c.Course < 1 || c.Course > 2 || courseIndex.contains(CourseKey(c.Course, c.K)))
+            continue;
+        courseIndex.insert(CourseKey(c.Course, c.K), int(runOf.size()));
+        runOf.append(0);
+        courseOf.append(c);
+        if (courseAcrossRuns) {
+            if (coursePool[c.Course] < 0)
+                coursePool[c.Course] = newPool(-1, c.Course);
+            poolOf.append(coursePool[c.Course]);
+        } else {
+            poolOf.append(newPool(int(runOf.size()) - 1, 0));
+        }
+    }
+    const int k = int(runOf.size());
     own = QVector<QVector<qint32>>(k, QVector<qint32>(n, 0));
     fieldOf = QVector<int>(n, 0);
     QHash<QString, int> fields;
     QString key;
-    for (int i = 1; i <= n; ++i) {
+    // Without gender, distance or class fields every racer is in the one field.
+    const bool oneField = !o.GenderUsed && !o.DistanceUsed && o.RankByClass != RankWithinClass;
+    if (oneField && n > 0)
+        fields.insert(QString(), 0);
+    for (int i = 1; i <= n && !oneField; ++i) {
         const CompType& comp = Race.Comp[i];
         key.clear();
         if (o.GenderUsed)
@@ -597,43 +644,63 @@ void PlaceTable::Compute(const QVector<int>& runs) {
         fieldOf[i - 1] = found.value();
     }
     const int fieldCount = int(fields.size());
-    sorted = QVector<QVector<std::vector<qint32>>>(k, QVector<std::vector<qint32>>(fieldCount));
+    const int pools = int(poolColumn.size());
+    sorted = QVector<QVector<std::vector<qint32>>>(pools, QVector<std::vector<qint32>>(fieldCount));
+    // Written through plain pointers: the loop below runs pools x racers times.
+    QVector<qint32*> ownOf(k);
+    for (int r = 0; r < k; ++r)
+        ownOf[r] = own[r].data();
+    QVector<std::vector<qint32>*> poolFields(pools);
+    for (int p = 0; p < pools; ++p) {
+        poolFields[p] = sorted[p].data();
+        if (fieldCount == 1)
+            poolFields[p][0].reserve(size_t(n));
+    }
     for (int i = 1; i <= n; ++i) {
         const CompType& comp = Race.Comp[i];
         const int field = fieldOf[i - 1];
-        for (int r = 0; r < k; ++r) {
-            const int run = runOf[r];
-            const qint32 result = Result(comp, run, o);
-            own[r][i - 1] = result;
-            std::vector<qint32>& values = sorted[r][field];
-            const bool acrossRuns =
-                run != FinalRun && o.RaceType == RaceTypeSingleCourse && o.RanksByRun == RanksAcrossAllRuns;
-            if (!acrossRuns) {
-                if (result != 0)
-                    values.push_back(result);
-                continue;
-            }
-            for (const TimeType& entry : comp.Times) {
-                const qint32 v = EntryResult(entry, o);
+        for (int r = 0; r < k; ++r)
+            ownOf[r][i - 1] = courseOf[r].Course != 0 ? CourseResult(comp, courseOf[r].Course, courseOf[r].K, o)
+                                                      : Result(comp, runOf[r], o);
+        for (int p = 0; p < pools; ++p) {
+            std::vector<qint32>& values = poolFields[p][field];
+            const auto push = [&values](qint32 v) {
                 if (v != 0)
                     values.push_back(v);
+            };
+            if (poolColumn[p] >= 0) {
+                push(ownOf[poolColumn[p]][i - 1]); // a pool of one column: the racers' own results compete
+                continue;
             }
+            const int course = poolCourse[p];
+            for (const TimeType& entry : comp.Times)
+                if (course == 0 || entry.Course == course - 1)
+                    push(EntryResult(entry, o));
         }
     }
-    for (auto& run : sorted)
-        for (auto& values : run)
+    for (auto& pool : sorted)
+        for (auto& values : pool)
             std::sort(values.begin(), values.end());
+}
+
+int PlaceTable::PlaceAt(int column, int slot) const {
+    if (slot < 1 || slot > fieldOf.size())
+        return 0;
+    const qint32 result = own[column][slot - 1];
+    if (result == 0)
+        return 0;
+    const std::vector<qint32>& values = sorted[poolOf[column]][fieldOf[slot - 1]];
+    return 1 + int(std::lower_bound(values.begin(), values.end(), result) - values.begin());
 }
 
 int PlaceTable::Place(int slot, int run) const {
     const auto it = runIndex.constFind(run);
-    if (it == runIndex.cend() || slot < 1 || slot > fieldOf.size())
-        return 0;
-    const qint32 result = own[it.value()][slot - 1];
-    if (result == 0)
-        return 0;
-    const std::vector<qint32>& values = sorted[it.value()][fieldOf[slot - 1]];
-    return 1 + int(std::lower_bound(values.begin(), values.end(), result) - values.begin());
+    return it == runIndex.cend() ? 0 : PlaceAt(it.value(), slot);
+}
+
+int PlaceTable::CoursePlace(int slot, int course, int k) const {
+    const auto it = courseIndex.constFind(CourseKey(course, k));
+    return it == courseIndex.cend() ? 0 : PlaceAt(it.value(), slot);
 }
 
 QVector<int> CourseRunRanks(int course, int k) {

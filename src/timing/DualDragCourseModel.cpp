@@ -21,15 +21,11 @@
 
 namespace {
 const char* const Unit = "DualDragCourse";
-constexpr qint32 DayMS = 86400000;
 constexpr int RowsBottomUp[4] = {7, 5, 3, 1};
 const QString Dashes = QStringLiteral("--------------------");
 
 QString MT(qint32 ms, int width, int decimals) {
     return MSToTimeText(ms, width, decimals);
-}
-QString LaneCode(int side) {
-    return side == DualLeft ? QStringLiteral("L") : QStringLiteral("R");
 }
 // A speed as the scoreboards take it: hundredths of the unit, times ten.
 qint32 BoardSpeed(double speed) {
@@ -50,7 +46,9 @@ QString Speed(const TimeType& run, int trap) {
 }
 } // namespace
 
-DualDragCourseModel::DualDragCourseModel() {
+// A finisher leaves the dual digital scoreboard's queue also while that window is hidden (it ignores the call
+// then); only additions wait for it to show.
+DualDragCourseModel::DualDragCourseModel() : DualLanesModel("DualDragCourse", true) {
     TimingScreens::Register(this);
 }
 
@@ -59,173 +57,20 @@ DualDragCourseModel::~DualDragCourseModel() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The timer side
-
-bool DualDragCourseModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                        qint64& microTime) {
-    return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void DualDragCourseModel::SetTimeAction(qint32 seq, const QString& text) {
-    Recorder().SetTimeAction(seq, text);
-}
-
-void DualDragCourseModel::EmptyQueue() {
-    TimeQueueClear();
-}
-
-bool DualDragCourseModel::TimerSet() const {
-    return Recorder().TimerSet();
-}
-
-bool DualDragCourseModel::CommonStart() const {
-    return Recorder().CommonStart;
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // Helpers
 
-CompType* DualDragCourseModel::Competitor(const QString& bib, int* index) const {
-    return bibSlots.Find(bib, index);
-}
-
-// Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
-// removes the forerunners, would then take a racer with it: it is refused with a message, as is a racer beyond
-// the list's end.
-CompType* DualDragCourseModel::FindOrAdd(const QString& bib, int* index) {
-    if (bib.isEmpty())
-        return nullptr;
-    if (CompType* comp = Competitor(bib, index))
-        return comp;
-    if (IsForerunnerBib(bib) ? FreeForerunnerSlot() == 0 : Race.NumComps >= MaxRacers) {
-        const QString message =
-            IsForerunnerBib(bib) ? QStringLiteral("No room for another forerunner: ") + bib + QStringLiteral(" refused")
-                                 : QStringLiteral("The competitor list is full: ") + bib + QStringLiteral(" refused");
-        WriteDebugLog(QString::fromLatin1(Unit), __LINE__, message);
-        emit Refused(message);
-        return nullptr;
-    }
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    if (slot == 0)
-        return nullptr;
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
-}
-
-qint64 DualDragCourseModel::MonoFromSystemStart(qint32 systemStart) const {
-    qint32 elapsed = NowMS() - systemStart;
-    if (elapsed < 0)
-        elapsed += DayMS; // the start was before midnight
-    return ClockMonotonicMS() - elapsed;
+// A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which removes the
+// forerunners, would then take a racer with it: it is refused with a message, as is a racer beyond the list's end.
+void DualDragCourseModel::CompetitorRefused(const QString& bib) {
+    const QString message = IsForerunnerBib(bib)
+                                ? QStringLiteral("No room for another forerunner: ") + bib + QStringLiteral(" refused")
+                                : QStringLiteral("The competitor list is full: ") + bib + QStringLiteral(" refused");
+    WriteDebugLog(QString::fromLatin1(Unit), __LINE__, message);
+    emit Refused(message);
 }
 
 QString DualDragCourseModel::CourseName(int side) const {
     return side == DualLeft ? Course1Name() : RaceHeader.Course2Edit;
-}
-
-int DualDragCourseModel::RowOfBib(int side, const QString& bib) const {
-    if (bib.isEmpty())
-        return 0;
-    for (int row : RowsBottomUp)
-        if (Lanes[side].OnCourse[row].Bib.compare(bib, Qt::CaseInsensitive) == 0)
-            return row;
-    return 0;
-}
-
-bool DualDragCourseModel::BibOnCourse(const QString& bib) const {
-    return RowOfBib(DualLeft, bib) != 0 || RowOfBib(DualRight, bib) != 0;
-}
-
-int DualDragCourseModel::OnCourseCount(int side) const {
-    int n = 0;
-    for (int row : RowsBottomUp)
-        n += RowOccupied(side, row) ? 1 : 0;
-    return n;
-}
-
-QString DualDragCourseModel::FinishedBib(int side, int row) const {
-    const QStringList& list = Lanes[side].Finished;
-    return row >= 1 && row <= list.size() ? list[row - 1] : QString();
-}
-
-qint64 DualDragCourseModel::RunningSeconds(int side, int row) const {
-    const DualOnCourseRow& r = Lanes[side].OnCourse[row];
-    return r.Bib.isEmpty() ? 0 : (ClockMonotonicMS() - r.MonoStart) / 1000;
-}
-
-QList<OnCourseRow> DualDragCourseModel::OnCourseRows() const {
-    QList<OnCourseRow> rows;
-    for (int row : RowsBottomUp)
-        for (int side : {DualLeft, DualRight})
-            if (RowOccupied(side, row))
-                rows.append(
-                    OnCourseRow{Lanes[side].OnCourse[row].Bib, Course(side), OnCourseCells(side, row)[4].trimmed()});
-    return rows;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// List operations
-
-void DualDragCourseModel::AddToOnCourse(int side, const QString& bib, qint64 monoStart) {
-    for (int row : RowsBottomUp) {
-        if (!RowOccupied(side, row)) {
-            Lanes[side].OnCourse[row] = DualOnCourseRow{bib, monoStart};
-            return;
-        }
-    }
-}
-
-void DualDragCourseModel::RemoveFromOnCourse(int side, const QString& bib) {
-    const int found = RowOfBib(side, bib);
-    if (found == 0)
-        return;
-    auto& rows = Lanes[side].OnCourse;
-    for (int row = found; row >= 3; row -= 2)
-        rows[row] = rows[row - 2];
-    rows[1] = DualOnCourseRow{};
-}
-
-void DualDragCourseModel::InsertFinished(int side, const QString& bib) {
-    QStringList& list = Lanes[side].Finished;
-    list.prepend(bib);
-    while (list.size() > DualFinishedMax)
-        list.removeLast();
-}
-
-void DualDragCourseModel::RemoveFromFinished(int side, const QString& bib) {
-    QStringList& list = Lanes[side].Finished;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].compare(bib, Qt::CaseInsensitive) == 0) {
-            list.removeAt(i);
-            break;
-        }
-    }
-    if (side == DualLeft)
-        TimingOutputs::DigitalScoreboards().LeftRemoveFromQueue(bib);
-    else
-        TimingOutputs::DigitalScoreboards().RightRemoveFromQueue(bib);
-}
-
-void DualDragCourseModel::AddToTrash(int side, const QString& bib) {
-    CompType* comp = Competitor(bib);
-    if (!comp)
-        return;
-    RemoveFromTrash(side, bib); // a DNF given twice stays one row
-    Trash.prepend(DualTrashRow{LaneCode(side), bib, CompetitorName(*comp)});
-    if (!comp->Times.isEmpty())
-        comp->Times.last().Status = StatusDNF;
-    MarkCompetitorChanged(*comp);
-}
-
-void DualDragCourseModel::RemoveFromTrash(int side, const QString& bib) {
-    for (int i = 0; i < Trash.size(); ++i) {
-        if (Trash[i].Side == LaneCode(side) && Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
-            Trash.remove(i);
-            return;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -236,103 +81,17 @@ void DualDragCourseModel::Show() {
         BusyGuard busy(BusyWorking);
         for (int side : {DualLeft, DualRight})
             EarlyHold[side] = 0;
-        for (UndoListType* list :
-             {&LeftFalseStartUndo, &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
-            UndoListClear(*list);
-        PracticeMode = !TimerSet();
-        for (int side : {DualLeft, DualRight}) {
-            DualSide& s = Lanes[side];
-            for (int row = 0; row < DualOnCourseRows; ++row)
-                s.OnCourse[row] = DualOnCourseRow{};
-            s.Finished.clear();
-            s.StartBibKeep = side == DualLeft ? QStringLiteral("FA") : QStringLiteral("FB");
-            s.StartCell = s.StartBibKeep;
-            FindOrAdd(s.StartBibKeep);
-        }
-        Trash.clear();
-        RefreshCounter = 0;
-        ActiveCourse = 1;
-        // After an unclean end the cars that were on course come back to their lane, in start order.
-        for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
-            const int side = run.Course == 2 ? DualRight : DualLeft;
-            if (!RowOccupied(side, 1) && !BibOnCourse(run.Bib))
-                AddToOnCourse(side, run.Bib, MonoFromSystemStart(run.SystemStart));
-        }
-        TimeSequence = Recorder().TimeSequence;
-        EmptyQueue();
-        Polling = true;
+        OpenLanes();
+        ResumeLanesAndPoll();
     }
     for (int side : {DualLeft, DualRight})
         FinishStamp[side] = 0;
     emit Changed();
 }
 
-bool DualDragCourseModel::CanClose() const {
-    return !(Polling && (RowOccupied(DualLeft, 7) || RowOccupied(DualRight, 7)));
-}
-
-// The forerunners (FA, FB and those the start lines took) leave the race: from the last slot down to the first
-// forerunner slot, never into the racers.
-void DualDragCourseModel::Close() {
-    Polling = false;
-    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
-        CompType& comp = Race.Comp[slot];
-        if (comp.Bib.isEmpty())
-            break;
-        BlankCompetitor(comp);
-    }
-    bibSlots.Clear();
-    TimingSave::ScreenClosed();
-    emit Changed();
-}
-
-void DualDragCourseModel::PollTick() {
-    if (BusyWorking)
-        return;
-    BusyGuard busy(BusyWorking);
-    Guarded(Unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 1 || channel == 3) {
-                const int side = channel == 1 ? DualLeft : DualRight;
-                const QString sent = bib.trimmed();
-                if (!sent.isEmpty() && Competitor(sent))
-                    PutOnStartLine(side, sent);
-                LaneStart(side, TimeSequence, timeMs, pcTimeMs, microTime);
-                if (CommonStart())
-                    LaneStart(1 - side, TimeSequence, timeMs, pcTimeMs, microTime);
-            } else if (channel == 2 || channel == 4) {
-                LaneFinish(channel == 2 ? DualLeft : DualRight, TimeSequence, timeMs, microTime);
-            } else if (channel > 1000) {
-                NetTimeReceived(channel - 1000, timeMs);
-            }
-            RefreshCounter = 2;
-        }
-        CheckMaximumTimes();
-    });
-    emit Changed();
-}
-
 void DualDragCourseModel::SecondTick() {
-    for (UndoListType* list : {&LeftFalseStartUndo, &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
-        UndoListTick(*list);
+    TickUndoLists();
     Guarded(Unit, __LINE__, [this] { WritePairResult(); });
-}
-
-// Decided once a tick, never while a row is drawn.
-void DualDragCourseModel::CheckMaximumTimes() {
-    if (MaximumTime <= 0)
-        return;
-    for (int side : {DualLeft, DualRight}) {
-        QStringList over;
-        for (int row = 1; row < DualOnCourseRows; row += 2)
-            if (RowOccupied(side, row) && MaximumTime / 1000 < RunningSeconds(side, row))
-                over << Lanes[side].OnCourse[row].Bib;
-        for (const QString& bib : over)
-            SetLaneDNF(side, bib);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -348,7 +107,7 @@ void DualDragCourseModel::LaneStart(int side, qint32 seq, qint32 timeMs, qint32 
     CompType* comp = FindOrAdd(bib);
     if (!comp)
         return;
-    s.StartCell = DualCourseModel::NextStartBib(bib);
+    s.StartCell = NextStartBib(bib);
     StartLineCheck(side);
     comp = Competitor(bib); // the start-line check may have added a competitor
     if (!comp)
@@ -407,12 +166,7 @@ void DualDragCourseModel::LaneFinish(int side, qint32 seq, qint32 timeMs, qint64
                                                         ResultWithRankText(*comp, index, FinalRun));
         TimingOutputs::TimerPrinter().SendToPrinter(QString());
     }
-    if (TimingOutputs::DigitalScoreboards().DualDSTimingShowing()) {
-        if (side == DualLeft)
-            TimingOutputs::DigitalScoreboards().LeftAddToQueue(bib);
-        else
-            TimingOutputs::DigitalScoreboards().RightAddToQueue(bib);
-    }
+    AddToBoardQueue(side, bib);
     MarkCompetitorChanged(*comp);
 }
 
@@ -521,247 +275,9 @@ void DualDragCourseModel::PracticeFinish(int side) {
     emit Changed();
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Operator actions
-
-// As if typed and confirmed: a bib that cannot be taken leaves the start line as it was.
-void DualDragCourseModel::PutOnStartLine(int side, const QString& bib) {
-    Lanes[side].StartCell = bib;
-    StartLineCheck(side);
-}
-
-void DualDragCourseModel::StartLineCheck(int side) {
-    BusyGuard busy(BusyWorking);
-    DualSide& s = Lanes[side];
-    const QString typed = s.StartCell.trimmed().toUpper();
-    if (!typed.isEmpty() && FindOrAdd(typed))
-        s.StartBibKeep = typed;
-    s.StartCell = s.StartBibKeep;
-    emit Changed();
-}
-
-void DualDragCourseModel::SetLaneDNF(int side, const QString& bib) {
-    AddToTrash(side, bib);
-    RemoveFromOnCourse(side, bib);
-    RemoveFromFinished(side, bib);
-    if (TimingOutputs::DigitalScoreboards().DualDSTimingShowing()) {
-        if (side == DualLeft)
-            TimingOutputs::DigitalScoreboards().LeftAddToQueue(bib);
-        else
-            TimingOutputs::DigitalScoreboards().RightAddToQueue(bib);
-    }
-}
-
-void DualDragCourseModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
-    const QString bib = clicked.trimmed();
-    const int side = SideOfGrid(gridCode);
-    DualSide& s = Lanes[side];
-    const bool onCourse = gridCode == 2 || gridCode == 5;
-    const bool startLine = gridCode == 1 || gridCode == 4;
-    Guarded(Unit, __LINE__, [&] {
-        if (bib.isEmpty())
-            return;
-        CompType* comp = Competitor(bib);
-        switch (code) {
-        case 1:
-            if (comp)
-                SetLaneDNF(side, bib);
-            break;
-        case 3:   // passed the car that started before
-        case 4: { // was passed by the car that started after
-            const int other = code == 3 ? row + 2 : row - 2;
-            if (!onCourse || row < 1 || row > 7 || row % 2 == 0 || other < 1 || other > 7 ||
-                !RowOccupied(side, other) || s.OnCourse[row].Bib != bib)
-                break;
-            std::swap(s.OnCourse[row], s.OnCourse[other]);
-            break;
-        }
-        case 5: { // swap with start
-            const QString startBib = s.StartBibKeep;
-            CompType* starter = Competitor(startBib);
-            if (!comp || !starter || starter == comp || comp->Times.isEmpty() || startLine)
-                break;
-            TimeType moved = comp->Times.last();
-            moved.Course = side;
-            starter->Times.append(moved);
-            comp->Times.removeLast();
-            MarkCompetitorChanged(*comp);
-            MarkCompetitorChanged(*starter);
-            if (onCourse && row >= 1 && row <= 7 && s.OnCourse[row].Bib == bib)
-                s.OnCourse[row].Bib = startBib;
-            else if (!onCourse)
-                for (QString& f : s.Finished)
-                    if (f.compare(bib, Qt::CaseInsensitive) == 0)
-                        f = startBib;
-            s.StartBibKeep = bib;
-            s.StartCell = bib;
-            break;
-        }
-        case 6: { // swap with finisher
-            const QString finBib = FinishedBib(side, 1);
-            CompType* finisher = Competitor(finBib);
-            if (!comp || !finisher || finisher == comp || finisher->Times.isEmpty())
-                break;
-            if (onCourse) {
-                if (comp->Times.isEmpty() || row < 1 || row > 7 || s.OnCourse[row].Bib != bib)
-                    break;
-                comp->Times.last().Finish = finisher->Times.last().Finish;
-                comp->Times.last().Status = StatusFinished;
-                finisher->Times.last().Finish = 0;
-                finisher->Times.last().Status = StatusDNF;
-                s.OnCourse[row] = DualOnCourseRow{finBib, MonoFromSystemStart(finisher->Times.last().SystemStart)};
-            } else if (startLine) {
-                comp->Times.append(finisher->Times.last());
-                finisher->Times.removeLast();
-                s.StartBibKeep = finBib;
-                s.StartCell = finBib;
-            } else {
-                break;
-            }
-            MarkCompetitorChanged(*comp);
-            MarkCompetitorChanged(*finisher);
-            s.Finished[0] = bib;
-            break;
-        }
-        case 7: { // DSQ, or its undo
-            if (!comp || comp->Times.isEmpty())
-                break;
-            TimeType& run = comp->Times.last();
-            if (run.Status == StatusDSQ)
-                run.Status = onCourse ? StatusDNS : StatusFinished;
-            else
-                run.Status = StatusDSQ;
-            MarkCompetitorChanged(*comp);
-            break;
-        }
-        default: // 8 and 9 (to the Daktronics board) do nothing here
-            break;
-        }
-    });
-    StartLineCheck(side);
-    emit Changed();
-}
-
-void DualDragCourseModel::FalseStart(int side) {
-    if (BusyWorking || !RowOccupied(side, 7))
-        return;
-    BusyGuard busy(BusyWorking);
-    Guarded(Unit, __LINE__, [&] {
-        DualSide& s = Lanes[side];
-        int newest = 7;
-        for (int row : {1, 3, 5, 7})
-            if (RowOccupied(side, row)) {
-                newest = row;
-                break;
-            }
-        const QString bib = s.OnCourse[newest].Bib;
-        CompType* comp = Competitor(bib);
-        if (!comp || comp->Times.isEmpty())
-            return;
-        TimeType& run = comp->Times.last();
-        UndoListAdd(side == DualLeft ? LeftFalseStartUndo : RightFalseStartUndo, run.Start, run.SystemStart);
-        comp->Times.removeLast();
-        s.OnCourse[newest] = DualOnCourseRow{};
-        PutOnStartLine(side, bib);
-        MarkCompetitorChanged(*comp);
-    });
-    emit Changed();
-}
-
-// The start again for the car at the start line, with the removed start time (no µs time: no E.T. then).
-void DualDragCourseModel::UndoFalseStart(int side) {
-    UndoListType& list = side == DualLeft ? LeftFalseStartUndo : RightFalseStartUndo;
-    if (list.Count < 1 || RowOccupied(side, 1))
-        return;
-    Guarded(Unit, __LINE__, [&] {
-        LaneStart(side, 0, list.Time[1], list.SystemStart[1], 0);
-        UndoListRemoveNewest(list);
-    });
-    emit Changed();
-}
-
-// The latest finisher goes back on course as the oldest car; with four on course there is no room.
-void DualDragCourseModel::FalseFinish(int side) {
-    if (BusyWorking || FinishedBib(side, 1).isEmpty() || RowOccupied(side, 1))
-        return;
-    BusyGuard busy(BusyWorking);
-    Guarded(Unit, __LINE__, [&] {
-        DualSide& s = Lanes[side];
-        for (int row = 1; row <= 5; row += 2)
-            s.OnCourse[row] = s.OnCourse[row + 2];
-        const QString bib = s.Finished.first();
-        s.OnCourse[7] = DualOnCourseRow{bib, ClockMonotonicMS()};
-        CompType* comp = Competitor(bib);
-        if (comp && !comp->Times.isEmpty()) {
-            TimeType& run = comp->Times.last();
-            UndoListAdd(side == DualLeft ? LeftFalseFinishUndo : RightFalseFinishUndo, run.Finish, 0);
-            run.Finish = 0;
-            run.Status = StatusDNS;
-            s.OnCourse[7].MonoStart = MonoFromSystemStart(run.SystemStart);
-        }
-        RemoveFromFinished(side, bib);
-        if (comp)
-            MarkCompetitorChanged(*comp);
-    });
-    emit Changed();
-}
-
-void DualDragCourseModel::UndoFalseFinish(int side) {
-    UndoListType& list = side == DualLeft ? LeftFalseFinishUndo : RightFalseFinishUndo;
-    if (list.Count < 1)
-        return;
-    Guarded(Unit, __LINE__, [&] {
-        // The trap-2 end of the run is kept: the restored finish keeps its finish speed.
-        QString bib = Lanes[side].OnCourse[7].Bib;
-        CompType* comp = Competitor(bib);
-        const qint64 micro = comp && !comp->Times.isEmpty() ? comp->Times.last().MicroEndOfSpeed[2] : 0;
-        LaneFinish(side, 0, list.Time[1], micro);
-        UndoListRemoveNewest(list);
-    });
-    emit Changed();
-}
-
-bool DualDragCourseModel::CanUndoDNF(int row) const {
-    if (BusyWorking || row < 1 || row > Trash.size() || Trash[row - 1].Bib.isEmpty())
-        return false;
-    return !RowOccupied(Trash[row - 1].Side == QStringLiteral("R") ? DualRight : DualLeft, 1);
-}
-
-void DualDragCourseModel::UndoDNF(int row) {
-    if (!CanUndoDNF(row))
-        return;
-    BusyGuard busy(BusyWorking);
-    Guarded(Unit, __LINE__, [&] {
-        const DualTrashRow dnf = Trash[row - 1];
-        const int side = dnf.Side == QStringLiteral("R") ? DualRight : DualLeft;
-        DualSide& s = Lanes[side];
-        CompType* comp = Competitor(dnf.Bib);
-        if (!comp || comp->Times.isEmpty() || comp->Times.last().Start == 0)
-            return;
-        TimeType& run = comp->Times.last();
-        // From the bottom, the first row that is empty or whose car started after this one.
-        int place = 0;
-        for (int r : RowsBottomUp) {
-            if (!RowOccupied(side, r)) {
-                place = r;
-                break;
-            }
-            CompType* other = Competitor(s.OnCourse[r].Bib);
-            if (other && !other->Times.isEmpty() && other->Times.last().Start > run.Start) {
-                place = r;
-                break;
-            }
-        }
-        if (place == 0)
-            return;
-        for (int r = 1; r < place; r += 2)
-            s.OnCourse[r] = s.OnCourse[r + 2];
-        s.OnCourse[place] = DualOnCourseRow{dnf.Bib, MonoFromSystemStart(run.SystemStart)};
-        run.Status = StatusDNS;
-        RemoveFromTrash(side, dnf.Bib);
-        MarkCompetitorChanged(*comp);
-    });
-    emit Changed();
+qint64 DualDragCourseModel::UndoFinishMicroTime(int side) const {
+    const CompType* comp = Competitor(Sides[side].OnCourse[7].Bib);
+    return comp && !comp->Times.isEmpty() ? comp->Times.last().MicroEndOfSpeed[2] : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -900,14 +416,4 @@ QStringList DualDragCourseModel::OnCourseCells(int side, int row) const {
         cells[4] = running;
     }
     return cells;
-}
-
-QString DualDragCourseModel::MinimumTimeLabel() const {
-    return MinimumTime == 0 ? QStringLiteral("Minimum Time:  none")
-                            : QStringLiteral("Minimum Time   ") + MT(MinimumTime, 5, 0) + QStringLiteral(".00");
-}
-
-QString DualDragCourseModel::MaximumTimeLabel() const {
-    return MaximumTime == 0 ? QStringLiteral("Maximum Time:  none")
-                            : QStringLiteral("Maximum Time   ") + MT(MaximumTime, 5, 0) + QStringLiteral(".00");
 }

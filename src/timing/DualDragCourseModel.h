@@ -10,128 +10,82 @@
 // The on-course list of a lane has nine rows; cars stand only in rows 1, 3, 5 and 7, the one on course longest
 // in row 7. Running times are measured on the monotonic clock; times of day stay what the timer gave.
 
-#include "timing/CompetitorCache.h"
-#include "timing/DualCourseModel.h"
+#include "timing/DualLanesModel.h"
 
-class DualDragCourseModel : public QObject, public TimingScreen {
+class DualDragCourseModel : public DualLanesModel {
     Q_OBJECT
 public:
     DualDragCourseModel();
     ~DualDragCourseModel() override;
 
-    // ---- State ----
-    OneBased<DualSide, 2, 0> Lanes;     // DualLeft, DualRight
-    QVector<DualTrashRow> Trash;        // row 1 first
-    OneBased<qint32, 2, 0> FinishStamp; // PC time of day (ms) of the lane's latest finish, 0 = none
-    OneBased<qint64, 2, 0> EarlyHold;   // an end of trap 1 (µs) nobody in the lane could take, 0 = none
-    qint32 TimeSequence = 0;
-    qint32 MinimumTime = 0; // ms, 0 = none
-    qint32 MaximumTime = 0; // ms, 0 = none
-    int Copies = 2;         // pair results written to the log per pair
-    int ActiveCourse = 1;
-    bool PracticeMode = false;
-    bool BusyWorking = false;
-    bool Polling = false;
-    int RefreshCounter = 0; // the finished lists are drawn when it is 2 at the end of a tick
+    // ---- State (the lanes' lists and the poll's state are those of DualLanesModel) ----
+    OneBased<DualSide, 2, 0>& Lanes = Sides; // DualLeft, DualRight
+    OneBased<qint32, 2, 0> FinishStamp;      // PC time of day (ms) of the lane's latest finish, 0 = none
+    OneBased<qint64, 2, 0> EarlyHold;        // an end of trap 1 (µs) nobody in the lane could take, 0 = none
+    int Copies = 2;                          // pair results written to the log per pair
 
     // ---- TimingScreen (the window sets the hooks for what only it knows) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::DualDragCourse; }
-    bool IsShowing() const override { return ShowingHook ? ShowingHook() : Polling; }
-    void ShowScreen() override {
-        if (ShowScreenHook)
-            ShowScreenHook();
-    }
-    bool IsMinimized() const override { return MinimizedHook && MinimizedHook(); }
-    bool BibOnCourse(const QString& bib) const override;
-    QList<OnCourseRow> OnCourseRows() const override;
     void PausePoll() override {} // the poll keeps running; its ticks do nothing while BusyWorking is held
     void ResumePoll() override {}
     void LeftSpeedTrapStartReceived(int trap, qint64 microTime) override { TrapStart(DualLeft, trap, microTime); }
     void LeftSpeedTrapEndReceived(int trap, qint64 microTime) override { TrapEnd(DualLeft, trap, microTime); }
     void RightSpeedTrapStartReceived(int trap, qint64 microTime) override { TrapStart(DualRight, trap, microTime); }
     void RightSpeedTrapEndReceived(int trap, qint64 microTime) override { TrapEnd(DualRight, trap, microTime); }
-    std::function<bool()> ShowingHook;
-    std::function<bool()> MinimizedHook;
-    std::function<void()> ShowScreenHook;
 
     // ---- Life of the screen ----
     void Show();
-    bool CanClose() const;
-    void Close();
-    void PollTick();
     // Every second: the undo lists count down, then the pair result when it is due.
-    void SecondTick();
+    void SecondTick() override;
 
     // ---- Impulses ----
     void LaneStart(int side, qint32 seq, qint32 timeMs, qint32 pcTimeMs, qint64 microTime);
     void LaneFinish(int side, qint32 seq, qint32 timeMs, qint64 microTime);
-    void NetTimeReceived(int bibNumber, qint32 timeMs);
+    void NetTimeReceived(int bibNumber, qint32 timeMs) override;
     void TrapStart(int side, int trap, qint64 microTime);
     void TrapEnd(int side, int trap, qint64 microTime);
-    void PracticeStart(int side);
-    void PracticeFinish(int side);
+    // Without a timer; unlike the dual course screen's they do not wait for BusyWorking (they process no
+    // window messages, so no tick can come between).
+    void PracticeStart(int side) override;
+    void PracticeFinish(int side) override;
 
     // ---- Operator actions ----
-    // The start line as typed is confirmed (Enter or leaving the grid).
-    void StartLineCheck(int side);
-    void PutOnStartLine(int side, const QString& bib);
-    // The click menu's codes other than Edit (2) and TOD Fix (10), which the window carries out; gridCode 1..3
-    // left start, on course, finished, 4..6 the same on the right; row = the clicked grid row.
-    void CompMenuAction(int code, int gridCode, int row, const QString& bib);
-    void SetLaneDNF(int side, const QString& bib);
-    void FalseStart(int side);
-    void UndoFalseStart(int side);
-    void FalseFinish(int side);
-    void UndoFalseFinish(int side);
-    bool CanUndoDNF(int row) const;
-    void UndoDNF(int row);
+    void SetLaneDNF(int side, const QString& bib) { LaneDNF(side, bib); }
     void WritePairResult();
 
     // ---- Questions ----
-    static int SideOfGrid(int gridCode) { return gridCode >= 4 ? DualRight : DualLeft; }
-    static int Course(int side) { return side + 1; }
-    QString CourseName(int side) const;
-    bool RowOccupied(int side, int row) const { return !Lanes[side].OnCourse[row].Bib.isEmpty(); }
-    int OnCourseCount(int side) const;
-    QString FinishedBib(int side, int row) const;
-    bool FalseStartEnabled(int side) const { return RowOccupied(side, 7); }
-    bool FalseFinishEnabled(int side) const { return !FinishedBib(side, 1).isEmpty() && !RowOccupied(side, 1); }
-    qint64 RunningSeconds(int side, int row) const;
+    QString CourseName(int side) const override;
+    int ColumnCount() const override { return 6; }
 
     // ---- Texts the window shows ----
     static QStringList Headings();
     static QVector<int> DefaultColWidths() { return {20, 110, 60, 60, 30, 60}; }
     QStringList RowCells(DualList list, const QString& bib) const;
-    QStringList OnCourseCells(int side, int row) const;
-    QString MinimumTimeLabel() const;
-    QString MaximumTimeLabel() const;
+    QStringList ListCells(DualList list, int side, const QString& bib) const override {
+        Q_UNUSED(side);
+        return RowCells(list, bib);
+    }
+    QStringList OnCourseCells(int side, int row) const override;
+    QString RunningCell(int side, int row) const override { return OnCourseCells(side, row)[4].trimmed(); }
 
 signals:
-    void Changed();
     // A competitor could not be taken (no room for another forerunner, the list is full).
     void Refused(const QString& message);
 
 protected:
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void SetTimeAction(qint32 seq, const QString& text);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
-    virtual bool CommonStart() const;
+    void StartImpulse(int side, qint32 seq, qint32 timeMs, qint32 pcTimeMs, qint64 microTime) override {
+        LaneStart(side, seq, timeMs, pcTimeMs, microTime);
+    }
+    void FinishImpulse(int side, qint32 seq, qint32 timeMs, qint64 microTime) override {
+        LaneFinish(side, seq, timeMs, microTime);
+    }
+    // Only a bib the race knows goes to the start line.
+    bool TakesSentBib(const QString& sent) override { return Competitor(sent) != nullptr; }
+    // "Undo FF" keeps the run's trap-2 end: the restored finish keeps its finish speed.
+    qint64 UndoFinishMicroTime(int side) const override;
+    void CompetitorRefused(const QString& bib) override;
 
 private:
-    CompType* Competitor(const QString& bib, int* index = nullptr) const;
-    CompType* FindOrAdd(const QString& bib, int* index = nullptr);
-    int RowOfBib(int side, const QString& bib) const;
-    void AddToOnCourse(int side, const QString& bib, qint64 monoStart);
-    void RemoveFromOnCourse(int side, const QString& bib);
-    void InsertFinished(int side, const QString& bib);
-    void RemoveFromFinished(int side, const QString& bib);
-    void AddToTrash(int side, const QString& bib);
-    void RemoveFromTrash(int side, const QString& bib);
-    void CheckMaximumTimes();
     void StartSpeedToBoard(int side, const QString& bib, const TimeType& run);
     QStringList LaneBlock(int side) const;
-    qint64 MonoFromSystemStart(qint32 systemStart) const;
-    CompetitorCache bibSlots;
 };

@@ -18,6 +18,7 @@
 #include "timing/EditIntervalMinTimes.h"
 #include "timing/IntervalPopUp.h"
 #include "timing/SetMinimumTime.h"
+#include "timing/TimingFormParts.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
 #include "timing/TimingPopUp.h"
@@ -45,18 +46,10 @@ const char* const Unit = "SingleCourse";
 const QStringList Headings = {"Bib", "Timing", "Class",  "Team",      "Name",
                               "",    " Run 1", " Run 2", " Next Run", " Final Result"};
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
+const auto Button = TimingButton;
 
 QLabel* Label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    return TimingLabel(parent, name, text, false);
 }
 
 TStringGrid* Grid(QWidget* parent, const QString& name, int cols, int rows, int fixedRows) {
@@ -70,13 +63,7 @@ TStringGrid* Grid(QWidget* parent, const QString& name, int cols, int rows, int 
     return g;
 }
 
-// Writes the cells of a row that changed; false when nothing did.
-void WriteRow(TStringGrid* grid, int row, const QStringList& cells) {
-    if (row >= grid->RowCount())
-        return;
-    for (int col = 0; col < cells.size() && col < grid->ColCount(); ++col)
-        grid->SetCellIfChanged(col, row, cells[col]);
-}
+const auto WriteRow = WriteGridRow;
 } // namespace
 
 template <typename F> void TSingleCourseForm::Handle(int line, F&& body) {
@@ -483,9 +470,7 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
     bool ok = true;
     Handle(__LINE__, [&] {
         if (!model->CanClose()) {
-            MessageDlg(QStringLiteral("There are still competitors on course\r\rYou cannot exit the timing screen "
-                                      "until the course is cleared"),
-                       mtError, mbOK);
+            ShowStillOnCourse();
             ok = false;
             return;
         }
@@ -815,35 +800,18 @@ void TSingleCourseForm::IntermediatesMinTimesButtonClick() {
     ShowIntermediateLabels();
 }
 
+// The dual screens' "Lookup / Edit" is this one.
 void TSingleCourseForm::SpeedButton3Click() {
-    if (Race.NumComps < 1) {
-        MessageDlg(QStringLiteral("Find\r\rNo competitors in race yet!"), mtWarning, mbOK);
-        return;
-    }
-    QString answer;
-    if (!InputQuery(QStringLiteral("Find"), QStringLiteral("Give Bib or Name to Find and Edit/View"), answer))
-        return;
-    answer = answer.toUpper();
-    if (answer.isEmpty())
-        return;
-    const int hit = SingleCourseModel::FindBibOrName(answer);
-    if (hit == 0)
-        MessageDlg(answer + QStringLiteral("\r\r") + QStringLiteral("Bib or Name not found"), mtInformation, mbOK);
-    else
-        TimingHostRegistry::Get().EditInCompetitorGrid(hit);
-    StartGrid->setFocus();
+    if (FindAndEditCompetitor())
+        StartGrid->setFocus();
 }
 
 void TSingleCourseForm::DakFreezeButtonClick() {
-    QString value = QString::number(model->DakFreezeTime());
-    if (!InputQuery(QStringLiteral("Dak Freeze Time"),
-                    QStringLiteral("How many seconds should Dak stop for a finisher?"), value))
-        return;
-    const int seconds = StrToIntSafe(value);
+    const int seconds = AskDakFreezeTime(model->DakFreezeTime());
     if (seconds == 0)
         return;
     model->SetDakFreezeTime(seconds);
-    DakFreezeButton->setText(QStringLiteral("Dak Finish Freeze(") + QString::number(seconds) + u')');
+    DakFreezeButton->setText(DakFreezeCaption(seconds));
 }
 
 void TSingleCourseForm::LeadersToDakButtonClick() {

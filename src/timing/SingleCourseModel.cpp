@@ -1400,17 +1400,22 @@ void SingleCourseModel::LeadersToDak() {
     if (Race.NumComps < 1)
         return;
     bibToDak.clear();
+    SendLeaderPages(run1ToDak ? 1 : FinalRun, run1ToDak ? 5 : 6);
+}
+
+void SingleCourseModel::SendLeaderPages(int run, int seriesKind) {
     TimingOutputs::Dak().DakClearSeries();
-    const int run = run1ToDak ? 1 : FinalRun;
-    // A sorted copy of the order: the race's competitor list keeps its order while timing.
+    // A sorted copy of the order: the race's competitor list keeps its order while timing. The places come from
+    // one ranking of the whole list.
     const QVector<int> order = SlotsByResult(run);
+    const QVector<int> places = CompetitorRanks(run);
     QString page;
     int lines = 0;
     for (int slot : order) {
         const CompType& comp = Race.Comp[slot];
         if (ResultTime(comp, run) == 0)
             break;
-        const int place = CompetitorRank(comp, slot, run);
+        const int place = places.value(slot - 1);
         page += P4(comp.Bib) + PadRight(comp.Class, 6) + PadRight(CompetitorName(comp), 20) +
                 PadLeft(TrimText(ResultTimeText(comp, run)), 7) +
                 PadRight(place == 0 ? QString() : QString::number(place), 3);
@@ -1424,7 +1429,7 @@ void SingleCourseModel::LeadersToDak() {
         page += Spaces(30 * (5 - lines));
         TimingOutputs::Dak().DakAddToSeries(page);
     }
-    TimingOutputs::Dak().DakStartSeries(run1ToDak ? 5 : 6);
+    TimingOutputs::Dak().DakStartSeries(seriesKind);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -210,6 +210,9 @@ public:
     void IntervalMenuAction(const QString& bib, IntervalMenuCode code, int intermediate, int speed);
     // The minimum / maximum dialog's text: "0", "m:ss" or seconds; empty gives 0.
     static qint32 MinMaxTextToMS(const QString& text);
+    // "Leaders to Dak" of the single and the dual course screen: the Daktronics series cleared, then pages of five
+    // lines (bib, class, name, result, place) of the finishers of run in result order, and the series started.
+    static void SendLeaderPages(int run, int seriesKind);
     // The dialog's text for a value in force: empty for none, seconds below a minute, else "m:ss".
     static QString MinMaxMSToText(qint32 ms);
     void SetMinMaxTimes(const QString& minimumText, const QString& maximumText);

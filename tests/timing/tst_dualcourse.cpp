@@ -56,6 +56,36 @@ QString RunsOf(const QString& bib) {
     return runs.join(u' ');
 }
 
+// Every course and final cell of the finished lists and the other course's cell of the on-course rows, against
+// the texts of a ranking made afresh for each cell.
+void CompareWithFreshRanking(const DualCourseModel& model, const char* step) {
+    const int e = model.ExtraColumns();
+    for (int side : {DualLeft, DualRight}) {
+        for (const QString& bib : model.Sides[side].Finished) {
+            int slot = 0;
+            QVERIFY(FindCompetitor(bib, slot));
+            const CompType& comp = Race.Comp[slot];
+            const QStringList cells = model.RowCells(DualList::Finished, side, bib);
+            const QStringList fresh{CourseRunResultWithRankText(comp, slot, 1, LatestCourseRun),
+                                    CourseRunResultWithRankText(comp, slot, 2, LatestCourseRun),
+                                    ResultWithRankText(comp, slot, FinalRun)};
+            QVERIFY2(cells.mid(e + 3, 3) == fresh,
+                     qPrintable(QStringLiteral("%1: finished bib %2: %3 / %4")
+                                    .arg(QLatin1String(step), bib, cells.mid(e + 3, 3).join(u'|'), fresh.join(u'|'))));
+        }
+        for (int row = 1; row <= 7; row += 2) {
+            const QString bib = model.Sides[side].OnCourse[row].Bib;
+            int slot = 0;
+            if (bib.isEmpty() || !FindCompetitor(bib, slot))
+                continue;
+            const int other = side == DualLeft ? 2 : 1;
+            const QString cell = model.OnCourseCells(side, row)[side == DualLeft ? e + 4 : e + 3];
+            QVERIFY2(cell == CourseRunResultWithRankText(Race.Comp[slot], slot, other, LatestCourseRun),
+                     qPrintable(QStringLiteral("%1: on course bib %2: %3").arg(QLatin1String(step), bib, cell)));
+        }
+    }
+}
+
 QStringList Bibs(const DualCourseModel& model, int side) {
     QStringList bibs;
     for (int row = 1; row <= 7; row += 2)
@@ -79,6 +109,7 @@ private slots:
     void falseFinishAndItsUndo();
     void dnfAndBackInStartOrder();
     void passedSwapsAndDSQ();
+    void swapWithStartFromTheStartLineMovesNoRun();
     void clickMenuLeavesOtherSideAlone();
     void nextStartBib_data();
     void nextStartBib();
@@ -89,6 +120,8 @@ private slots:
     void closeRefusedOnCourseThenForerunnersGo();
     void practiceStartsAtWholeSeconds();
     void netTimeGoesLeftWithoutTheMinimum();
+    void placesShownAreThoseOfAFreshRanking_data();
+    void placesShownAreThoseOfAFreshRanking();
 
 private:
     void Feed(const Impulse& i);
@@ -377,6 +410,20 @@ void TestDualCourse::passedSwapsAndDSQ() {
     QCOMPARE(TimingLogCount, lines);
 }
 
+// The start line's own competitor has nobody to swap with; a bib half typed there (a finisher's) is in no list,
+// so its run must not go to the competitor at the start.
+void TestDualCourse::swapWithStartFromTheStartLineMovesNoRun() {
+    AddRacers(4);
+    FeedAndPoll("1 10:00:00.000 1; 2 10:00:40.000");
+    model->PutOnStartLine(DualLeft, "2");
+    const QString runs = RunsOf("1");
+    model->CompMenuAction(5, 1, 1, "1");
+    QCOMPARE(RunsOf("1"), runs);
+    QCOMPARE(RunsOf("2"), QString());
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
+}
+
 void TestDualCourse::clickMenuLeavesOtherSideAlone() {
     FeedAndPoll("1 10:00:00.000 1; 3 10:00:00.000 2");
     model->CompMenuAction(1, 5, 7, "2");
@@ -564,6 +611,72 @@ void TestDualCourse::netTimeGoesLeftWithoutTheMinimum() {
     QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 8"));
     QCOMPARE(RunsOf("8"), QStringLiteral("2/0//"));
     QCOMPARE(model->Trash.size(), 1);
+}
+
+// The places in the lists come from one ranking kept between changes: after every change they are those a
+// fresh ranking gives, overall, within each class and against every run on the course, also for a second run on
+// a course.
+void TestDualCourse::placesShownAreThoseOfAFreshRanking_data() {
+    QTest::addColumn<int>("rankByClass");
+    QTest::addColumn<int>("ranksByRun");
+    QTest::addColumn<bool>("showClass");
+    QTest::newRow("overall") << 0 << RanksWithinEachRun << false;
+    QTest::newRow("within each class") << RankWithinClass << RanksWithinEachRun << true;
+    QTest::newRow("against every run on the course") << 0 << RanksAcrossAllRuns << false;
+}
+
+void TestDualCourse::placesShownAreThoseOfAFreshRanking() {
+    QFETCH(int, rankByClass);
+    QFETCH(int, ranksByRun);
+    QFETCH(bool, showClass);
+    RaceHeader.RankByClassRadio = rankByClass;
+    RaceHeader.RanksByRunRadio = ranksByRun;
+    model->ShowClass = showClass;
+    AddRacers(8);
+    for (int i = 1; i <= 8; ++i)
+        Race.Comp[i].Class = i % 2 ? QStringLiteral("A") : QStringLiteral("B");
+    // Racers 5..8 have a run on each course already, finished in the order 8, 7, 6, 5.
+    for (int i = 5; i <= 8; ++i) {
+        for (int course = 0; course <= 1; ++course) {
+            TimeType run;
+            run.Course = course;
+            run.Status = StatusFinished;
+            run.Start = TenAM - 50000;
+            run.Finish = run.Start + 40000 + (9 - i) * 1000 + course * 300;
+            Race.Comp[i].Times.append(run);
+        }
+        MarkCompetitorChanged(Race.Comp[i]);
+    }
+    for (int i = 5; i <= 8; ++i)
+        model->Sides[i % 2 ? DualLeft : DualRight].Finished.prepend(QString::number(i));
+    CompareWithFreshRanking(*model, "before any impulse");
+
+    // Starts on both courses, then finishes that slot in between the runs already there.
+    FeedAndPoll("1 10:00:00.000 1; 3 10:00:01.000 2; 1 10:00:05.000 3; 3 10:00:06.000 5");
+    CompareWithFreshRanking(*model, "starts");
+    FeedAndPoll("2 10:00:42.500; 4 10:00:44.000; 2 10:00:48.000");
+    CompareWithFreshRanking(*model, "finishes");
+    // Racer 5's second run on course 2 beats everybody.
+    FeedAndPoll("4 10:00:40.000");
+    CompareWithFreshRanking(*model, "a second run on a course");
+
+    // A DNF takes a finisher's result away, its undo gives the run back to the course.
+    FeedAndPoll("1 10:01:00.000 4; 1 10:01:01.000 6");
+    model->SetDNF(3, QStringLiteral("1"));
+    CompareWithFreshRanking(*model, "DNF of a finisher");
+    model->SetDNF(2, QStringLiteral("6"));
+    CompareWithFreshRanking(*model, "DNF on course");
+    model->UndoDNF(1);
+    CompareWithFreshRanking(*model, "undo of the DNF");
+
+    // A false finish and its undo.
+    FeedAndPoll("2 10:01:45.000");
+    CompareWithFreshRanking(*model, "finish after the undo");
+    model->FalseFinish(DualLeft);
+    CompareWithFreshRanking(*model, "false finish");
+    model->UndoFalseFinish(DualLeft);
+    CompareWithFreshRanking(*model, "undo of the false finish");
+    QVERIFY(!model->Sides[DualLeft].Finished.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestDualCourse)

@@ -1,6 +1,7 @@
 // The whole program: Timing > Dual Course Timing opens the screen under the open rules, the screen refuses to
 // close while anybody is on course, the click menu is prepared for the list and row clicked, and its TOD Fix
-// opens the time-of-day fix, whose hover and click repair a finish from the log.
+// opens the time-of-day fix, whose hover and click repair a finish from the log; the drag race screen, which shares
+// the lanes' window, takes no impulse while a DNF is asked back either.
 
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
@@ -17,6 +18,7 @@
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
 #include "timing/DualCourse.h"
+#include "timing/DualDragCourse.h"
 #include "timing/TODFix.h"
 #include "timing/TODFixModel.h"
 #include "timing/TODFixSelectRun.h"
@@ -54,6 +56,7 @@ private slots:
     void timeOfDayFixOfACompetitorWithThreeRuns();
     void noImpulseTakenWhileADNFIsAskedBack();
     void practiceKeysOnTheCheckBoxes();
+    void dragRaceTakesNoImpulseWhileADNFIsAskedBack();
 
 private:
     void StartDualScreen();
@@ -78,6 +81,8 @@ void TestDualCourseWindow::init() {
 void TestDualCourseWindow::cleanup() {
     if (DualCourseForm)
         DualCourseForm->hide(); // a test that ends with somebody on course: the program may close
+    if (DualDragCourseForm)
+        DualDragCourseForm->hide();
     delete program;
     delete script;
     delete env;
@@ -289,6 +294,52 @@ void TestDualCourseWindow::practiceKeysOnTheCheckBoxes() {
     QVERIFY(model.BibOnCourse("FA"));
     QTest::keyClick(DualCourseForm->LargeTextCheckBox, Qt::Key_F11);
     QVERIFY(model.BibOnCourse("FB"));
+}
+
+// The drag race screen shares the lanes' window: it too takes no impulse while a DNF is asked back, and the focus
+// goes back to the start line's row.
+void TestDualCourseWindow::dragRaceTakesNoImpulseWhileADNFIsAskedBack() {
+    const qint32 now = NowMS() / 1000 * 1000;
+    if (now < 120000 || now > 86400000 - 120000)
+        QSKIP("too close to midnight");
+    AddRacers(2);
+    if (!MainForm->HeaderPage->RollingDragRaceCheckBox->isChecked())
+        MainForm->HeaderPage->RollingDragRaceCheckBox->click();
+    QVERIFY(MainForm->DualrollingDragRaceTiming1->isVisible());
+    script->Answer(mrOk, "Never use practice times as real times!");
+    MainForm->DualrollingDragRaceTiming1->trigger();
+    QVERIFY(DualDragCourseForm->isVisible());
+    DualDragCourseModel& model = DualDragCourseForm->Model();
+    // The focus is on the left start line's one row.
+    QCOMPARE(DualDragCourseForm->Lane[DualLeft].StartGrid->Row(), 1);
+    QCOMPARE(DualDragCourseForm->Lane[DualLeft].StartGrid->Col(), 0);
+    model.PutOnStartLine(DualLeft, "1");
+    model.LaneStart(DualLeft, 0, now - 60000, now - 60000, 0);
+    model.PutOnStartLine(DualLeft, "2");
+    model.LaneStart(DualLeft, 0, now - 10000, now - 10000, 0);
+    model.SetLaneDNF(DualLeft, "2");
+    QCOMPARE(model.Trash.size(), 1);
+    // Car 1 is past the maximum time: a tick while car 2 is asked back would put car 1 at the top of the list.
+    model.MaximumTime = 30000;
+    QString asked;
+    DialogHandler previous = SetDialogHandler([&](const DialogRequest& request) {
+        asked = request.text;
+        DualDragCourseForm->DualCourseTimerTimer();
+        return DialogReply{mrYes, QString()};
+    });
+    DualDragCourseForm->TrashGridClick(1);
+    SetDialogHandler(previous);
+    QCOMPARE(asked, QStringLiteral("Bib 2\r\rUndo DNF and put back on course ?"));
+    QVERIFY(model.BibOnCourse("2"));
+    QVERIFY(model.Trash.isEmpty());
+    // The next tick takes car 1 off by the maximum time and leaves car 2 on course.
+    DualDragCourseForm->DualCourseTimerTimer();
+    QVERIFY(!model.BibOnCourse("1"));
+    QVERIFY(model.BibOnCourse("2"));
+    QCOMPARE(model.Trash.size(), 1);
+    QCOMPARE(model.Trash[0].Bib, QStringLiteral("1"));
+    QCOMPARE(DualDragCourseForm->Lane[DualLeft].StartGrid->Row(), 1);
+    QCOMPARE(script->Unexpected(), 0);
 }
 
 QTEST_MAIN(TestDualCourseWindow)

@@ -1,0 +1,615 @@
+#include "timing/DualLanesModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Guard.h"
+#include "race/GeneralLib.h"
+#include "race/Lib.h"
+#include "race/RaceHeader.h"
+#include "race/UndoLists.h"
+#include "timerinput/Recorder.h"
+#include "timerinput/TimeQueue.h"
+#include "timing/TimingOutputs.h"
+#include "timing/TimingSave.h"
+
+#include <utility>
+
+namespace {
+constexpr qint32 DayMS = 86400000;
+constexpr int RowsBottomUp[4] = {7, 5, 3, 1};
+
+QString LaneCode(int side) {
+    return side == DualLeft ? QStringLiteral("L") : QStringLiteral("R");
+}
+QString MinMaxLabel(const QString& what, qint32 ms) {
+    return ms == 0 ? what + QStringLiteral(" Time:  none")
+                   : what + QStringLiteral(" Time   ") + MSToTimeText(ms, 5, 0) + QStringLiteral(".00");
+}
+} // namespace
+
+DualLanesModel::DualLanesModel(const char* unit, bool queueRemovalWhileHidden)
+    : unit(unit), queueRemovalWhileHidden(queueRemovalWhileHidden) {}
+
+DualLanesModel::~DualLanesModel() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// The timer side
+
+bool DualLanesModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                                   qint64& microTime) {
+    return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
+}
+
+void DualLanesModel::SetTimeAction(qint32 seq, const QString& text) {
+    Recorder().SetTimeAction(seq, text);
+}
+
+void DualLanesModel::EmptyQueue() {
+    TimeQueueClear();
+}
+
+bool DualLanesModel::TimerSet() const {
+    return Recorder().TimerSet();
+}
+
+bool DualLanesModel::CommonStart() const {
+    return Recorder().CommonStart;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Helpers
+
+CompType* DualLanesModel::Competitor(const QString& bib, int* index) const {
+    return bibSlots.Find(bib, index);
+}
+
+// Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
+// removes the forerunners, would then take a racer with it: it is refused, as is a racer beyond the list's end.
+CompType* DualLanesModel::FindOrAdd(const QString& bib, int* index) {
+    if (bib.isEmpty())
+        return nullptr;
+    if (CompType* comp = Competitor(bib, index))
+        return comp;
+    if (IsForerunnerBib(bib) ? FreeForerunnerSlot() == 0 : Race.NumComps >= MaxRacers) {
+        CompetitorRefused(bib);
+        return nullptr;
+    }
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot);
+    if (slot == 0)
+        return nullptr;
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+qint64 DualLanesModel::MonoFromSystemStart(qint32 systemStart) const {
+    qint32 elapsed = NowMS() - systemStart;
+    if (elapsed < 0)
+        elapsed += DayMS; // the start was before midnight
+    return ClockMonotonicMS() - elapsed;
+}
+
+UndoListType& DualLanesModel::FalseStartUndo(int side) const {
+    return side == DualLeft ? LeftFalseStartUndo : RightFalseStartUndo;
+}
+
+UndoListType& DualLanesModel::FalseFinishUndo(int side) const {
+    return side == DualLeft ? LeftFalseFinishUndo : RightFalseFinishUndo;
+}
+
+TimeType* DualLanesModel::RunOfLane(CompType& comp, int side) const {
+    Q_UNUSED(side);
+    return comp.Times.isEmpty() ? nullptr : &comp.Times.last();
+}
+
+int DualLanesModel::RowOfBib(int side, const QString& bib) const {
+    if (bib.isEmpty())
+        return 0;
+    for (int row : RowsBottomUp)
+        if (Sides[side].OnCourse[row].Bib.compare(bib, Qt::CaseInsensitive) == 0)
+            return row;
+    return 0;
+}
+
+bool DualLanesModel::BibOnCourse(const QString& bib) const {
+    return RowOfBib(DualLeft, bib) != 0 || RowOfBib(DualRight, bib) != 0;
+}
+
+int DualLanesModel::OnCourseCount(int side) const {
+    int n = 0;
+    for (int row : RowsBottomUp)
+        n += RowOccupied(side, row) ? 1 : 0;
+    return n;
+}
+
+QString DualLanesModel::FinishedBib(int side, int row) const {
+    const QStringList& list = Sides[side].Finished;
+    return row >= 1 && row <= list.size() ? list[row - 1] : QString();
+}
+
+qint64 DualLanesModel::RunningSeconds(int side, int row) const {
+    const DualOnCourseRow& r = Sides[side].OnCourse[row];
+    return r.Bib.isEmpty() ? 0 : (ClockMonotonicMS() - r.MonoStart) / 1000;
+}
+
+QList<OnCourseRow> DualLanesModel::OnCourseRows() const {
+    QList<OnCourseRow> rows;
+    for (int row : RowsBottomUp)
+        for (int side : {DualLeft, DualRight})
+            if (RowOccupied(side, row))
+                rows.append(OnCourseRow{Sides[side].OnCourse[row].Bib, Course(side), RunningCell(side, row)});
+    return rows;
+}
+
+QString DualLanesModel::NextStartBib(const QString& bib) {
+    if (!RaceHeader.AutoAssignBibButton)
+        return QStringLiteral("FA");
+    // Forerunners alternate between the two lanes: FA, FC, ... on one, FB, FD, ... on the other.
+    if (bib.size() == 2 && bib[0] == u'F' && bib[1] >= u'A' && bib[1] <= u'Z') {
+        if (bib[1] == u'Y')
+            return QStringLiteral("FA");
+        if (bib[1] == u'Z')
+            return QStringLiteral("FB");
+        return QStringLiteral("F") + QChar(bib[1].unicode() + 2);
+    }
+    int index = 0;
+    if (!FindCompetitor(bib, index) || Race.NumComps < 1)
+        return QStringLiteral("FA");
+    for (int step = 0; step < 2; ++step)
+        index = index + 1 > Race.NumComps ? 1 : index + 1;
+    return Race.Comp[index].Bib;
+}
+
+QString DualLanesModel::MinimumTimeLabel() const {
+    return MinMaxLabel(QStringLiteral("Minimum"), MinimumTime);
+}
+
+QString DualLanesModel::MaximumTimeLabel() const {
+    return MinMaxLabel(QStringLiteral("Maximum"), MaximumTime);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// List operations
+
+void DualLanesModel::AddToOnCourse(int side, const QString& bib, qint64 monoStart) {
+    for (int row : RowsBottomUp) {
+        if (!RowOccupied(side, row)) {
+            Sides[side].OnCourse[row] = DualOnCourseRow{bib, monoStart};
+            return;
+        }
+    }
+}
+
+// The rows above move down by two; row 1 is emptied.
+void DualLanesModel::RemoveFromOnCourse(int side, const QString& bib) {
+    const int found = RowOfBib(side, bib);
+    if (found == 0)
+        return;
+    auto& rows = Sides[side].OnCourse;
+    for (int row = found; row >= 3; row -= 2)
+        rows[row] = rows[row - 2];
+    rows[1] = DualOnCourseRow{};
+}
+
+void DualLanesModel::InsertFinished(int side, const QString& bib) {
+    QStringList& list = Sides[side].Finished;
+    list.prepend(bib);
+    while (list.size() > DualFinishedMax)
+        list.removeLast();
+}
+
+void DualLanesModel::RemoveFromFinished(int side, const QString& bib) {
+    QStringList& list = Sides[side].Finished;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].compare(bib, Qt::CaseInsensitive) == 0) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    if (!queueRemovalWhileHidden && !TimingOutputs::DigitalScoreboards().DualDSTimingShowing())
+        return;
+    if (side == DualLeft)
+        TimingOutputs::DigitalScoreboards().LeftRemoveFromQueue(bib);
+    else
+        TimingOutputs::DigitalScoreboards().RightRemoveFromQueue(bib);
+}
+
+void DualLanesModel::AddToBoardQueue(int side, const QString& bib) {
+    if (!TimingOutputs::DigitalScoreboards().DualDSTimingShowing())
+        return;
+    if (side == DualLeft)
+        TimingOutputs::DigitalScoreboards().LeftAddToQueue(bib);
+    else
+        TimingOutputs::DigitalScoreboards().RightAddToQueue(bib);
+}
+
+void DualLanesModel::AddToTrash(int side, const QString& bib) {
+    CompType* comp = Competitor(bib);
+    if (!comp)
+        return;
+    RemoveFromTrash(side, bib); // a DNF given twice stays one row
+    Trash.prepend(DualTrashRow{LaneCode(side), bib, CompetitorName(*comp)});
+    if (!comp->Times.isEmpty())
+        comp->Times.last().Status = StatusDNF;
+    MarkCompetitorChanged(*comp);
+}
+
+void DualLanesModel::RemoveFromTrash(int side, const QString& bib) {
+    for (int i = 0; i < Trash.size(); ++i) {
+        if (Trash[i].Side == LaneCode(side) && Trash[i].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            Trash.remove(i);
+            return;
+        }
+    }
+}
+
+void DualLanesModel::LaneDNF(int side, const QString& bib) {
+    ActionLog(QStringLiteral("DNF bib ") + bib);
+    AddToTrash(side, bib);
+    RemoveFromOnCourse(side, bib);
+    RemoveFromFinished(side, bib);
+    AddToBoardQueue(side, bib);
+    UpdateRunningTimes();
+}
+
+// Decided once a tick, never while a row is drawn; the rows are looked at as they are drawn, left list first.
+void DualLanesModel::CheckMaximumTimes() {
+    if (MaximumTime <= 0)
+        return;
+    for (int side : {DualLeft, DualRight}) {
+        QStringList over;
+        for (int row = 1; row < DualOnCourseRows; row += 2)
+            if (RowOccupied(side, row) && MaximumTime / 1000 < RunningSeconds(side, row))
+                over << Sides[side].OnCourse[row].Bib;
+        for (const QString& bib : over)
+            LaneDNF(side, bib);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life of the screen
+
+void DualLanesModel::ClearUndoLists() {
+    for (UndoListType* list : {&LeftFalseStartUndo, &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
+        UndoListClear(*list);
+}
+
+void DualLanesModel::TickUndoLists() {
+    for (UndoListType* list : {&LeftFalseStartUndo, &LeftFalseFinishUndo, &RightFalseStartUndo, &RightFalseFinishUndo})
+        UndoListTick(*list);
+}
+
+void DualLanesModel::OpenLanes() {
+    ClearUndoLists();
+    PracticeMode = !TimerSet();
+    for (int side : {DualLeft, DualRight}) {
+        DualSide& s = Sides[side];
+        for (int row = 0; row < DualOnCourseRows; ++row)
+            s.OnCourse[row] = DualOnCourseRow{};
+        s.Finished.clear();
+        s.StartBibKeep = side == DualLeft ? QStringLiteral("FA") : QStringLiteral("FB");
+        s.StartCell = s.StartBibKeep;
+        FindOrAdd(s.StartBibKeep);
+        s.BibToDak.clear();
+        s.TimeDakBibFinished = 0;
+    }
+    Trash.clear();
+    RefreshCounter = 0;
+    ActiveCourse = 1;
+}
+
+void DualLanesModel::ResumeLanesAndPoll() {
+    // After an unclean end the competitors who were on course come back to their lane, in start order.
+    for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind())) {
+        const int side = run.Course == 2 ? DualRight : DualLeft;
+        if (!RowOccupied(side, 1) && !BibOnCourse(run.Bib))
+            AddToOnCourse(side, run.Bib, MonoFromSystemStart(run.SystemStart));
+    }
+    TimeSequence = Recorder().TimeSequence;
+    EmptyQueue();
+    Polling = true;
+}
+
+bool DualLanesModel::CanClose() const {
+    return !(Polling && (RowOccupied(DualLeft, 7) || RowOccupied(DualRight, 7)));
+}
+
+void DualLanesModel::Close() {
+    Polling = false;
+    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
+        CompType& comp = Race.Comp[slot];
+        if (comp.Bib.isEmpty())
+            break;
+        BlankCompetitor(comp);
+    }
+    bibSlots.Clear();
+    TimingSave::ScreenClosed();
+    emit Changed();
+}
+
+void DualLanesModel::PollTick() {
+    if (BusyWorking)
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(unit, __LINE__, [this] {
+        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
+        qint64 microTime = 0;
+        QString bib;
+        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+            if (channel == 1 || channel == 3) {
+                const int side = channel == 1 ? DualLeft : DualRight;
+                const QString sent = bib.trimmed();
+                if (!sent.isEmpty() && TakesSentBib(sent))
+                    PutOnStartLine(side, sent);
+                StartImpulse(side, TimeSequence, timeMs, pcTimeMs, microTime);
+                if (CommonStart())
+                    StartImpulse(1 - side, TimeSequence, timeMs, pcTimeMs, microTime);
+            } else if (channel == 2 || channel == 4) {
+                FinishImpulse(channel == 2 ? DualLeft : DualRight, TimeSequence, timeMs, microTime);
+            } else if (channel > 1000) {
+                NetTimeReceived(channel - 1000, timeMs);
+            }
+            RefreshCounter = 2;
+        }
+        AfterImpulses();
+        CheckMaximumTimes();
+    });
+    emit Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Operator actions
+
+// As if typed and confirmed: a bib that cannot be taken leaves the start line as it was.
+void DualLanesModel::PutOnStartLine(int side, const QString& bib) {
+    Sides[side].StartCell = bib;
+    StartLineCheck(side);
+}
+
+void DualLanesModel::StartLineCheck(int side) {
+    BusyGuard busy(BusyWorking);
+    DualSide& s = Sides[side];
+    const QString typed = s.StartCell.trimmed().toUpper();
+    if (!typed.isEmpty() && FindOrAdd(typed))
+        s.StartBibKeep = typed;
+    s.StartCell = s.StartBibKeep;
+    emit Changed();
+}
+
+void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+    const QString bib = clicked.trimmed();
+    const int side = SideOfGrid(gridCode);
+    DualSide& s = Sides[side];
+    const bool onCourse = gridCode == 2 || gridCode == 5;
+    const bool startLine = gridCode == 1 || gridCode == 4;
+    Guarded(unit, __LINE__, [&] {
+        if (bib.isEmpty())
+            return;
+        CompType* comp = Competitor(bib);
+        switch (code) {
+        case 1:
+            if (comp)
+                LaneDNF(side, bib);
+            break;
+        case 3:   // passed the competitor who started before
+        case 4: { // was passed by the competitor who started after
+            const int other = code == 3 ? row + 2 : row - 2;
+            if (!onCourse || row < 1 || row > 7 || row % 2 == 0 || other < 1 || other > 7 ||
+                !RowOccupied(side, other) || s.OnCourse[row].Bib != bib)
+                break;
+            ActionLog(QStringLiteral("Bib ") + bib +
+                      (code == 3 ? QStringLiteral(" passed bib ") : QStringLiteral(" was passed by bib ")) +
+                      s.OnCourse[other].Bib);
+            std::swap(s.OnCourse[row], s.OnCourse[other]);
+            UpdateRunningTimes();
+            break;
+        }
+        case 5: { // swap with start: the starter takes the clicked competitor's run and place in the list
+            const QString startBib = s.StartBibKeep;
+            CompType* starter = Competitor(startBib);
+            // From the start line itself there is nobody to swap with (a bib half typed there is no competitor
+            // of any list).
+            if (!comp || !starter || starter == comp || comp->Times.isEmpty() || startLine)
+                break;
+            ActionLog(QStringLiteral("Starter, bib ") + startBib + QStringLiteral(" swapped with bib ") + bib);
+            TimeType moved = comp->Times.last();
+            moved.Course = side; // the run stays on the lane where the starter now stands
+            starter->Times.append(moved);
+            comp->Times.removeLast();
+            MarkCompetitorChanged(*starter);
+            MarkCompetitorChanged(*comp);
+            if (onCourse) {
+                if (const int r = RowOfBib(side, bib))
+                    s.OnCourse[r].Bib = startBib;
+            } else {
+                for (QString& f : s.Finished)
+                    if (f.compare(bib, Qt::CaseInsensitive) == 0) {
+                        f = startBib;
+                        break;
+                    }
+            }
+            s.StartBibKeep = bib;
+            s.StartCell = bib;
+            UpdateRunningTimes();
+            break;
+        }
+        case 6: { // swap with the newest finisher
+            const QString finBib = FinishedBib(side, 1);
+            CompType* finisher = Competitor(finBib);
+            if (!comp || !finisher || finisher == comp || finisher->Times.isEmpty())
+                break;
+            if (onCourse) {
+                const int r = RowOfBib(side, bib);
+                if (comp->Times.isEmpty() || r == 0)
+                    break;
+                ActionLog(QStringLiteral("Finisher, bib ") + finBib + QStringLiteral(" swapped with bib ") + bib);
+                comp->Times.last().Finish = finisher->Times.last().Finish;
+                comp->Times.last().Status = StatusFinished;
+                finisher->Times.last().Finish = 0;
+                finisher->Times.last().Status = StatusDNF;
+                s.OnCourse[r] = DualOnCourseRow{finBib, MonoFromSystemStart(finisher->Times.last().SystemStart)};
+            } else if (startLine) {
+                ActionLog(QStringLiteral("Finisher, bib ") + finBib + QStringLiteral(" swapped with bib ") + bib);
+                comp->Times.append(finisher->Times.last());
+                finisher->Times.removeLast();
+                s.StartBibKeep = finBib;
+                s.StartCell = finBib;
+            } else {
+                break;
+            }
+            MarkCompetitorChanged(*comp);
+            MarkCompetitorChanged(*finisher);
+            s.Finished[0] = bib;
+            UpdateRunningTimes();
+            break;
+        }
+        case 7: { // DSQ, or its undo
+            if (!comp || comp->Times.isEmpty())
+                break;
+            ActionLog(QStringLiteral("DSQ to bib ") + bib);
+            TimeType& run = comp->Times.last();
+            if (run.Status == StatusDSQ)
+                run.Status = onCourse ? StatusDNS : StatusFinished;
+            else
+                run.Status = StatusDSQ;
+            MarkCompetitorChanged(*comp);
+            break;
+        }
+        case 9:
+            MenuToDak(side, bib);
+            break;
+        default: // 0 and 8 do nothing; the window carries out 2 and 10
+            break;
+        }
+    });
+    StartLineCheck(side);
+    emit Changed();
+}
+
+void DualLanesModel::FalseStart(int side) {
+    if (BusyWorking || !RowOccupied(side, 7))
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(unit, __LINE__, [&] {
+        DualSide& s = Sides[side];
+        int newest = 7;
+        for (int row : {1, 3, 5, 7})
+            if (RowOccupied(side, row)) {
+                newest = row;
+                break;
+            }
+        const QString bib = s.OnCourse[newest].Bib;
+        CompType* comp = Competitor(bib);
+        TimeType* run = comp ? RunOfLane(*comp, side) : nullptr;
+        if (!run)
+            return;
+        UndoListAdd(FalseStartUndo(side), run->Start, run->SystemStart);
+        comp->Times.remove(run - comp->Times.data());
+        s.OnCourse[newest] = DualOnCourseRow{};
+        PutOnStartLine(side, bib);
+        ActionLog(QStringLiteral("False start,  bib ") + bib);
+        UpdateRunningTimes();
+        MarkCompetitorChanged(*comp);
+    });
+    emit Changed();
+}
+
+// The start again for the competitor at the start line, with the removed start time (no µs time: a drag race
+// run restored so has no E.T.).
+void DualLanesModel::UndoFalseStart(int side) {
+    UndoListType& list = FalseStartUndo(side);
+    if (list.Count < 1 || RowOccupied(side, 1))
+        return;
+    Guarded(unit, __LINE__, [&] {
+        ActionLog(side == DualLeft ? QStringLiteral("Left Undo false start")
+                                   : QStringLiteral("Right Undo false start"));
+        StartImpulse(side, 0, list.Time[1], list.SystemStart[1], 0);
+        UndoListRemoveNewest(list);
+    });
+    emit Changed();
+}
+
+// The newest finisher goes back to the bottom of the on-course list; with four on course there is no room.
+void DualLanesModel::FalseFinish(int side) {
+    if (BusyWorking || FinishedBib(side, 1).isEmpty() || RowOccupied(side, 1))
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(unit, __LINE__, [&] {
+        DualSide& s = Sides[side];
+        for (int row = 1; row <= 5; row += 2)
+            s.OnCourse[row] = s.OnCourse[row + 2];
+        const QString bib = s.Finished.first();
+        s.OnCourse[7] = DualOnCourseRow{bib, ClockMonotonicMS()};
+        CompType* comp = Competitor(bib);
+        if (TimeType* run = comp ? RunOfLane(*comp, side) : nullptr) {
+            UndoListAdd(FalseFinishUndo(side), run->Finish, 0);
+            run->Finish = 0;
+            run->Status = StatusDNS;
+            s.OnCourse[7].MonoStart = MonoFromSystemStart(run->SystemStart);
+        }
+        RemoveFromFinished(side, bib);
+        ActionLog(QStringLiteral("False finish, bib ") + bib);
+        UpdateRunningTimes();
+        if (comp)
+            MarkCompetitorChanged(*comp);
+    });
+    emit Changed();
+}
+
+void DualLanesModel::UndoFalseFinish(int side) {
+    UndoListType& list = FalseFinishUndo(side);
+    if (list.Count < 1)
+        return;
+    Guarded(unit, __LINE__, [&] {
+        ActionLog(side == DualLeft ? QStringLiteral("Left Undo false finish")
+                                   : QStringLiteral("Right Undo false finish"));
+        FinishImpulse(side, 0, list.Time[1], UndoFinishMicroTime(side));
+        UndoListRemoveNewest(list);
+    });
+    emit Changed();
+}
+
+bool DualLanesModel::CanUndoDNF(int row) const {
+    if (BusyWorking || row < 1 || row > Trash.size() || Trash[row - 1].Bib.isEmpty())
+        return false;
+    return !RowOccupied(Trash[row - 1].Side == QStringLiteral("R") ? DualRight : DualLeft, 1);
+}
+
+void DualLanesModel::UndoDNF(int row) {
+    if (!CanUndoDNF(row))
+        return;
+    BusyGuard busy(BusyWorking);
+    Guarded(unit, __LINE__, [&] {
+        const DualTrashRow dnf = Trash[row - 1];
+        const int side = dnf.Side == QStringLiteral("R") ? DualRight : DualLeft;
+        DualSide& s = Sides[side];
+        CompType* comp = DNFCompetitor(dnf.Bib);
+        if (!comp || comp->Times.isEmpty() || comp->Times.last().Start == 0)
+            return;
+        TimeType& run = comp->Times.last();
+        // From the bottom, the first row that is empty or whose competitor started after this one.
+        int place = 0;
+        for (int r : RowsBottomUp) {
+            if (!RowOccupied(side, r)) {
+                place = r;
+                break;
+            }
+            CompType* other = Competitor(s.OnCourse[r].Bib);
+            if (other && !other->Times.isEmpty() && other->Times.last().Start > run.Start) {
+                place = r;
+                break;
+            }
+        }
+        if (place == 0)
+            return;
+        for (int r = 1; r < place; r += 2)
+            s.OnCourse[r] = s.OnCourse[r + 2];
+        s.OnCourse[place] = DualOnCourseRow{dnf.Bib, MonoFromSystemStart(run.SystemStart)};
+        ActionLog(QStringLiteral("Undo DNF bib ") + dnf.Bib);
+        run.Status = StatusDNS;
+        RemoveFromTrash(side, dnf.Bib);
+        UpdateRunningTimes();
+        MarkCompetitorChanged(*comp);
+    });
+    emit Changed();
+}
