@@ -1,5 +1,6 @@
 #include "displays/DakBoard.h"
 
+#include "platform/ByteSinks.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Guard.h"
@@ -168,7 +169,8 @@ void DakBoard::SendToDak(int frame, const QString& text) {
         const QByteArray serialBytes = ToCp1252(DakSerialFrame(frame, page));
         for (SerialLink* link : {&serial1, &serial2}) {
             // A full write buffer drops the frame; the next second sends a fresh one.
-            if (link->Active() && link->WriteBufFree() > 250 && !link->WriteText(serialBytes))
+            SerialLinkSink sink(*link);
+            if (sink.IsOpen() && sink.FreeSpace() > 250 && !sink.Write(serialBytes))
                 failed << QStringLiteral("serial port ") + QString::number(link->PortNum) + QStringLiteral(" (") +
                               link->LastError() + u')';
         }

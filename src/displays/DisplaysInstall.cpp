@@ -11,15 +11,14 @@
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "platform/ShowModal.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
-#include "timerinput/TimingTest.h"
-#include "timing/DualCourse.h"
-#include "timing/DualDragCourse.h"
-#include "timing/SingleCourse.h"
+#include "timerinput/TimingScreen.h"
+#include "timing/SingleCourseModel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +32,16 @@ namespace {
 const char* Unit = "DisplaysInstall";
 QWidget* mainWindowOf = nullptr;
 std::function<int()> currentSlotOf;
+DisplayHosts hostsOf;
+
+// The timer set-up window's port list, or null.
+QComboBox* TimerPortList() {
+    return hostsOf.timerSetup ? hostsOf.timerSetup->Find<QComboBox>(QStringLiteral("TimerPort")) : nullptr;
+}
+
+QMenu* DisplayMenuOf(InstallHost* host) {
+    return host ? host->Find<QMenu>(QStringLiteral("DigitalScoreboardPopup")) : nullptr;
+}
 
 void Toggle(TDisplayWindow* window) {
     if (!window)
@@ -120,9 +129,10 @@ void ShowImageDialog() {
 }
 } // namespace
 
-void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
+void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot, const DisplayHosts& hosts) {
     mainWindowOf = mainWindow;
     currentSlotOf = std::move(currentSlot);
+    hostsOf = hosts;
     RegisterDisplayOutputs();
     if (!DSTimingForm)
         DSTimingForm = new TDSTimingForm(mainWindow);
@@ -138,8 +148,7 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         DSTODForm = new TDSTODForm(mainWindow);
     if (!DSTODEditForm)
         DSTODEditForm = new TDSTODEditForm(mainWindow);
-    if (SingleCourseForm) {
-        QMenu* popup = SingleCourseForm->DigitalScoreboardPopup;
+    if (QMenu* popup = DisplayMenuOf(hosts.singleCourse)) {
         InstallDisplayMenu(popup, QStringLiteral("AnnouncerScreen"), SingleCourseAnnouncerForm, {});
         InstallDisplayMenu(popup, QStringLiteral("DigitalScoreboard"), DSTimingForm, ShowImageDialog);
         InstallDisplayMenu(popup, QStringLiteral("PostingBoard"), DSPostingBoardForm,
@@ -147,7 +156,8 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         InstallDisplayMenu(popup, QStringLiteral("TimeOfDay"), DSTODForm, ShowTODEditor);
         if (QAction* team = popup->findChild<QAction*>(QStringLiteral("PostingBoardExtra")))
             team->setCheckable(true);
-        SingleCourseForm->DakControlButton->setEnabled(true);
+        if (auto* dak = hosts.singleCourse->Find<QPushButton>(QStringLiteral("DakControlButton")))
+            dak->setEnabled(true);
     }
     // The posting board's "Team instead of Class" on either dual screen's menu.
     const auto postingTeam = [](QAction* team) {
@@ -156,8 +166,7 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         team->setCheckable(true);
         team->setChecked(on);
     };
-    if (DualCourseForm) {
-        QMenu* popup = DualCourseForm->DigitalScoreboardPopup;
+    if (QMenu* popup = DisplayMenuOf(hosts.dualCourse)) {
         InstallDualDisplayMenu(popup, QStringLiteral("Digital Scoreboard"), DualDSTimingForm,
                                {[](QAction*) { ShowDualImageDialog(); },
                                 [](QAction* swap) {
@@ -169,9 +178,8 @@ void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot) {
         InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {postingTeam});
         InstallDualDisplayMenu(popup, QStringLiteral("Time of Day (with optional text)"), DSTODForm, {});
     }
-    if (DualDragCourseForm) {
+    if (QMenu* popup = DisplayMenuOf(hosts.dualDragCourse)) {
         // The drag race screen's swap entry reaches the board through its output interface.
-        QMenu* popup = DualDragCourseForm->DigitalScoreboardPopup;
         InstallDualDisplayMenu(popup, QStringLiteral("Digital Scoreboard"), DualDSTimingForm, {});
         InstallDualDisplayMenu(popup, QStringLiteral("Announcer Screen"), DualCourseAnnouncerForm, {});
         InstallDualDisplayMenu(popup, QStringLiteral("Posting Board"), DSPostingBoardForm, {postingTeam});
@@ -198,6 +206,7 @@ void UninstallDisplays() {
     FreeDakForm();
     mainWindowOf = nullptr;
     currentSlotOf = nullptr;
+    hostsOf = {};
 }
 
 namespace {
@@ -250,8 +259,8 @@ void ShowDualImageDialog() {
 void SetPostingBoardTeamInsteadOfClass(bool on) {
     if (DSPostingBoardForm)
         DSPostingBoardForm->Model().TeamInsteadOfClass = on;
-    if (SingleCourseForm)
-        if (QAction* team = SingleCourseForm->DigitalScoreboardPopup->findChild<QAction*>("PostingBoardExtra")) {
+    if (QMenu* popup = DisplayMenuOf(hostsOf.singleCourse))
+        if (QAction* team = popup->findChild<QAction*>("PostingBoardExtra")) {
             team->setCheckable(true);
             team->setChecked(on);
         }
@@ -276,12 +285,13 @@ void ShowDakControl() {
 namespace {
 // The Daktronics port boxes list the ports the timer set-up window lists.
 void CopyPortItems() {
-    if (!DakForm || !TimingTestForm || !TimingTestForm->TimerPort)
+    QComboBox* timerPort = TimerPortList();
+    if (!DakForm || !timerPort)
         return;
     QStringList ports;
-    for (int i = 0; i < TimingTestForm->TimerPort->count(); ++i)
-        if (TimingTestForm->TimerPort->itemText(i) != QStringLiteral("none"))
-            ports << TimingTestForm->TimerPort->itemText(i);
+    for (int i = 0; i < timerPort->count(); ++i)
+        if (timerPort->itemText(i) != QStringLiteral("none"))
+            ports << timerPort->itemText(i);
     if (!ports.isEmpty())
         DakForm->SetPortItems(ports);
 }
@@ -291,7 +301,7 @@ void CreateDakForm(int port1, int port2) {
     if (!DakForm) {
         DakForm = new TDakForm(mainWindowOf);
         // When the set-up window's port watch replaces its lists, the Daktronics boxes follow once it is done.
-        if (TimingTestForm && TimingTestForm->TimerPort) {
+        if (QComboBox* timerPort = TimerPortList()) {
             auto* pending = new bool(false);
             QObject::connect(DakForm, &QObject::destroyed, [pending] { delete pending; });
             const auto follow = [pending] {
@@ -303,7 +313,7 @@ void CreateDakForm(int port1, int port2) {
                     CopyPortItems();
                 });
             };
-            QAbstractItemModel* items = TimingTestForm->TimerPort->model();
+            QAbstractItemModel* items = timerPort->model();
             QObject::connect(items, &QAbstractItemModel::rowsInserted, DakForm, follow);
             QObject::connect(items, &QAbstractItemModel::rowsRemoved, DakForm, follow);
         }
@@ -347,10 +357,12 @@ void ToDakButtonClick() {
         break;
     case 2:
     case 3:
-        if (SingleCourseForm) {
-            (dialog.ItemIndex() == 2 ? SingleCourseForm->Run1ToDakRadio : SingleCourseForm->TotalToDakRadio)
-                ->setChecked(true);
-            SingleCourseForm->LeadersToDakButtonClick();
+        if (InstallHost* screen = hostsOf.singleCourse) {
+            if (auto* radio = screen->Find<QRadioButton>(dialog.ItemIndex() == 2 ? QStringLiteral("Run1ToDakRadio")
+                                                                                 : QStringLiteral("TotalToDakRadio")))
+                radio->setChecked(true);
+            if (auto* model = dynamic_cast<SingleCourseModel*>(TimingScreens::Get(TimingScreenKind::SingleCourse)))
+                model->LeadersToDak();
         }
         break;
     default:

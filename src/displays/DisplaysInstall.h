@@ -1,16 +1,26 @@
 #pragma once
 // The public displays and the Daktronics control window at start-up: the windows are created hidden, the
 // digital scoreboards' queues and the Daktronics pages are reached through the timing outputs, and the
-// single course screen's display menu gets its handlers. The main window installs its own entries from the
-// handlers below, one line per entry.
+// timing screens' display menus get their handlers through the screens' install doors. The main window
+// installs its own entries from the handlers below, one line per entry.
 
 #include <QString>
 #include <functional>
 
+class InstallHost;
 class QWidget;
 
+// The windows the displays install into, each through its install door; a window that is not there is null.
+// The doors must outlive the displays (UninstallDisplays forgets them).
+struct DisplayHosts {
+    InstallHost* singleCourse = nullptr;   // its "DigitalScoreboardPopup", the Daktronics buttons and radios
+    InstallHost* dualCourse = nullptr;     // its "DigitalScoreboardPopup"
+    InstallHost* dualDragCourse = nullptr; // its "DigitalScoreboardPopup"
+    InstallHost* timerSetup = nullptr;     // its "TimerPort" list is the Daktronics window's port list
+};
+
 // currentSlot: the competitor slot of the competitor grid's current row, 0 when no row is selected.
-void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot);
+void InstallDisplays(QWidget* mainWindow, std::function<int()> currentSlot, const DisplayHosts& hosts);
 void UninstallDisplays();
 
 // The display windows, for the display menus of the dual course and drag race screens.

@@ -11,7 +11,6 @@
 #include "mainwindow/EditTODIntermediates.h"
 #include "mainwindow/EditTime.h"
 #include "mainwindow/Export.h"
-#include "mainwindow/HeaderPage.h"
 #include "mainwindow/Import.h"
 #include "mainwindow/Improvements.h"
 #include "mainwindow/IntermediateSort.h"
@@ -21,7 +20,6 @@
 #include "mainwindow/ProgramState.h"
 #include "mainwindow/SoftwareUpdate.h"
 #include "mainwindow/TimeOptions.h"
-#include "mainwindow/TimingTestInstall.h"
 #include "mainwindow/UpdateCheck.h"
 #include "online/Diagnostics.h"
 #include "online/LiveResultsExtra.h"
@@ -46,6 +44,7 @@
 #include "reports/TeamScoringInstall.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimingTest.h"
+#include "timerinput/TimingTestInstall.h"
 #include "timing/TimingInstall.h"
 #include "timing/XCTiming.h"
 
@@ -121,15 +120,7 @@ void InstallOnlineWindows() {
                      [](const QString& line) { AddToDiagnostics(line); });
     QObject::connect(&TimerLink(), &TimerConnection::DiagnosticsLine, MainForm,
                      [](const QString& line) { AddToDiagnostics(line); });
-    USCSAHost uscsa;
-    uscsa.SendUSCSAButton = MainForm->SendUSCSAButton;
-    uscsa.USCSADownloadButton = MainForm->HeaderPage->USCSADownloadButton;
-    uscsa.USCSADownloadHelpButton = MainForm->HeaderPage->USCSADownloadHelpButton;
-    uscsa.USCSAHelpSpeedButton = MainForm->HeaderPage->USCSAHelpSpeedButton;
-    uscsa.USCSALabel2 = MainForm->HeaderPage->USCSALabel2;
-    uscsa.USCSADownloadingLabel = MainForm->HeaderPage->USCSADownloadingLabel;
-    uscsa.parent = MainForm;
-    InstallUSCSA(uscsa);
+    InstallUSCSA(*MainForm);
     // The live results and the print preview meet here: a report attached in the preview waits in the live
     // results' queue, a report fetched back from the service shows in the preview, and the page's "Upload PDF"
     // is the report menu's user PDF upload.
@@ -167,12 +158,15 @@ void CreateStartUpForms() {
     InstallCustomScoreboard(*TimingTestForm);
     InstallTimingScreens(*MainForm);
     InstallMainTimingHost(MainForm);
-    InstallDisplays(MainForm, [] {
-        int top = 0, bottom = 0;
-        if (CompetitorGrid)
-            CompetitorGrid->Selection(top, bottom);
-        return top;
-    });
+    InstallDisplays(MainForm,
+                    [] {
+                        int top = 0, bottom = 0;
+                        if (CompetitorGrid)
+                            CompetitorGrid->Selection(top, bottom);
+                        return top;
+                    },
+                    {TimingScreenHost(TimingScreenKind::SingleCourse), TimingScreenHost(TimingScreenKind::DualCourse),
+                     TimingScreenHost(TimingScreenKind::DualDragCourse), TimingTestForm});
     QObject::connect(MainForm, &TMainForm::DakFormToCreate, MainForm, CreateDakForm);
     QObject::connect(MainForm, &TMainForm::DakFormToFree, MainForm, FreeDakForm);
     MainForm->InstallEntry(QStringLiteral("Display1"), ToggleTODDisplay);

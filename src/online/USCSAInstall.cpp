@@ -5,6 +5,7 @@
 #include "online/USCSAResults.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/InstallHost.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
 
@@ -18,6 +19,17 @@ const char* const Unit = "USCSAInstall";
 
 QPointer<QWidget> sendParent;
 QPointer<QObject> context;
+
+// The controls the association's part works with on the host's window.
+struct USCSAHost {
+    QAbstractButton* SendUSCSAButton = nullptr;
+    QAbstractButton* USCSADownloadButton = nullptr;
+    QAbstractButton* USCSADownloadHelpButton = nullptr;
+    QAbstractButton* USCSAHelpSpeedButton = nullptr;
+    QLabel* USCSALabel2 = nullptr;
+    QLabel* USCSADownloadingLabel = nullptr;
+    QWidget* parent = nullptr; // owns the send window
+};
 
 void Connect(QAbstractButton* button, void (*handler)()) {
     if (button)
@@ -37,7 +49,15 @@ void EventChanged(const USCSAHost& host, bool on) {
 }
 } // namespace
 
-void InstallUSCSA(const USCSAHost& host) {
+void InstallUSCSA(InstallHost& door) {
+    USCSAHost host;
+    host.SendUSCSAButton = door.Find<QAbstractButton>(QStringLiteral("SendUSCSAButton"));
+    host.USCSADownloadButton = door.Find<QAbstractButton>(QStringLiteral("USCSADownloadButton"));
+    host.USCSADownloadHelpButton = door.Find<QAbstractButton>(QStringLiteral("USCSADownloadHelpButton"));
+    host.USCSAHelpSpeedButton = door.Find<QAbstractButton>(QStringLiteral("USCSAHelpSpeedButton"));
+    host.USCSALabel2 = door.Find<QLabel>(QStringLiteral("USCSALabel2"));
+    host.USCSADownloadingLabel = door.Find<QLabel>(QStringLiteral("USCSADownloadingLabel"));
+    host.parent = door.Window();
     UninstallUSCSA();
     context = new QObject(host.parent);
     sendParent = host.parent;

@@ -1,22 +1,12 @@
 #pragma once
-// Wires the collegiate association's controls of the main window: the member list's download and its date, the
-// help texts, and the "Send Race to USCSA" button, which shows while the race is an association race.
+// Wires the collegiate association's controls of the main window through its install door: the member list's
+// download and its date ("USCSADownloadButton", "USCSALabel2", "USCSADownloadingLabel"), the help texts
+// ("USCSADownloadHelpButton", "USCSAHelpSpeedButton"), and the "Send Race to USCSA" button ("SendUSCSAButton"),
+// which shows while the race is an association race. The host's window owns the send window.
 
-class QAbstractButton;
-class QLabel;
-class QWidget;
+class InstallHost;
 
-struct USCSAHost {
-    QAbstractButton* SendUSCSAButton = nullptr;
-    QAbstractButton* USCSADownloadButton = nullptr;
-    QAbstractButton* USCSADownloadHelpButton = nullptr;
-    QAbstractButton* USCSAHelpSpeedButton = nullptr;
-    QLabel* USCSALabel2 = nullptr;
-    QLabel* USCSADownloadingLabel = nullptr;
-    QWidget* parent = nullptr; // owns the send window
-};
-
-void InstallUSCSA(const USCSAHost& host);
+void InstallUSCSA(InstallHost& host);
 void UninstallUSCSA();
 
 // The handlers, as the buttons run them.

@@ -22,6 +22,20 @@ qint64 SerialLinkSink::Capacity() const {
     return SerialLink::WriteBufSize;
 }
 
+bool TcpSocketSink::IsOpen() const {
+    return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+qint64 TcpSocketSink::FreeSpace() const {
+    return IsOpen() ? std::numeric_limits<qint64>::max() : 0;
+}
+
+bool TcpSocketSink::Write(const QByteArray& bytes) {
+    if (!IsOpen())
+        return false;
+    return socket.write(bytes) == bytes.size();
+}
+
 UdpSink::UdpSink() = default;
 
 void UdpSink::SetTarget(const QString& host, quint16 targetPort) {

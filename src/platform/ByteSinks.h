@@ -1,12 +1,14 @@
 #pragma once
 // Where the program's output bytes go: a serial port (the timer's, the scoreboard's, the timing log's copy),
-// a UDP target, the printer-timer box's line output (beside the box, in timerinput/PrinterTimerBox.h). Every
-// sink says whether it is open and how much it takes now, and writes all of a text or none of it; the caller
-// decides what to do with a text that does not fit. Tests put a recording sink in a sink's place.
+// a UDP target, a TCP connection (the network timer's printer), the printer-timer box's line output (beside the box, in
+// timerinput/PrinterTimerBox.h). Every sink says whether it is open and how much it takes now, and writes all of a text
+// or none of it; the caller decides what to do with a text that does not fit. Tests put a recording sink in a sink's
+// place.
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
+#include <QTcpSocket>
 #include <QUdpSocket>
 #include <limits>
 
@@ -36,6 +38,18 @@ public:
 
 private:
     SerialLink& link;
+};
+
+// A TCP connection: open while connected; the socket buffers what it is given, so a write takes all of it.
+class TcpSocketSink : public ByteSink {
+public:
+    explicit TcpSocketSink(QTcpSocket& socket) : socket(socket) {}
+    bool IsOpen() const override;
+    qint64 FreeSpace() const override;
+    bool Write(const QByteArray& bytes) override;
+
+private:
+    QTcpSocket& socket;
 };
 
 // One datagram per write to a host and port.

@@ -195,9 +195,8 @@ QList<QByteArray> LANTimerConnection::ReadLines() {
 }
 
 bool LANTimerConnection::WriteLine(const QByteArray& line) {
-    if (!Connected())
-        return false;
-    return socket.write(line + "\r\n") == line.size() + 2;
+    // The socket's sink is open only while connected.
+    return Sink().Write(line + "\r\n");
 }
 
 void LANTimerConnection::SetStatus(const QString& text) {
@@ -217,6 +216,7 @@ void ResetLANTimerClient() {
     client.Disconnect();
     client.ConnectTimeoutMS = 10000;
     client.ReconnectIntervalMS = 10000;
+    client.SetSinkForTest(nullptr);
 }
 
 QString CheckTimerIP(const QString& ip) {

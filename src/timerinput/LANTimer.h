@@ -12,6 +12,8 @@
 // A line is at most MaxLineBytes long: a longer one, or that much without a line end, is dropped up to its
 // end.
 
+#include "platform/ByteSinks.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -46,8 +48,11 @@ public:
     // Every complete line waiting (up to its LF, without it; a CR before it stays); empty lines are skipped.
     // A partial line waits for the next read.
     QList<QByteArray> ReadLines();
-    // Writes a line and CR LF while connected; false otherwise.
+    // Writes a line and CR LF through the connection's sink while connected; false otherwise.
     bool WriteLine(const QByteArray& line);
+    // The connection's byte sink (its socket while connected); a test puts a recording sink in its place.
+    ByteSink& Sink() { return replacedSink ? *replacedSink : socketSink; }
+    void SetSinkForTest(ByteSink* sink) { replacedSink = sink; }
 
 signals:
     void StatusChanged(const QString& status);
@@ -65,6 +70,8 @@ private:
     void Lost();
     void ApplyKeepAlive();
     QTcpSocket socket;
+    TcpSocketSink socketSink{socket};
+    ByteSink* replacedSink = nullptr;
     QTimer attemptTimer;
     QTimer reconnectTimer;
     bool reconnecting = false;

@@ -3,7 +3,6 @@
 #include "platform/Guard.h"
 #include "platform/StringGrid.h"
 #include "race/Lib.h"
-#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
@@ -72,19 +71,27 @@ TDifferentialShortForm::~TDifferentialShortForm() {
     delete model;
 }
 
+bool TDifferentialShortForm::IsShowing() const {
+    return isVisible();
+}
+
+void TDifferentialShortForm::ShowScreen() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+bool TDifferentialShortForm::IsMinimized() const {
+    return isMinimized();
+}
+
 void TDifferentialShortForm::SetModel(DifferentialShortModel* replacement) {
     delete model;
     model = replacement;
-    model->ShowingHook = [this] { return isVisible(); };
-    model->MinimizedHook = [this] { return isMinimized(); };
-    model->ShowScreenHook = [this] {
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-    };
+    model->SetView(this);
     connect(model, &DifferentialShortModel::Changed, this, [this] { DrawAll(); });
 }
 
@@ -134,26 +141,22 @@ void TDifferentialShortForm::BuildControls() {
         connect(c.FalseFinishButton, &QPushButton::clicked, this,
                 [this, lane] { Guarded(Unit, __LINE__, [this, lane] { model->FalseFinish(lane); }); });
         connect(c.BibEdit, &QLineEdit::textEdited, this, [this, lane](const QString& t) {
-            model->Lanes[lane].BibEdit = t.toUpper();
+            model->SetTypedBib(lane, t.toUpper());
             PressEnterLabel->show();
         });
         connect(c.Next1BibEdit, &QLineEdit::textEdited, this, [this, lane](const QString& t) {
-            model->Lanes[lane].Next1 = t.toUpper();
-            for (DiffLane& l : model->Lanes)
-                l.DakLabel.clear();
+            model->SetNextBib(lane, 1, t.toUpper());
             DrawAll();
         });
         connect(c.Next2BibEdit, &QLineEdit::textEdited, this, [this, lane](const QString& t) {
-            model->Lanes[lane].Next2 = t.toUpper();
-            for (DiffLane& l : model->Lanes)
-                l.DakLabel.clear();
+            model->SetNextBib(lane, 2, t.toUpper());
             DrawAll();
         });
         const auto dak = [this, lane](const QString& name, const QString& word) {
             QPushButton* b =
                 Button(this, QStringLiteral("Dak") + LaneWord(lane) + name + QStringLiteral("Button"), word);
             connect(b, &QPushButton::clicked, this, [this, lane, word] {
-                model->Lanes[lane].DakLabel = word;
+                model->SetDakLabel(lane, word);
                 DrawAll();
             });
             return b;
@@ -188,7 +191,7 @@ void TDifferentialShortForm::BuildControls() {
     auto* bottom = new QHBoxLayout;
     DakSendCheckBox = new QCheckBox(QStringLiteral("Send to Dak Frame 5"), this);
     DakSendCheckBox->setObjectName(QStringLiteral("DakSendCheckBox"));
-    connect(DakSendCheckBox, &QCheckBox::toggled, this, [this](bool on) { model->DakSend = on; });
+    connect(DakSendCheckBox, &QCheckBox::toggled, this, [this](bool on) { model->SetDakSend(on); });
     DisplayTimeCombo = new QComboBox(this);
     DisplayTimeCombo->setObjectName(QStringLiteral("DisplayTimeCombo"));
     for (int s = 0; s <= 10; ++s)
@@ -197,7 +200,7 @@ void TDifferentialShortForm::BuildControls() {
         DisplayTimeCombo->addItem(QString::number(s));
     DisplayTimeCombo->setCurrentIndex(3);
     connect(DisplayTimeCombo, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { model->DisplaySeconds = StrToIntSafe(t); });
+            [this](const QString& t) { model->SetDisplaySeconds(StrToIntSafe(t)); });
     ClearBoardsButton = Button(this, QStringLiteral("ClearBoards"), QStringLiteral("Clear Microgate Board"));
     connect(ClearBoardsButton, &QPushButton::clicked, this, [this] {
         if (TimerSettings().Working().SBIndex == 18) {
@@ -301,7 +304,7 @@ void TDifferentialShortForm::FormShow() {
         Lane[DiffLeft].LaneLabel->setStyleSheet(leftRed ? "color: red" : "color: blue");
         Lane[DiffRight].LaneLabel->setStyleSheet(leftRed ? "color: blue" : "color: red");
         // The timers that want a DC1 before they send.
-        TimerLink().SendOpenCode({0, 1, 15});
+        DifferentialShortModel::SendTimerOpenCode();
         DifferentialTimer->start();
         DakTimer->start();
         DrawAll();

@@ -30,7 +30,7 @@ struct DiffLaneControls {
     QLabel* DakLabel = nullptr;
 };
 
-class TDifferentialShortForm : public QWidget {
+class TDifferentialShortForm : public QWidget, public TimingScreenView {
     Q_OBJECT
 public:
     explicit TDifferentialShortForm(QWidget* parent = nullptr);
@@ -38,6 +38,11 @@ public:
 
     DifferentialShortModel& Model() { return *model; }
     void SetModel(DifferentialShortModel* replacement);
+
+    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
+    bool IsShowing() const override;
+    void ShowScreen() override;
+    bool IsMinimized() const override;
 
     void FormShow();
     void DifferentialTimerTimer();

@@ -8,6 +8,7 @@
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
 #include "timing/TimingOutputs.h"
@@ -37,6 +38,16 @@ DifferentialShortModel::DifferentialShortModel(bool registered) : registered(reg
 DifferentialShortModel::~DifferentialShortModel() {
     if (registered)
         TimingScreens::Unregister(this);
+}
+
+void DifferentialShortModel::SetNextBib(int lane, int which, const QString& bib) {
+    (which == 2 ? Lanes[lane].Next2 : Lanes[lane].Next1) = bib;
+    for (DiffLane& l : Lanes)
+        l.DakLabel.clear();
+}
+
+void DifferentialShortModel::SendTimerOpenCode() {
+    TimerLink().SendOpenCode({0, 1, 15});
 }
 
 bool DifferentialShortModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,

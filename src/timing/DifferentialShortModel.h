@@ -56,16 +56,28 @@ public:
 
     // ---- TimingScreen ----
     TimingScreenKind Kind() const override { return TimingScreenKind::Differential; }
-    bool IsShowing() const override { return ShowingHook ? ShowingHook() : Polling; }
+    bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
     void ShowScreen() override {
-        if (ShowScreenHook)
-            ShowScreenHook();
+        if (view)
+            view->ShowScreen();
     }
-    bool IsMinimized() const override { return MinimizedHook && MinimizedHook(); }
+    bool IsMinimized() const override { return view && view->IsMinimized(); }
     bool BibOnCourse(const QString& bib) const override;
-    std::function<bool()> ShowingHook;
-    std::function<bool()> MinimizedHook;
-    std::function<void()> ShowScreenHook;
+    // The window that shows this model (not owned); null: nothing shows it.
+    void SetView(TimingScreenView* window) { view = window; }
+
+    // ---- What the operator types and chooses ----
+    // The bib typed in a lane's box for the current pair (upper-cased by the window).
+    void SetTypedBib(int lane, const QString& bib) { Lanes[lane].BibEdit = bib; }
+    // The bib typed for a lane of the next pair (which 1) or the one after it (which 2); every lane's
+    // Daktronics word is cleared.
+    void SetNextBib(int lane, int which, const QString& bib);
+    // "Wins" or "Advances" for the lane on the Daktronics board.
+    void SetDakLabel(int lane, const QString& word) { Lanes[lane].DakLabel = word; }
+    void SetDakSend(bool on) { DakSend = on; }
+    void SetDisplaySeconds(int seconds) { DisplaySeconds = seconds; }
+    // The DC1 that the timers 0, 1 and 15 expect when the screen opens, through the timer's port.
+    static void SendTimerOpenCode();
 
     // ---- Life of the screen ----
     void Show();
@@ -101,6 +113,7 @@ protected:
     virtual void EmptyQueue();
 
 private:
+    TimingScreenView* view = nullptr;
     void Log(const QString& line);
     QString LaneText(int lane) const; // bib label + " " + name label, trimmed
     QString WinnerText(const QStringList& cells) const;

@@ -2,6 +2,7 @@
 
 #include "platform/Guard.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/SingleCourseModel.h"
 #include "timing/TimingPopUp.h"
 
 #include <QFrame>
@@ -29,12 +30,13 @@ TIntervalPopUpForm::TIntervalPopUpForm(QWidget* parent) : QDialog(parent, Qt::To
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(4, 4, 4, 4);
-    const auto entry = [this, layout](const QString& name, const QString& caption, int code, int* field, int value) {
+    const auto entry = [this, layout](const QString& name, const QString& caption, IntervalMenuCode code, int* field,
+                                      int value) {
         QPushButton* b = MakeMenuEntry(this, name, caption, true);
         layout->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, code, field, value] {
             Guarded(Unit, __LINE__, [&] {
-                puAction = code;
+                puAction = int(code);
                 if (field)
                     *field = value;
                 accept();
@@ -43,20 +45,21 @@ TIntervalPopUpForm::TIntervalPopUpForm(QWidget* parent) : QDialog(parent, Qt::To
         return b;
     };
     for (int n = 1; n <= 6; ++n)
-        FalseIntLabel[n] =
-            entry(QStringLiteral("FalseInt%1Label").arg(n), QStringLiteral("False Int &%1").arg(n), 1, &puInt, n);
+        FalseIntLabel[n] = entry(QStringLiteral("FalseInt%1Label").arg(n), QStringLiteral("False Int &%1").arg(n),
+                                 IntervalMenuCode::FalseInt, &puInt, n);
     for (int n = 1; n <= 6; ++n)
-        IntMissedLabel[n] = entry(QStringLiteral("Int%1MissedLabel").arg(n), MissedCaption(n), 2, &puInt, n);
+        IntMissedLabel[n] =
+            entry(QStringLiteral("Int%1MissedLabel").arg(n), MissedCaption(n), IntervalMenuCode::IntMissed, &puInt, n);
     for (int k = 1; k <= 3; ++k)
-        FalseSpeedLabel[k] =
-            entry(QStringLiteral("FalseSpeed%1Label").arg(k), QStringLiteral("False Speed %1").arg(k), 3, &puSpeed, k);
+        FalseSpeedLabel[k] = entry(QStringLiteral("FalseSpeed%1Label").arg(k), QStringLiteral("False Speed %1").arg(k),
+                                   IntervalMenuCode::FalseSpeed, &puSpeed, k);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     layout->addWidget(separator);
     CancelLabel = MakeMenuEntry(this, QStringLiteral("CancelLabel"), QStringLiteral("&Cancel"), true);
     layout->addWidget(CancelLabel);
     connect(CancelLabel, &QPushButton::clicked, this, [this] {
-        puAction = 0;
+        puAction = int(IntervalMenuCode::Cancel);
         reject();
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The intermediate click menu of the single course screen: false intermediate n (code 1), intermediate n
-// missed or its undo (code 2), false speed k (code 3), with the number in puInt or puSpeed.
+// The intermediate click menu of the single course screen: false intermediate n (IntervalMenuCode::FalseInt),
+// intermediate n missed or its undo (IntMissed), false speed k (FalseSpeed), with the number in puInt or puSpeed.
 
 #include "platform/OneBased.h"
 

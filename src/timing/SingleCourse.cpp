@@ -668,7 +668,7 @@ bool TSingleCourseForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TSingleCourseForm::StartGridClick(int col) {
     if (SingleCourseTimer->isActive() && col != 0)
-        CompClicked(1, 50, StartGrid->Cell(0, 1));
+        CompClicked(MenuGrid::Start, 50, StartGrid->Cell(0, 1));
     StartGrid->setFocus();
     StartGrid->setCurrentCell(0, 0);
 }
@@ -679,7 +679,7 @@ void TSingleCourseForm::StartGridClick(int col) {
 void TSingleCourseForm::OnCourseGridClick(int row) {
     const int slot = OnCourseSlotOfRow(row);
     if (slot != 0) {
-        CompClicked(2, 100, OnCourseGrid->Cell(0, row), row);
+        CompClicked(MenuGrid::OnCourse, 100, OnCourseGrid->Cell(0, row), row);
         OnCourseGrid->setCurrentCell(0, 0);
         StartGrid->setFocus();
     } else if (row == 8 || row == 10 || row == 12) {
@@ -692,14 +692,12 @@ void TSingleCourseForm::FinishedGridClick() {
         return;
     const int row = FinishedGrid->Row();
     if (row > 0)
-        CompClicked(3, 250, FinishedGrid->Cell(0, row));
+        CompClicked(MenuGrid::Finished, 250, FinishedGrid->Cell(0, row));
     StartGrid->setFocus();
 }
 
-void TSingleCourseForm::CompClicked(int gridCode, int y, const QString& clicked, int row) {
-    if (gridCode < 1 || gridCode > 3)
-        return;
-    model->CompClick(MenuGrid(gridCode), row, clicked, [&](const CompMenuState& m) {
+void TSingleCourseForm::CompClicked(MenuGrid grid, int y, const QString& clicked, int row) {
+    model->CompClick(grid, row, clicked, [&](const CompMenuState& m) {
         if (!TimingPopUpForm)
             TimingPopUpForm = new TTimingPopUpForm(this);
         TTimingPopUpForm& menu = *TimingPopUpForm;
@@ -747,9 +745,10 @@ void TSingleCourseForm::IntervalClicked(const QString& clicked) {
     }
     for (int k = 1; k <= 3; ++k)
         menu.FalseSpeedLabel[k]->setEnabled(m.falseSpeed[k]);
-    const int code = menu.Popup(model);
-    if (code >= 1 && code <= 3)
-        model->IntervalMenuAction(bib, IntervalMenuCode(code), menu.puInt, menu.puSpeed);
+    const auto code = IntervalMenuCode(menu.Popup(model));
+    if (code == IntervalMenuCode::FalseInt || code == IntervalMenuCode::IntMissed ||
+        code == IntervalMenuCode::FalseSpeed)
+        model->IntervalMenuAction(bib, code, menu.puInt, menu.puSpeed);
     DrawAll();
 }
 

@@ -47,7 +47,7 @@ public:
     void OnCourseGridClick(int row);
     void FinishedGridClick();
     void TrashGridClick(int row);
-    void CompClicked(int gridCode, int y, const QString& bib, int row = -1);
+    void CompClicked(MenuGrid grid, int y, const QString& bib, int row = -1);
     void IntervalClicked(const QString& bib);
     void FalseStartButtonClick();
     void UndoFSButtonClick();

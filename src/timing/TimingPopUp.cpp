@@ -5,6 +5,7 @@
 #include "platform/ShowModal.h"
 #include "race/GeneralLib.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/SingleCourseModel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,34 +45,38 @@ TTimingPopUpForm::TTimingPopUpForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
     layout->setSpacing(0);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* first = new QHBoxLayout;
-    DNFLabel = Entry(QStringLiteral("DNFLabel"), QStringLiteral("DN&F"), 1);
-    ToDak = Entry(QStringLiteral("ToDak"), QStringLiteral("Comp to Dak"), 9, false);
+    DNFLabel = Entry(QStringLiteral("DNFLabel"), QStringLiteral("DN&F"), CompMenuCode::DNF);
+    ToDak = Entry(QStringLiteral("ToDak"), QStringLiteral("Comp to Dak"), CompMenuCode::CompToDak, false);
     first->addWidget(DNFLabel);
     first->addWidget(ToDak);
     layout->addLayout(first);
-    DSQLabel = Entry(QStringLiteral("DSQLabel"), QStringLiteral("DS&Q"), 7);
-    EditLabel = Entry(QStringLiteral("EditLabel"), QStringLiteral("&Edit"), 2);
-    TODFixLabel = Entry(QStringLiteral("TODFixLabel"), QStringLiteral("&TOD Fix"), 10);
-    PassedBibLabel = Entry(QStringLiteral("PassedBibLabel"), QStringLiteral("&Passed bib . . ."), 3);
-    PassedByLabel = Entry(QStringLiteral("PassedByLabel"), QStringLiteral("&Was passed by . . ."), 4);
-    SwapWithStartLabel = Entry(QStringLiteral("SwapWithStartLabel"), QStringLiteral("Swap with &Start"), 5);
-    SwapWithFinisherLabel = Entry(QStringLiteral("SwapWithFinisherLabel"), QStringLiteral("Swap with F&inisher"), 6);
+    DSQLabel = Entry(QStringLiteral("DSQLabel"), QStringLiteral("DS&Q"), CompMenuCode::DSQ);
+    EditLabel = Entry(QStringLiteral("EditLabel"), QStringLiteral("&Edit"), CompMenuCode::Edit);
+    TODFixLabel = Entry(QStringLiteral("TODFixLabel"), QStringLiteral("&TOD Fix"), CompMenuCode::TODFix);
+    PassedBibLabel =
+        Entry(QStringLiteral("PassedBibLabel"), QStringLiteral("&Passed bib . . ."), CompMenuCode::PassedBib);
+    PassedByLabel =
+        Entry(QStringLiteral("PassedByLabel"), QStringLiteral("&Was passed by . . ."), CompMenuCode::WasPassedBy);
+    SwapWithStartLabel =
+        Entry(QStringLiteral("SwapWithStartLabel"), QStringLiteral("Swap with &Start"), CompMenuCode::SwapWithStart);
+    SwapWithFinisherLabel = Entry(QStringLiteral("SwapWithFinisherLabel"), QStringLiteral("Swap with F&inisher"),
+                                  CompMenuCode::SwapWithFinisher);
     for (QPushButton* b :
          {DSQLabel, EditLabel, TODFixLabel, PassedBibLabel, PassedByLabel, SwapWithStartLabel, SwapWithFinisherLabel})
         layout->addWidget(b);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     layout->addWidget(separator);
-    CancelLabel = Entry(QStringLiteral("CancelLabel"), QStringLiteral("&Cancel"), 0);
+    CancelLabel = Entry(QStringLiteral("CancelLabel"), QStringLiteral("&Cancel"), CompMenuCode::Cancel);
     layout->addWidget(CancelLabel);
 }
 
-QPushButton* TTimingPopUpForm::Entry(const QString& name, const QString& caption, int code, bool hoverBold) {
+QPushButton* TTimingPopUpForm::Entry(const QString& name, const QString& caption, CompMenuCode code, bool hoverBold) {
     QPushButton* b = MakeMenuEntry(this, name, caption, hoverBold);
     connect(b, &QPushButton::clicked, this, [this, code] {
         Guarded(Unit, __LINE__, [&] {
-            puAction = code;
-            done(code == 0 ? QDialog::Rejected : QDialog::Accepted);
+            puAction = int(code);
+            done(code == CompMenuCode::Cancel ? QDialog::Rejected : QDialog::Accepted);
         });
     });
     return b;

@@ -1,6 +1,7 @@
 #pragma once
 // The competitor click menu of the single course, dual course and dual drag race screens. It only returns a
-// code in puAction (0 = cancelled); the screen prepares its entries and carries out the code. While it is
+// code in puAction (a CompMenuCode of timing/SingleCourseModel.h; Cancel = 0); the screen prepares its entries
+// and carries out the code. While it is
 // open the screen that opened it is paused.
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 class QPushButton;
 class TimingScreen;
+enum class CompMenuCode;
 
 class TTimingPopUpForm : public QDialog {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
     QPushButton* CancelLabel;
 
 private:
-    QPushButton* Entry(const QString& name, const QString& caption, int code, bool hoverBold = true);
+    QPushButton* Entry(const QString& name, const QString& caption, CompMenuCode code, bool hoverBold = true);
 };
 
 extern TTimingPopUpForm* TimingPopUpForm;

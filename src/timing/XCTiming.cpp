@@ -6,7 +6,6 @@
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
-#include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingLog.h"
@@ -96,26 +95,36 @@ TXCTimingForm::~TXCTimingForm() {
     delete model;
 }
 
+bool TXCTimingForm::IsShowing() const {
+    return isVisible();
+}
+
+void TXCTimingForm::ShowScreen() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+bool TXCTimingForm::IsMinimized() const {
+    return isMinimized();
+}
+
+void TXCTimingForm::PausePoll() {
+    Timer1->stop();
+}
+
+void TXCTimingForm::ResumePoll() {
+    if (isVisible())
+        Timer1->start();
+}
+
 void TXCTimingForm::SetModel(XCTimingModel* replacement) {
     delete model;
     model = replacement;
-    model->ShowingHook = [this] { return isVisible(); };
-    model->MinimizedHook = [this] { return isMinimized(); };
-    model->ShowScreenHook = [this] {
-        if (!isVisible())
-            model->RunNumber = 1; // the main window times run 1
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-    };
-    model->PauseHook = [this] { Timer1->stop(); };
-    model->ResumeHook = [this] {
-        if (isVisible())
-            Timer1->start();
-    };
+    model->SetView(this);
     connect(model, &XCTimingModel::Changed, this, [this] {
         if (!inTick)
             DrawAll();
@@ -330,9 +339,9 @@ void TXCTimingForm::BuildControls() {
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartBibEdit, &QLineEdit::returnPressed, this, [this] { StartBibEditExit(); });
     connect(FinishBibEdit, &QLineEdit::returnPressed, this, [this] { FinishBibEditExit(); });
-    connect(SBCountCheckBox, &QCheckBox::toggled, this, [this](bool on) { model->SBCount = on; });
+    connect(SBCountCheckBox, &QCheckBox::toggled, this, [this](bool on) { model->SetSBCount(on); });
     connect(SBStopOnIntermediateCheckBox, &QCheckBox::toggled, this,
-            [this](bool on) { model->SBStopOnIntermediate = on; });
+            [this](bool on) { model->SetSBStopOnIntermediate(on); });
     connect(ClassCombo, &QComboBox::activated, this, [this] {
         Handle(__LINE__, [this] { model->SetClassChoice(ClassCombo->currentText()); });
         DrawAll();
@@ -432,14 +441,14 @@ void TXCTimingForm::FormShow() {
         ClassCombo->clear();
         ClassCombo->addItems(model->ClassItems());
         ClassCombo->setCurrentIndex(0);
-        model->ClassChoice = QStringLiteral("All Classes");
+        model->ResetClassChoice();
         StartBibEdit->clear();
         FinishBibEdit->clear();
         // The timers that want a DC1 before they send.
-        TimerLink().SendOpenCode({0, 1, 15});
+        XCTimingModel::SendTimerOpenCode();
         CanoeSlalomPanel->setVisible(RaceHeader.CanoeSlalomCheckBox);
-        model->SBCount = SBCountCheckBox->isChecked();
-        model->SBStopOnIntermediate = SBStopOnIntermediateCheckBox->isChecked();
+        model->SetSBCount(SBCountCheckBox->isChecked());
+        model->SetSBStopOnIntermediate(SBStopOnIntermediateCheckBox->isChecked());
         model->FillLeaders();
         Timer1->start();
         Timer2->start();

@@ -26,7 +26,7 @@ class QStatusBar;
 class QTimer;
 class TStringGrid;
 
-class TXCTimingForm : public QWidget, public WindowInstallHost {
+class TXCTimingForm : public QWidget, public WindowInstallHost, public TimingScreenView {
     Q_OBJECT
 public:
     explicit TXCTimingForm(QWidget* parent = nullptr);
@@ -34,6 +34,13 @@ public:
 
     XCTimingModel& Model() { return *model; }
     void SetModel(XCTimingModel* replacement);
+
+    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
+    bool IsShowing() const override;
+    void ShowScreen() override;
+    bool IsMinimized() const override;
+    void PausePoll() override;
+    void ResumePoll() override;
 
     // ---- Handlers ----
     void FormShow();

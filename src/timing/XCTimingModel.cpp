@@ -10,6 +10,7 @@
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timerinput/TimerConnection.h"
 #include "timing/TimingOutputs.h"
 #include "timing/TimingSave.h"
 
@@ -30,6 +31,18 @@ XCTimingModel::XCTimingModel() {
 
 XCTimingModel::~XCTimingModel() {
     TimingScreens::Unregister(this);
+}
+
+void XCTimingModel::ShowScreen() {
+    if (!view)
+        return;
+    if (!view->IsShowing())
+        RunNumber = 1; // the main window times run 1
+    view->ShowScreen();
+}
+
+void XCTimingModel::SendTimerOpenCode() {
+    TimerLink().SendOpenCode({0, 1, 15});
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -85,27 +85,32 @@ public:
 
     // ---- TimingScreen ----
     TimingScreenKind Kind() const override { return TimingScreenKind::XC; }
-    bool IsShowing() const override { return ShowingHook ? ShowingHook() : Polling; }
-    void ShowScreen() override {
-        if (ShowScreenHook)
-            ShowScreenHook();
-    }
-    bool IsMinimized() const override { return MinimizedHook && MinimizedHook(); }
+    bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
+    // Brings the window up; a window that was not showing times run 1 (the main window's run).
+    void ShowScreen() override;
+    bool IsMinimized() const override { return view && view->IsMinimized(); }
     bool BibOnCourse(const QString& bib) const override;
     QList<OnCourseRow> OnCourseRows() const override;
     void PausePoll() override {
-        if (PauseHook)
-            PauseHook();
+        if (view)
+            view->PausePoll();
     }
     void ResumePoll() override {
-        if (ResumeHook)
-            ResumeHook();
+        if (view)
+            view->ResumePoll();
     }
-    std::function<bool()> ShowingHook;
-    std::function<bool()> MinimizedHook;
-    std::function<void()> ShowScreenHook;
-    std::function<void()> PauseHook;
-    std::function<void()> ResumeHook;
+    // The window that shows this model (not owned); null: nothing shows it.
+    void SetView(TimingScreenView* window) { view = window; }
+
+    // ---- The window's choices ----
+    void SetRunNumber(int run) { RunNumber = run; }
+    // "Running time on scoreboard 1" and "splits to the scoreboard at intermediates".
+    void SetSBCount(bool on) { SBCount = on; }
+    void SetSBStopOnIntermediate(bool on) { SBStopOnIntermediate = on; }
+    // The class choice back to every class, the leaders left as they are (the window fills them next).
+    void ResetClassChoice() { ClassChoice = QStringLiteral("All Classes"); }
+    // The DC1 that the timers 0, 1 and 15 expect when the screen opens, through the timer's port.
+    static void SendTimerOpenCode();
 
     // ---- Life of the screen ----
     void Show();
@@ -185,6 +190,7 @@ protected:
     virtual bool TimerSet() const;
 
 private:
+    TimingScreenView* view = nullptr;
     void Log(const QString& line);
     void Print(const QString& line);
     CompType* Competitor(const QString& bib, int* slot = nullptr) const;

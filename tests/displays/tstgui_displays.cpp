@@ -15,6 +15,7 @@
 #include "displays/ScoreboardTimingOutputs.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "platform/StringGrid.h"
+#include "platform/WindowInstallHost.h"
 #include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
@@ -96,6 +97,7 @@ private:
     SetClock* clock = nullptr;
     RecordingModel* model = nullptr;
     QWidget* host = nullptr;
+    std::unique_ptr<WindowInstallHost> singleCourseHost;
 };
 
 void TestDisplayWindows::init() {
@@ -120,11 +122,13 @@ void TestDisplayWindows::init() {
     model = new RecordingModel;
     model->timerSet = false;
     SingleCourseForm->SetModel(model);
-    InstallDisplays(host, [] { return 0; });
+    singleCourseHost = std::make_unique<WindowInstallHost>(SingleCourseForm, "SingleCourse");
+    InstallDisplays(host, [] { return 0; }, {singleCourseHost.get()});
 }
 
 void TestDisplayWindows::cleanup() {
     UninstallDisplays();
+    singleCourseHost.reset();
     delete SingleCourseForm;
     delete TimingLogForm;
     delete host;

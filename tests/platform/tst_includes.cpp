@@ -7,9 +7,13 @@
 //                                               and online/ may include timing/ and timerinput/
 //   mainwindow/                                 all of the above
 //   app/                                        everything
+// Between the subsystems only core headers: a window of one subsystem is reached from another only through an
+// interface or an install door, never by its own header. Which files are windows (gui) each folder's
+// CMakeLists.txt says (gondrel_folder).
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -53,6 +57,48 @@ QString IncludeBreaksRule(const QString& from, const QString& target, bool quote
     if (first == from || Allowed(from).contains(first))
         return {};
     return QString("%1/ may not include %2/").arg(from, first);
+}
+
+const QSet<QString>& Subsystems() {
+    static const QSet<QString> subsystems{"timerinput", "timing", "displays", "reports", "online"};
+    return subsystems;
+}
+
+// Why the include `target` of a file in `from` reaches another subsystem's window; empty when it does not.
+// formHeaders: the headers (as "folder/Name.h") of the gui files.
+QString FormIncludeBreaksRule(const QString& from, const QString& target, const QSet<QString>& formHeaders) {
+    const QString first = target.section('/', 0, 0);
+    if (first == from || !Subsystems().contains(from) || !Subsystems().contains(first))
+        return {};
+    if (!formHeaders.contains(target))
+        return {};
+    return QString("%1/ may include only core headers of %2/").arg(from, first);
+}
+
+// The headers of the gui files of every folder, as gondrel_folder() in the folder's CMakeLists.txt sorts them:
+// "core EXCEPT ..." makes the named files gui, "gui EXCEPT ..." makes every other file gui (by base name).
+QSet<QString> ReadFormHeaders(const QString& root) {
+    static const QRegularExpression call(R"(gondrel_folder\(\s*(core|gui)(?:\s+EXCEPT\s+([^)]*))?\))");
+    QSet<QString> forms;
+    for (const QString& folder : Folders()) {
+        QFile list(root + "/" + folder + "/CMakeLists.txt");
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        const auto match = call.match(QString::fromUtf8(list.readAll()));
+        if (!match.hasMatch())
+            continue;
+        const bool guiByDefault = match.captured(1) == "gui";
+        QSet<QString> excepted;
+        for (const QString& name : match.captured(2).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts))
+            excepted << QFileInfo(name).completeBaseName();
+        QDirIterator it(root + "/" + folder, {"*.h"}, QDir::Files);
+        while (it.hasNext()) {
+            const QFileInfo header(it.next());
+            if (guiByDefault != excepted.contains(header.completeBaseName()))
+                forms << folder + "/" + header.fileName();
+        }
+    }
+    return forms;
 }
 
 struct Include {
@@ -144,9 +190,38 @@ private slots:
         QCOMPARE(IncludeBreaksRule(from, target, quoted).isEmpty(), allowed);
     }
 
+    void formRule_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("displays reach a timing core header") << "displays"
+                                                             << "timing/SingleCourseModel.h" << true;
+        QTest::newRow("displays reach a timing window") << "displays"
+                                                        << "timing/SingleCourse.h" << false;
+        QTest::newRow("timing reaches the set-up window") << "timing"
+                                                          << "timerinput/TimingTest.h" << false;
+        QTest::newRow("a window of its own folder") << "timing"
+                                                    << "timing/SingleCourse.h" << true;
+        QTest::newRow("the main window reaches a window") << "mainwindow"
+                                                          << "timing/SingleCourse.h" << true;
+        QTest::newRow("a subsystem reaches a race window") << "reports"
+                                                           << "race/Notes.h" << true;
+    }
+    void formRule() {
+        QFETCH(QString, from);
+        QFETCH(QString, target);
+        QFETCH(bool, allowed);
+        const QSet<QString> forms{"timing/SingleCourse.h", "timerinput/TimingTest.h", "race/Notes.h"};
+        QCOMPARE(FormIncludeBreaksRule(from, target, forms).isEmpty(), allowed);
+    }
+
     void sourceTreeKeepsTheRule() {
         const QString root = GONDREL_SOURCES;
         const QList<Include> includes = ReadIncludes(root);
+        const QSet<QString> forms = ReadFormHeaders(root);
+        // The windows must have been found, or the window rule below would pass on nothing.
+        QVERIFY2(forms.contains("timing/SingleCourse.h") && !forms.contains("timing/SingleCourseModel.h"),
+                 qPrintable("the gui files of src/timing/ were not read"));
         // The scan must have found the tree, or the check below would pass on nothing.
         QVERIFY2(std::any_of(includes.begin(), includes.end(),
                              [](const Include& i) { return i.file == "race/Lib.cpp" && i.target == "race/Lib.h"; }),
@@ -158,7 +233,9 @@ private slots:
                 broken << QString("%1: a source outside the folders of src/").arg(i.file);
                 continue;
             }
-            const QString why = IncludeBreaksRule(from, i.target, i.quoted);
+            QString why = IncludeBreaksRule(from, i.target, i.quoted);
+            if (why.isEmpty())
+                why = FormIncludeBreaksRule(from, i.target, forms);
             if (!why.isEmpty())
                 broken << QString("%1:%2: #include %3 (%4)").arg(i.file).arg(i.line).arg(i.target, why);
         }

@@ -9,6 +9,7 @@
 #include "race/RaceHeader.h"
 #include "reports/PrintPreview.h"
 #include "reports/RaceResults.h"
+#include "reports/ReportsReset.h"
 #include "reports/StartList.h"
 #include "support/RaceFixtures.h"
 
@@ -168,8 +169,7 @@ void TestReports::init() {
     ClearRace(Race);
     RaceHeader = RaceHeaderType();
     RaceHeader.RaceDatePicker = QDate(2026, 2, 14);
-    PrintIncludeRadio = 2;
-    PrintReport = TextReport();
+    ResetReports();
 }
 
 // Body lines L1..Ln of a start-list page layout (a header of 3 lines + the header lines set, no group heading).

@@ -11,6 +11,7 @@
 #include "support/SimulatedPrinterTimerBox.h"
 #include "support/TestEnv.h"
 #include "support/TimerPrintingFixture.h"
+#include "timerinput/LANTimer.h"
 #include "timerinput/PrinterTimerBox.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
@@ -235,6 +236,15 @@ void TestTimerPrinting::portWritesGoThroughTheSink() {
     SendQueuedPrinterLines();
     QCOMPARE(sink.writes, (QList<QByteArray>{"DTPabcdef\r"}));
     QCOMPARE(QueuedPrinterLines(), 0);
+    // The network timer's printer line goes through the connection's sink.
+    RecordingSink network;
+    LANTimerClient().SetSinkForTest(&network);
+    TimerSettings().SetConnectionKind(TimerConnectionKind::Network);
+    TimerSettings().SetTimerModel(TimerModel::CP540);
+    sink.writes.clear();
+    SendToPrinter("abc");
+    QCOMPARE(network.writes, QList<QByteArray>{"#PL abc\t\r\n"});
+    QVERIFY(sink.writes.isEmpty());
 }
 
 void TestTimerPrinting::startListLines() {

@@ -98,7 +98,7 @@ void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
         QCOMPARE(Race.Comp[slot].Times.last().Status, 1);
         editor.OKButton->click();
     });
-    SingleCourseForm->CompClicked(2, 100, QStringLiteral("2"), 11);
+    SingleCourseForm->CompClicked(MenuGrid::OnCourse, 100, QStringLiteral("2"), 11);
     QCOMPARE(forms.Pending(), 0);
     QVERIFY(FindCompetitor(QStringLiteral("2"), slot));
     const CompType& c = Race.Comp[slot];

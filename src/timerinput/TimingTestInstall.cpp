@@ -1,4 +1,4 @@
-#include "mainwindow/TimingTestInstall.h"
+#include "timerinput/TimingTestInstall.h"
 
 #include "platform/WindowInstallHost.h"
 #include "race/Defaults.h"
