@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(qt6-base-dev qt6-serialport-dev cmake ninja-build g++ pkg-config libcurl4-openssl-dev libbenchmark-dev)
-TEST_PACKAGES=(socat xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib clang libclang-rt-14-dev clang-format)
+TEST_PACKAGES=(socat openssl xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 python3-pyftpdlib clang libclang-rt-14-dev clang-format)
 
 say() {
     echo "==> $*"

@@ -24,11 +24,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -170,3 +172,50 @@ void BM_PortLatency(benchmark::State& state) {
 BENCHMARK(BM_PortLatency)->Name("TimerPortLatency")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Line noise on the timer's port: 1 MB of one byte (NUL, "x") or of random bytes, then a valid line; the time
+// until its impulse is queued. A NUL flood must cost no more than a flood of any other byte.
+void BM_PortFlood(benchmark::State& state) {
+    TimerPortEnv env;
+    DialogScript script;
+    PtyPair pty;
+    if (!ConnectTimerOnPty(pty, env.Data(), TimerModel::TIMY)) {
+        state.SkipWithError("the timer port on the pty did not open");
+        return;
+    }
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    TimingScreens::Register(&screen);
+    const TimerSimulator timy(TimerSimulator::Serial, TimerModel::TIMY);
+    QByteArray noise(1024 * 1024, char(state.range(0)));
+    if (state.range(0) < 0) {
+        QRandomGenerator random(20);
+        for (char& c : noise)
+            c = char(random.bounded(256));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        TimeQueueClear();
+        const QByteArray bytes = noise + "\r" + timy.Line(1 + i % 2, 36000000 + i * 3000);
+        ++i;
+        std::thread writer([&] { TimerSimulator::WriteAll(pty.MasterFd(), bytes); });
+        QElapsedTimer waited;
+        waited.start();
+        while (!TimeQueueNotEmpty() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        writer.join();
+        if (!TimeQueueNotEmpty()) {
+            state.SkipWithError("the valid line after the noise gave no impulse");
+            break;
+        }
+    }
+    TimingScreens::Unregister(&screen);
+    state.SetBytesProcessed(qint64(state.iterations()) * noise.size());
+}
+BENCHMARK(BM_PortFlood)
+    ->Name("TimerPortFlood")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg('x')
+    ->Arg(-1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

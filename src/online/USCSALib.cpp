@@ -236,7 +236,9 @@ bool DownloadUSCSAList() {
     Downloading(true);
     ProcessMessages();
     EnsureUSCSAListFolder();
-    const HttpResult reply = HttpRunAndWait(HttpGetRequest(USCSAListUrl()));
+    HttpRequest request = HttpGetRequest(USCSAListUrl());
+    request.maxReplyBytes = USCSAListMaxBytes; // a full list is longer than a service's short reply
+    const HttpResult reply = HttpRunAndWait(request);
     QString why;
     if (!reply.ok)
         why = reply.error.isEmpty() ? QStringLiteral("The server did not answer.") : reply.error;

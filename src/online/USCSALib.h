@@ -23,6 +23,9 @@ struct USCSACompType {
 };
 
 constexpr int USCSAMaxMembers = 15000;
+// The largest member list a download takes: a heading and every member the list holds at a generous 1 KB a line
+// (a member's line is about 100 bytes). A reply beyond it is refused and the list on this computer kept.
+constexpr qint64 USCSAListMaxBytes = qint64(USCSAMaxMembers + 1) * 1024;
 using USCSAListType = OneBased<USCSACompType, USCSAMaxMembers>;
 using USCSAMatchesType = OneBased<qint32, USCSAMaxMembers>;
 

@@ -23,6 +23,14 @@ std::atomic<int> inFlight{0};
 // call (libcurl makes one at least about once a second).
 std::atomic<bool> cancelRunning{false};
 
+std::mutex trustMutex;
+QByteArray trustedCertificates; // a PEM file that takes the system's place (tests); empty: the system's
+
+QByteArray TrustedCertificates() {
+    const std::lock_guard<std::mutex> lock(trustMutex);
+    return trustedCertificates;
+}
+
 // Waits up to boundMS for the pool's requests; then cancels those still running and waits up to
 // HttpCancelWaitMS more. True when every request ended.
 bool WaitForRequests(QThreadPool* pool, int boundMS) {
@@ -210,6 +218,9 @@ HttpResult PerformResolved(const HttpRequest& request) {
     // A secure request is never redirected to a plain one.
     const bool secure = url.toLower().startsWith("https:");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    const QByteArray trusted = TrustedCertificates();
+    if (!trusted.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, trusted.constData());
     // This machine itself is never reached through a proxy.
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     // Only a GET follows redirects: a form or file posted elsewhere would take its body (and any password in it)
@@ -381,4 +392,9 @@ QByteArray PercentEncode(const QString& value) {
 
 int HttpRequestsInFlight() {
     return inFlight.load();
+}
+
+void SetHttpTrustedCertificatesForTest(const QString& pemFile) {
+    const std::lock_guard<std::mutex> lock(trustMutex);
+    trustedCertificates = QFile::encodeName(pemFile);
 }

@@ -82,3 +82,7 @@ constexpr int HttpCancelWaitMS = 2000;
 
 // Requests started and not yet completed (tests wait for zero).
 int HttpRequestsInFlight();
+
+// For tests: the certificates an HTTPS peer is checked against in place of the system's (a PEM file; empty: the
+// system's again). The peer's certificate and name are checked all the same.
+void SetHttpTrustedCertificatesForTest(const QString& pemFile);

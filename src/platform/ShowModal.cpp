@@ -45,13 +45,17 @@ void PlaceDialogOnTop(QWidget& dialog) {
 }
 
 int ShowModalForm(QDialog& form) {
-    if (Handler())
-        return Handler()(form);
+    // Placed before a test's handler too, so the scripted form is where the shown one would be.
     const bool onTop = form.windowFlags() & Qt::WindowStaysOnTopHint;
     PlaceDialogOnTop(form);
-    form.raise();
-    form.activateWindow();
-    const int result = form.exec();
+    int result = 0;
+    if (Handler()) {
+        result = Handler()(form);
+    } else {
+        form.raise();
+        form.activateWindow();
+        result = form.exec();
+    }
     if (!onTop && (form.windowFlags() & Qt::WindowStaysOnTopHint))
         form.setWindowFlag(Qt::WindowStaysOnTopHint, false); // a form reused later is on top only when needed
     return result;

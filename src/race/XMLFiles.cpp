@@ -21,6 +21,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +30,13 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,11 +53,27 @@ QDateTime RaceLoadedAt;
 
 namespace {
 
+// Each byte of the code page as its character: Latin-1 outside 0x80..0x9F.
+const std::array<char16_t, 256>& Cp1252Chars() {
+    static const std::array<char16_t, 256> table = [] {
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = FromCp1252(all);
+        std::array<char16_t, 256> t;
+        for (int b = 0; b < 256; ++b)
+            t[b] = chars.at(b).unicode();
+        return t;
+    }();
+    return table;
+}
+
 // Windows-1252 text to characters. Outside 0x80..0x9F the code page is Latin-1, which Qt converts quickly; the few
 // bytes in that range are mapped through the code page table. The bytes are looked at eight at a time: a block
 // without a byte above 0x7F (the whole of most race files) needs nothing more.
 QString DecodeCp1252(const QByteArray& bytes) {
     QString text = QString::fromLatin1(bytes);
+    const auto& chars = Cp1252Chars();
     const char* b = bytes.constData();
     const qsizetype n = bytes.size();
     QChar* d = nullptr;
@@ -66,7 +88,7 @@ QString DecodeCp1252(const QByteArray& bytes) {
             if (c >= 0x80 && c <= 0x9F) {
                 if (!d)
                     d = text.data();
-                d[k] = FromCp1252(QByteArray(1, char(c))).front();
+                d[k] = QChar(chars[c]);
             }
         }
     }
@@ -75,19 +97,44 @@ QString DecodeCp1252(const QByteArray& bytes) {
         if (c >= 0x80 && c <= 0x9F) {
             if (!d)
                 d = text.data();
-            d[i] = FromCp1252(QByteArray(1, char(c))).front();
+            d[i] = QChar(chars[c]);
         }
     }
     return text;
 }
 
-// The first position at or after from that holds c, or the end.
-qsizetype NextOf(const QByteArray& bytes, qsizetype from, char c) {
-    const qsizetype n = bytes.size();
-    if (from >= n)
-        return n;
-    const void* hit = std::memchr(bytes.constData() + from, c, size_t(n - from));
-    return hit ? static_cast<const char*>(hit) - bytes.constData() : n;
+// A piece of the file's bytes as text (null for a null view, as a view of the decoded text would give).
+QString Cp1252Text(std::string_view bytes) {
+    if (!bytes.data())
+        return QString();
+    if (bytes.empty())
+        return QString::fromLatin1(bytes.data(), 0);
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    const auto& chars = Cp1252Chars();
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes)
+        *d++ = chars[uchar(c)];
+    return text;
+}
+
+// The first CR or LF in [p, end), or end. Sixteen bytes are looked at in one step where the processor has the
+// instructions for it (every x86-64 does).
+const char* LineEndIn(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (mask != 0)
+            return p + std::countr_zero(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -100,9 +147,7 @@ bool XmlFileType::OpenRead(const QString& fileName) {
     QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
         return false;
-    Text = DecodeCp1252(bytes);
     Raw = std::move(bytes);
-    NextCR = NextLF = -1;
     IsOpen = true;
     return true;
 }
@@ -111,32 +156,156 @@ void XmlFileType::Close() {
     Text.clear();
     Raw.clear();
     Pos = 0;
-    NextCR = NextLF = -1;
     IsOpen = false;
+    TextDecoded = false;
 }
 
-bool XmlFileType::Eof() const {
-    return !IsOpen || Pos >= Text.size();
+QByteArrayView XmlFileType::ReadRawLine() {
+    if (Eof())
+        return QByteArrayView();
+    // A line ends at LF, CR LF or a lone CR.
+    const char* begin = Raw.constData();
+    const char* last = begin + Raw.size();
+    const char* start = begin + Pos;
+    const char* end = LineEndIn(start, last);
+    const QByteArrayView line(start, end - start);
+    if (end < last && *end == '\r' && end + 1 < last && end[1] == '\n')
+        ++end;
+    Pos = end + 1 - begin;
+    return line;
 }
 
 QStringView XmlFileType::ReadLine() {
     if (Eof())
         return QStringView();
-    // A line ends at LF, CR LF or a lone CR. The next CR and the next LF are each found with one block search
-    // (memchr) and kept until the reading passes them, so the text is searched once in all.
-    if (NextCR < Pos)
-        NextCR = NextOf(Raw, Pos, '\r');
-    if (NextLF < Pos)
-        NextLF = NextOf(Raw, Pos, '\n');
-    qsizetype end = std::min(NextCR, NextLF);
-    const QStringView line(Text.constData() + Pos, end - Pos);
-    if (end == NextCR && NextLF == end + 1)
-        ++end;
-    Pos = end + 1;
-    return line;
+    if (!TextDecoded) {
+        Text = DecodeCp1252(Raw);
+        TextDecoded = true;
+    }
+    const qsizetype start = Pos;
+    const QByteArrayView line = ReadRawLine();
+    return QStringView(Text.constData() + start, line.size());
 }
 
 namespace {
+
+unsigned CodeOf(char c) {
+    return uchar(c);
+}
+unsigned CodeOf(char16_t c) {
+    return c;
+}
+
+// Where a line's tag and value are (null: none).
+template <typename Char> struct LineParts {
+    const Char* Tag = nullptr;
+    qsizetype TagSize = 0;
+    const Char* Value = nullptr;
+    qsizetype ValueSize = 0;
+};
+
+// The race file's rule (XmlLineRule::RaceFile) over a line, as decoded characters or as the file's bytes. The
+// rule looks only at blanks, control characters and ASCII marks, and every byte is one character, so both give
+// the same places.
+template <typename Char> LineParts<Char> SplitRaceFileLine(const Char* d, qsizetype n) {
+    LineParts<Char> parts;
+    // Blanks and control characters (everything up to the blank) are trimmed at both ends.
+    qsizetype first = 0;
+    qsizetype last = n - 1;
+    while (first <= last && CodeOf(d[first]) <= 32)
+        ++first;
+    while (last >= first && CodeOf(d[last]) <= 32)
+        --last;
+    d += first;
+    n = last - first + 1;
+    // A line without "<" gives no tag, nor does the declaration, recognised by its opening "<?" only, so that
+    // a value holding "?" still reads.
+    qsizetype open = 0;
+    while (open < n && d[open] != Char('<'))
+        ++open;
+    if (open == n || (n >= 2 && d[0] == Char('<') && d[1] == Char('?')))
+        return parts;
+    // The tag runs from the second character to the first ">" (to the end of the line without one, or with
+    // the ">" first).
+    qsizetype close = 0;
+    while (close < n && d[close] != Char('>'))
+        ++close;
+    parts.Tag = d + 1;
+    parts.TagSize = close == n || close == 0 ? n - 1 : close - 1;
+    if (close == n)
+        return parts;
+    // The value runs from there to the last "<".
+    qsizetype lastOpen = n - 1;
+    while (lastOpen > close && d[lastOpen] != Char('<'))
+        --lastOpen;
+    if (lastOpen > close) {
+        parts.Value = d + close + 1;
+        parts.ValueSize = lastOpen - close - 1;
+    }
+    return parts;
+}
+
+// A value as a number by the rule of StrToInt64Safe: plain digits (the common case) are converted here, the
+// rest by fallback().
+template <typename Char, typename Fallback> qint64 NumberOf(const Char* d, qsizetype n, Fallback fallback) {
+    if (n == 0)
+        return 0;
+    const bool negative = d[0] == Char('-');
+    qsizetype i = negative ? 1 : 0;
+    if (i == n || n - i > 18)
+        return fallback();
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const unsigned c = CodeOf(d[i]);
+        if (c < '0' || c > '9')
+            return c <= 32 || (negative && i == 1) ? fallback() : 0;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
+qint64 ValueNumber(QStringView value) {
+    return NumberOf(value.utf16(), value.size(), [value] { return StrToInt64Safe(value.toString()); });
+}
+
+// Eight bytes that are all digits as their number, or -1. The eight are converted at once, as one 64-bit word.
+qint64 EightDigits(const char* d) {
+    if constexpr (std::endian::native != std::endian::little) {
+        qint64 v = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (d[i] < '0' || d[i] > '9')
+                return -1;
+            v = v * 10 + (d[i] - '0');
+        }
+        return v;
+    }
+    quint64 x;
+    std::memcpy(&x, d, 8);
+    // Each byte's upper half is 3, and its lower half stays below 10 when 6 is added.
+    if ((x & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL ||
+        ((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL)
+        return -1;
+    // Pairs of digits, then groups of four, then the eight.
+    x = ((x & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return qint64(((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
+qint64 ValueNumber(std::string_view value) {
+    const char* d = value.data();
+    const qsizetype n = qsizetype(value.size());
+    // The file's times of day and other long plain numbers: their first eight digits at once.
+    if (n >= 8 && n <= 18) {
+        if (qint64 v = EightDigits(d); v >= 0) {
+            qsizetype i = 8;
+            while (i < n && d[i] >= '0' && d[i] <= '9')
+                v = v * 10 + (d[i++] - '0');
+            if (i == n)
+                return v;
+        }
+    }
+    return NumberOf(d, n, [value] { return StrToInt64Safe(Cp1252Text(value)); });
+}
 
 // Trims blanks and control characters (everything up to the blank) at both ends.
 QStringView TrimLine(QStringView s) {
@@ -147,25 +316,6 @@ QStringView TrimLine(QStringView s) {
     while (last >= first && s[last].unicode() <= 32)
         --last;
     return s.mid(first, last - first + 1);
-}
-
-// The value as a number by the rule of StrToInt64Safe; plain digits (the common case) are converted here.
-qint64 ValueNumber(QStringView value) {
-    const qsizetype n = value.size();
-    if (n == 0)
-        return 0;
-    const bool negative = value[0] == u'-';
-    qsizetype i = negative ? 1 : 0;
-    if (i == n || n - i > 18)
-        return StrToInt64Safe(value.toString());
-    qint64 v = 0;
-    for (; i < n; ++i) {
-        const char16_t c = value[i].unicode();
-        if (c < u'0' || c > u'9')
-            return c <= 32 || (negative && i == 1) ? StrToInt64Safe(value.toString()) : 0;
-        v = v * 10 + (c - u'0');
-    }
-    return negative ? -v : v;
 }
 
 // The settings files' rule (see XmlLineRule). Their values are capped at 999 characters, and a line without
@@ -194,33 +344,110 @@ void SplitXmlLineView(QStringView line, QStringView& tag, QStringView& value, qi
         number = StrToIntSafe(value.toString());
         return;
     }
-    const QStringView s = TrimLine(line);
-    const char16_t* d = s.utf16();
-    const qsizetype n = s.size();
-    // A line without "<" gives no tag, nor does the declaration, recognised by its opening "<?" only, so that
-    // a value holding "?" still reads.
-    qsizetype open = 0;
-    while (open < n && d[open] != u'<')
-        ++open;
-    if (open == n || (n >= 2 && d[0] == u'<' && d[1] == u'?'))
-        return;
-    // The tag runs from the second character to the first ">".
-    qsizetype close = 0;
-    while (close < n && d[close] != u'>')
-        ++close;
-    if (close == n) {
-        tag = s.mid(1);
-        return;
-    }
-    tag = s.mid(1, close - 1);
-    // The value runs from there to the last "<".
-    qsizetype last = n - 1;
-    while (last > close && d[last] != u'<')
-        --last;
-    if (last > close) {
-        value = QStringView(d + close + 1, last - close - 1);
+    const LineParts<char16_t> parts = SplitRaceFileLine(line.utf16(), line.size());
+    tag = QStringView(parts.Tag, parts.TagSize);
+    value = QStringView(parts.Value, parts.ValueSize);
+    if (parts.Value)
         number = ValueNumber(value);
+}
+
+// The same over the file's bytes (views into them; the number is left to the caller).
+void SplitXmlLineBytes(QByteArrayView line, std::string_view& tag, std::string_view& value) {
+    const LineParts<char> parts = SplitRaceFileLine(line.data(), line.size());
+    tag = std::string_view(parts.Tag, size_t(parts.TagSize));
+    value = std::string_view(parts.Value, size_t(parts.ValueSize));
+}
+
+// Reads the next line of the file and splits it, as ReadRawLine and SplitXmlLineBytes do together, in one look
+// at its bytes: the places of the line end, of every "<" and ">" and of the bytes above the blank are found for
+// 16 bytes at a time, and the rule is worked out on those marks. It takes a line shorter than 64 bytes that
+// does not reach within 64 bytes of the file's end (nearly every line of a race file); false for any other, with
+// nothing read.
+bool ReadAndSplitShortLine(XmlFileType& file, std::string_view& tag, std::string_view& value) {
+#if defined(__SSE2__)
+    constexpr int Window = 64;
+    const qsizetype size = file.Raw.size();
+    if (!file.IsOpen || size - file.Pos < Window)
+        return false;
+    const char* p = file.Raw.constData() + file.Pos;
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i greaterThan = _mm_set1_epi8('>');
+    const __m128i blank = _mm_set1_epi8(' ');
+    quint64 ends = 0, opens = 0, closes = 0, printable = 0;
+    for (int k = 0; k < Window; k += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const auto bits = [k](__m128i m) { return quint64(unsigned(_mm_movemask_epi8(m))) << k; };
+        opens |= bits(_mm_cmpeq_epi8(b, lessThan));
+        closes |= bits(_mm_cmpeq_epi8(b, greaterThan));
+        // A byte at or below the blank is its own minimum with the blank.
+        printable |= ~bits(_mm_cmpeq_epi8(_mm_min_epu8(b, blank), b)) & (quint64(0xFFFF) << k);
+        ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+        if (ends != 0)
+            break;
     }
+    if (ends == 0)
+        return false;
+    const int length = std::countr_zero(ends);
+    qsizetype next = file.Pos + length + 1;
+    if (p[length] == '\r' && next < size && p[length + 1] == '\n')
+        ++next;
+    file.Pos = next;
+    tag = std::string_view();
+    value = std::string_view();
+    // The line trimmed of blanks and control characters: its bytes first..last.
+    const quint64 text = printable & ((quint64(1) << length) - 1);
+    if (text == 0)
+        return true;
+    const int first = std::countr_zero(text);
+    const int last = 63 - std::countl_zero(text);
+    const quint64 inside = (~quint64(0) << first) & (~quint64(0) >> (63 - last));
+    opens &= inside;
+    closes &= inside;
+    // No "<", or the declaration: no tag.
+    if (opens == 0 || (last > first && p[first] == '<' && p[first + 1] == '?'))
+        return true;
+    // The tag runs from the second character to the first ">" (to the end without one, or with ">" first).
+    const int close = closes != 0 ? std::countr_zero(closes) : -1;
+    tag = std::string_view(p + first + 1, size_t(close > first ? close - first - 1 : last - first));
+    if (close < 0)
+        return true;
+    // The value runs from there to the last "<".
+    const quint64 later = opens & (~quint64(0) << close << 1);
+    if (later != 0) {
+        const int lastOpen = 63 - std::countl_zero(later);
+        value = std::string_view(p + close + 1, size_t(lastOpen - close - 1));
+    }
+    return true;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(tag);
+    Q_UNUSED(value);
+    return false;
+#endif
+}
+
+// The next line of the file split as ReadNextTag splits it; false at the end.
+bool ReadAndSplitLine(XmlFileType& file, std::string_view& tag, std::string_view& value) {
+    if (file.Eof())
+        return false;
+    if (!ReadAndSplitShortLine(file, tag, value))
+        SplitXmlLineBytes(file.ReadRawLine(), tag, value);
+    return true;
+}
+
+// Tags compared with names written in the code (the comparison is made inline, byte for byte).
+template <size_t N> bool StartsWith(std::string_view s, const char (&name)[N]) {
+    if (s.size() < N - 1)
+        return false;
+    for (size_t i = 0; i < N - 1; ++i)
+        if (s[i] != name[i])
+            return false;
+    return true;
+}
+template <size_t N> bool Is(std::string_view s, const char (&name)[N]) {
+    return s.size() == N - 1 && StartsWith(s, name);
 }
 
 } // namespace
@@ -233,15 +460,21 @@ void SplitXmlLine(QStringView line, QString& Tag, QString& Value, qint64& Number
 }
 
 void ReadNextTag(QString& Tag, QString& Value, qint64& Number) {
-    QStringView line;
     if (XmlFromMemory) {
+        QStringView line;
         if (XmlLineIndex >= 0 && XmlLineIndex < XmlLineCount && XmlLineIndex < XmlLines.size())
             line = XmlLines[XmlLineIndex];
         ++XmlLineIndex;
-    } else {
-        line = XmlFile.ReadLine();
+        SplitXmlLine(line, Tag, Value, Number);
+        return;
     }
-    SplitXmlLine(line, Tag, Value, Number);
+    // The file's bytes are split as they are; only the tag and the value are decoded.
+    std::string_view tag, value;
+    if (!ReadAndSplitLine(XmlFile, tag, value))
+        tag = value = std::string_view();
+    Tag = Cp1252Text(tag);
+    Value = Cp1252Text(value);
+    Number = value.data() ? ValueNumber(value) : 0;
 }
 
 bool XmlEof() {
@@ -588,10 +821,10 @@ bool Fits32(qint64 n) {
 }
 
 // The number after a tag's name ("Int7" -> 7) by the rule of StrToIntSafe, or 0 when the rest is not a number.
-int TagNumber(QStringView tag, int nameLength) {
-    const QStringView rest = tag.mid(nameLength);
+int TagNumber(std::string_view tag, int nameLength) {
+    const std::string_view rest = tag.substr(size_t(nameLength));
     if (rest.size() > 9)
-        return StrToIntSafe(rest.toString());
+        return StrToIntSafe(Cp1252Text(rest));
     return int(ValueNumber(rest));
 }
 
@@ -600,6 +833,12 @@ int TagDigit(QStringView tag, int nameLength, int max) {
     if (tag.size() != nameLength + 1)
         return 0;
     const int n = tag.at(nameLength).unicode() - '0';
+    return n >= 1 && n <= max ? n : 0;
+}
+int TagDigit(std::string_view tag, int nameLength, int max) {
+    if (tag.size() != size_t(nameLength) + 1)
+        return 0;
+    const int n = int(uchar(tag[size_t(nameLength)])) - '0';
     return n >= 1 && n <= max ? n : 0;
 }
 
@@ -800,23 +1039,48 @@ const QList<HeaderElementDef>& HeaderElements() {
     return elements;
 }
 
-// A table's elements by tag, for the reader: the lines it reads are UTF-16, so the index keeps each tag in that
-// form too, and the keys are views of those texts.
+// A table's elements by tag, for the reader, which holds each tag as the file's bytes. The table is an open
+// hash on the tag's length and its first and last characters, which tell nearly every tag of a table apart.
 template <typename Def> class ElementsByTag {
 public:
     explicit ElementsByTag(const QList<Def>& elements) {
-        Tags.reserve(elements.size());
-        for (const Def& e : elements)
-            Tags.append(QString(e.Tag));
-        for (qsizetype i = 0; i < elements.size(); ++i)
-            ByTag.insert(Tags.at(i), &elements.at(i));
+        Q_ASSERT(elements.size() < qsizetype(Size / 2));
+        for (const Def& e : elements) {
+            const std::string_view tag(e.Tag.data(), size_t(e.Tag.size()));
+            size_t slot = Slot(tag);
+            // A tag named twice is found as its last element.
+            while (Slots[slot] && TagOf(*Slots[slot]) != tag)
+                slot = (slot + 1) & (Size - 1);
+            Slots[slot] = &e;
+        }
     }
     // The element of the tag, or null.
-    const Def* Find(QStringView tag) const { return ByTag.value(tag, nullptr); }
+    const Def* Find(std::string_view tag) const {
+        for (size_t slot = Slot(tag);; slot = (slot + 1) & (Size - 1)) {
+            const Def* e = Slots[slot];
+            if (!e || SameTag(TagOf(*e), tag))
+                return e;
+        }
+    }
 
 private:
-    QStringList Tags;
-    QHash<QStringView, const Def*> ByTag;
+    static constexpr size_t Size = 256;
+    // Tags are short: a loop of byte comparisons is quicker than a call.
+    static bool SameTag(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    static std::string_view TagOf(const Def& e) { return std::string_view(e.Tag.data(), size_t(e.Tag.size())); }
+    static size_t Slot(std::string_view tag) {
+        if (tag.empty())
+            return 0;
+        return (tag.size() * 29 + size_t(uchar(tag.front())) * 7 + size_t(uchar(tag.back()))) & (Size - 1);
+    }
+    std::array<const Def*, Size> Slots{};
 };
 
 const ElementsByTag<HeaderElementDef>& HeaderElementsByTag() {
@@ -1268,27 +1532,28 @@ public:
     int droppedComps = 0;  // competitors that found their list full
 
 private:
-    // The next line of the file, split as ReadNextTag splits it (views into the file's text, which stays
-    // open for the whole read; a value is copied only where the race keeps it).
-    bool Next() {
-        if (XmlFile.Eof())
-            return false;
-        SplitXmlLineView(XmlFile.ReadLine(), tag, value, number);
-        return true;
-    }
+    // The next line of the file, split as ReadNextTag splits it. The tag and the value are views into the file's
+    // bytes, which stay open for the whole read: a value is decoded only where the race keeps it.
+    bool Next() { return ReadAndSplitLine(XmlFile, tag, value); }
+    // The value as a number, as ReadNextTag gives it.
+    qint64 Number() const { return value.data() ? ValueNumber(value) : 0; }
     // The value as the race keeps it, its character references read back.
-    QString Text() const { return value.contains(u'&') ? DecodeCharRefs(value) : value.toString(); }
+    QString Text() const {
+        QString text = Cp1252Text(value);
+        return value.find('&') != std::string_view::npos ? DecodeCharRefs(text) : text;
+    }
     // Reads the lines of a block up to its closing tag; false when the file ended first.
-    template <typename F> bool Block(const QString& closing, F&& element) {
+    template <size_t N, typename F> bool Block(const char (&closing)[N], F&& element) {
         while (Next()) {
-            if (tag == closing)
+            if (Is(tag, closing))
                 return true;
             element();
         }
         return false;
     }
-    bool YN() const { return value == QLatin1String("Y"); }
+    bool YN() const { return Is(value, "Y"); }
     bool Int32(qint32& target) const {
+        const qint64 number = Number();
         if (!Fits32(number))
             return false;
         target = qint32(number);
@@ -1296,6 +1561,7 @@ private:
     }
     // A radio group's item index: -1 (none) up to the last item; anything else is left out.
     void Index(int& target, int count) const {
+        const qint64 number = Number();
         if (number >= -1 && number < count)
             target = int(number);
     }
@@ -1318,51 +1584,53 @@ private:
     bool ReadRawData();
 
     QString fileName;
-    QStringView tag;
-    QStringView value;
-    qint64 number = 0;
+    std::string_view tag;
+    std::string_view value;
+    // The runs of the competitor being read: kept from one competitor to the next, so that each competitor's
+    // runs take one allocation of their own.
+    TimeArrayType runs;
 };
 
 void RaceFileReader::Read() {
     bool closed = true;
     while (Next()) {
         if (!rootSeen) {
-            if (tag == QLatin1String("GondrelRace"))
+            if (Is(tag, "GondrelRace"))
                 rootSeen = true;
             continue;
         }
-        if (tag == QLatin1String("/GondrelRace")) {
+        if (Is(tag, "/GondrelRace")) {
             complete = closed;
             return;
         }
         bool ok = true;
-        if (tag == QLatin1String("Header"))
+        if (Is(tag, "Header"))
             ok = ReadHeader();
-        else if (tag == QLatin1String("Comp"))
+        else if (Is(tag, "Comp"))
             ok = ReadComp();
-        else if (tag == QLatin1String("TimingLog"))
+        else if (Is(tag, "TimingLog"))
             ok = ReadTimingLog();
-        else if (tag == QLatin1String("Notes"))
+        else if (Is(tag, "Notes"))
             ok = ReadNotes();
-        else if (tag == QLatin1String("RawData"))
+        else if (Is(tag, "RawData"))
             ok = ReadRawData();
         closed = closed && ok;
     }
 }
 
 bool RaceFileReader::ReadHeader() {
-    return Block(QStringLiteral("/Header"), [this] { HeaderElement(); });
+    return Block("/Header", [this] { HeaderElement(); });
 }
 
 void RaceFileReader::HeaderElement() {
     RaceHeaderType& h = RaceHeader;
-    const QStringView t = tag;
-    if (t == QLatin1String("GondrelPoints")) {
+    const std::string_view t = tag;
+    if (Is(t, "GondrelPoints")) {
         if (!ReadPoints())
             throw std::runtime_error("file ends inside GondrelPoints");
         return;
     }
-    if (t == QLatin1String("Intermediates")) {
+    if (Is(t, "Intermediates")) {
         if (!ReadIntermediates())
             throw std::runtime_error("file ends inside Intermediates");
         return;
@@ -1385,6 +1653,7 @@ void RaceFileReader::HeaderElement() {
     } else if (e.RaceFlag) {
         Race.*e.RaceFlag = YN();
     } else {
+        const qint64 number = Number();
         switch (e.Special) {
         case HeaderSpecial::DateI:
             if (Fits32(number))
@@ -1432,8 +1701,8 @@ void RaceFileReader::HeaderElement() {
 }
 
 bool RaceFileReader::ReadPoints() {
-    const bool closed = Block(QStringLiteral("/GondrelPoints"), [this] {
-        if (tag.size() < 2 || tag.at(0) != u'P')
+    const bool closed = Block("/GondrelPoints", [this] {
+        if (tag.size() < 2 || tag[0] != 'P')
             return;
         const int place = TagNumber(tag, 1);
         if (place >= 1 && place <= PointsPlaces)
@@ -1445,39 +1714,39 @@ bool RaceFileReader::ReadPoints() {
 
 bool RaceFileReader::ReadIntermediates() {
     IntermediatesDataType& in = Race.Intermediates;
-    const bool closed = Block(QStringLiteral("/Intermediates"), [this, &in] {
-        const QStringView t = tag;
+    const bool closed = Block("/Intermediates", [this, &in] {
+        const std::string_view t = tag;
         // A description is text: a value that happens to be a long number is still taken.
-        if (const int n = TagDigit(t, 13, 3); n > 0 && t.startsWith(QLatin1String("STDescription"))) {
+        if (const int n = TagDigit(t, 13, 3); n > 0 && StartsWith(t, "STDescription")) {
             in.STDescription[n] = Text();
             return;
         }
         qint32 n32 = 0;
         if (!Int32(n32))
             return;
-        if (t == QLatin1String("NumIntermediates")) {
+        if (Is(t, "NumIntermediates")) {
             if (n32 >= 0 && n32 <= 6)
                 in.NumIntermediates = n32;
-        } else if (t.startsWith(QLatin1String("IntermediateMinTime"))) {
+        } else if (StartsWith(t, "IntermediateMinTime")) {
             const int n = TagNumber(t, 19);
             if (n >= 1 && n <= 6)
                 in.IntermediateMinTime[n] = n32;
-        } else if (t == QLatin1String("NumST")) {
+        } else if (Is(t, "NumST")) {
             if (n32 >= 0 && n32 <= 3)
                 in.NumST = n32;
-        } else if (t == QLatin1String("STDistanceUnits")) {
+        } else if (Is(t, "STDistanceUnits")) {
             if (n32 >= 0 && n32 <= 1)
                 in.STDistanceUnits = n32;
-        } else if (t == QLatin1String("STSpeedUnits")) {
+        } else if (Is(t, "STSpeedUnits")) {
             if (n32 >= 0 && n32 <= 1)
                 in.STSpeedUnits = n32;
-        } else if (int n = TagDigit(t, 8, 3); n > 0 && t.startsWith(QLatin1String("STLength"))) {
+        } else if (int n = TagDigit(t, 8, 3); n > 0 && StartsWith(t, "STLength")) {
             in.STLength[n] = n32;
-        } else if (int n = TagDigit(t, 9, 3); n > 0 && t.startsWith(QLatin1String("STMinTime"))) {
+        } else if (int n = TagDigit(t, 9, 3); n > 0 && StartsWith(t, "STMinTime")) {
             in.STMinTime[n] = n32;
-        } else if (int n = TagDigit(t, 10, 3); n > 0 && t.startsWith(QLatin1String("STMinSpeed"))) {
+        } else if (int n = TagDigit(t, 10, 3); n > 0 && StartsWith(t, "STMinSpeed")) {
             in.STMinSpeed[n] = n32;
-        } else if (int n = TagDigit(t, 10, 3); n > 0 && t.startsWith(QLatin1String("STMaxSpeed"))) {
+        } else if (int n = TagDigit(t, 10, 3); n > 0 && StartsWith(t, "STMaxSpeed")) {
             in.STMaxSpeed[n] = n32;
         }
     });
@@ -1488,10 +1757,11 @@ bool RaceFileReader::ReadIntermediates() {
 
 bool RaceFileReader::ReadComp() {
     CompType comp;
+    runs.clear();
     bool hidden = false;
     bool closed = false;
     while (Next()) {
-        if (tag == QLatin1String("/Comp")) {
+        if (Is(tag, "/Comp")) {
             closed = true;
             break;
         }
@@ -1519,16 +1789,15 @@ bool RaceFileReader::ReadComp() {
                 comp.Initial = QChar();
             break;
         case CompValue::BVID:
-            e.Text(comp) = value.contains(u'{') ? RandomLetters() : Text();
+            e.Text(comp) = value.find('{') != std::string_view::npos ? RandomLetters() : Text();
             break;
-        case CompValue::Runs: {
-            const int entry = AddTimeEntry(comp);
-            if (!ReadRun(comp.Times[entry - 1])) {
+        case CompValue::Runs:
+            runs.append(TimeType{});
+            if (!ReadRun(runs.back())) {
                 CommitComp(comp, hidden);
                 return false;
             }
             break;
-        }
         case CompValue::Hidden:
             hidden = YN();
             break;
@@ -1540,6 +1809,8 @@ bool RaceFileReader::ReadComp() {
 }
 
 void RaceFileReader::CommitComp(CompType& comp, bool hidden) {
+    if (!runs.isEmpty())
+        comp.Times = TimeArrayType(runs.cbegin(), runs.cend());
     // A hidden competitor goes straight to the end of the hidden list, which is where passing through the
     // main list and hiding it would put it; so a full main list never turns it away.
     if (hidden && Race.NumHiddenComps < MaxCompSlots) {
@@ -1559,81 +1830,110 @@ void RaceFileReader::CommitComp(CompType& comp, bool hidden) {
 }
 
 bool RaceFileReader::ReadRun(TimeType& run) {
-    return Block(QStringLiteral("/Time"), [this, &run] {
-        const QStringView t = tag;
-        if (t == QLatin1String("Course")) {
-            if (number == 0 || number == 1)
+    return Block("/Time", [this, &run] {
+        const std::string_view t = tag;
+        if (t.empty())
+            return;
+        const qint64 number = Number();
+        // Every element but the course and the microsecond times needs a number of 32 bits.
+        const bool fits = Fits32(number);
+        const qint32 n32 = qint32(number);
+        // Told apart by the first letter, then by the whole tag.
+        switch (t[0]) {
+        case 'C':
+            if (Is(t, "Course") && (number == 0 || number == 1))
                 run.Course = qint32(number);
-            return;
-        }
-        if (t.startsWith(QLatin1String("MicroStartOfSpeed"))) {
-            if (const int n = TagDigit(t, 17, 3))
-                run.MicroStartOfSpeed[n] = number;
-            return;
-        }
-        if (t.startsWith(QLatin1String("MicroEndOfSpeed"))) {
-            if (const int n = TagDigit(t, 15, 3))
-                run.MicroEndOfSpeed[n] = number;
-            return;
-        }
-        qint32 n32 = 0;
-        if (!Int32(n32))
-            return;
-        if (t == QLatin1String("Status")) {
-            run.Status = n32;
-        } else if (t == QLatin1String("AssignedStart")) {
-            run.AssignedStart = n32;
-        } else if (t == QLatin1String("Start")) {
-            run.Start = n32;
-        } else if (t == QLatin1String("Finish")) {
-            run.Finish = n32;
-        } else if (t == QLatin1String("SystemStart")) {
-            run.SystemStart = n32;
-        } else if (t == QLatin1String("Penalty")) {
-            run.Penalty = n32;
-        } else if (t.startsWith(QLatin1String("StartOfSpeed"))) {
-            if (const int n = TagDigit(t, 12, 3)) {
-                run.StartOfSpeed[n] = n32;
-                run.MicroStartOfSpeed[n] = qint64(n32) * 1000;
+            break;
+        case 'M':
+            if (StartsWith(t, "MicroStartOfSpeed")) {
+                if (const int n = TagDigit(t, 17, 3))
+                    run.MicroStartOfSpeed[n] = number;
+            } else if (StartsWith(t, "MicroEndOfSpeed")) {
+                if (const int n = TagDigit(t, 15, 3))
+                    run.MicroEndOfSpeed[n] = number;
             }
-        } else if (t.startsWith(QLatin1String("EndOfSpeed"))) {
-            if (const int n = TagDigit(t, 10, 3)) {
-                run.EndOfSpeed[n] = n32;
-                run.MicroEndOfSpeed[n] = qint64(n32) * 1000;
+            break;
+        case 'S':
+            if (!fits)
+                break;
+            if (Is(t, "Start")) {
+                run.Start = n32;
+            } else if (Is(t, "Status")) {
+                run.Status = n32;
+            } else if (Is(t, "SystemStart")) {
+                run.SystemStart = n32;
+            } else if (StartsWith(t, "StartOfSpeed")) {
+                if (const int n = TagDigit(t, 12, 3)) {
+                    run.StartOfSpeed[n] = n32;
+                    run.MicroStartOfSpeed[n] = qint64(n32) * 1000;
+                }
             }
-        } else if (t.startsWith(QLatin1String("Int")) && t.size() > 3) {
-            const int n = TagNumber(t, 3);
-            if (n >= 1 && n <= 10)
-                run.Int[n] = n32;
+            break;
+        case 'F':
+            if (fits && Is(t, "Finish"))
+                run.Finish = n32;
+            break;
+        case 'A':
+            if (fits && Is(t, "AssignedStart"))
+                run.AssignedStart = n32;
+            break;
+        case 'P':
+            if (fits && Is(t, "Penalty"))
+                run.Penalty = n32;
+            break;
+        case 'E':
+            if (fits && StartsWith(t, "EndOfSpeed")) {
+                if (const int n = TagDigit(t, 10, 3)) {
+                    run.EndOfSpeed[n] = n32;
+                    run.MicroEndOfSpeed[n] = qint64(n32) * 1000;
+                }
+            }
+            break;
+        case 'I':
+            if (fits && StartsWith(t, "Int") && t.size() > 3) {
+                // "Int1" to "Int10" directly; any other form by the rule of the tag's number.
+                int n = 0;
+                if (t.size() == 4 && t[3] >= '1' && t[3] <= '9')
+                    n = t[3] - '0';
+                else if (Is(t, "Int10"))
+                    n = 10;
+                else
+                    n = TagNumber(t, 3);
+                if (n >= 1 && n <= 10)
+                    run.Int[n] = n32;
+            }
+            break;
+        default:
+            break;
         }
     });
 }
 
 bool RaceFileReader::ReadTimingLog() {
     ClearLog();
-    return Block(QStringLiteral("/TimingLog"), [this] {
-        if (tag == QLatin1String("L"))
+    return Block("/TimingLog", [this] {
+        if (Is(tag, "L"))
             AddToLog(Text(), false);
     });
 }
 
 bool RaceFileReader::ReadNotes() {
-    return Block(QStringLiteral("/Notes"), [this] {
-        if (tag == QLatin1String("CurrentPage")) {
+    return Block("/Notes", [this] {
+        if (Is(tag, "CurrentPage")) {
             qint32 n32 = 0;
             if (Int32(n32))
                 Race.Notes.CurrentPage = n32;
-        } else if (tag.startsWith(QLatin1String("Page"))) {
+        } else if (StartsWith(tag, "Page")) {
             if (const int n = TagDigit(tag, 4, 5))
-                Race.Notes.Page[n] = NotesLineToPage(value);
+                Race.Notes.Page[n] = NotesLineToPage(Cp1252Text(value));
         }
     });
 }
 
 bool RaceFileReader::ReadRawData() {
     emit Events().TimerRawDataCleared();
-    return Block(QStringLiteral("/RawData"), [this] {
-        if (tag == QLatin1String("L"))
+    return Block("/RawData", [this] {
+        if (Is(tag, "L"))
             emit Events().TimerRawDataLineRead(Text());
     });
 }
@@ -1992,12 +2292,10 @@ bool CheckRaceFileBeforeOpen(const QString& FileName) {
         MessageDlg(QStringLiteral("Unable to Read Race File\r\r") + FileName, mtError, mbOK);
         return false;
     }
-    QString tag;
-    QString value;
-    qint64 number = 0;
-    while (!file.Eof()) {
-        SplitXmlLine(file.ReadLine(), tag, value, number);
-        if (tag == QLatin1String("GondrelRace"))
+    std::string_view tag;
+    std::string_view value;
+    while (ReadAndSplitLine(file, tag, value)) {
+        if (Is(tag, "GondrelRace"))
             return true;
     }
     MessageDlg(FileName + QStringLiteral("\r\r") + QStringLiteral("No Gondrel data found in this file!"), mtError,

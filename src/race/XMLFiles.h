@@ -8,6 +8,7 @@
 #include "race/GeneralLib.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -19,19 +20,20 @@
 // The file being read. It is read whole when opened and handed out line by line
 // (CR LF, LF and lone CR all end a line).
 struct XmlFileType {
-    QString Text;      // the whole file, decoded from Windows-1252
-    QByteArray Raw;    // the file's bytes: one byte per character of Text, where the line ends are looked for
+    QByteArray Raw;    // the file's bytes
+    QString Text;      // the bytes decoded from Windows-1252, one character per byte: made at the first ReadLine
     qsizetype Pos = 0; // where the next line starts
     bool IsOpen = false;
-    // The next CR and LF at or after Pos (Raw's size when there is none), found a block at a time.
-    qsizetype NextCR = -1;
-    qsizetype NextLF = -1;
+    bool TextDecoded = false;
     // False when the file cannot be read; the reader is then closed.
     bool OpenRead(const QString& fileName);
     void Close();
-    bool Eof() const;
+    bool Eof() const { return !IsOpen || Pos >= Raw.size(); }
     // The next line, or an empty text at the end. The view lasts until the file is closed.
     QStringView ReadLine();
+    // The next line as the file's bytes (its end left off), or an empty view at the end; each byte is one
+    // character of what ReadLine gives. The view lasts until the file is closed.
+    QByteArrayView ReadRawLine();
 };
 
 extern XmlFileType XmlFile;

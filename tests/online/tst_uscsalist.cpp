@@ -234,15 +234,26 @@ void TestUSCSAList::download_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("cutAfter");
     QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("members");
     const QByteArray good =
         Heading + "501,,New,Member,F,School,SC,Conf,Div\r\n502,,Two,Member,M,School,SC,Conf,Div\r\n";
-    QTest::newRow("good list") << 200 << good << -1 << true;
-    QTest::newRow("error status") << 500 << good << -1 << false;
+    QTest::newRow("good list") << 200 << good << -1 << true << 2;
+    QTest::newRow("error status") << 500 << good << -1 << false << 1;
     QTest::newRow("error page") << 200 << QByteArray("<html>\r\n<body>Service unavailable</body>\r\n</html>\r\n") << -1
-                                << false;
-    QTest::newRow("empty reply") << 200 << QByteArray() << -1 << false;
-    QTest::newRow("headings only") << 200 << Heading << -1 << false;
-    QTest::newRow("closed early") << 200 << good << int(Heading.size() + 10) << false;
+                                << false << 1;
+    QTest::newRow("empty reply") << 200 << QByteArray() << -1 << false << 1;
+    QTest::newRow("headings only") << 200 << Heading << -1 << false << 1;
+    QTest::newRow("closed early") << 200 << good << int(Heading.size() + 10) << false << 1;
+    // A large association's list is longer than a service's short reply (1 MB): it is taken whole.
+    QByteArray large = Heading + "501,,New,Member,F,School,SC,Conf,Div\r\n";
+    for (int m = 2; m <= 12000; ++m)
+        large += "1" + QByteArray::number(m) + ",E" + QByteArray::number(7000000 + m) + ",Lastname" +
+                 QByteArray::number(m) + ",Firstname,M,University of the Northern Mountains,UNM,Eastern Collegiate " +
+                 "Conference,Division I\r\n";
+    QVERIFY(large.size() > 1024 * 1024);
+    QTest::newRow("large list") << 200 << large << -1 << true << 12000;
+    // A reply beyond any list's size is refused.
+    QTest::newRow("beyond a list's size") << 200 << good + QByteArray(int(USCSAListMaxBytes), ' ') << -1 << false << 1;
 }
 
 void TestUSCSAList::download() {
@@ -250,6 +261,7 @@ void TestUSCSAList::download() {
     QFETCH(QByteArray, body);
     QFETCH(int, cutAfter);
     QFETCH(bool, replaced);
+    QFETCH(int, members);
     WriteList("1,,Old,Member,F,School,SC,Conf,Div\r\n");
     const QByteArray old = ReadBytes(USCSAListFileName());
     LoadUSCSAList();
@@ -274,8 +286,8 @@ void TestUSCSAList::download() {
     QCOMPARE(server.Requests().size(), 1);
     QCOMPARE(server.Requests()[0].method, QByteArray("GET"));
     QCOMPARE(downloading, (QList<bool>{true, false}));
-    QCOMPARE(ReadBytes(USCSAListFileName()), replaced ? body : old);
-    QCOMPARE(USCSACount, replaced ? 2 : 1);
+    QVERIFY(ReadBytes(USCSAListFileName()) == (replaced ? body : old));
+    QCOMPARE(USCSACount, members);
     QCOMPARE(USCSAList[1].LastName, QString(replaced ? "New" : "Old"));
     QCOMPARE(label.startsWith("List Downloaded: "), replaced);
     // No temporary file is left beside the list.

@@ -2,6 +2,7 @@
 // of the service, the password rules and the header controls the page looks after.
 
 #include "online/LiveResultsPage.h"
+#include "online/LiveResultsRecords.h"
 #include "online/LiveResultsSender.h"
 #include "online/MyHTTPPostThreaded.h"
 #include "platform/NetSettings.h"
@@ -205,6 +206,13 @@ void TestLiveResultsPage::removal() {
 
 void TestLiveResultsPage::passwordRules() {
     QLineEdit* edit = LiveResultsPage->BVPasswordEdit;
+    // The password a send of the race's header would post now (none: no field).
+    const auto posted = [] {
+        for (const QString& field : UploadHeaderRecord(Race).split(u'|'))
+            if (field.startsWith(QLatin1String("pw=")))
+                return field.mid(3);
+        return QString();
+    };
     edit->setFocus();
     DialogScript script;
     script.Answer(mrOk, "Password may only include characters and digits!");
@@ -218,14 +226,23 @@ void TestLiveResultsPage::passwordRules() {
     // While it is typed the race keeps the password it had; Enter or leaving the edit sets it.
     QTest::keyClicks(edit, "abc4");
     QCOMPARE(RaceHeader.BVPasswordEdit, QString());
+    QCOMPARE(posted(), QString()); // a send meanwhile posts no part of it
     LiveResultsPage->HideAndShowBV();
     QCOMPARE(edit->text(), QString("abc4"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4"));
     QTest::keyClicks(edit, "x");
     QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4"));
-    LiveResultsPage->BVPasswordEditExit();
+    QCOMPARE(posted(), QString("abc4"));
+    // Leaving the edit for another field (the keyboard's focus moves on) sets it.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    resort->setFocus();
+    QTRY_VERIFY(resort->hasFocus());
     QCOMPARE(RaceHeader.BVPasswordEdit, QString("abc4x"));
+    QCOMPARE(posted(), QString("abc4x"));
     QCOMPARE(script.Pending(), 0);
     QCOMPARE(script.Seen().size(), 2);
 }

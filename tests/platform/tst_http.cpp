@@ -14,11 +14,70 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+namespace {
+// An HTTPS server on 127.0.0.1 with a certificate made for it at test time: each request on "/moved" is answered by
+// a 302 to the address set, "/here" by 200 "secure"; it counts the requests it reads.
+class TlsRedirectServer : public QSslServer {
+public:
+    // False when no certificate could be made (no openssl program, or no TLS in this Qt).
+    bool Start(const QString& folder) {
+        certificateFile = folder + QStringLiteral("/cert.pem");
+        const QString keyFile = folder + QStringLiteral("/key.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days",
+                       "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyFile,
+                       "-out", certificateFile});
+        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0 || !QSslSocket::supportsSsl())
+            return false;
+        QFile cert(certificateFile), key(keyFile);
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+            return false;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
+        configuration.setPrivateKey(QSslKey(&key, QSsl::Ec, QSsl::Pem));
+        setSslConfiguration(configuration);
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                connect(socket, &QIODevice::readyRead, socket, [this, socket] { OnData(socket); });
+        });
+        return listen(QHostAddress::LocalHost);
+    }
+    QString Url(const char* path) const {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(QLatin1String(path));
+    }
+    QString certificateFile;
+    QByteArray location;
+    int requests = 0;
+
+private:
+    void OnData(QTcpSocket* socket) {
+        QByteArray& buffer = buffers[socket];
+        buffer += socket->readAll();
+        while (buffer.contains("\r\n\r\n")) {
+            const QByteArray head = buffer.left(buffer.indexOf("\r\n\r\n"));
+            buffer.remove(0, head.size() + 4);
+            ++requests;
+            if (head.startsWith("GET /moved "))
+                socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\n\r\nmoved");
+            else
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
+        }
+    }
+    QHash<QTcpSocket*, QByteArray> buffers;
+};
+} // namespace
 
 class TestHttp : public QObject {
     Q_OBJECT
@@ -33,6 +92,8 @@ private slots:
     void replyBound();
     void redirects_data();
     void redirects();
+    void secureRedirects_data();
+    void secureRedirects();
     void totalTimeOut();
     void refusedConnection();
     void nothingSentWithoutHost_data();
@@ -235,6 +296,49 @@ void TestHttp::redirects() {
         QCOMPARE(r.status, 302L);
         QVERIFY2(r.error.contains("redirect"), qPrintable(r.error));
         QCOMPARE(server.Requests()[0].body, QByteArray("pw=secret1"));
+    }
+}
+
+void TestHttp::secureRedirects_data() {
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("toPlain");
+    QTest::newRow("HTTPS to HTTPS is followed") << true << false;
+    QTest::newRow("HTTPS to plain HTTP is not") << true << true;
+    QTest::newRow("a certificate nobody trusts is refused") << false << false;
+}
+
+// A secure request is followed to another secure address, never to a plain one: the plain server hears nothing.
+// The test's own certificate is trusted for the test alone; the peer is checked as always.
+void TestHttp::secureRedirects() {
+    QFETCH(bool, trusted);
+    QFETCH(bool, toPlain);
+    TestEnv env;
+    TlsRedirectServer secure;
+    if (!secure.Start(env.MakeFolder(QStringLiteral("tls"))))
+        QSKIP("no certificate could be made for a loopback HTTPS server");
+    struct Trust {
+        explicit Trust(const QString& file) { SetHttpTrustedCertificatesForTest(file); }
+        ~Trust() { SetHttpTrustedCertificatesForTest(QString()); }
+    } trust(trusted ? secure.certificateFile : QString());
+    LoopbackHttpServer plain;
+    plain.SetReply("/here", {200, "plain"});
+    secure.location = (toPlain ? plain.BaseUrl() + "here" : secure.Url("/here")).toLatin1();
+
+    const HttpResult r = HttpRunAndWait(HttpGetRequest(secure.Url("/moved"), 5000));
+    QCOMPARE(plain.Requests().size(), 0);
+    if (!trusted) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.status, 0L);
+        QCOMPARE(secure.requests, 0);
+    } else if (toPlain) {
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.status, 302L);
+        QCOMPARE(secure.requests, 1);
+    } else {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.Text(), QStringLiteral("secure"));
+        QCOMPARE(secure.requests, 2);
     }
 }
 

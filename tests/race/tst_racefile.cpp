@@ -198,6 +198,8 @@ private slots:
     void init();
     void GoldenRoundTrip();
     void HandWrittenFile();
+    void EveryLineLayoutReadsAlike_data();
+    void EveryLineLayoutReadsAlike();
     void SaveKeepsEachValueOnOneLine();
     void NotePagesAsTyped_data();
     void NotePagesAsTyped();
@@ -370,6 +372,53 @@ void TestRaceFile::HandWrittenFile() {
     QCOMPARE(Race.Notes.Page[2], QString("a\r\nb"));
     QCOMPARE(Race.Notes.Page[1], QString()); // Page6 is no page
     QCOMPARE(Race.Notes.CurrentPage, 1);
+}
+
+void TestRaceFile::EveryLineLayoutReadsAlike_data() {
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray golden = ReadBytes(Fixture("race_golden.xml"));
+    QVERIFY(golden.endsWith("\r\n"));
+    const QList<QByteArray> lines = golden.chopped(2).split('\n');
+    const auto layout = [&lines](auto&& line, const QByteArray& end) {
+        QByteArray file;
+        for (int i = 0; i < lines.size(); ++i)
+            file += line(lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i], i) + end;
+        return file;
+    };
+    const auto asIs = [](const QByteArray& line, int) { return line; };
+    QTest::newRow("CR LF") << golden;
+    QTest::newRow("LF") << layout(asIs, "\n");
+    QTest::newRow("CR") << layout(asIs, "\r");
+    QTest::newRow("last line without its end") << golden.chopped(2);
+    QTest::newRow("every line longer than 64 bytes")
+        << layout([](const QByteArray& line, int) { return QByteArray(70, ' ') + line; }, "\r\n");
+    QTest::newRow("tabs and trailing blanks")
+        << layout([](const QByteArray& line, int) { return "\t" + line + " \t"; }, "\n");
+    QTest::newRow("lines at every offset")
+        << layout([](const QByteArray& line, int i) { return QByteArray(i % 37, ' ') + line; }, "\r\n");
+}
+
+void TestRaceFile::EveryLineLayoutReadsAlike() {
+    // Line ends, indentation and line lengths (short lines are split a quicker way than long ones and the file's
+    // last lines) change nothing that is read.
+    QFETCH(QByteArray, content);
+    const QString name = DataFolder + "/Layout.xml";
+    QVERIFY(WriteBytes(name, ReadBytes(Fixture("race_golden.xml"))));
+    QVERIFY(LoadRaceFile(name));
+    const QStringList want = RaceFileLines();
+    const int comps = Race.NumComps;
+    const int logLines = TimingLogCount;
+
+    ClearRace(Race);
+    SetAllPointsZero();
+    QVERIFY(WriteBytes(name, content));
+    DialogScript script;
+    QVERIFY(LoadRaceFile(name));
+    QCOMPARE(script.Seen().size(), 0);
+    QVERIFY(!LastLoadFailed);
+    QCOMPARE(Race.NumComps, comps);
+    QCOMPARE(TimingLogCount, logLines);
+    QCOMPARE(RaceFileLines(), want);
 }
 
 void TestRaceFile::SaveKeepsEachValueOnOneLine() {

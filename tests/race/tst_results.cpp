@@ -2,6 +2,7 @@
 // typed results and the fixed-width result texts.
 
 #include "race/GeneralLib.h"
+#include "race/PlaceTable.h"
 #include "race/RaceHeader.h"
 
 #include <QtTest>
@@ -333,6 +334,15 @@ void TestResults::Places() {
         places << CompetitorRank(Race.Comp[slot], slot, run);
     QCOMPARE(places, expected);
     QCOMPARE(CompetitorRanks(run), expected);
+    // The table a timing screen keeps between changes gives the same places, for the run alone or with others.
+    for (const QVector<int>& runs : {QVector<int>{run}, QVector<int>{1, 2, FinalRun, run}}) {
+        PlaceTable table;
+        table.Compute(runs);
+        PlaceList fromTable;
+        for (int slot = 1; slot <= Race.NumComps; ++slot)
+            fromTable << table.Place(slot, run);
+        QCOMPARE(fromTable, expected);
+    }
 }
 
 void TestResults::OverallAndInClassLeaveTheOptionAlone() {

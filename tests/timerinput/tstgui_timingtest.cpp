@@ -56,6 +56,7 @@ private slots:
     void lockoutEdits();
     void connectionKinds();
     void portWatch();
+    void closedPortShownAfterNo();
     void timingLogPortRefused();
     void screenshot();
 
@@ -351,6 +352,36 @@ void TestTimingTestWindow::portWatch() {
         w.PortManagerTimerTimer();
     });
     QCOMPARE(script.Pending(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+// The timer's adapter is pulled and plugged in again while the window is hidden, and the operator says No to
+// the question: the set-up window then shows the port closed, not as if it were connected.
+void TestTimingTestWindow::closedPortShownAfterNo() {
+    auto timer = std::make_unique<PtyPair>();
+    QVERIFY(timer->ListAs(DataFolder(), 3, "timer"));
+    DialogScript script;
+    StartUp(script);
+    WhileSetupShown([&](TTimingTestForm& w) {
+        ChooseItem(w.TimerPort, "3");
+        ChooseItem(w.TimerType, ExternalTimers()[TimerModel::TIMY].Name);
+        QVERIFY(TimerLink().TimerSerial.Active());
+        QVERIFY(!w.TimerPortDeviceLabel->text().contains("closed"));
+    });
+    timer->Unplug(DataFolder(), "timer");
+    QTRY_VERIFY_WITH_TIMEOUT(!TimerLink().TimerSerial.Active(), 3000);
+    PtyPair again;
+    QVERIFY(again.ListAs(DataFolder(), 3, "timer"));
+    script.Answer(mrNo, "Serial Port for Timer (3) could not be opened.");
+    for (int i = 0; i < 30 && script.Seen().isEmpty(); ++i)
+        TimerLink().CheckReopen(3, 0);
+    QCOMPARE(script.Seen().size(), 1);
+    QVERIFY(!TimerLink().TimerSerial.Active());
+    QCOMPARE(TimerLink().TimerStatusText(), QString("Timer: COM3 closed"));
+    WhileSetupShown([&](TTimingTestForm& w) {
+        QCOMPARE(w.TimerPort->currentText(), QString("3"));
+        QVERIFY2(w.TimerPortDeviceLabel->text().startsWith("COM3  closed"), qPrintable(w.TimerPortDeviceLabel->text()));
+    });
     QCOMPARE(script.Unexpected(), 0);
 }
 

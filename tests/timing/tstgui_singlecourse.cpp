@@ -5,6 +5,7 @@
 #include "SingleCourseFixture.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GuiDialogs.h"
 #include "platform/ProgramPrinter.h"
 #include "platform/SerialLink.h"
 #include "platform/ShowModal.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -397,6 +399,38 @@ void TestSingleCourseWindow::dialogsOpenAboveTheTimingScreen() {
     QDialog dialog(&other);
     PlaceDialogOnTop(dialog);
     QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // A form shown modally (Setup & Test, the editors) is on top while it shows, and only then.
+    QDialog form(&other);
+    bool formOnTop = false;
+    const ShowModalHandler previousForms = SetShowModalHandler([&](QDialog& shown) {
+        formOnTop = shown.windowFlags() & Qt::WindowStaysOnTopHint;
+        return int(QDialog::Accepted);
+    });
+    ShowModalForm(form);
+    SetShowModalHandler(previousForms);
+    QVERIFY(formOnTop);
+    QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+
+    // A real message box over the timing screen (a question that does not block, so the test need not answer it):
+    // a window of the timing screen, on top, and it has the keyboard.
+    const DialogHandler previousDialogs = SetDialogHandler({});
+    const OpenQuestionHandler previousQuestions = SetOpenQuestionHandler({});
+    InstallGuiDialogs();
+    other.activateWindow();
+    const auto question = AskOpenQuestion(QStringLiteral("Close the timing screen first"), mtWarning, mbOK, [](int) {});
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            box = b;
+    QVERIFY(box);
+    QCOMPARE(box->parentWidget(), static_cast<QWidget*>(SingleCourseForm));
+    QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(box));
+    question->Close();
+    SetOpenQuestionHandler(previousQuestions);
+    SetDialogHandler(previousDialogs);
+
     SingleCourseForm->hide();
     QDialog later(&other);
     PlaceDialogOnTop(later);
