@@ -26,6 +26,8 @@ TDualDragCourseForm::TDualDragCourseForm(QWidget* parent) : TDualLanesForm(paren
     setWindowTitle(DefaultCaption);
     // The arrow keys left and right confirm the start line like Enter.
     arrowsConfirmStartLine = true;
+    // The lane's panel takes the lane colour only; the captions' colour is the three boxes'.
+    topPanelCaptionColour = false;
     BuildControls();
     SetModel(new DualDragCourseModel);
     resize(1000, 660);

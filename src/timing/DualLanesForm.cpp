@@ -439,7 +439,9 @@ void TDualLanesForm::SetColors() {
         const QColor colour = CourseColour(lanes->CourseName(side), palette(), black);
         const QString css = QStringLiteral("QGroupBox { background-color: %1; color: %2; }")
                                 .arg(colour.name(), black ? QStringLiteral("black") : QStringLiteral("white"));
-        for (QGroupBox* b : {c.TopPanel, c.StartBox, c.OnCourseBox, c.FinishedBox})
+        c.TopPanel->setStyleSheet(
+            topPanelCaptionColour ? css : QStringLiteral("QGroupBox { background-color: %1; }").arg(colour.name()));
+        for (QGroupBox* b : {c.StartBox, c.OnCourseBox, c.FinishedBox})
             b->setStyleSheet(css);
         for (QPushButton* b : {c.FalseStartButton, c.FalseFinishButton})
             b->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));

@@ -150,6 +150,7 @@ protected:
     DualLanesModel* lanes = nullptr;
     QLabel* clockPanel = nullptr;        // the status-bar panel that shows the time of day
     bool arrowsConfirmStartLine = false; // Left and Right confirm the start line like Enter
+    bool topPanelCaptionColour = true;   // the lane's panel takes the boxes' caption colour besides their colour
     QList<QWidget*> practiceKeyWidgets;  // besides the lists, the widgets on which F9..F12 work
     QHBoxLayout* BottomLayout = nullptr; // the bottom panel's row: the DNF list, the hints, then the buttons
     QVBoxLayout* MainLayout = nullptr;

@@ -412,9 +412,8 @@ void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QStri
             if (!comp || !starter || starter == comp || comp->Times.isEmpty() || startLine)
                 break;
             ActionLog(QStringLiteral("Starter, bib ") + startBib + QStringLiteral(" swapped with bib ") + bib);
-            TimeType moved = comp->Times.last();
-            moved.Course = side; // the run stays on the lane where the starter now stands
-            starter->Times.append(moved);
+            // A copy of the run as it was, its course included.
+            starter->Times.append(comp->Times.last());
             comp->Times.removeLast();
             MarkCompetitorChanged(*starter);
             MarkCompetitorChanged(*comp);

@@ -110,6 +110,7 @@ private slots:
     void dnfAndBackInStartOrder();
     void passedSwapsAndDSQ();
     void swapWithStartFromTheStartLineMovesNoRun();
+    void swapWithStartCopiesTheRunWithItsCourse();
     void clickMenuLeavesOtherSideAlone();
     void nextStartBib_data();
     void nextStartBib();
@@ -422,6 +423,19 @@ void TestDualCourse::swapWithStartFromTheStartLineMovesNoRun() {
     QCOMPARE(RunsOf("2"), QString());
     QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
     QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"1"});
+}
+
+// The starter gets a copy of the clicked competitor's last run as it is: a run on the other course stays one.
+void TestDualCourse::swapWithStartCopiesTheRunWithItsCourse() {
+    AddRacers(4);
+    FeedAndPoll("1 10:00:00.000 1; 2 10:00:40.000; 3 10:01:00.000 1; 4 10:01:45.000");
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:00:40.000 1/1/10:01:00.000/10:01:45.000"));
+    model->PutOnStartLine(DualLeft, "3");
+    model->CompMenuAction(5, 3, 1, "1");
+    QCOMPARE(RunsOf("3"), QStringLiteral("1/1/10:01:00.000/10:01:45.000"));
+    QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:00:40.000"));
+    QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"3"});
+    QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("1"));
 }
 
 void TestDualCourse::clickMenuLeavesOtherSideAlone() {

@@ -80,6 +80,7 @@ private slots:
     void falseFinishAndItsUndo();
     void laneDNFAndBackInStartOrder();
     void clickMenuSwapsAndDSQ();
+    void swapWithStartCopiesTheRunWithItsCourse();
     void netTimeHasNoETAndNoSpeed();
     void fiftyFirstForerunnerIsRefusedAndCloseKeepsTheRacers();
     void redrawingMarksNothing();
@@ -373,6 +374,23 @@ void TestDualDrag::clickMenuSwapsAndDSQ() {
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusDSQ);
     model->CompMenuAction(7, 3, 1, QStringLiteral("5"));
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusFinished);
+}
+
+// The starter gets a copy of the clicked car's last run as it is: a run on the other lane stays one.
+void TestDualDrag::swapWithStartCopiesTheRunWithItsCourse() {
+    constexpr qint64 T0 = qint64(TenAM) * 1000;
+    StartLeft(QStringLiteral("1"), T0);
+    ImpulseAndPoll(2, T0 + 9000000);
+    model->PutOnStartLine(DualRight, QStringLiteral("1"));
+    ImpulseAndPoll(3, T0 + 20000000);
+    ImpulseAndPoll(4, T0 + 29000000);
+    QCOMPARE(LastRun(QStringLiteral("1")).Course, 1);
+    model->PutOnStartLine(DualLeft, QStringLiteral("5"));
+    model->CompMenuAction(5, 3, 1, QStringLiteral("1"));
+    QCOMPARE(model->Lanes[DualLeft].Finished, QStringList{"5"});
+    QCOMPARE(LastRun(QStringLiteral("5")).Course, 1);
+    QCOMPARE(LastRun(QStringLiteral("5")).Start, TenAM + 20000);
+    QCOMPARE(LastRun(QStringLiteral("1")).Course, 0);
 }
 
 void TestDualDrag::netTimeHasNoETAndNoSpeed() {

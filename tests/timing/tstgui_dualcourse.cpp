@@ -11,6 +11,7 @@
 #include "platform/StringGrid.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
+#include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
@@ -26,7 +27,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -57,6 +60,7 @@ private slots:
     void noImpulseTakenWhileADNFIsAskedBack();
     void practiceKeysOnTheCheckBoxes();
     void dragRaceTakesNoImpulseWhileADNFIsAskedBack();
+    void laneColoursOfBothScreens();
 
 private:
     void StartDualScreen();
@@ -339,6 +343,38 @@ void TestDualCourseWindow::dragRaceTakesNoImpulseWhileADNFIsAskedBack() {
     QCOMPARE(model.Trash.size(), 1);
     QCOMPARE(model.Trash[0].Bib, QStringLiteral("1"));
     QCOMPARE(DualDragCourseForm->Lane[DualLeft].StartGrid->Row(), 1);
+    QCOMPARE(script->Unexpected(), 0);
+}
+
+// Each lane takes its course's colour: the dual course screen gives the lane's panel the captions' colour too,
+// the drag race screen only the colour; the three boxes of both carry black or white captions.
+void TestDualCourseWindow::laneColoursOfBothScreens() {
+    MainForm->HeaderPage->Course1Edit->setText(QStringLiteral("Red"));
+    MainForm->HeaderPage->Course2Edit->setText(QStringLiteral("Yellow"));
+    QCOMPARE(RaceHeader.Course1Edit, QStringLiteral("Red"));
+    QCOMPARE(RaceHeader.Course2Edit, QStringLiteral("Yellow"));
+    const QString red = QStringLiteral("QGroupBox { background-color: #ff0000; color: white; }");
+    const QString yellow = QStringLiteral("QGroupBox { background-color: #ffff00; color: black; }");
+
+    StartDualScreen();
+    for (const auto& [side, css] : {std::pair{DualLeft, red}, std::pair{DualRight, yellow}}) {
+        const DualSideControls& c = DualCourseForm->Side[side];
+        for (QGroupBox* b : {c.TopPanel, c.StartBox, c.OnCourseBox, c.FinishedBox})
+            QCOMPARE(b->styleSheet(), css);
+    }
+    QVERIFY(DualCourseForm->close());
+
+    if (!MainForm->HeaderPage->RollingDragRaceCheckBox->isChecked())
+        MainForm->HeaderPage->RollingDragRaceCheckBox->click();
+    script->Answer(mrOk, "Never use practice times as real times!");
+    MainForm->DualrollingDragRaceTiming1->trigger();
+    QVERIFY(DualDragCourseForm->isVisible());
+    for (const auto& [side, css] : {std::pair{DualLeft, red}, std::pair{DualRight, yellow}}) {
+        const DualSideControls& c = DualDragCourseForm->Lane[side];
+        QCOMPARE(c.TopPanel->styleSheet(), css.left(css.indexOf(QStringLiteral(" color:"))) + QStringLiteral(" }"));
+        for (QGroupBox* b : {c.StartBox, c.OnCourseBox, c.FinishedBox})
+            QCOMPARE(b->styleSheet(), css);
+    }
     QCOMPARE(script->Unexpected(), 0);
 }
 
