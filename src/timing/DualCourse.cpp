@@ -40,12 +40,17 @@ void TDualCourseForm::SetModel(DualCourseModel* replacement) {
     delete model;
     model = replacement;
     AttachModel(model);
-    model->PauseHook = [this] { DualCourseTimer->stop(); };
-    model->ResumeHook = [this] {
-        if (isVisible())
-            DualCourseTimer->start();
-        SetActiveControl();
-    };
+}
+
+// A click menu over this screen stops its poll timer.
+void TDualCourseForm::PausePoll() {
+    DualCourseTimer->stop();
+}
+
+void TDualCourseForm::ResumePoll() {
+    if (isVisible())
+        DualCourseTimer->start();
+    SetActiveControl();
 }
 
 void TDualCourseForm::BuildControls() {

@@ -21,6 +21,9 @@ public:
     void FormShow() override;
     void DakFreezeButtonClick();
     void ShowColumnsClick();
+    // A click menu over this screen stops its poll timer; the focus goes back to the start line after it.
+    void PausePoll() override;
+    void ResumePoll() override;
 
     // ---- Controls ----
     QLabel* StatusPanel3;

@@ -22,19 +22,10 @@ public:
     bool ShowClass = false;
     bool ShowTeam = false;
 
-    // ---- TimingScreen (the window sets the hooks for what only it knows) ----
+    // ---- TimingScreen ----
+    // A click menu over this screen stops its poll timer (the view's PausePoll); the drag race screen's keeps
+    // running.
     TimingScreenKind Kind() const override { return TimingScreenKind::DualCourse; }
-    // A click menu over this screen stops its poll timer; the drag race screen's keeps running.
-    void PausePoll() override {
-        if (PauseHook)
-            PauseHook();
-    }
-    void ResumePoll() override {
-        if (ResumeHook)
-            ResumeHook();
-    }
-    std::function<void()> PauseHook;
-    std::function<void()> ResumeHook;
 
     // ---- Life of the screen ----
     void Show();
@@ -50,7 +41,7 @@ public:
     // ---- Operator actions ----
     // The bib becomes the start line's competitor before the check, as the timer sent it.
     void PutOnStartLine(int side, const QString& bib) override;
-    void SetDNF(int gridCode, const QString& bib) { LaneDNF(SideOfGrid(gridCode), bib); }
+    void SetDNF(DualMenuGrid grid, const QString& bib) { LaneDNF(SideOfGrid(grid), bib); }
     void LeadersToDak();
     // The Daktronics frame of the two followed competitors.
     QString DualToDakText(const QString& bib1, const QString& bib2) const;

@@ -97,20 +97,28 @@ TDualLanesForm::~TDualLanesForm() {
 
 void TDualLanesForm::AttachModel(DualLanesModel* model) {
     lanes = model;
-    lanes->ShowingHook = [this] { return isVisible(); };
-    lanes->MinimizedHook = [this] { return isMinimized(); };
-    lanes->ShowScreenHook = [this] {
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-    };
+    lanes->SetView(this);
     connect(lanes, &DualLanesModel::Changed, this, [this] {
         if (!inTick)
             DrawAll();
     });
+}
+
+bool TDualLanesForm::IsShowing() const {
+    return isVisible();
+}
+
+bool TDualLanesForm::IsMinimized() const {
+    return isMinimized();
+}
+
+void TDualLanesForm::ShowScreen() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -549,58 +557,52 @@ bool TDualLanesForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TDualLanesForm::StartGridClick(int side, int col) {
     if (DualCourseTimer->isActive() && col != 0)
-        LaneClickMenu(side == DualLeft ? 1 : 4, 50, Side[side].StartGrid->Cell(0, 1), 1);
+        LaneClickMenu(DualLanesModel::GridOf(side, DualList::Start), Side[side].StartGrid->Cell(0, 1), 1);
     lanes->ActiveCourse = side == DualLeft ? 1 : 2;
     SetActiveControl();
 }
 
 void TDualLanesForm::OnCourseGridClick(int side, int row) {
-    LaneClickMenu(side == DualLeft ? 2 : 5, 150, Side[side].OnCourseGrid->Cell(0, row), row);
+    LaneClickMenu(DualLanesModel::GridOf(side, DualList::OnCourse), Side[side].OnCourseGrid->Cell(0, row), row);
     Side[side].OnCourseGrid->setCurrentCell(-1, -1);
     SetActiveControl();
 }
 
 void TDualLanesForm::FinishedGridClick(int side, int row) {
     if (row > 0 && !IgnoreFinishedGridClick)
-        LaneClickMenu(side == DualLeft ? 3 : 6, 250, Side[side].FinishedGrid->Cell(0, row), row);
+        LaneClickMenu(DualLanesModel::GridOf(side, DualList::Finished), Side[side].FinishedGrid->Cell(0, row), row);
     SetActiveControl();
 }
 
-void TDualLanesForm::LaneClickMenu(int gridCode, int y, const QString& clicked, int row) {
-    const QString bib = clicked.trimmed();
-    if (lanes->BusyWorking || bib.isEmpty())
+void TDualLanesForm::LaneClickMenu(DualMenuGrid grid, const QString& clicked, int row) {
+    const int side = DualLanesModel::SideOfGrid(grid);
+    // The menu opens beside the list clicked.
+    const DualList list = DualLanesModel::ListOfGrid(grid);
+    const int top = list == DualList::Start ? 50 : list == DualList::OnCourse ? 150 : 250;
+    const bool taken = lanes->CompClick(grid, row, clicked, [&](const CompMenuState& m) {
+        if (!TimingPopUpForm)
+            TimingPopUpForm = new TTimingPopUpForm(this);
+        TTimingPopUpForm& menu = *TimingPopUpForm;
+        menu.setWindowTitle(m.caption);
+        menu.ToDak->setVisible(true);
+        menu.DNFLabel->setEnabled(m.dnf);
+        menu.DSQLabel->setEnabled(m.dsq);
+        if (!m.dsqCaption.isEmpty())
+            menu.DSQLabel->setText(m.dsqCaption);
+        menu.EditLabel->setEnabled(m.edit);
+        menu.move(x() + m.left, y() + top);
+        menu.PassedBibLabel->setEnabled(m.passedBib);
+        menu.PassedBibLabel->setText(m.passedBibCaption);
+        menu.PassedByLabel->setEnabled(m.passedBy);
+        menu.PassedByLabel->setText(m.passedByCaption);
+        menu.SwapWithStartLabel->setEnabled(m.swapWithStart);
+        menu.SwapWithFinisherLabel->setEnabled(m.swapWithFinisher);
+        if (m.todFix >= 0)
+            menu.TODFixLabel->setEnabled(m.todFix == 1);
+        return CompMenuCode(menu.Popup(lanes));
+    });
+    if (!taken)
         return;
-    const int side = DualLanesModel::SideOfGrid(gridCode);
-    {
-        BusyGuard busy(lanes->BusyWorking);
-        Guarded(unit, __LINE__, [&] {
-            if (!TimingPopUpForm)
-                TimingPopUpForm = new TTimingPopUpForm(this);
-            TTimingPopUpForm& menu = *TimingPopUpForm;
-            int index = 0;
-            const bool found = FindCompetitor(bib, index);
-            const auto& rows = lanes->Sides[side].OnCourse;
-            PrepareDualCompMenu(
-                menu, *this, gridCode, y, bib, row, [&rows](int r) { return rows[r].Bib; },
-                lanes->FinishedBib(side, 1).isEmpty());
-            const int code = menu.Popup(lanes);
-            if ((code == 2 || code == 10) && found) {
-                TimingHost& host = TimingHostRegistry::Get();
-                if (code == 2) {
-                    if (host.EditCompetitor(index) == mrAll)
-                        host.NewCompetitors();
-                } else {
-                    host.ShowTODFix(index);
-                }
-                int again = 0;
-                if (FindCompetitor(bib, again))
-                    MarkCompetitorChanged(Race.Comp[again]);
-                lanes->StartLineCheck(side);
-            } else {
-                lanes->CompMenuAction(code, gridCode, row, bib);
-            }
-        });
-    }
     IgnoreFinishedGridClick = true;
     Side[side].FinishedGrid->setCurrentCell(-1, -1);
     IgnoreFinishedGridClick = false;

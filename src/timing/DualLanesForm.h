@@ -44,10 +44,15 @@ struct DualSideControls {
     bool StartTyping = false;
 };
 
-class TDualLanesForm : public QWidget {
+class TDualLanesForm : public QWidget, public TimingScreenView {
     Q_OBJECT
 public:
     ~TDualLanesForm() override;
+
+    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
+    bool IsShowing() const override;
+    void ShowScreen() override;
+    bool IsMinimized() const override;
 
     // ---- Handlers ----
     virtual void FormShow() = 0;
@@ -59,8 +64,9 @@ public:
     void StartGridClick(int side, int col);
     void OnCourseGridClick(int side, int row);
     void FinishedGridClick(int side, int row);
-    // The click menu for a competitor; BusyWorking is held while it is open, so the poll takes no impulses.
-    void LaneClickMenu(int gridCode, int y, const QString& bib, int row);
+    // The click menu for a competitor of the grid's list, prepared as the model says; the model holds
+    // BusyWorking while it is open, so the poll takes no impulses.
+    void LaneClickMenu(DualMenuGrid grid, const QString& bib, int row);
     void TrashGridClick(int row);
     void MinMaxTimeButtonClick();
     void LookupEditButtonClick();
@@ -125,7 +131,7 @@ protected:
     QMenu* AddDisplayMenu(const QString& title, const QStringList& extras);
     // The bottom panel and the status bar join the window.
     void FinishLayout();
-    // The hooks a model asks its window through, and the redraw after each change.
+    // The model's view, and the redraw after each change.
     void AttachModel(DualLanesModel* model);
 
     // ---- Show ----

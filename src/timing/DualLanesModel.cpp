@@ -1,6 +1,8 @@
 #include "timing/DualLanesModel.h"
 
 #include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
@@ -8,6 +10,7 @@
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
+#include "timing/TimingHost.h"
 #include "timing/TimingOutputs.h"
 #include "timing/TimingSave.h"
 
@@ -376,35 +379,36 @@ void DualLanesModel::StartLineCheck(int side) {
     emit Changed();
 }
 
-void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QString& clicked) {
+void DualLanesModel::CompMenuAction(CompMenuCode code, DualMenuGrid grid, int row, const QString& clicked) {
     const QString bib = clicked.trimmed();
-    const int side = SideOfGrid(gridCode);
+    const int side = SideOfGrid(grid);
     DualSide& s = Sides[side];
-    const bool onCourse = gridCode == 2 || gridCode == 5;
-    const bool startLine = gridCode == 1 || gridCode == 4;
+    const bool onCourse = ListOfGrid(grid) == DualList::OnCourse;
+    const bool startLine = ListOfGrid(grid) == DualList::Start;
     Guarded(unit, __LINE__, [&] {
         if (bib.isEmpty())
             return;
         CompType* comp = Competitor(bib);
         switch (code) {
-        case 1:
+        case CompMenuCode::DNF:
             if (comp)
                 LaneDNF(side, bib);
             break;
-        case 3:   // passed the competitor who started before
-        case 4: { // was passed by the competitor who started after
-            const int other = code == 3 ? row + 2 : row - 2;
+        case CompMenuCode::PassedBib:     // passed the competitor who started before
+        case CompMenuCode::WasPassedBy: { // was passed by the competitor who started after
+            const int other = code == CompMenuCode::PassedBib ? row + 2 : row - 2;
             if (!onCourse || row < 1 || row > 7 || row % 2 == 0 || other < 1 || other > 7 ||
                 !RowOccupied(side, other) || s.OnCourse[row].Bib != bib)
                 break;
             ActionLog(QStringLiteral("Bib ") + bib +
-                      (code == 3 ? QStringLiteral(" passed bib ") : QStringLiteral(" was passed by bib ")) +
+                      (code == CompMenuCode::PassedBib ? QStringLiteral(" passed bib ")
+                                                       : QStringLiteral(" was passed by bib ")) +
                       s.OnCourse[other].Bib);
             std::swap(s.OnCourse[row], s.OnCourse[other]);
             UpdateRunningTimes();
             break;
         }
-        case 5: { // swap with start: the starter takes the clicked competitor's run and place in the list
+        case CompMenuCode::SwapWithStart: { //: the starter takes the clicked competitor's run and place in the list
             const QString startBib = s.StartBibKeep;
             CompType* starter = Competitor(startBib);
             // From the start line itself there is nobody to swap with (a bib half typed there is no competitor
@@ -432,7 +436,7 @@ void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QStri
             UpdateRunningTimes();
             break;
         }
-        case 6: { // swap with the newest finisher
+        case CompMenuCode::SwapWithFinisher: { // with the newest finisher
             const QString finBib = FinishedBib(side, 1);
             CompType* finisher = Competitor(finBib);
             if (!comp || !finisher || finisher == comp || finisher->Times.isEmpty())
@@ -462,7 +466,7 @@ void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QStri
             UpdateRunningTimes();
             break;
         }
-        case 7: { // DSQ, or its undo
+        case CompMenuCode::DSQ: { // or its undo
             if (!comp || comp->Times.isEmpty())
                 break;
             ActionLog(QStringLiteral("DSQ to bib ") + bib);
@@ -474,15 +478,85 @@ void DualLanesModel::CompMenuAction(int code, int gridCode, int row, const QStri
             MarkCompetitorChanged(*comp);
             break;
         }
-        case 9:
+        case CompMenuCode::CompToDak:
             MenuToDak(side, bib);
             break;
-        default: // 0 and 8 do nothing; the window carries out 2 and 10
+        default: // Cancel and Reserved do nothing; CompClick carries out Edit and TOD Fix
             break;
         }
     });
     StartLineCheck(side);
     emit Changed();
+}
+
+CompMenuState DualLanesModel::CompMenu(DualMenuGrid grid, int row, const QString& clicked) const {
+    const QString bib = clicked.trimmed();
+    const int side = SideOfGrid(grid);
+    const DualList list = ListOfGrid(grid);
+    const DualSide& s = Sides[side];
+    CompMenuState m;
+    m.caption = QStringLiteral("Bib - ") + bib;
+    m.left = side == DualLeft ? 390 : 260;
+    int index = 0;
+    const bool found = FindCompetitor(bib, index);
+    m.dnf = m.dsq = list != DualList::Start;
+    if (list != DualList::Start && found) {
+        const int n = TimeEntryCount(Race.Comp[index]);
+        if (n >= 1)
+            m.dsqCaption = Race.Comp[index].Times[n - 1].Status == StatusDSQ ? QStringLiteral("Undo DS&Q")
+                                                                             : QStringLiteral("DS&Q");
+        else
+            WriteDebugLog(QStringLiteral("TimingPopUp"), __LINE__, QStringLiteral("Invalid NumResults: %1").arg(n));
+    }
+    // Forerunners and practice competitors have no entry to edit.
+    m.edit = !bib.startsWith(u'F', Qt::CaseInsensitive) && !bib.startsWith(u'P', Qt::CaseInsensitive);
+    m.passedBibCaption = QStringLiteral("&Passed bib . . .");
+    m.passedByCaption = QStringLiteral("&Was passed by bib . . .");
+    if (list == DualList::OnCourse && row >= 1 && row <= 7) {
+        if (row != 7 && RowOccupied(side, row + 2)) {
+            m.passedBib = true;
+            m.passedBibCaption = QStringLiteral("&Passed bib ") + s.OnCourse[row + 2].Bib;
+        }
+        if (row != 1 && row - 2 >= 1 && RowOccupied(side, row - 2)) {
+            m.passedBy = true;
+            m.passedByCaption = QStringLiteral("&Was passed by bib ") + s.OnCourse[row - 2].Bib;
+        }
+    }
+    m.swapWithStart = list != DualList::Start;
+    m.swapWithFinisher = list != DualList::Finished && !FinishedBib(side, 1).isEmpty();
+    if (found)
+        m.todFix = TimeEntryCount(Race.Comp[index]) >= 1 ? 1 : 0;
+    return m;
+}
+
+bool DualLanesModel::CompClick(DualMenuGrid grid, int row, const QString& clicked,
+                               const std::function<CompMenuCode(const CompMenuState&)>& show) {
+    const QString bib = clicked.trimmed();
+    if (BusyWorking || bib.isEmpty())
+        return false;
+    const int side = SideOfGrid(grid);
+    BusyGuard busy(BusyWorking);
+    Guarded(unit, __LINE__, [&] {
+        int index = 0;
+        const bool found = FindCompetitor(bib, index);
+        const CompMenuCode code = show(CompMenu(grid, row, bib));
+        if ((code == CompMenuCode::Edit || code == CompMenuCode::TODFix) && found) {
+            TimingHost& host = TimingHostRegistry::Get();
+            if (code == CompMenuCode::Edit) {
+                if (host.EditCompetitor(index) == mrAll) // the editor's "add next"
+                    host.NewCompetitors();
+            } else {
+                host.ShowTODFix(index);
+            }
+            int again = 0;
+            if (FindCompetitor(bib, again))
+                MarkCompetitorChanged(Race.Comp[again]);
+            StartLineCheck(side);
+        } else {
+            CompMenuAction(code, grid, row, bib);
+        }
+    });
+    return true;
 }
 
 void DualLanesModel::FalseStart(int side) {

@@ -2,14 +2,16 @@
 // What the dual course screen and the dual rolling drag race screen share without their windows: two lanes side
 // by side (left on course 1, right on course 2), each with a start line, an on-course list of up to four and a
 // finished list, and the DNF list they share; the poll of the impulse queue, the start-line check, the false
-// starts and finishes with their undo, the DNF and its undo and the click menu's list moves. Each screen says
-// through the hooks below what a start, a finish and a net time do on it, and what it logs.
+// starts and finishes with their undo, the DNF and its undo, the click menu's rules and its list moves. Each
+// screen says through the virtual functions below what a start, a finish and a net time do on it, and what it
+// logs; the window (a TimingScreenView) is asked only whether it shows, to come up and to pause its poll.
 //
 // The on-course list of a lane has nine rows; competitors stand only in rows 1, 3, 5 and 7, the one on course
 // longest in row 7. Running times are measured on the monotonic clock; times of day stay what the timer gave.
 
 #include "platform/OneBased.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
 
 #include <QObject>
@@ -50,6 +52,17 @@ struct DualSide {
 
 enum class DualList { Start, OnCourse, Finished };
 
+// The list a click menu was opened from (the menu's grid code): the left lane's start line, on-course and
+// finished list, then the right lane's.
+enum class DualMenuGrid {
+    LeftStart = 1,
+    LeftOnCourse = 2,
+    LeftFinished = 3,
+    RightStart = 4,
+    RightOnCourse = 5,
+    RightFinished = 6,
+};
+
 class DualLanesModel : public QObject, public TimingScreen {
     Q_OBJECT
 public:
@@ -67,18 +80,25 @@ public:
     bool Polling = false;
     int RefreshCounter = 0; // the finished lists are drawn when it is 2 at the end of a tick
 
-    // ---- TimingScreen (the window sets the hooks for what only it knows) ----
-    bool IsShowing() const override { return ShowingHook ? ShowingHook() : Polling; }
+    // ---- TimingScreen (what only the window knows, its view answers; without one the poll says it shows) ----
+    bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
     void ShowScreen() override {
-        if (ShowScreenHook)
-            ShowScreenHook();
+        if (view)
+            view->ShowScreen();
     }
-    bool IsMinimized() const override { return MinimizedHook && MinimizedHook(); }
+    bool IsMinimized() const override { return view && view->IsMinimized(); }
+    void PausePoll() override {
+        if (view)
+            view->PausePoll();
+    }
+    void ResumePoll() override {
+        if (view)
+            view->ResumePoll();
+    }
     bool BibOnCourse(const QString& bib) const override;
     QList<OnCourseRow> OnCourseRows() const override;
-    std::function<bool()> ShowingHook;
-    std::function<bool()> MinimizedHook;
-    std::function<void()> ShowScreenHook;
+    // The window that shows this model (not owned); null: nothing shows it.
+    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- Life of the screen ----
     bool CanClose() const;
@@ -99,9 +119,16 @@ public:
     // The start line as typed is confirmed (Enter or leaving the grid).
     void StartLineCheck(int side);
     virtual void PutOnStartLine(int side, const QString& bib);
-    // The click menu's codes other than Edit (2) and TOD Fix (10), which the window carries out; gridCode 1..3
-    // left start, on course, finished, 4..6 the same on the right; row = the clicked grid row.
-    void CompMenuAction(int code, int gridCode, int row, const QString& bib);
+    // The click menu's codes other than Edit and TOD Fix (which CompClick carries out through the timing host)
+    // for a bib of the grid's list; row = the clicked grid row. The start line is checked afterwards.
+    void CompMenuAction(CompMenuCode code, DualMenuGrid grid, int row, const QString& bib);
+    // How the click menu is prepared for a click on the bib of the grid's list (row: the clicked grid row).
+    CompMenuState CompMenu(DualMenuGrid grid, int row, const QString& bib) const;
+    // The whole click: nothing while busy or for an empty bib; otherwise busy for the menu and its action, the
+    // menu prepared and shown (show returns its code), the code carried out (Edit and TOD Fix of a found
+    // competitor through the timing host, then the start-line check). False when the click was not taken.
+    bool CompClick(DualMenuGrid grid, int row, const QString& bib,
+                   const std::function<CompMenuCode(const CompMenuState&)>& show);
     void FalseStart(int side);
     void UndoFalseStart(int side);
     void FalseFinish(int side);
@@ -110,7 +137,11 @@ public:
     void UndoDNF(int row);
 
     // ---- Questions ----
-    static int SideOfGrid(int gridCode) { return gridCode >= 4 ? DualRight : DualLeft; }
+    static int SideOfGrid(DualMenuGrid grid) {
+        return int(grid) >= int(DualMenuGrid::RightStart) ? DualRight : DualLeft;
+    }
+    static DualList ListOfGrid(DualMenuGrid grid) { return DualList((int(grid) - 1) % 3); }
+    static DualMenuGrid GridOf(int side, DualList list) { return DualMenuGrid(side * 3 + int(list) + 1); }
     static int Course(int side) { return side + 1; }
     virtual QString CourseName(int side) const = 0;
     // The bib that goes to the start line after bib started.
@@ -166,7 +197,7 @@ protected:
         Q_UNUSED(side);
         return 0;
     }
-    // The click menu's "Comp to Dak" (code 9).
+    // The click menu's "Comp to Dak".
     virtual void MenuToDak(int side, const QString& bib) {
         Q_UNUSED(side);
         Q_UNUSED(bib);
@@ -199,6 +230,7 @@ protected:
     // Show, last: the competitors on course at an unclean end come back, the queue is emptied, the poll runs.
     void ResumeLanesAndPoll();
     const char* unit;
+    TimingScreenView* view = nullptr;
 
 private:
     bool queueRemovalWhileHidden;

@@ -10,6 +10,7 @@
 #include "platform/OneBased.h"
 #include "race/PlaceTable.h"
 #include "timerinput/TimingScreen.h"
+#include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
 
 #include <QHash>
@@ -56,41 +57,8 @@ enum class SingleCourseList { Start, OnCourse, Finished, Leaders };
 // The list a click menu was opened from (the menu's grid code; the leaders list counts as the finished list).
 enum class MenuGrid { Start = 1, OnCourse = 2, Finished = 3 };
 
-// The codes the competitor click menu returns (its puAction).
-enum class CompMenuCode {
-    Cancel = 0,
-    DNF = 1,
-    Edit = 2,
-    PassedBib = 3,
-    WasPassedBy = 4,
-    SwapWithStart = 5,
-    SwapWithFinisher = 6,
-    DSQ = 7,
-    Reserved = 8, // no entry gives it; nothing is done
-    CompToDak = 9,
-    TODFix = 10,
-};
-
 // The codes of the intermediate click menu.
 enum class IntervalMenuCode { Cancel = 0, FalseInt = 1, IntMissed = 2, FalseSpeed = 3 };
-
-// How the competitor click menu is to be prepared: which entries can be clicked and their captions. An entry
-// whose caption is empty keeps the caption of the menu's last use; a todFix of -1 leaves that entry as it was.
-struct CompMenuState {
-    QString caption;
-    bool dnf = false;
-    bool dsq = false;
-    QString dsqCaption;
-    bool edit = false;
-    bool passedBib = false;
-    QString passedBibCaption;
-    bool passedBy = false;
-    QString passedByCaption;
-    bool swapWithStart = false;
-    bool swapWithFinisher = false;
-    int todFix = -1; // 1 enabled, 0 disabled, -1 unchanged
-    int left = 370;  // the menu's left edge from the screen's
-};
 
 // How the intermediate click menu is to be prepared. falseInt1 of -1 leaves that entry as it was.
 struct IntervalMenuState {

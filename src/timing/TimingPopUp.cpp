@@ -1,11 +1,9 @@
 #include "timing/TimingPopUp.h"
 
-#include "platform/DebugLog.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
-#include "race/GeneralLib.h"
 #include "timerinput/TimingScreen.h"
-#include "timing/SingleCourseModel.h"
+#include "timing/CompMenu.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,44 +82,4 @@ QPushButton* TTimingPopUpForm::Entry(const QString& name, const QString& caption
 
 int TTimingPopUpForm::Popup(TimingScreen* caller) {
     return PopupMenuForm(*this, puAction, caller, Unit, __LINE__);
-}
-
-void PrepareDualCompMenu(TTimingPopUpForm& menu, const QWidget& screen, int gridCode, int y, const QString& bib,
-                         int row, const std::function<QString(int)>& onCourseBib, bool finishedEmpty) {
-    int index = 0;
-    const bool found = FindCompetitor(bib, index);
-    const bool startList = gridCode == 1 || gridCode == 4;
-    menu.setWindowTitle(QStringLiteral("Bib - ") + bib);
-    menu.ToDak->setVisible(true);
-    menu.DNFLabel->setEnabled(!startList);
-    menu.DSQLabel->setEnabled(!startList);
-    if (!startList && found) {
-        const int n = TimeEntryCount(Race.Comp[index]);
-        if (n >= 1)
-            menu.DSQLabel->setText(Race.Comp[index].Times[n - 1].Status == StatusDSQ ? QStringLiteral("Undo DS&Q")
-                                                                                     : QStringLiteral("DS&Q"));
-        else
-            WriteDebugLog(QStringLiteral("TimingPopUp"), __LINE__, QStringLiteral("Invalid NumResults: %1").arg(n));
-    }
-    menu.EditLabel->setEnabled(!bib.startsWith(u'F', Qt::CaseInsensitive) &&
-                               !bib.startsWith(u'P', Qt::CaseInsensitive));
-    menu.move(screen.x() + (gridCode <= 3 ? 390 : 260), screen.y() + y);
-    menu.PassedBibLabel->setEnabled(false);
-    menu.PassedBibLabel->setText(QStringLiteral("&Passed bib . . ."));
-    menu.PassedByLabel->setEnabled(false);
-    menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib . . ."));
-    if ((gridCode == 2 || gridCode == 5) && row >= 1 && row <= 7) {
-        if (row != 7 && !onCourseBib(row + 2).isEmpty()) {
-            menu.PassedBibLabel->setEnabled(true);
-            menu.PassedBibLabel->setText(QStringLiteral("&Passed bib ") + onCourseBib(row + 2));
-        }
-        if (row != 1 && row - 2 >= 1 && !onCourseBib(row - 2).isEmpty()) {
-            menu.PassedByLabel->setEnabled(true);
-            menu.PassedByLabel->setText(QStringLiteral("&Was passed by bib ") + onCourseBib(row - 2));
-        }
-    }
-    menu.SwapWithStartLabel->setEnabled(gridCode == 2 || gridCode == 3 || gridCode == 5 || gridCode == 6);
-    menu.SwapWithFinisherLabel->setEnabled(gridCode != 3 && gridCode != 6 && !finishedEmpty);
-    if (found)
-        menu.TODFixLabel->setEnabled(TimeEntryCount(Race.Comp[index]) >= 1);
 }

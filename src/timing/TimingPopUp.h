@@ -1,11 +1,9 @@
 #pragma once
 // The competitor click menu of the single course, dual course and dual drag race screens. It only returns a
-// code in puAction (a CompMenuCode of timing/SingleCourseModel.h; Cancel = 0); the screen prepares its entries
-// and carries out the code. While it is
-// open the screen that opened it is paused.
+// code in puAction (a CompMenuCode of timing/CompMenu.h; Cancel = 0); the screen prepares its entries from its
+// model's CompMenuState and hands the code back. While it is open the screen that opened it is paused.
 
 #include <QDialog>
-#include <functional>
 
 class QPushButton;
 class TimingScreen;
@@ -43,10 +41,3 @@ QPushButton* MakeMenuEntry(QWidget* parent, const QString& name, const QString& 
 // Shows a click menu modally, its action cleared first, while the caller's poll waits; returns the action the
 // menu's entries left in `action`. A fault while it is shown is reported under `unit` and `line`.
 int PopupMenuForm(QDialog& menu, int& action, TimingScreen* caller, const char* unit, int line);
-
-// The set-up of the competitor menu on the two dual screens (dual course and dual drag race): gridCode 1..3 the
-// left start, on-course and finished list, 4..6 the right ones; row the clicked row; onCourseBib(r) the bib in
-// row r of the clicked side's on-course list; finishedEmpty whether that side's finished list is empty. The
-// menu is placed over the screen at its offset y.
-void PrepareDualCompMenu(TTimingPopUpForm& menu, const QWidget& screen, int gridCode, int y, const QString& bib,
-                         int row, const std::function<QString(int)>& onCourseBib, bool finishedEmpty);

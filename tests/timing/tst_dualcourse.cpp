@@ -112,6 +112,9 @@ private slots:
     void swapWithStartFromTheStartLineMovesNoRun();
     void swapWithStartCopiesTheRunWithItsCourse();
     void clickMenuLeavesOtherSideAlone();
+    void compMenuStates_data();
+    void compMenuStates();
+    void compClickHoldsTheScreenBusy();
     void nextStartBib_data();
     void nextStartBib();
     void scoreboardsAndDigitalScoreboard();
@@ -344,7 +347,7 @@ void TestDualCourse::falseFinishAndItsUndo() {
 
 void TestDualCourse::dnfAndBackInStartOrder() {
     FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2; 1 10:00:20.000 3");
-    model->CompMenuAction(1, 2, 5, "2");
+    model->CompMenuAction(CompMenuCode::DNF, DualMenuGrid::LeftOnCourse, 5, "2");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 2"));
     QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "3", "1"}));
     QCOMPARE(RunsOf("2"), QStringLiteral("2/0/10:00:10.000/"));
@@ -362,7 +365,7 @@ void TestDualCourse::dnfAndBackInStartOrder() {
     QCOMPARE(model->Sides[DualLeft].Finished, (QStringList{"2", "1"}));
 
     // A DNF whose side is full stays in the list.
-    model->CompMenuAction(1, 2, 7, "3");
+    model->CompMenuAction(CompMenuCode::DNF, DualMenuGrid::LeftOnCourse, 7, "3");
     FeedAndPoll("1 10:02:00.000 4; 1 10:02:10.000 5; 1 10:02:20.000 6; 1 10:02:30.000 7");
     QVERIFY(!model->CanUndoDNF(1));
 }
@@ -371,7 +374,7 @@ void TestDualCourse::passedSwapsAndDSQ() {
     AddRacers(6);
     FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2");
     // Bib 2 (row 5) passed bib 1 (row 7): the next finish goes to bib 2.
-    model->CompMenuAction(3, 2, 5, "2");
+    model->CompMenuAction(CompMenuCode::PassedBib, DualMenuGrid::LeftOnCourse, 5, "2");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Bib 2 passed bib 1"));
     QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "1", "2"}));
     FeedAndPoll("2 10:01:00.000");
@@ -379,7 +382,7 @@ void TestDualCourse::passedSwapsAndDSQ() {
 
     // Swap with start from the finished list: the starter gets the finished run, bib 2 goes back to the start.
     model->PutOnStartLine(DualLeft, "3");
-    model->CompMenuAction(5, 3, 1, "2");
+    model->CompMenuAction(CompMenuCode::SwapWithStart, DualMenuGrid::LeftFinished, 1, "2");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Starter, bib 3 swapped with bib 2"));
     QCOMPARE(RunsOf("3"), QStringLiteral("1/0/10:00:10.000/10:01:00.000"));
     QCOMPARE(RunsOf("2"), QString());
@@ -387,7 +390,7 @@ void TestDualCourse::passedSwapsAndDSQ() {
     QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
 
     // Swap with finisher from the on-course list: bib 1 gets bib 3's finish, bib 3 goes back on course.
-    model->CompMenuAction(6, 2, 7, "1");
+    model->CompMenuAction(CompMenuCode::SwapWithFinisher, DualMenuGrid::LeftOnCourse, 7, "1");
     QCOMPARE(TimingLogLines.last(), QStringLiteral("Finisher, bib 3 swapped with bib 1"));
     QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:01:00.000"));
     QCOMPARE(RunsOf("3"), QStringLiteral("2/0/10:00:10.000/"));
@@ -395,19 +398,19 @@ void TestDualCourse::passedSwapsAndDSQ() {
     QCOMPARE(Bibs(*model, DualLeft), (QStringList{"", "", "", "3"}));
 
     // DSQ twice: back to on course from the on-course list, back to finished from the finished list.
-    model->CompMenuAction(7, 2, 7, "3");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 7, "3");
     QCOMPARE(RunsOf("3").left(1), QStringLiteral("4"));
-    model->CompMenuAction(7, 2, 7, "3");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 7, "3");
     QCOMPARE(RunsOf("3").left(1), QStringLiteral("3"));
-    model->CompMenuAction(7, 3, 1, "1");
-    model->CompMenuAction(7, 3, 1, "1");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftFinished, 1, "1");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftFinished, 1, "1");
     QCOMPARE(RunsOf("1").left(1), QStringLiteral("1"));
     QCOMPARE(TimingLogLines.mid(TimingLogCount - 4),
              (QStringList{"DSQ to bib 3", "DSQ to bib 3", "DSQ to bib 1", "DSQ to bib 1"}));
-    // Cancel (0) and the reserved code 8 change nothing.
+    // Cancel and the reserved code change nothing.
     const int lines = TimingLogCount;
-    model->CompMenuAction(0, 2, 7, "3");
-    model->CompMenuAction(8, 2, 7, "3");
+    model->CompMenuAction(CompMenuCode::Cancel, DualMenuGrid::LeftOnCourse, 7, "3");
+    model->CompMenuAction(CompMenuCode::Reserved, DualMenuGrid::LeftOnCourse, 7, "3");
     QCOMPARE(TimingLogCount, lines);
 }
 
@@ -418,7 +421,7 @@ void TestDualCourse::swapWithStartFromTheStartLineMovesNoRun() {
     FeedAndPoll("1 10:00:00.000 1; 2 10:00:40.000");
     model->PutOnStartLine(DualLeft, "2");
     const QString runs = RunsOf("1");
-    model->CompMenuAction(5, 1, 1, "1");
+    model->CompMenuAction(CompMenuCode::SwapWithStart, DualMenuGrid::LeftStart, 1, "1");
     QCOMPARE(RunsOf("1"), runs);
     QCOMPARE(RunsOf("2"), QString());
     QCOMPARE(model->Sides[DualLeft].StartBibKeep, QStringLiteral("2"));
@@ -431,7 +434,7 @@ void TestDualCourse::swapWithStartCopiesTheRunWithItsCourse() {
     FeedAndPoll("1 10:00:00.000 1; 2 10:00:40.000; 3 10:01:00.000 1; 4 10:01:45.000");
     QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:00:40.000 1/1/10:01:00.000/10:01:45.000"));
     model->PutOnStartLine(DualLeft, "3");
-    model->CompMenuAction(5, 3, 1, "1");
+    model->CompMenuAction(CompMenuCode::SwapWithStart, DualMenuGrid::LeftFinished, 1, "1");
     QCOMPARE(RunsOf("3"), QStringLiteral("1/1/10:01:00.000/10:01:45.000"));
     QCOMPARE(RunsOf("1"), QStringLiteral("1/0/10:00:00.000/10:00:40.000"));
     QCOMPARE(model->Sides[DualLeft].Finished, QStringList{"3"});
@@ -440,12 +443,83 @@ void TestDualCourse::swapWithStartCopiesTheRunWithItsCourse() {
 
 void TestDualCourse::clickMenuLeavesOtherSideAlone() {
     FeedAndPoll("1 10:00:00.000 1; 3 10:00:00.000 2");
-    model->CompMenuAction(1, 5, 7, "2");
+    model->CompMenuAction(CompMenuCode::DNF, DualMenuGrid::RightOnCourse, 7, "2");
     QCOMPARE(model->Trash[0].Side, QStringLiteral("R"));
     QVERIFY(model->BibOnCourse("1"));
-    model->CompMenuAction(9, 4, 1, model->Sides[DualRight].StartBibKeep);
+    model->CompMenuAction(CompMenuCode::CompToDak, DualMenuGrid::RightStart, 1, model->Sides[DualRight].StartBibKeep);
     QCOMPARE(model->Sides[DualRight].BibToDak, model->Sides[DualRight].StartBibKeep);
     QVERIFY(model->Sides[DualLeft].BibToDak.isEmpty());
+}
+
+void TestDualCourse::compMenuStates_data() {
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("bib");
+    // dnf dsq edit passedBib passedBy swapStart swapFinisher todFix (- unchanged) | captions | left edge
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("left start line") << int(DualMenuGrid::LeftStart) << 1 << "4"
+                                     << "00100010 | &Passed bib . . . | &Was passed by bib . . . |  | 390";
+    QTest::newRow("left on course, longest") << int(DualMenuGrid::LeftOnCourse) << 7 << "2"
+                                             << "11101111 | &Passed bib . . . | &Was passed by bib 3 | DS&Q | 390";
+    QTest::newRow("left on course, newest") << int(DualMenuGrid::LeftOnCourse) << 5 << "3"
+                                            << "11110111 | &Passed bib 2 | &Was passed by bib . . . | DS&Q | 390";
+    QTest::newRow("left finished, DSQ") << int(DualMenuGrid::LeftFinished) << 1 << " 1 "
+                                        << "11100101 | &Passed bib . . . | &Was passed by bib . . . | Undo DS&Q | 390";
+    QTest::newRow("right on course, nobody finished")
+        << int(DualMenuGrid::RightOnCourse) << 7 << "5"
+        << "11100101 | &Passed bib . . . | &Was passed by bib . . . | DS&Q | 260";
+    QTest::newRow("right start line, practice bib unknown")
+        << int(DualMenuGrid::RightStart) << 1 << "P7"
+        << "0000000- | &Passed bib . . . | &Was passed by bib . . . |  | 260";
+    QTest::newRow("right finished, forerunner without a run")
+        << int(DualMenuGrid::RightFinished) << 1 << "FB"
+        << "11000100 | &Passed bib . . . | &Was passed by bib . . . |  | 260";
+}
+
+// Bib 1 finished on the left (and disqualified), 2 and 3 on course there; bib 5 on course on the right.
+void TestDualCourse::compMenuStates() {
+    QFETCH(int, grid);
+    QFETCH(int, row);
+    QFETCH(QString, bib);
+    QFETCH(QString, expected);
+    AddRacers(6);
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2; 1 10:00:20.000 3; 3 10:00:25.000 5; 2 10:00:50.000");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftFinished, 1, "1");
+    const CompMenuState m = model->CompMenu(DualMenuGrid(grid), row, bib);
+    const auto b = [](bool on) { return on ? u'1' : u'0'; };
+    QString got;
+    for (bool on : {m.dnf, m.dsq, m.edit, m.passedBib, m.passedBy, m.swapWithStart, m.swapWithFinisher})
+        got += b(on);
+    got += m.todFix < 0 ? u'-' : b(m.todFix == 1);
+    got += QStringLiteral(" | ") + m.passedBibCaption + QStringLiteral(" | ") + m.passedByCaption +
+           QStringLiteral(" | ") + m.dsqCaption + QStringLiteral(" | ") + QString::number(m.left);
+    QCOMPARE(got, expected);
+    QCOMPARE(m.caption, QStringLiteral("Bib - ") + bib.trimmed());
+}
+
+// The menu is shown with the screen busy (no impulse is taken meanwhile) and its code carried out; a click while
+// busy, or on an empty row, is not taken.
+void TestDualCourse::compClickHoldsTheScreenBusy() {
+    FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2");
+    bool busyInMenu = false;
+    QVERIFY(model->CompClick(DualMenuGrid::LeftOnCourse, 7, " 1", [&](const CompMenuState& m) {
+        busyInMenu = model->BusyWorking;
+        return m.dnf ? CompMenuCode::DNF : CompMenuCode::Cancel;
+    }));
+    QVERIFY(busyInMenu);
+    QVERIFY(!model->BusyWorking);
+    QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 1"));
+    int shown = 0;
+    const auto count = [&](const CompMenuState&) {
+        ++shown;
+        return CompMenuCode::DNF;
+    };
+    QVERIFY(!model->CompClick(DualMenuGrid::LeftOnCourse, 1, QStringLiteral("  "), count));
+    model->BusyWorking = true;
+    QVERIFY(!model->CompClick(DualMenuGrid::LeftOnCourse, 7, QStringLiteral("2"), count));
+    model->BusyWorking = false;
+    QCOMPARE(shown, 0);
+    QVERIFY(model->BibOnCourse("2"));
 }
 
 void TestDualCourse::nextStartBib_data() {
@@ -507,7 +581,7 @@ void TestDualCourse::scoreboardsAndDigitalScoreboard() {
 void TestDualCourse::dakFrameAndLeaders() {
     AddRacers(8);
     FeedAndPoll("1 10:00:00.000 1");
-    model->CompMenuAction(9, 2, 7, "1");
+    model->CompMenuAction(CompMenuCode::CompToDak, DualMenuGrid::LeftOnCourse, 7, "1");
     clock->Advance(12 * 60000 + 5000);
     outputs->calls.clear();
     model->PollTick();
@@ -562,7 +636,7 @@ void TestDualCourse::rowsAndWhatTheLiveResultsRead() {
     QCOMPARE(model->Headings(DualRight),
              (QStringList{"Bib", "Name", "Class", "Runs", "   Red   ", ">> Blue <<", "Final Result"}));
     // A DSQ on course shows with its running time.
-    model->CompMenuAction(7, 2, 5, "3");
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 5, "3");
     QCOMPARE(model->OnCourseCells(DualLeft, 5)[4], QStringLiteral("5 DSQ"));
     QVERIFY(model->BibOnCourse("2"));
     QVERIFY(!model->BibOnCourse("4"));
@@ -676,9 +750,9 @@ void TestDualCourse::placesShownAreThoseOfAFreshRanking() {
 
     // A DNF takes a finisher's result away, its undo gives the run back to the course.
     FeedAndPoll("1 10:01:00.000 4; 1 10:01:01.000 6");
-    model->SetDNF(3, QStringLiteral("1"));
+    model->SetDNF(DualMenuGrid::LeftFinished, QStringLiteral("1"));
     CompareWithFreshRanking(*model, "DNF of a finisher");
-    model->SetDNF(2, QStringLiteral("6"));
+    model->SetDNF(DualMenuGrid::LeftOnCourse, QStringLiteral("6"));
     CompareWithFreshRanking(*model, "DNF on course");
     model->UndoDNF(1);
     CompareWithFreshRanking(*model, "undo of the DNF");

@@ -332,7 +332,7 @@ void TestDualDrag::laneDNFAndBackInStartOrder() {
     StartLeft(QStringLiteral("1"), T0);
     StartLeft(QStringLiteral("2"), T0 + 5000000);
     StartLeft(QStringLiteral("3"), T0 + 10000000);
-    model->CompMenuAction(1, 2, 5, QStringLiteral("2"));
+    model->CompMenuAction(CompMenuCode::DNF, DualMenuGrid::LeftOnCourse, 5, QStringLiteral("2"));
     QCOMPARE(Bibs(*model, DualLeft), QStringList({"", "", "3", "1"}));
     QCOMPARE(model->Trash.size(), 1);
     QCOMPARE(model->Trash[0].Side, QStringLiteral("L"));
@@ -355,24 +355,25 @@ void TestDualDrag::clickMenuSwapsAndDSQ() {
     constexpr qint64 T0 = qint64(TenAM) * 1000;
     StartLeft(QStringLiteral("1"), T0);
     StartLeft(QStringLiteral("2"), T0 + 2000000);
-    model->CompMenuAction(3, 2, 5, QStringLiteral("2")); // 2 passed 1
+    model->CompMenuAction(CompMenuCode::PassedBib, DualMenuGrid::LeftOnCourse, 5, QStringLiteral("2")); // 2 passed 1
     QCOMPARE(Bibs(*model, DualLeft), QStringList({"", "", "1", "2"}));
     model->PutOnStartLine(DualLeft, QStringLiteral("5"));
-    model->CompMenuAction(5, 2, 7, QStringLiteral("2")); // swap with start: 5 takes 2's run
+    model->CompMenuAction(CompMenuCode::SwapWithStart, DualMenuGrid::LeftOnCourse, 7,
+                          QStringLiteral("2")); // swap with start: 5 takes 2's run
     QCOMPARE(Bibs(*model, DualLeft), QStringList({"", "", "1", "5"}));
     QCOMPARE(model->Lanes[DualLeft].StartBibKeep, QStringLiteral("2"));
     QCOMPARE(LastRun(QStringLiteral("5")).Start, TenAM + 2000);
     QCOMPARE(LastRun(QStringLiteral("2")).Start, 0);
 
     // DSQ and again: on course 4 then 3, finished 4 then 1.
-    model->CompMenuAction(7, 2, 7, QStringLiteral("5"));
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 7, QStringLiteral("5"));
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusDSQ);
-    model->CompMenuAction(7, 2, 7, QStringLiteral("5"));
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 7, QStringLiteral("5"));
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusDNS);
     ImpulseAndPoll(2, T0 + 9000000);
-    model->CompMenuAction(7, 3, 1, QStringLiteral("5"));
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftFinished, 1, QStringLiteral("5"));
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusDSQ);
-    model->CompMenuAction(7, 3, 1, QStringLiteral("5"));
+    model->CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftFinished, 1, QStringLiteral("5"));
     QCOMPARE(LastRun(QStringLiteral("5")).Status, StatusFinished);
 }
 
@@ -386,7 +387,7 @@ void TestDualDrag::swapWithStartCopiesTheRunWithItsCourse() {
     ImpulseAndPoll(4, T0 + 29000000);
     QCOMPARE(LastRun(QStringLiteral("1")).Course, 1);
     model->PutOnStartLine(DualLeft, QStringLiteral("5"));
-    model->CompMenuAction(5, 3, 1, QStringLiteral("1"));
+    model->CompMenuAction(CompMenuCode::SwapWithStart, DualMenuGrid::LeftFinished, 1, QStringLiteral("1"));
     QCOMPARE(model->Lanes[DualLeft].Finished, QStringList{"5"});
     QCOMPARE(LastRun(QStringLiteral("5")).Course, 1);
     QCOMPARE(LastRun(QStringLiteral("5")).Start, TenAM + 20000);

@@ -189,7 +189,7 @@ void TestDualCourseWindow::clickMenuAndTheTimeOfDayFix() {
 
     // Bib 1, back on course, finishes after 50 s; the backup watch says 57.25 s (the eye missed it). The TOD
     // fix from the finished list takes the time the operator noted in the log.
-    model.CompMenuAction(7, 2, 7, "1");
+    model.CompMenuAction(CompMenuCode::DSQ, DualMenuGrid::LeftOnCourse, 7, "1");
     model.FinishReceived(DualLeft, 0, TenAM + 50000);
     AddToLog(QStringLiteral("Red Finish ") + text(TenAM + 57250) + QStringLiteral(" from the backup watch"), false);
     DualCourseForm->DrawAll();
@@ -267,7 +267,7 @@ void TestDualCourseWindow::noImpulseTakenWhileADNFIsAskedBack() {
     model.StartReceived(DualLeft, 0, now - 60000, now - 60000);
     model.PutOnStartLine(DualLeft, "2");
     model.StartReceived(DualLeft, 0, now - 10000, now - 10000);
-    model.SetDNF(2, "2");
+    model.SetDNF(DualMenuGrid::LeftOnCourse, "2");
     QCOMPARE(model.Trash.size(), 1);
     // Bib 1 is past the maximum time: a tick while bib 2 is asked back would put bib 1 at the top of the list.
     model.MaximumTime = 30000;
