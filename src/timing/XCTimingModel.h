@@ -62,7 +62,7 @@ public:
     XCTimingModel();
     ~XCTimingModel() override;
 
-    // ---- State (read by the window, the displays and the tests; written only by the model's own operations) ----
+    // ---- State (read by the window and the tests; written only by the model's own operations) ----
     const XCQueue& StartQueue() const { return startQueue; }
     const XCQueue& FinishQueue() const { return finishQueue; }
     const QVector<XCStartDone>& StartDone() const { return startDone; } // row 1 first
