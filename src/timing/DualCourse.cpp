@@ -113,8 +113,7 @@ void TDualCourseForm::BuildControls() {
 // Show
 
 void TDualCourseForm::FormShow() {
-    model->ShowClass = ShowClassCheckbox->isChecked();
-    model->ShowTeam = ShowTeamCheckbox->isChecked();
+    model->SetExtraColumns(ShowClassCheckbox->isChecked(), ShowTeamCheckbox->isChecked());
     model->Show();
     SetColors();
     ShowMinMaxTimes();
@@ -139,8 +138,7 @@ void TDualCourseForm::FormShow() {
 // Buttons and layout
 
 void TDualCourseForm::ShowColumnsClick() {
-    model->ShowClass = ShowClassCheckbox->isChecked();
-    model->ShowTeam = ShowTeamCheckbox->isChecked();
+    model->SetExtraColumns(ShowClassCheckbox->isChecked(), ShowTeamCheckbox->isChecked());
     for (int side : {DualLeft, DualRight}) {
         DualSideControls& c = Side[side];
         for (TStringGrid* g : {c.StartGrid, c.OnCourseGrid, c.FinishedGrid})
@@ -158,7 +156,7 @@ void TDualCourseForm::DakFreezeButtonClick() {
     const int seconds = AskDakFreezeTime(model->DakFreezeTime);
     if (seconds == 0)
         return;
-    model->DakFreezeTime = seconds;
+    model->SetDakFreezeTime(seconds);
     DakFreezeButton->setText(DakFreezeCaption(seconds));
 }
 

@@ -30,6 +30,13 @@ public:
     // ---- Life of the screen ----
     void Show();
     void SecondTick() override;
+    // The class and team columns of the lists.
+    void SetExtraColumns(bool showClass, bool showTeam) {
+        ShowClass = showClass;
+        ShowTeam = showTeam;
+    }
+    // "Dak Finish Freeze": the seconds a finish stays on the board.
+    void SetDakFreezeTime(qint32 seconds) { DakFreezeTime = seconds; }
 
     // ---- Impulses ----
     void StartReceived(int side, qint32 seq, qint32 timeMs, qint32 pcTimeMs);

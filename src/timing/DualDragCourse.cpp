@@ -73,7 +73,7 @@ void TDualDragCourseForm::BuildControls() {
     FinishLayout();
 
     for (QRadioButton* r : {OneCopyRadio, TwoCopiesRadio})
-        connect(r, &QRadioButton::toggled, this, [this] { model->Copies = OneCopyRadio->isChecked() ? 1 : 2; });
+        connect(r, &QRadioButton::toggled, this, [this] { model->SetCopies(OneCopyRadio->isChecked() ? 1 : 2); });
     // The swap goes to the dual digital scoreboard.
     QMenu* ds = AddDisplayMenu(QStringLiteral("Digital Scoreboard"), {});
     SwapLeftRight1 = ds->addAction(QStringLiteral("Swap Left && Right"));
@@ -96,7 +96,7 @@ void TDualDragCourseForm::BuildControls() {
 // Show
 
 void TDualDragCourseForm::FormShow() {
-    model->Copies = OneCopyRadio->isChecked() ? 1 : 2;
+    model->SetCopies(OneCopyRadio->isChecked() ? 1 : 2);
     model->Show();
     IgnoreFinishedGridClick = false;
     OpenLaneGrids(QStringLiteral("No timer has been set up in 'Setup and Test Timing'.\r\r"

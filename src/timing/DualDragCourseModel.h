@@ -35,6 +35,8 @@ public:
 
     // ---- Life of the screen ----
     void Show();
+    // How many copies of each pair result go to the log.
+    void SetCopies(int copies) { Copies = copies; }
     // Every second: the undo lists count down, then the pair result when it is due.
     void SecondTick() override;
 

@@ -395,7 +395,7 @@ void TDualLanesForm::DrawAll(bool tick) {
     DrawSide(DualRight, finished);
     if (tick) {
         if (lanes->RefreshCounter <= 0)
-            lanes->RefreshCounter = 3;
+            lanes->RedrawFinishedLists();
         --lanes->RefreshCounter;
     }
     DrawTrash();
@@ -503,7 +503,7 @@ bool TDualLanesForm::StartGridKeyDown(int side, QKeyEvent* e) {
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right;
     if (key == Qt::Key_Return || key == Qt::Key_Enter || (arrowsConfirmStartLine && arrow)) {
         StartGridExit(side);
-        lanes->ActiveCourse = side == DualLeft ? 2 : 1;
+        lanes->SetActiveCourse(side == DualLeft ? 2 : 1);
         SetActiveControl();
         return true;
     }
@@ -532,7 +532,7 @@ void TDualLanesForm::StartGridExit(int side) {
     DualSideControls& c = Side[side];
     SetStartHintsVisible(side, true);
     if (!c.StartTyping)
-        lanes->Sides[side].StartCell = c.StartGrid->Cell(0, 1);
+        lanes->SetStartCell(side, c.StartGrid->Cell(0, 1));
     c.StartTyping = false;
     lanes->StartLineCheck(side);
     DrawSide(side, false);
@@ -558,7 +558,7 @@ bool TDualLanesForm::eventFilter(QObject* watched, QEvent* event) {
 void TDualLanesForm::StartGridClick(int side, int col) {
     if (DualCourseTimer->isActive() && col != 0)
         LaneClickMenu(DualLanesModel::GridOf(side, DualList::Start), Side[side].StartGrid->Cell(0, 1), 1);
-    lanes->ActiveCourse = side == DualLeft ? 1 : 2;
+    lanes->SetActiveCourse(side == DualLeft ? 1 : 2);
     SetActiveControl();
 }
 
@@ -635,8 +635,8 @@ void TDualLanesForm::MinMaxTimeButtonClick() {
     dialog.MinimumTimeEdit->clear();
     dialog.MaximumTimeEdit->clear();
     if (ShowModalForm(dialog) == QDialog::Accepted) {
-        lanes->MinimumTime = SingleCourseModel::MinMaxTextToMS(dialog.MinimumTimeEdit->text());
-        lanes->MaximumTime = SingleCourseModel::MinMaxTextToMS(dialog.MaximumTimeEdit->text());
+        lanes->SetMinMaxTime(SingleCourseModel::MinMaxTextToMS(dialog.MinimumTimeEdit->text()),
+                             SingleCourseModel::MinMaxTextToMS(dialog.MaximumTimeEdit->text()));
     }
     ShowMinMaxTimes();
     SetActiveControl();

@@ -116,6 +116,17 @@ public:
     virtual void PracticeFinish(int side) = 0;
 
     // ---- Operator actions ----
+    // The course the operator works on (the lane whose start line has the focus).
+    void SetActiveCourse(int course) { ActiveCourse = course; }
+    // The start line's text as the operator types it.
+    void SetStartCell(int side, const QString& text) { Sides[side].StartCell = text; }
+    // Minimum / Maximum Time (ms, 0 = none).
+    void SetMinMaxTime(qint32 minimumMs, qint32 maximumMs) {
+        MinimumTime = minimumMs;
+        MaximumTime = maximumMs;
+    }
+    // The finished lists are drawn again at the end of the next tick.
+    void RedrawFinishedLists() { RefreshCounter = 3; }
     // The start line as typed is confirmed (Enter or leaving the grid).
     void StartLineCheck(int side);
     virtual void PutOnStartLine(int side, const QString& bib);
