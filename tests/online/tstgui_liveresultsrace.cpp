@@ -147,16 +147,18 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
                               qPrintable(SentTexts(server).join('\n')), 20000);
 
     // Bib 1 finishes: it leaves the record and its result follows; then bib 2.
+    // The count is taken before the finish goes out: the send cycle may post the new record before the screen is
+    // seen to change.
+    const int afterFinish1 = int(server.Requests().size());
     QVERIFY(pty.Send(timer.Line(2, TimeOfDay())));
     QTRY_VERIFY_WITH_TIMEOUT(!model.BibOnCourse("1"), 3000);
-    const int afterFinish1 = int(server.Requests().size());
     const QString twoOnCourse = "*=OC" + UploadField("q", id2);
     QTRY_VERIFY_WITH_TIMEOUT(
         IndexOf(SentTexts(server), afterFinish1, [&](const QString& t) { return t == twoOnCourse; }) >= 0, 20000);
     QTest::qWait(TimerSettings().Working().Delay[1][2] + 200);
+    const int afterFinish2 = int(server.Requests().size());
     QVERIFY(pty.Send(timer.Line(2, TimeOfDay())));
     QTRY_VERIFY_WITH_TIMEOUT(!model.BibOnCourse("2"), 3000);
-    const int afterFinish2 = int(server.Requests().size());
     int slot1 = 0, slot2 = 0;
     QVERIFY(FindCompetitor("1", slot1) && FindCompetitor("2", slot2));
     QVERIFY(ResultTime(Race.Comp[slot1], 1) > 0 && ResultTime(Race.Comp[slot2], 1) > 0);
