@@ -974,6 +974,8 @@ void TestRaceFile::LoadOnThreadsReadsAlike_data() {
     QTest::newRow("random race, LF only") << QByteArray(large).replace("\r\n", "\n");
     QTest::newRow("random race, CR only") << QByteArray(large).replace("\r\n", "\r");
     QTest::newRow("small random race") << RandomRaceFile(7, 9);
+    // Wherever the file is cut for the threads, the first open tag after the cut is inside a run.
+    QTest::newRow("open tags inside every run") << QByteArray(large).replace("<Finish>", "<Comp>\r\n<Finish>");
     for (const double at : {0.25, 0.5, 0.75}) {
         const qsizetype cut = qsizetype(double(large.size()) * at);
         QTest::addRow("random race cut at %g", at) << large.left(cut);
