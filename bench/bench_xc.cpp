@@ -47,22 +47,26 @@ void FillXCRace(XCTimingModel& model) {
     }
     Race.NumComps = Racers;
     model.Show();
+    // Both done lists full: the first 50 finishers' start and finish given again, as the timer gave them.
+    for (int i = 1; i <= 50; ++i) {
+        const QString bib = QString::number(i);
+        const TimeType run = Race.Comp[i].Times[0];
+        model.StartReceived(false, run.Start, bib);
+        model.AddToFinishQueue(bib);
+        model.FinishReceived(false, run.Finish);
+    }
     for (int i = 1001; i <= 1200; ++i)
         model.AddToFinishQueue(QString::number(i));
-    for (int i = 1; i <= 50; ++i) {
-        model.FinishDone.append(XCRow{QString::number(i)});
-        model.StartDone.append(XCStartDone{QString::number(i)});
-    }
     model.RefreshFinishDoneGrid();
 }
 
 int DrawXC(const XCTimingModel& m) {
     int cells = 0;
-    for (int r = 1; r <= m.FinishQueue.Count(); ++r)
+    for (int r = 1; r <= m.FinishQueue().Count(); ++r)
         cells += int(m.FinishQueueCells(r).size());
-    for (int r = 1; r <= m.StartQueue.Count(); ++r)
+    for (int r = 1; r <= m.StartQueue().Count(); ++r)
         cells += int(m.StartQueueCells(r).size());
-    return cells + int(m.FinishDone.size() + m.StartDone.size() + m.Leaders.size());
+    return cells + int(m.FinishDone().size() + m.StartDone().size() + m.Leaders().size());
 }
 
 void BM_XCPollTick(benchmark::State& state) {
@@ -100,8 +104,8 @@ void BM_DiffPollTick(benchmark::State& state) {
     }
     DifferentialShortModel model;
     model.Show();
-    model.Lanes[DiffLeft].BibEdit = "1";
-    model.Lanes[DiffRight].BibEdit = "2";
+    model.SetTypedBib(DiffLeft, "1");
+    model.SetTypedBib(DiffRight, "2");
     model.ConfirmBib(DiffLeft);
     model.ConfirmBib(DiffRight);
     model.Finish(DiffLeft, TenAM, NowMS() - 500);

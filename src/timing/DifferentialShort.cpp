@@ -300,7 +300,7 @@ void TDifferentialShortForm::FormShow() {
         if (!caption.isEmpty())
             setWindowTitle(caption);
         model->Show();
-        const bool leftRed = model->LeftIsRed;
+        const bool leftRed = model->LeftIsRed();
         Lane[DiffLeft].LaneLabel->setStyleSheet(leftRed ? "color: red" : "color: blue");
         Lane[DiffRight].LaneLabel->setStyleSheet(leftRed ? "color: blue" : "color: red");
         // The timers that want a DC1 before they send.
@@ -331,7 +331,7 @@ void TDifferentialShortForm::DifferentialTimerTimer() {
 void TDifferentialShortForm::DrawAll() {
     const DifferentialShortModel& m = *model;
     for (int lane : {DiffLeft, DiffRight}) {
-        const DiffLane& l = m.Lanes[lane];
+        const DiffLane& l = m.Lane(lane);
         DiffLaneControls& c = Lane[lane];
         if (c.BibEdit->text() != l.BibEdit)
             c.BibEdit->setText(l.BibEdit);
@@ -357,7 +357,7 @@ void TDifferentialShortForm::DrawAll() {
     Next2Label->setVisible(m.Next2Visible());
     ReadyLabel->setVisible(m.ReadyVisible());
     // Headings, a blank row, then the pairs in rows 2, 4, .. newest first.
-    const int want = m.Pairs.isEmpty() ? 2 : 2 * int(m.Pairs.size()) + 1;
+    const int want = m.Pairs().isEmpty() ? 2 : 2 * int(m.Pairs().size()) + 1;
     if (FinishedGrid->RowCount() != want)
         FinishedGrid->SetRowCount(want);
     const QStringList heads{QString(), "Bib", "Name", "Class", "Time", QString(), "Bib", "Name", "Class", "Time"};
@@ -367,8 +367,8 @@ void TDifferentialShortForm::DrawAll() {
         const int p = r % 2 == 0 ? r / 2 - 1 : -1;
         for (int c = 0; c < 10; ++c) {
             QString text;
-            if (p >= 0 && p < m.Pairs.size()) {
-                const QStringList& cells = c < 5 ? m.Pairs[p].Left : m.Pairs[p].Right;
+            if (p >= 0 && p < m.Pairs().size()) {
+                const QStringList& cells = c < 5 ? m.Pairs()[p].Left : m.Pairs()[p].Right;
                 const int i = c < 5 ? c - 1 : c - 6;
                 text = i >= 0 ? cells.value(i) : QString();
             }

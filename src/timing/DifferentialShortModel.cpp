@@ -41,8 +41,8 @@ DifferentialShortModel::~DifferentialShortModel() {
 }
 
 void DifferentialShortModel::SetNextBib(int lane, int which, const QString& bib) {
-    (which == 2 ? Lanes[lane].Next2 : Lanes[lane].Next1) = bib;
-    for (DiffLane& l : Lanes)
+    (which == 2 ? lanes[lane].Next2 : lanes[lane].Next1) = bib;
+    for (DiffLane& l : lanes)
         l.DakLabel.clear();
 }
 
@@ -67,20 +67,20 @@ void DifferentialShortModel::Log(const QString& line) {
 bool DifferentialShortModel::BibOnCourse(const QString& bib) const {
     if (bib.isEmpty())
         return false;
-    for (const DiffLane& l : Lanes)
+    for (const DiffLane& l : lanes)
         if (l.STime == 0 && l.BibLabel.compare(bib, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
 QString DifferentialShortModel::LaneName(int lane) const {
-    const bool red = lane == DiffLeft ? LeftIsRed : !LeftIsRed;
+    const bool red = lane == DiffLeft ? leftIsRed : !leftIsRed;
     return (lane == DiffLeft ? QStringLiteral("Left") : QStringLiteral("Right")) +
            (red ? QStringLiteral("/Red") : QStringLiteral("/Blue"));
 }
 
 QString DifferentialShortModel::LaneText(int lane) const {
-    return (Lanes[lane].BibLabel + u' ' + Lanes[lane].CompLabel).trimmed();
+    return (lanes[lane].BibLabel + u' ' + lanes[lane].CompLabel).trimmed();
 }
 
 QString DifferentialShortModel::NextName(const QString& bib) const {
@@ -90,23 +90,23 @@ QString DifferentialShortModel::NextName(const QString& bib) const {
 }
 
 bool DifferentialShortModel::Next1Visible() const {
-    return !Lanes[0].BibEdit.isEmpty() || !Lanes[1].BibEdit.isEmpty();
+    return !lanes[0].BibEdit.isEmpty() || !lanes[1].BibEdit.isEmpty();
 }
 
 bool DifferentialShortModel::Next2Visible() const {
-    return !Lanes[0].Next1.isEmpty() || !Lanes[1].Next1.isEmpty();
+    return !lanes[0].Next1.isEmpty() || !lanes[1].Next1.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Life of the screen
 
 void DifferentialShortModel::Show() {
-    BusyGuard busy(BusyWorking);
-    LeftIsRed = Course1Name() == QStringLiteral("Red");
+    BusyGuard busy(busyWorking);
+    leftIsRed = Course1Name() == QStringLiteral("Red");
     // The decided pairs are kept only in the log: they come back from it.
-    Pairs = PairsFromLog(TimingLogLines, LeftIsRed);
+    pairs = PairsFromLog(TimingLogLines, leftIsRed);
     ResetPairState();
-    for (DiffLane& l : Lanes) {
+    for (DiffLane& l : lanes) {
         l.BibEdit.clear();
         l.Next1.clear();
         l.Next2.clear();
@@ -115,44 +115,44 @@ void DifferentialShortModel::Show() {
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Differential"));
     Log(QString());
-    TimeSequence = Recorder().TimeSequence;
+    timeSequence = Recorder().TimeSequence;
     EmptyQueue();
-    Polling = true;
+    polling = true;
     if (registered)
         TimingSave::ScreenOpened(Kind()); // the log is saved with the race while the screen shows
     emit Changed();
 }
 
 void DifferentialShortModel::Close() {
-    Polling = false;
+    polling = false;
     if (registered)
         TimingSave::ScreenClosed();
     emit Changed();
 }
 
 void DifferentialShortModel::PollTick() {
-    if (BusyWorking)
+    if (busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
         qint64 microTime = 0;
         QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
             if (channel == 2)
                 Finish(DiffLeft, timeMs, pcTimeMs);
             else if (channel == 4)
                 Finish(DiffRight, timeMs, pcTimeMs);
         }
         const qint32 now = NowMS();
-        if (Lanes[0].STime >= 1) {
-            if (now - Lanes[0].STime > 0)
-                Lanes[0].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - Lanes[0].STime, 8, 1));
-        } else if (Lanes[1].STime > 0) {
-            if (now - Lanes[1].STime > 0)
-                Lanes[1].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - Lanes[1].STime, 8, 1));
+        if (lanes[0].STime >= 1) {
+            if (now - lanes[0].STime > 0)
+                lanes[0].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[0].STime, 8, 1));
+        } else if (lanes[1].STime > 0) {
+            if (now - lanes[1].STime > 0)
+                lanes[1].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[1].STime, 8, 1));
         }
-        if (PauseTime != 0 && qint64(DisplaySeconds) * 1000 + PauseTime < now)
+        if (pauseTime != 0 && qint64(displaySeconds) * 1000 + pauseTime < now)
             ClearPairDisplay();
     });
     emit Changed();
@@ -162,8 +162,8 @@ void DifferentialShortModel::PollTick() {
 // Finishes, DNF, false finish
 
 void DifferentialShortModel::Finish(int lane, qint32 t, qint32 p) {
-    DiffLane& me = Lanes[lane];
-    DiffLane& other = Lanes[Other(lane)];
+    DiffLane& me = lanes[lane];
+    DiffLane& other = lanes[Other(lane)];
     const QString finishLine =
         LaneName(lane) + QStringLiteral(" (") + LaneText(lane) + QStringLiteral(") Finish ") + MSToTimeText(t, 12, 3);
     if (me.STime == 0 && other.STime == 0) {
@@ -178,7 +178,7 @@ void DifferentialShortModel::Finish(int lane, qint32 t, qint32 p) {
         Log(finishLine);
         const QString winnerBib = other.BibLabel.trimmed();
         RecordPair();
-        const DiffPair& pair = Pairs.first();
+        const DiffPair& pair = pairs.first();
         const QStringList& w = lane == DiffLeft ? pair.Right : pair.Left;
         const QStringList& l = lane == DiffLeft ? pair.Left : pair.Right;
         Log(LaneName(Other(lane)) + QStringLiteral(" (") + WinnerText(w) + QStringLiteral(") wins by ") + Margin(m) +
@@ -224,8 +224,8 @@ QString DifferentialShortModel::WinnerText(const QStringList& cells) const {
 }
 
 void DifferentialShortModel::DNF(int lane) {
-    DiffLane& me = Lanes[lane];
-    DiffLane& other = Lanes[Other(lane)];
+    DiffLane& me = lanes[lane];
+    DiffLane& other = lanes[Other(lane)];
     if (me.STime != -1) {
         me.TimeLabel = lane == DiffLeft ? LeftDNFText : RightDNFText;
         me.STime = -1;
@@ -248,7 +248,7 @@ void DifferentialShortModel::DNF(int lane) {
 }
 
 void DifferentialShortModel::FalseFinish(int lane) {
-    DiffLane& me = Lanes[lane];
+    DiffLane& me = lanes[lane];
     if (!me.FalseFinishEnabled)
         return;
     me.STime = 0;
@@ -266,7 +266,7 @@ void DifferentialShortModel::FalseFinish(int lane) {
 void DifferentialShortModel::RecordPair() {
     DiffPair pair;
     for (int lane : {DiffLeft, DiffRight}) {
-        const DiffLane& l = Lanes[lane];
+        const DiffLane& l = lanes[lane];
         const QString bib = l.BibLabel.trimmed();
         int slot = 0;
         const bool known = !bib.isEmpty() && FindCompetitor(bib, slot);
@@ -274,20 +274,20 @@ void DifferentialShortModel::RecordPair() {
                           known ? Race.Comp[slot].Class : QString(), l.TimeLabel};
         (lane == DiffLeft ? pair.Left : pair.Right) = cells;
     }
-    Pairs.prepend(pair);
+    pairs.prepend(pair);
     ResetPairState();
-    for (DiffLane& l : Lanes) {
+    for (DiffLane& l : lanes) {
         l.BibEdit = l.Next1;
         l.Next1 = l.Next2;
         l.Next2.clear();
     }
-    PauseTime = NowMS();
-    if (PauseTime == 0)
-        PauseTime = 1;
+    pauseTime = NowMS();
+    if (pauseTime == 0)
+        pauseTime = 1;
 }
 
 void DifferentialShortModel::ResetPairState() {
-    for (DiffLane& l : Lanes) {
+    for (DiffLane& l : lanes) {
         l.BibEdit.clear();
         l.FalseFinishEnabled = false;
         l.DNFEnabled = false;
@@ -299,7 +299,7 @@ void DifferentialShortModel::ResetPairState() {
 
 void DifferentialShortModel::ClearPairDisplay() {
     for (int lane : {DiffLeft, DiffRight}) {
-        DiffLane& l = Lanes[lane];
+        DiffLane& l = lanes[lane];
         l.BibLabel.clear();
         l.CompLabel.clear();
         l.TimeLabel.clear();
@@ -308,11 +308,11 @@ void DifferentialShortModel::ClearPairDisplay() {
     }
     ConfirmBib(DiffLeft);
     ConfirmBib(DiffRight);
-    PauseTime = 0;
+    pauseTime = 0;
 }
 
 void DifferentialShortModel::ConfirmBib(int lane) {
-    DiffLane& l = Lanes[lane];
+    DiffLane& l = lanes[lane];
     const QString bib = l.BibEdit.trimmed();
     if (bib.isEmpty()) {
         l.BibLabel.clear();
@@ -330,7 +330,7 @@ void DifferentialShortModel::ConfirmBib(int lane) {
 }
 
 void DifferentialShortModel::ClearDakTime() {
-    for (DiffLane& l : Lanes) {
+    for (DiffLane& l : lanes) {
         l.TimeLabel.clear();
         l.DakLabel.clear();
     }
@@ -338,15 +338,15 @@ void DifferentialShortModel::ClearDakTime() {
 }
 
 QString DifferentialShortModel::DakText() const {
-    const DiffLane& a = Lanes[0];
-    const DiffLane& b = Lanes[1];
+    const DiffLane& a = lanes[0];
+    const DiffLane& b = lanes[1];
     return PadRight(a.BibLabel, 5) + PadRight(a.CompLabel, 20) + PadRight(a.TimeLabel.trimmed(), 15) +
            PadRight(b.BibLabel, 5) + PadRight(b.CompLabel, 20) + PadRight(b.TimeLabel.trimmed(), 15) +
            PadRight(a.DakLabel, 10) + PadRight(b.DakLabel, 10);
 }
 
 void DifferentialShortModel::DakTick() {
-    if (DakSend)
+    if (dakSend)
         TimingOutputs::Dak().SendToDak(5, DakText());
 }
 
@@ -358,7 +358,7 @@ QVector<DiffPair> DifferentialShortModel::PairsFromLog(const QStringList& lines,
         QStringLiteral("^(Left|Right)/(Red|Blue) (?:\\((.*)\\) (Finish|DNF)(?: +(\\S+))?|(Undo DNF|False Finish))$"));
     DifferentialShortModel replay(false);
     replay.replaying = true;
-    replay.LeftIsRed = leftIsRed;
+    replay.leftIsRed = leftIsRed;
     for (const QString& line : lines) {
         if (line.contains(QStringLiteral("Starting Timing - Differential"))) {
             replay.ResetPairState();
@@ -376,7 +376,7 @@ QVector<DiffPair> DifferentialShortModel::PairsFromLog(const QStringList& lines,
             continue;
         }
         // The bib is the first word of the lane text; name and class are looked up again.
-        DiffLane& l = replay.Lanes[lane];
+        DiffLane& l = replay.lanes[lane];
         if (l.STime == 0) {
             l.BibEdit = m.captured(3).section(u' ', 0, 0);
             l.BibLabel = l.BibEdit;
@@ -391,5 +391,5 @@ QVector<DiffPair> DifferentialShortModel::PairsFromLog(const QStringList& lines,
                 replay.Finish(lane, ms, ms == 0 ? 1 : ms);
         }
     }
-    return replay.Pairs;
+    return replay.pairs;
 }

@@ -44,19 +44,22 @@ public:
     DifferentialShortModel() : DifferentialShortModel(true) {}
     ~DifferentialShortModel() override;
 
-    DiffLane Lanes[2];
-    QVector<DiffPair> Pairs; // newest first
-    qint32 TimeSequence = 0;
-    qint32 PauseTime = 0;
-    int DisplaySeconds = 3;
-    bool LeftIsRed = false;
-    bool DakSend = false;
-    bool Polling = false;
-    bool BusyWorking = false;
+    // ---- State (read by the window and the tests; written only by the model's own operations) ----
+    const DiffLane& Lane(int lane) const { return lanes[lane]; } // DiffLeft or DiffRight
+    const QVector<DiffPair>& Pairs() const { return pairs; }     // newest first
+    // The last test-grid row taken.
+    qint32 TimeSequence() const { return timeSequence; }
+    // PC time of day the last pair was decided (its display stays DisplaySeconds from then), 0 none.
+    qint32 PauseTime() const { return pauseTime; }
+    int DisplaySeconds() const { return displaySeconds; }
+    bool LeftIsRed() const { return leftIsRed; }
+    bool DakSend() const { return dakSend; }
+    bool Polling() const { return polling; } // the poll timer is on
+    bool BusyWorking() const { return busyWorking; }
 
     // ---- TimingScreen ----
     TimingScreenKind Kind() const override { return TimingScreenKind::Differential; }
-    bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
+    bool IsShowing() const override { return view ? view->IsShowing() : polling; }
     void ShowScreen() override {
         if (view)
             view->ShowScreen();
@@ -68,14 +71,14 @@ public:
 
     // ---- What the operator types and chooses ----
     // The bib typed in a lane's box for the current pair (upper-cased by the window).
-    void SetTypedBib(int lane, const QString& bib) { Lanes[lane].BibEdit = bib; }
+    void SetTypedBib(int lane, const QString& bib) { lanes[lane].BibEdit = bib; }
     // The bib typed for a lane of the next pair (which 1) or the one after it (which 2); every lane's
     // Daktronics word is cleared.
     void SetNextBib(int lane, int which, const QString& bib);
     // "Wins" or "Advances" for the lane on the Daktronics board.
-    void SetDakLabel(int lane, const QString& word) { Lanes[lane].DakLabel = word; }
-    void SetDakSend(bool on) { DakSend = on; }
-    void SetDisplaySeconds(int seconds) { DisplaySeconds = seconds; }
+    void SetDakLabel(int lane, const QString& word) { lanes[lane].DakLabel = word; }
+    void SetDakSend(bool on) { dakSend = on; }
+    void SetDisplaySeconds(int seconds) { displaySeconds = seconds; }
     // The DC1 that the timers 0, 1 and 15 expect when the screen opens, through the timer's port.
     static void SendTimerOpenCode();
 
@@ -97,7 +100,7 @@ public:
     QString LaneName(int lane) const;
     bool Next1Visible() const;
     bool Next2Visible() const;
-    bool ReadyVisible() const { return Lanes[0].STime == 0 && Lanes[1].STime == 0; }
+    bool ReadyVisible() const { return lanes[0].STime == 0 && lanes[1].STime == 0; }
     QString NextName(const QString& bib) const;
     QString DakText() const;
     // The decided pairs as they stood in the log: every lane line read back in order.
@@ -113,6 +116,15 @@ protected:
     virtual void EmptyQueue();
 
 private:
+    DiffLane lanes[2];
+    QVector<DiffPair> pairs;
+    qint32 timeSequence = 0;
+    qint32 pauseTime = 0;
+    int displaySeconds = 3;
+    bool leftIsRed = false;
+    bool dakSend = false;
+    bool polling = false;
+    bool busyWorking = false;
     TimingScreenView* view = nullptr;
     void Log(const QString& line);
     QString LaneText(int lane) const; // bib label + " " + name label, trimmed

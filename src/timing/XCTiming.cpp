@@ -348,7 +348,8 @@ void TXCTimingForm::BuildControls() {
     });
     const auto dbl = [this](TStringGrid* grid, int column, bool queue) {
         connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid, column, queue] {
-            if (queue && (grid == StartQueueGrid ? model->StartQueue : model->FinishQueue).State != XCQueueState::Bibs)
+            if (queue &&
+                (grid == StartQueueGrid ? model->StartQueue() : model->FinishQueue()).State != XCQueueState::Bibs)
                 return;
             EditCompetitorFromGrid(grid, column);
         });
@@ -402,13 +403,13 @@ bool TXCTimingForm::KeyDown(QKeyEvent* event) {
             }
             break;
         case Qt::Key_F11:
-            if (model->PracticeMode) {
+            if (model->PracticeMode()) {
                 model->PracticeStart();
                 used = true;
             }
             break;
         case Qt::Key_F12:
-            if (model->PracticeMode) {
+            if (model->PracticeMode()) {
                 model->PracticeFinish();
                 used = true;
             }
@@ -431,13 +432,13 @@ void TXCTimingForm::showEvent(QShowEvent* event) {
 void TXCTimingForm::FormShow() {
     Handle(__LINE__, [this] {
         model->Show();
-        if (model->PracticeMode)
+        if (model->PracticeMode())
             MessageDlg(QStringLiteral("PRACTICE MODE\r\rNo timer is set up: starts and finishes are made with the "
                                       "red buttons or the F11 and F12 keys, and times are whole seconds.\r\r"
                                       "Practice times must never be used as real times!"),
                        mtInformation, mbOK);
-        PracticeStartButton->setVisible(model->PracticeMode);
-        PracticeFinishButton->setVisible(model->PracticeMode);
+        PracticeStartButton->setVisible(model->PracticeMode());
+        PracticeFinishButton->setVisible(model->PracticeMode());
         ClassCombo->clear();
         ClassCombo->addItems(model->ClassItems());
         ClassCombo->setCurrentIndex(0);
@@ -567,34 +568,34 @@ void TXCTimingForm::EditCompetitorFromGrid(TStringGrid* grid, int column) {
 
 void TXCTimingForm::DrawAll() {
     const XCTimingModel& m = *model;
-    DrawRows(StartQueueGrid, m.StartQueueHeadings(), m.StartQueue.Count(),
+    DrawRows(StartQueueGrid, m.StartQueueHeadings(), m.StartQueue().Count(),
              [&m](int r) { return m.StartQueueCells(r); });
-    DrawRows(FinishQueueGrid, m.FinishQueueHeadings(), m.FinishQueue.Count(),
+    DrawRows(FinishQueueGrid, m.FinishQueueHeadings(), m.FinishQueue().Count(),
              [&m](int r) { return m.FinishQueueCells(r); });
     DrawRows(StartDoneGrid, {"Bib", "Start Time", "   Name", " Class", " Notes"}, XCDoneRows, [&m](int r) {
-        if (r > m.StartDone.size())
+        if (r > m.StartDone().size())
             return QStringList();
-        const XCStartDone& d = m.StartDone[r - 1];
+        const XCStartDone& d = m.StartDone()[r - 1];
         return QStringList{d.Bib, d.StartText, d.Name, d.Class};
     });
     DrawRows(FinishDoneGrid, {"Bib", "Elapsed", "   Name", " Class", " Notes"}, XCDoneRows,
-             [&m](int r) { return r <= m.FinishDone.size() ? RowCells(m.FinishDone[r - 1]) : QStringList(); });
+             [&m](int r) { return r <= m.FinishDone().size() ? RowCells(m.FinishDone()[r - 1]) : QStringList(); });
     DrawRows(LeadersGrid, {"Bib", "Elapsed", "   Name", " Class", " Notes"}, XCLeaderRows,
-             [&m](int r) { return r <= m.Leaders.size() ? RowCells(m.Leaders[r - 1]) : QStringList(); });
+             [&m](int r) { return r <= m.Leaders().size() ? RowCells(m.Leaders()[r - 1]) : QStringList(); });
     UndoStartButton->setEnabled(m.UndoStartEnabled());
     UndoFinishButton->setEnabled(m.UndoFinishEnabled());
     FalseStartButton->setEnabled(m.FalseStartEnabled());
     FalseFinishButton->setEnabled(m.FalseFinishEnabled());
-    StartRemoveTop->setEnabled(!m.StartQueue.Empty());
-    StartRemoveBottom->setEnabled(!m.StartQueue.Empty());
-    FinishRemoveTop->setEnabled(!m.FinishQueue.Empty());
-    FinishRemoveBottom->setEnabled(!m.FinishQueue.Empty());
-    StartDupButton->setEnabled(m.LastStartTime != 0);
-    StartDupPlusButton->setEnabled(m.LastStartTime != 0);
-    FinishDupButton->setEnabled(m.LastFinishTime != 0);
-    FinishDupPlusButton->setEnabled(m.LastFinishTime != 0);
-    StartInsertBottomButton->setEnabled(m.StartQueue.State == XCQueueState::Bibs);
-    FinishInsertBottomButton->setEnabled(m.FinishQueue.State == XCQueueState::Bibs);
+    StartRemoveTop->setEnabled(!m.StartQueue().Empty());
+    StartRemoveBottom->setEnabled(!m.StartQueue().Empty());
+    FinishRemoveTop->setEnabled(!m.FinishQueue().Empty());
+    FinishRemoveBottom->setEnabled(!m.FinishQueue().Empty());
+    StartDupButton->setEnabled(m.LastStartTime() != 0);
+    StartDupPlusButton->setEnabled(m.LastStartTime() != 0);
+    FinishDupButton->setEnabled(m.LastFinishTime() != 0);
+    FinishDupPlusButton->setEnabled(m.LastFinishTime() != 0);
+    StartInsertBottomButton->setEnabled(m.StartQueue().State == XCQueueState::Bibs);
+    FinishInsertBottomButton->setEnabled(m.FinishQueue().State == XCQueueState::Bibs);
     if (!CanoeSlalomPanel->isHidden()) {
         if (CanoeSlalomBibLabel->text() != m.CanoeBibLabel())
             CanoeSlalomBibLabel->setText(m.CanoeBibLabel());

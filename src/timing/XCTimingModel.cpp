@@ -37,7 +37,7 @@ void XCTimingModel::ShowScreen() {
     if (!view)
         return;
     if (!view->IsShowing())
-        RunNumber = 1; // the main window times run 1
+        runNumber = 1; // the main window times run 1
     view->ShowScreen();
 }
 
@@ -92,13 +92,13 @@ CompType* XCTimingModel::FindOrAdd(const QString& bib, int* index) {
 }
 
 TimeType& XCTimingModel::Run(CompType& comp) {
-    while (TimeEntryCount(comp) < RunNumber)
+    while (TimeEntryCount(comp) < runNumber)
         AddTimeEntry(comp);
-    return comp.Times[RunNumber - 1];
+    return comp.Times[runNumber - 1];
 }
 
 const TimeType* XCTimingModel::RunOf(const CompType& comp) const {
-    return RunNumber >= 1 && comp.Times.size() >= RunNumber ? &comp.Times[RunNumber - 1] : nullptr;
+    return runNumber >= 1 && comp.Times.size() >= runNumber ? &comp.Times[runNumber - 1] : nullptr;
 }
 
 bool XCTimingModel::CanoeSlalom() const {
@@ -118,24 +118,24 @@ QString XCTimingModel::XCTimeText(qint32 ms, int width, int decimals) const {
 qint64 XCTimingModel::ResultsKey() const {
     const RaceHeaderType& h = RaceHeader;
     const size_t options = qHashMulti(0, h.RaceTypeRadio, h.RanksByRunRadio, h.RankByClassRadio, h.GenderUsed,
-                                      h.DistanceUsed, Race.NumComps, RunNumber);
+                                      h.DistanceUsed, Race.NumComps, runNumber);
     return LastChangeStamp ^ qint64(options);
 }
 
 // The place of the competitor in the ranking run, from one sort of the list per change of the results.
 int XCTimingModel::Rank(int slot) const {
     if (rankCacheKey != ResultsKey() || rankCache.size() != Race.NumComps) {
-        rankCache = CompetitorRanks(RunNumber == 1 ? 1 : FinalRun);
+        rankCache = CompetitorRanks(runNumber == 1 ? 1 : FinalRun);
         rankCacheKey = ResultsKey();
     }
     return slot >= 1 && slot <= rankCache.size() ? rankCache[slot - 1]
-                                                 : CompetitorRank(Race.Comp[slot], slot, RunNumber);
+                                                 : CompetitorRank(Race.Comp[slot], slot, runNumber);
 }
 
 bool XCTimingModel::BibOnCourse(const QString& bib) const {
     if (bib.isEmpty())
         return false;
-    for (const XCQueueEntry& e : FinishQueue.Entries)
+    for (const XCQueueEntry& e : finishQueue.Entries)
         if (e.Bib.compare(bib, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -143,8 +143,8 @@ bool XCTimingModel::BibOnCourse(const QString& bib) const {
 
 QList<OnCourseRow> XCTimingModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
-    if (FinishQueue.State == XCQueueState::Bibs)
-        for (const XCQueueEntry& e : FinishQueue.Entries)
+    if (finishQueue.State == XCQueueState::Bibs)
+        for (const XCQueueEntry& e : finishQueue.Entries)
             rows.append(OnCourseRow{e.Bib, 1, e.Elapsed});
     return rows;
 }
@@ -153,60 +153,60 @@ QList<OnCourseRow> XCTimingModel::OnCourseRows() const {
 // Life of the screen
 
 void XCTimingModel::Show() {
-    BusyGuard busy(BusyWorking);
-    PracticeMode = !TimerSet();
-    StartQueue = XCQueue{};
-    FinishQueue = XCQueue{};
-    StartDone.clear();
-    FinishDone.clear();
+    BusyGuard busy(busyWorking);
+    practiceMode = !TimerSet();
+    startQueue = XCQueue{};
+    finishQueue = XCQueue{};
+    startDone.clear();
+    finishDone.clear();
     Log(QString());
-    Log(QStringLiteral("Starting XC Timing Session, Run ") + QString::number(RunNumber));
+    Log(QStringLiteral("Starting XC Timing Session, Run ") + QString::number(runNumber));
     Log(QString());
-    TimeSequence = Recorder().TimeSequence;
+    timeSequence = Recorder().TimeSequence;
     EmptyQueue();
-    Polling = true;
-    LastStartTime = 0;
-    LastFinishTime = 0;
-    CalledFromFalseStart = false;
-    CalledFromFalseFinish = false;
+    polling = true;
+    lastStartTime = 0;
+    lastFinishTime = 0;
+    calledFromFalseStart = false;
+    calledFromFalseFinish = false;
     leadersKey = -1;
     FillLeaders();
-    CanoeSlalomScoreboardChar = u' ';
+    canoeSlalomScoreboardChar = u' ';
     // After an unclean end the bibs that were waiting at the finish come back, the longest waiting at the head.
     for (const OnCourseRun& run : TimingSave::ScreenOpened(Kind()))
-        if (Competitor(run.Bib) && !BibWaiting(FinishQueue, run.Bib))
-            AddBibAtTop(FinishQueue, run.Bib);
+        if (Competitor(run.Bib) && !BibWaiting(finishQueue, run.Bib))
+            AddBibAtTop(finishQueue, run.Bib);
     emit Changed();
 }
 
 QString XCTimingModel::CloseQuestion() const {
-    if (StartQueue.Empty() && FinishQueue.Empty())
+    if (startQueue.Empty() && finishQueue.Empty())
         return QString();
     QString text = QStringLiteral("Data may be lost!\r\r");
-    if (!StartQueue.Empty())
+    if (!startQueue.Empty())
         text += QStringLiteral("- The start queue is not empty\r");
-    if (!FinishQueue.Empty())
+    if (!finishQueue.Empty())
         text += QStringLiteral("- The finish queue is not empty\r");
     return text + QStringLiteral("\r\rAre you sure you want to close?");
 }
 
 void XCTimingModel::Close() {
-    StartQueue = XCQueue{};
-    FinishQueue = XCQueue{};
-    Polling = false;
+    startQueue = XCQueue{};
+    finishQueue = XCQueue{};
+    polling = false;
     TimingSave::ScreenClosed();
     emit Changed();
 }
 
 void XCTimingModel::PollTick() {
-    if (BusyWorking)
+    if (busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [this] {
         qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
         qint64 microTime = 0;
         QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
+        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
             if (channel == 1)
                 StartReceived(true, timeMs, bib);
             else if (channel == 2)
@@ -215,7 +215,7 @@ void XCTimingModel::PollTick() {
                 NetTimeReceived(channel - 1000, timeMs);
             else
                 continue;
-            STimeDifference = pcTimeMs - timeMs;
+            sTimeDifference = pcTimeMs - timeMs;
         }
     });
     Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
@@ -252,41 +252,41 @@ bool XCTimingModel::BibWaiting(const XCQueue& q, const QString& bib) const {
 }
 
 QString XCTimingModel::FinishHeadBib() const {
-    if (FinishQueue.State != XCQueueState::Bibs || FinishQueue.Empty())
+    if (finishQueue.State != XCQueueState::Bibs || finishQueue.Empty())
         return QString();
-    return FinishQueue.Entries.back().Bib;
+    return finishQueue.Entries.back().Bib;
 }
 
 void XCTimingModel::StartReceived(bool logIt, qint32 timeMs, const QString& bib) {
-    LastStartTime = timeMs;
+    lastStartTime = timeMs;
     if (logIt)
         Log(QStringLiteral("Start received  ") + MT(timeMs));
     const QString sent = bib.trimmed();
-    if (!sent.isEmpty() && StartQueue.Empty())
+    if (!sent.isEmpty() && startQueue.Empty())
         AddToStartQueue(sent);
-    if (StartQueue.State == XCQueueState::Bibs) {
-        const QString head = StartQueue.Entries.back().Bib;
-        DropHead(StartQueue);
+    if (startQueue.State == XCQueueState::Bibs) {
+        const QString head = startQueue.Entries.back().Bib;
+        DropHead(startQueue);
         AssignStart(timeMs, head);
     } else {
-        AddTime(StartQueue, timeMs);
+        AddTime(startQueue, timeMs);
     }
     emit Changed();
 }
 
 void XCTimingModel::FinishReceived(bool logIt, qint32 timeMs) {
-    LastFinishTime = timeMs;
+    lastFinishTime = timeMs;
     if (logIt)
         Log(QStringLiteral("Finish received  ") + MT(timeMs));
-    if (FinishQueue.State != XCQueueState::Bibs) {
-        AddTime(FinishQueue, timeMs);
+    if (finishQueue.State != XCQueueState::Bibs) {
+        AddTime(finishQueue, timeMs);
     } else {
-        const QString head = FinishQueue.Entries.back().Bib;
+        const QString head = finishQueue.Entries.back().Bib;
         const bool wasIntermediate = AssignFinish(timeMs, head);
         if (wasIntermediate && CanoeSlalom()) {
             RunningTimeToScoreboard(); // the bib stays at the head for its next time
         } else {
-            DropHead(FinishQueue);
+            DropHead(finishQueue);
             RunningTimeToScoreboard();
         }
     }
@@ -315,15 +315,15 @@ void XCTimingModel::AddToStartQueue(const QString& text) {
         return;
     if (!FindOrAdd(bib))
         return;
-    if (StartQueue.State == XCQueueState::Times) {
-        const qint32 time = StartQueue.Entries.back().Time;
-        DropHead(StartQueue);
+    if (startQueue.State == XCQueueState::Times) {
+        const qint32 time = startQueue.Entries.back().Time;
+        DropHead(startQueue);
         AssignStart(time, bib);
-    } else if (BibWaiting(StartQueue, bib)) {
+    } else if (BibWaiting(startQueue, bib)) {
         MessageBeep();
         emit Warning(bib + QStringLiteral("\r\rThis bib is already in the start queue!"));
     } else {
-        AddBibAtTop(StartQueue, bib);
+        AddBibAtTop(startQueue, bib);
     }
     emit Changed();
 }
@@ -332,15 +332,15 @@ void XCTimingModel::AddToFinishQueue(const QString& text) {
     const QString bib = text.trimmed();
     if (!Competitor(bib))
         return;
-    if (FinishQueue.State == XCQueueState::Times) {
-        const qint32 time = FinishQueue.Entries.back().Time;
-        DropHead(FinishQueue);
+    if (finishQueue.State == XCQueueState::Times) {
+        const qint32 time = finishQueue.Entries.back().Time;
+        DropHead(finishQueue);
         AssignFinish(time, bib);
-    } else if (BibWaiting(FinishQueue, bib)) {
+    } else if (BibWaiting(finishQueue, bib)) {
         MessageBeep();
         emit Warning(bib + QStringLiteral("\r\rThis bib is already in the finish queue!"));
     } else {
-        AddBibAtTop(FinishQueue, bib);
+        AddBibAtTop(finishQueue, bib);
         RunningTimeToScoreboard();
     }
     emit Changed();
@@ -363,26 +363,26 @@ bool XCTimingModel::FinishBibEntered(const QString& text) {
 }
 
 void XCTimingModel::RemoveStartQueueRow(bool top) {
-    if (StartQueue.Empty())
+    if (startQueue.Empty())
         return;
     if (top)
-        StartQueue.Entries.removeFirst();
+        startQueue.Entries.removeFirst();
     else
-        StartQueue.Entries.removeLast();
-    if (StartQueue.Empty())
-        StartQueue.State = XCQueueState::Empty;
+        startQueue.Entries.removeLast();
+    if (startQueue.Empty())
+        startQueue.State = XCQueueState::Empty;
     emit Changed();
 }
 
 void XCTimingModel::RemoveFinishQueueRow(bool top) {
-    if (FinishQueue.Empty())
+    if (finishQueue.Empty())
         return;
     if (top)
-        FinishQueue.Entries.removeFirst();
+        finishQueue.Entries.removeFirst();
     else
-        FinishQueue.Entries.removeLast();
-    if (FinishQueue.Empty())
-        FinishQueue.State = XCQueueState::Empty;
+        finishQueue.Entries.removeLast();
+    if (finishQueue.Empty())
+        finishQueue.State = XCQueueState::Empty;
     RunningTimeToScoreboard();
     emit Changed();
 }
@@ -399,12 +399,12 @@ void XCTimingModel::InsertBottom(XCQueue& q, const QString& text) {
 }
 
 void XCTimingModel::StartInsertBottom(const QString& bib) {
-    InsertBottom(StartQueue, bib);
+    InsertBottom(startQueue, bib);
     emit Changed();
 }
 
 void XCTimingModel::FinishInsertBottom(const QString& bib) {
-    InsertBottom(FinishQueue, bib);
+    InsertBottom(finishQueue, bib);
     RunningTimeToScoreboard();
     emit Changed();
 }
@@ -420,19 +420,19 @@ void XCTimingModel::LoadAllStarts() {
 
 void XCTimingModel::StartDup(bool plusTenth) {
     if (plusTenth) {
-        LastStartTime += 100;
-        Log(QStringLiteral("Duplicate start +0.1  ") + MT(LastStartTime));
+        lastStartTime += 100;
+        Log(QStringLiteral("Duplicate start +0.1  ") + MT(lastStartTime));
     } else {
-        Log(QStringLiteral("Duplicate start ") + MT(LastStartTime));
+        Log(QStringLiteral("Duplicate start ") + MT(lastStartTime));
     }
-    StartReceived(false, LastStartTime);
+    StartReceived(false, lastStartTime);
 }
 
 void XCTimingModel::FinishDup(bool plusTenth) {
     if (plusTenth)
-        LastFinishTime += 100;
-    Log(QStringLiteral("Duplicate finish ") + MT(LastFinishTime));
-    FinishReceived(false, LastFinishTime);
+        lastFinishTime += 100;
+    Log(QStringLiteral("Duplicate finish ") + MT(lastFinishTime));
+    FinishReceived(false, lastFinishTime);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -446,9 +446,9 @@ void XCTimingModel::AssignStart(qint32 timeMs, const QString& text) {
     if (!comp)
         return;
     TimeType& run = Run(*comp);
-    StartDone.prepend(XCStartDone{bib, MT(timeMs), CompetitorName(*comp), comp->Class});
-    if (StartDone.size() > XCDoneRows)
-        StartDone.removeLast();
+    startDone.prepend(XCStartDone{bib, MT(timeMs), CompetitorName(*comp), comp->Class});
+    if (startDone.size() > XCDoneRows)
+        startDone.removeLast();
     run.Status = 2; // DNF until it finishes
     if (run.Start != 0)
         Log(QStringLiteral("**** Overwriting Start  ") + MT(run.Start) + QStringLiteral(" Bib ") + bib);
@@ -463,9 +463,9 @@ void XCTimingModel::AssignStart(qint32 timeMs, const QString& text) {
 }
 
 void XCTimingModel::PushFinishDone(const QString& bib) {
-    FinishDone.prepend(XCRow{bib});
-    if (FinishDone.size() > XCDoneRows)
-        FinishDone.removeLast();
+    finishDone.prepend(XCRow{bib});
+    if (finishDone.size() > XCDoneRows)
+        finishDone.removeLast();
     RefreshFinishDoneGrid();
 }
 
@@ -480,7 +480,7 @@ bool XCTimingModel::AssignFinish(qint32 timeMs, const QString& text) {
     const QString header = PadRight(bib, 3) + PadRight(CompetitorName(*comp), 17) + PadLeft(comp->Class, 4);
     // A time at the finish line for a competitor whose start is still waiting: said in the log, so that the
     // operator sees which competitor got a finish without a start.
-    if (run.Start == 0 && BibWaiting(StartQueue, bib))
+    if (run.Start == 0 && BibWaiting(startQueue, bib))
         Log(QStringLiteral("**** Bib ") + bib + QStringLiteral(" is still waiting in the start queue, no start yet"));
     if (n > 0 && run.Int[n] == 0) {
         int k = n;
@@ -493,10 +493,10 @@ bool XCTimingModel::AssignFinish(qint32 timeMs, const QString& text) {
         FillLeaders();
         Print(header);
         Print(QStringLiteral("Assign Int ") + MT(timeMs));
-        if (SBStopOnIntermediate && k < 10) {
-            const QString code = QString::number(RunNumber) + u'S' + QString::number(k) + u'3';
+        if (sbStopOnIntermediate && k < 10) {
+            const QString code = QString::number(runNumber) + u'S' + QString::number(k) + u'3';
             if (CanoeSlalom())
-                CanoeSlalomScoreboardChar = k == 1 ? u'A' : u'B';
+                canoeSlalomScoreboardChar = k == 1 ? u'A' : u'B';
             TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, IntermediateSplitRank(*comp, slot, code),
                                                             IntermediateSplit(*comp, code), 0, false);
         }
@@ -512,15 +512,15 @@ bool XCTimingModel::AssignFinish(qint32 timeMs, const QString& text) {
     FillLeaders();
     Print(header);
     Print(QStringLiteral("Assign Fin ") + MT(timeMs));
-    const QString result = ResultTimeText(*comp, RunNumber);
+    const QString result = ResultTimeText(*comp, runNumber);
     if (run.Status == 1) {
         const int rank = Rank(slot);
         Log(QStringLiteral("Finish ") + MT(timeMs) + QStringLiteral(" assigned to Bib ") + bib +
             QStringLiteral(" elapsed of ") + result + QStringLiteral(" (") + QString::number(rank) + u')');
         Print(QStringLiteral("Elapsed of ") + result + QStringLiteral(" (") + QString::number(rank) + u')');
         if (CanoeSlalom())
-            CanoeSlalomScoreboardChar = u'C';
-        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, rank, ResultTime(*comp, RunNumber), 0, false);
+            canoeSlalomScoreboardChar = u'C';
+        TimingOutputs::Scoreboards().ResultToScoreboard(1, bib, rank, ResultTime(*comp, runNumber), 0, false);
     } else {
         Log(QStringLiteral("Finish ") + MT(timeMs) + QStringLiteral(" assigned to Bib ") + bib +
             QStringLiteral(" elapsed of ") + result);
@@ -536,10 +536,10 @@ bool XCTimingModel::AssignFinish(qint32 timeMs, const QString& text) {
 // Undo and false start / finish
 
 void XCTimingModel::Undo(bool start, bool fromFalse) {
-    XCQueue& q = start ? StartQueue : FinishQueue;
-    const QString bib = start ? (StartDone.isEmpty() ? QString() : StartDone.first().Bib)
-                              : (FinishDone.isEmpty() ? QString() : FinishDone.first().Bib);
-    if (bib.isEmpty() && (start ? StartDone.isEmpty() : FinishDone.isEmpty()))
+    XCQueue& q = start ? startQueue : finishQueue;
+    const QString bib = start ? (startDone.isEmpty() ? QString() : startDone.first().Bib)
+                              : (finishDone.isEmpty() ? QString() : finishDone.first().Bib);
+    if (bib.isEmpty() && (start ? startDone.isEmpty() : finishDone.isEmpty()))
         return;
     CompType* comp = Competitor(bib);
     if (!start && comp) {
@@ -549,7 +549,7 @@ void XCTimingModel::Undo(bool start, bool fromFalse) {
         if (!run || (run->Finish == 0 && LastIntermediate(*run) == 0)) {
             Log(QStringLiteral("Finish assignment to bib ") + bib +
                 QStringLiteral(" not undone, it has no finish or intermediate left"));
-            FinishDone.removeFirst();
+            finishDone.removeFirst();
             emit Changed();
             return;
         }
@@ -560,7 +560,7 @@ void XCTimingModel::Undo(bool start, bool fromFalse) {
         q.State = fromFalse ? XCQueueState::Bibs : XCQueueState::Times;
     XCQueueEntry entry;
     if (start) {
-        const QString startText = StartDone.first().StartText;
+        const QString startText = startDone.first().StartText;
         if (comp) {
             TimeType& run = Run(*comp);
             run.Start = 0;
@@ -575,7 +575,7 @@ void XCTimingModel::Undo(bool start, bool fromFalse) {
         } else {
             entry.Bib = bib;
         }
-        StartDone.removeFirst();
+        startDone.removeFirst();
     } else {
         qint32 back = 0;
         if (comp) {
@@ -593,7 +593,7 @@ void XCTimingModel::Undo(bool start, bool fromFalse) {
             entry.Time = back;
         else
             entry.Bib = bib;
-        FinishDone.removeFirst();
+        finishDone.removeFirst();
     }
     if (q.State == XCQueueState::Times && entry.Time == 0) {
         // A time that cannot be read back is dropped and nothing is assigned.
@@ -612,31 +612,31 @@ void XCTimingModel::Undo(bool start, bool fromFalse) {
 }
 
 void XCTimingModel::UndoStart() {
-    Undo(true, CalledFromFalseStart);
+    Undo(true, calledFromFalseStart);
 }
 
 void XCTimingModel::UndoFinish() {
-    Undo(false, CalledFromFalseFinish);
+    Undo(false, calledFromFalseFinish);
 }
 
 void XCTimingModel::FalseStart() {
-    if (StartQueue.State == XCQueueState::Times && !StartQueue.Empty()) {
+    if (startQueue.State == XCQueueState::Times && !startQueue.Empty()) {
         RemoveStartQueueRow(true);
         return;
     }
-    CalledFromFalseStart = true;
+    calledFromFalseStart = true;
     UndoStart();
-    CalledFromFalseStart = false;
+    calledFromFalseStart = false;
 }
 
 void XCTimingModel::FalseFinish() {
-    if (FinishQueue.State == XCQueueState::Times && !FinishQueue.Empty()) {
+    if (finishQueue.State == XCQueueState::Times && !finishQueue.Empty()) {
         RemoveFinishQueueRow(true);
         return;
     }
-    CalledFromFalseFinish = true;
+    calledFromFalseFinish = true;
     UndoFinish();
-    CalledFromFalseFinish = false;
+    calledFromFalseFinish = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -657,18 +657,18 @@ QStringList XCTimingModel::ClassItems() const {
 }
 
 void XCTimingModel::SetClassChoice(const QString& choice) {
-    ClassChoice = choice;
+    classChoice = choice;
     FillLeaders();
     emit Changed();
 }
 
 void XCTimingModel::FillLeaders() {
-    const QString choice = ClassChoice.trimmed();
+    const QString choice = classChoice.trimmed();
     if (leadersKey == ResultsKey() && leadersClass == choice)
         return;
     leadersKey = ResultsKey();
     leadersClass = choice;
-    const int run = RunNumber == 1 ? 1 : FinalRun;
+    const int run = runNumber == 1 ? 1 : FinalRun;
     const bool all = choice == QStringLiteral("All Classes");
     struct Candidate {
         qint32 result;
@@ -688,7 +688,7 @@ void XCTimingModel::FillLeaders() {
     std::partial_sort(found.begin(), found.begin() + n, found.end(), [](const Candidate& a, const Candidate& b) {
         return a.result != b.result ? a.result < b.result : a.slot < b.slot;
     });
-    Leaders.clear();
+    leaders.clear();
     for (int i = 0; i < n; ++i) {
         CompType& comp = Race.Comp[found[i].slot];
         comp.LeaderPicked = 1;
@@ -701,7 +701,7 @@ void XCTimingModel::FillLeaders() {
             row.Notes =
                 QString::number(k) + (k == 1 ? QStringLiteral(" Intermediate") : QStringLiteral(" Intermediates"));
         }
-        Leaders.append(row);
+        leaders.append(row);
     }
 }
 
@@ -715,28 +715,28 @@ XCRow XCTimingModel::FinishDoneRow(const QString& bib) const {
     if (!run)
         return row;
     if (run->Status == 1) {
-        row.Result = ResultTimeText(*comp, RunNumber) + QStringLiteral(" (") + QString::number(Rank(slot)) + u')';
+        row.Result = ResultTimeText(*comp, runNumber) + QStringLiteral(" (") + QString::number(Rank(slot)) + u')';
     } else if (NumIntermediates(*comp) > 0) {
         const int k = LastIntermediate(*run);
         if (k > 0 && run->Start != 0 && run->Start < run->Int[k]) {
-            const QString code = QString::number(RunNumber) + u'S' + QString::number(k) + u'0';
+            const QString code = QString::number(runNumber) + u'S' + QString::number(k) + u'0';
             row.Result = QStringLiteral("Int") + QString::number(k) + QStringLiteral("= ") +
                          PadLeft(IntermediateSplitText(*comp, code), 7) + QStringLiteral(" (") +
                          QString::number(IntermediateSplitRank(*comp, slot, code)) + u')';
         }
     } else {
-        row.Result = ResultTimeText(*comp, RunNumber);
+        row.Result = ResultTimeText(*comp, runNumber);
     }
     return row;
 }
 
 void XCTimingModel::RefreshFinishDoneGrid() {
-    for (XCRow& row : FinishDone)
+    for (XCRow& row : finishDone)
         row = FinishDoneRow(row.Bib);
 }
 
 void XCTimingModel::RefreshStartDoneGrid() {
-    for (XCStartDone& row : StartDone) {
+    for (XCStartDone& row : startDone) {
         CompType* comp = Competitor(row.Bib);
         if (!comp)
             continue;
@@ -748,11 +748,11 @@ void XCTimingModel::RefreshStartDoneGrid() {
 }
 
 void XCTimingModel::ShowFinishQueueElapsed() {
-    if (FinishQueue.State != XCQueueState::Bibs)
+    if (finishQueue.State != XCQueueState::Bibs)
         return;
     const qint32 now = NowMS();
-    for (int i = FinishQueue.Entries.size() - 1; i >= 0; --i) {
-        XCQueueEntry& e = FinishQueue.Entries[i];
+    for (int i = finishQueue.Entries.size() - 1; i >= 0; --i) {
+        XCQueueEntry& e = finishQueue.Entries[i];
         const CompType* comp = Competitor(e.Bib);
         const TimeType* run = comp ? RunOf(*comp) : nullptr;
         if (!comp) {
@@ -761,12 +761,12 @@ void XCTimingModel::ShowFinishQueueElapsed() {
         }
         const qint32 start = run ? run->Start : 0;
         const qint32 penalty = run ? run->Penalty : 0;
-        e.Elapsed = XCTimeText(now + penalty - start - STimeDifference, 7, 0);
+        e.Elapsed = XCTimeText(now + penalty - start - sTimeDifference, 7, 0);
     }
 }
 
 void XCTimingModel::RunningTimeToScoreboard() {
-    if (!SBCount)
+    if (!sbCount)
         return;
     const QString bib = FinishHeadBib();
     const CompType* comp = Competitor(bib);
@@ -777,7 +777,7 @@ void XCTimingModel::RunningTimeToScoreboard() {
     const TimeType* run = RunOf(*comp);
     const qint32 start = run ? run->Start : 0;
     const qint32 penalty = run ? run->Penalty : 0;
-    TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bib, start - penalty + STimeDifference);
+    TimingOutputs::Scoreboards().ScoreboardCountFrom(1, bib, start - penalty + sTimeDifference);
 }
 
 void XCTimingModel::AdjustPenalty(int seconds) {
@@ -818,21 +818,21 @@ QString XCTimingModel::QueueHeading(const XCQueue& q) {
 }
 
 QStringList XCTimingModel::StartQueueHeadings() const {
-    if (StartQueue.State == XCQueueState::Times)
-        return {QueueHeading(StartQueue), QStringLiteral("Start Time"), QString(), QString(), QString()};
-    return {QueueHeading(StartQueue), QStringLiteral("  Bib"), QStringLiteral("  Name"), QStringLiteral(" Class"),
+    if (startQueue.State == XCQueueState::Times)
+        return {QueueHeading(startQueue), QStringLiteral("Start Time"), QString(), QString(), QString()};
+    return {QueueHeading(startQueue), QStringLiteral("  Bib"), QStringLiteral("  Name"), QStringLiteral(" Class"),
             QStringLiteral(" Notes")};
 }
 
 QStringList XCTimingModel::FinishQueueHeadings() const {
-    if (FinishQueue.State == XCQueueState::Times)
-        return {QueueHeading(FinishQueue), QStringLiteral("Finish Time"), QString(), QString(), QString(), QString()};
-    return {QueueHeading(FinishQueue), QStringLiteral("  Bib"),  QStringLiteral(" Elapsed"),
+    if (finishQueue.State == XCQueueState::Times)
+        return {QueueHeading(finishQueue), QStringLiteral("Finish Time"), QString(), QString(), QString(), QString()};
+    return {QueueHeading(finishQueue), QStringLiteral("  Bib"),  QStringLiteral(" Elapsed"),
             QStringLiteral("  Name"),  QStringLiteral(" Class"), QStringLiteral(" Notes")};
 }
 
 QStringList XCTimingModel::StartQueueCells(int row) const {
-    const XCQueue& q = StartQueue;
+    const XCQueue& q = startQueue;
     if (row < 1 || row > q.Count())
         return {QString(), QString(), QString(), QString(), QString()};
     const XCQueueEntry& e = q.Entries[row - 1];
@@ -848,7 +848,7 @@ QStringList XCTimingModel::StartQueueCells(int row) const {
 }
 
 QStringList XCTimingModel::FinishQueueCells(int row) const {
-    const XCQueue& q = FinishQueue;
+    const XCQueue& q = finishQueue;
     if (row < 1 || row > q.Count())
         return {QString(), QString(), QString(), QString(), QString(), QString()};
     const XCQueueEntry& e = q.Entries[row - 1];

@@ -62,30 +62,31 @@ public:
     XCTimingModel();
     ~XCTimingModel() override;
 
-    // ---- State ----
-    XCQueue StartQueue;
-    XCQueue FinishQueue;
-    QVector<XCStartDone> StartDone; // row 1 first
-    QVector<XCRow> FinishDone;      // row 1 first
-    QVector<XCRow> Leaders;         // best first, at most 50
-    QString ClassChoice = QStringLiteral("All Classes");
-    int RunNumber = 1;
-    qint32 TimeSequence = 0;
-    qint32 STimeDifference = 0; // PC time of day minus timer time of day of the last impulse
-    qint32 LastStartTime = 0;
-    qint32 LastFinishTime = 0;
-    bool PracticeMode = false;
-    bool CalledFromFalseStart = false;
-    bool CalledFromFalseFinish = false;
-    bool SBCount = false;              // running time on scoreboard 1 for the competitor expected next
-    bool SBStopOnIntermediate = false; // splits to the scoreboard at intermediates
-    QChar CanoeSlalomScoreboardChar = u' ';
-    bool Polling = false;
-    bool BusyWorking = false;
+    // ---- State (read by the window and the tests; written only by the model's own operations) ----
+    const XCQueue& StartQueue() const { return startQueue; }
+    const XCQueue& FinishQueue() const { return finishQueue; }
+    const QVector<XCStartDone>& StartDone() const { return startDone; } // row 1 first
+    const QVector<XCRow>& FinishDone() const { return finishDone; }     // row 1 first
+    const QVector<XCRow>& Leaders() const { return leaders; }           // best first, at most 50
+    const QString& ClassChoice() const { return classChoice; }
+    int RunNumber() const { return runNumber; }
+    // The last test-grid row taken.
+    qint32 TimeSequence() const { return timeSequence; }
+    // PC time of day minus timer time of day of the last impulse.
+    qint32 STimeDifference() const { return sTimeDifference; }
+    qint32 LastStartTime() const { return lastStartTime; }   // 0: no start to duplicate
+    qint32 LastFinishTime() const { return lastFinishTime; } // 0: no finish to duplicate
+    bool PracticeMode() const { return practiceMode; }
+    bool SBCount() const { return sbCount; }
+    bool SBStopOnIntermediate() const { return sbStopOnIntermediate; }
+    // The canoe-slalom character the scoreboard shows before the penalty.
+    QChar CanoeSlalomScoreboardChar() const { return canoeSlalomScoreboardChar; }
+    bool Polling() const { return polling; } // the poll timer is on
+    bool BusyWorking() const { return busyWorking; }
 
     // ---- TimingScreen ----
     TimingScreenKind Kind() const override { return TimingScreenKind::XC; }
-    bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
+    bool IsShowing() const override { return view ? view->IsShowing() : polling; }
     // Brings the window up; a window that was not showing times run 1 (the main window's run).
     void ShowScreen() override;
     bool IsMinimized() const override { return view && view->IsMinimized(); }
@@ -103,12 +104,12 @@ public:
     void SetView(TimingScreenView* window) { view = window; }
 
     // ---- The window's choices ----
-    void SetRunNumber(int run) { RunNumber = run; }
+    void SetRunNumber(int run) { runNumber = run; }
     // "Running time on scoreboard 1" and "splits to the scoreboard at intermediates".
-    void SetSBCount(bool on) { SBCount = on; }
-    void SetSBStopOnIntermediate(bool on) { SBStopOnIntermediate = on; }
+    void SetSBCount(bool on) { sbCount = on; }
+    void SetSBStopOnIntermediate(bool on) { sbStopOnIntermediate = on; }
     // The class choice back to every class, the leaders left as they are (the window fills them next).
-    void ResetClassChoice() { ClassChoice = QStringLiteral("All Classes"); }
+    void ResetClassChoice() { classChoice = QStringLiteral("All Classes"); }
     // The DC1 that the timers 0, 1 and 15 expect when the screen opens, through the timer's port.
     static void SendTimerOpenCode();
 
@@ -150,10 +151,10 @@ public:
     // ---- Questions ----
     bool CanoeSlalom() const;
     int NumIntermediates(const CompType& comp) const;
-    bool UndoStartEnabled() const { return !StartDone.isEmpty(); }
-    bool UndoFinishEnabled() const { return !FinishDone.isEmpty(); }
-    bool FalseStartEnabled() const { return UndoStartEnabled() || StartQueue.State == XCQueueState::Times; }
-    bool FalseFinishEnabled() const { return UndoFinishEnabled() || FinishQueue.State == XCQueueState::Times; }
+    bool UndoStartEnabled() const { return !startDone.isEmpty(); }
+    bool UndoFinishEnabled() const { return !finishDone.isEmpty(); }
+    bool FalseStartEnabled() const { return UndoStartEnabled() || startQueue.State == XCQueueState::Times; }
+    bool FalseFinishEnabled() const { return UndoFinishEnabled() || finishQueue.State == XCQueueState::Times; }
     // The competitor expected next at the finish (the head of a bib queue), or empty.
     QString FinishHeadBib() const;
     QString XCTimeText(qint32 ms, int width, int decimals) const;
@@ -190,6 +191,25 @@ protected:
     virtual bool TimerSet() const;
 
 private:
+    XCQueue startQueue;
+    XCQueue finishQueue;
+    QVector<XCStartDone> startDone;
+    QVector<XCRow> finishDone;
+    QVector<XCRow> leaders;
+    QString classChoice = QStringLiteral("All Classes");
+    int runNumber = 1;
+    qint32 timeSequence = 0;
+    qint32 sTimeDifference = 0;
+    qint32 lastStartTime = 0;
+    qint32 lastFinishTime = 0;
+    bool practiceMode = false;
+    bool calledFromFalseStart = false;
+    bool calledFromFalseFinish = false;
+    bool sbCount = false;              // running time on scoreboard 1 for the competitor expected next
+    bool sbStopOnIntermediate = false; // splits to the scoreboard at intermediates
+    QChar canoeSlalomScoreboardChar = u' ';
+    bool polling = false;
+    bool busyWorking = false;
     TimingScreenView* view = nullptr;
     void Log(const QString& line);
     void Print(const QString& line);

@@ -109,7 +109,7 @@ void TestDifferential::Script(const QString& script) {
         const QString op = f[0];
         const int lane = op.endsWith(u'l') || op.endsWith(u'L') ? DiffLeft : DiffRight;
         if (op == u"L" || op == u"R") {
-            model->Lanes[lane].BibEdit = f[1];
+            model->SetTypedBib(lane, f[1]);
             model->ConfirmBib(lane);
         } else if (op == u"l" || op == u"r") {
             Feed(lane == DiffLeft ? 2 : 4, TenAM + f[1].toInt());
@@ -168,8 +168,8 @@ void TestDifferential::pairs() {
     QFETCH(QStringList, pair);
     Script(script);
     QCOMPARE(NewLog(), log);
-    QCOMPARE(model->Pairs.size(), 1);
-    QCOMPARE(model->Pairs[0].Left + model->Pairs[0].Right, pair);
+    QCOMPARE(model->Pairs().size(), 1);
+    QCOMPARE(model->Pairs()[0].Left + model->Pairs()[0].Right, pair);
 }
 
 void TestDifferential::scoreboards_data() {
@@ -194,47 +194,47 @@ void TestDifferential::scoreboards() {
 }
 
 void TestDifferential::pairStaysOnDisplayForTheDisplayTime() {
-    model->DisplaySeconds = 3;
+    model->SetDisplaySeconds(3);
     Script("L 1; R 2; l 0; r 250");
-    QCOMPARE(model->Lanes[DiffLeft].TimeLabel, QStringLiteral("Wins by 0.250"));
+    QCOMPARE(model->Lane(DiffLeft).TimeLabel, QStringLiteral("Wins by 0.250"));
     clock->Advance(2900);
     model->PollTick();
-    QCOMPARE(model->Lanes[DiffLeft].BibLabel, QStringLiteral("1"));
+    QCOMPARE(model->Lane(DiffLeft).BibLabel, QStringLiteral("1"));
     clock->Advance(200);
     model->PollTick();
-    QCOMPARE(model->Lanes[DiffLeft].BibLabel, QString());
+    QCOMPARE(model->Lane(DiffLeft).BibLabel, QString());
     QVERIFY(model->ReadyVisible());
     // "0" clears on the next tick.
-    model->DisplaySeconds = 0;
+    model->SetDisplaySeconds(0);
     Script("L 3; R 4; l 10000; r 10100");
     clock->Advance(1);
     model->PollTick();
-    QCOMPARE(model->Lanes[DiffLeft].BibLabel, QString());
+    QCOMPARE(model->Lane(DiffLeft).BibLabel, QString());
 }
 
 void TestDifferential::nextPairsMoveUp() {
     QVERIFY(!model->Next1Visible());
-    model->Lanes[DiffLeft].BibEdit = "1";
+    model->SetTypedBib(DiffLeft, "1");
     QVERIFY(model->Next1Visible());
     QVERIFY(!model->Next2Visible());
-    model->Lanes[DiffLeft].Next1 = "3";
-    model->Lanes[DiffRight].Next1 = "4";
+    model->SetNextBib(DiffLeft, 1, "3");
+    model->SetNextBib(DiffRight, 1, "4");
     QVERIFY(model->Next2Visible());
     Script("L 1; R 2; l 0");
     clock->Advance(400);
     model->PollTick();
-    QCOMPARE(model->Lanes[DiffLeft].TimeLabel, QStringLiteral("Wins by 0.4"));
+    QCOMPARE(model->Lane(DiffLeft).TimeLabel, QStringLiteral("Wins by 0.4"));
     Script("r 500");
-    QCOMPARE(model->Lanes[DiffLeft].BibEdit, QStringLiteral("3"));
-    QCOMPARE(model->Lanes[DiffRight].BibEdit, QStringLiteral("4"));
-    QVERIFY(model->Lanes[DiffLeft].Next1.isEmpty());
+    QCOMPARE(model->Lane(DiffLeft).BibEdit, QStringLiteral("3"));
+    QCOMPARE(model->Lane(DiffRight).BibEdit, QStringLiteral("4"));
+    QVERIFY(model->Lane(DiffLeft).Next1.isEmpty());
 }
 
 void TestDifferential::dakFrame() {
-    model->DakSend = true;
+    model->SetDakSend(true);
     Script("L 1; R 2; l 0; r 250");
-    model->Lanes[DiffLeft].DakLabel = "Wins";
-    model->Lanes[DiffRight].DakLabel = "Advances";
+    model->SetDakLabel(DiffLeft, "Wins");
+    model->SetDakLabel(DiffRight, "Advances");
     outputs->calls.clear();
     model->DakTick();
     const QString frame = outputs->calls.value(0);
@@ -251,14 +251,14 @@ void TestDifferential::pairsSurviveARestart() {
     Feed(2, 9 * 3600000);
     Feed(4, 9 * 3600000 + 120);
     Script("L 1; R 2; l 0; r 250; L 3; R 4; dl; r 9000; L 2; R 1; l 20000");
-    const QVector<DiffPair> before = model->Pairs;
+    const QVector<DiffPair> before = model->Pairs();
     QCOMPARE(before.size(), 3);
     model->Close();
     delete model;
     model = new DifferentialShortModel;
     model->Show();
-    QCOMPARE(model->Pairs, before); // the half-decided pair is not among them
-    QCOMPARE(model->Lanes[DiffLeft].STime, 0);
+    QCOMPARE(model->Pairs(), before); // the half-decided pair is not among them
+    QCOMPARE(model->Lane(DiffLeft).STime, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDifferential)

@@ -338,11 +338,11 @@ void TestXC::finishWithStartStillQueuedIsSaid() {
 void TestXC::undoWithNothingLeftChangesNothing() {
     Run("s 1; S 10:00:00.000; f 1; F 10:02:00.000; f 1; F 10:02:05.000; uf");
     QCOMPARE(RunOf("1"), QStringLiteral("2/10:00:00.000/"));
-    const int before = model->FinishQueue.Count();
+    const int before = model->FinishQueue().Count();
     Run("uf");
     QCOMPARE(NewLog().last(), QStringLiteral("Finish assignment to bib 1 not undone, it has no finish or "
                                              "intermediate left"));
-    QCOMPARE(model->FinishQueue.Count(), before);
+    QCOMPARE(model->FinishQueue().Count(), before);
     QCOMPARE(RunOf("1"), QStringLiteral("2/10:00:00.000/"));
     QVERIFY(!model->UndoFinishEnabled());
 }
@@ -355,31 +355,31 @@ void TestXC::leadersByClass() {
         "f 1; f 3; f 2; F 10:01:00.000; F 10:01:20.000; F 10:02:10.000");
     model->FillLeaders();
     QStringList all;
-    for (const XCRow& r : model->Leaders)
+    for (const XCRow& r : model->Leaders())
         all << r.Bib + u' ' + r.Result;
     QCOMPARE(all, (QStringList{"1   1:00.00 (1)", "3   1:00.00 (1)", "2   2:00.00 (3)"}));
     QCOMPARE(model->ClassItems(), (QStringList{" All Classes", "U14", "U16"}));
     model->SetClassChoice("U14");
-    QCOMPARE(model->Leaders.size(), 2);
-    QCOMPARE(model->Leaders[1].Bib, QStringLiteral("2"));
+    QCOMPARE(model->Leaders().size(), 2);
+    QCOMPARE(model->Leaders()[1].Bib, QStringLiteral("2"));
     QCOMPARE(Race.Comp[3].LeaderPicked, 0);
     model->SetClassChoice(" All Classes");
-    QCOMPARE(model->Leaders.size(), 3);
+    QCOMPARE(model->Leaders().size(), 3);
 }
 
 void TestXC::doneListShowsTheSplitOfAnUnfinishedRun() {
     RaceHeader.IntermediatesComboBox = 3;
     Run("s 1; s 2; S 10:00:00.000; S 10:00:10.000; f 1; F 10:01:00.000; f 2; F 10:01:05.000");
-    QCOMPARE(model->FinishDone[0].Bib, QStringLiteral("2"));
-    QCOMPARE(model->FinishDone[0].Result, QStringLiteral("Int1=     :55 (1)"));
-    QCOMPARE(model->FinishDone[1].Result, QStringLiteral("Int1=    1:00 (2)"));
+    QCOMPARE(model->FinishDone()[0].Bib, QStringLiteral("2"));
+    QCOMPARE(model->FinishDone()[0].Result, QStringLiteral("Int1=     :55 (1)"));
+    QCOMPARE(model->FinishDone()[1].Result, QStringLiteral("Int1=    1:00 (2)"));
     model->FillLeaders();
-    QVERIFY(model->Leaders.isEmpty()); // intermediates only: not among the leaders
+    QVERIFY(model->Leaders().isEmpty()); // intermediates only: not among the leaders
 }
 
 void TestXC::canoePenaltyAndRunningTime() {
     RaceHeader.CanoeSlalomCheckBox = true;
-    model->SBCount = true;
+    model->SetSBCount(true);
     Run("s 1; S 10:00:00.000");
     outputs->calls.clear();
     model->AdjustPenalty(2); // nobody waits at the finish: nothing
@@ -398,10 +398,10 @@ void TestXC::canoePenaltyAndRunningTime() {
     clock->Set(TenAM + 10020);
     model->PollTick();
     // 10 s on course plus 50 s penalty, in plain seconds.
-    QCOMPARE(model->FinishQueue.Entries[0].Elapsed, QStringLiteral("     60"));
+    QCOMPARE(model->FinishQueue().Entries[0].Elapsed, QStringLiteral("     60"));
     outputs->calls.clear();
     Run("F 10:01:00.000");
-    QCOMPARE(model->CanoeSlalomScoreboardChar, QChar(u'C'));
+    QCOMPARE(model->CanoeSlalomScoreboardChar(), QChar(u'C'));
     QCOMPARE(RunOf("1"), QStringLiteral("1/10:00:00.000/10:01:00.000/p50000"));
     QCOMPARE(outputs->calls, (QStringList{"Result 1 1 1 110000", "Clear 1"}));
 }
@@ -421,7 +421,7 @@ void TestXC::closeQuestion() {
     QCOMPARE(model->CloseQuestion(), QStringLiteral("Data may be lost!\r\r- The finish queue is not empty\r\r\rAre "
                                                     "you sure you want to close?"));
     model->Close();
-    QVERIFY(model->FinishQueue.Empty());
+    QVERIFY(model->FinishQueue().Empty());
 }
 
 void TestXC::practiceTimesAreWholeSeconds() {

@@ -150,26 +150,26 @@ void TestXCRace::xcRaceWithAnIntermediate() {
     MainForm->XCTiming1->trigger();
     QVERIFY(XCTimingForm->isVisible());
     XCTimingModel& model = XCTimingForm->Model();
-    QVERIFY(!model.PracticeMode);
+    QVERIFY(!model.PracticeMode());
     XCTimingForm->SBStopOnIntermediateCheckBox->setChecked(true);
 
     // Two starts arrive before their bibs are keyed; bib 2 is keyed first and gets the older time.
     const qint32 start1 = TimeOfDay() - 6000;
     QVERIFY(ports->timerPty.Send(timer.Line(1, start1)));
     QVERIFY(ports->timerPty.Send(timer.Line(1, start1 + 5000)));
-    QTRY_COMPARE_WITH_TIMEOUT(model.StartQueue.Count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.StartQueue().Count(), 2, 3000);
     for (const char* bib : {"2", "1"}) {
         XCTimingForm->StartBibEdit->setText(bib);
         QTest::keyClick(XCTimingForm->StartBibEdit, Qt::Key_Return);
     }
-    QVERIFY(model.StartQueue.Empty());
+    QVERIFY(model.StartQueue().Empty());
     // Bib 2 keyed at the finish line twice: its intermediate, then its finish.
     for (int passing = 0; passing < 2; ++passing) {
         XCTimingForm->FinishBibEdit->setText("2");
         QTest::keyClick(XCTimingForm->FinishBibEdit, Qt::Key_Return);
         QTest::qWait(passing == 0 ? 300 : 3000);
         QVERIFY(ports->timerPty.Send(timer.Line(2, TimeOfDay())));
-        QTRY_VERIFY_WITH_TIMEOUT(model.FinishQueue.Empty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(model.FinishQueue().Empty(), 3000);
     }
     // The status bar carries the counts the main window's clock tick writes (its timer is off in tests).
     QTest::qWait(1100);
@@ -184,7 +184,7 @@ void TestXCRace::xcRaceWithAnIntermediate() {
     const QString result = TrimText(MSToTimeText(ResultTime(c2, 1), 8, 2));
     QString board;
     QTRY_VERIFY2_WITH_TIMEOUT((board += ports->Board()).contains(result), qPrintable(board), 15000);
-    QCOMPARE(model.Leaders.value(0).Bib, QStringLiteral("2"));
+    QCOMPARE(model.Leaders().value(0).Bib, QStringLiteral("2"));
 
     XCTimingForm->close();
     QVERIFY(!XCTimingForm->isVisible());
@@ -214,7 +214,7 @@ void TestXCRace::canoeSlalomWithPenalties() {
     QTest::keyClick(XCTimingForm->StartBibEdit, Qt::Key_Return);
     const qint32 start = TimeOfDay();
     QVERIFY(ports->timerPty.Send(timer.Line(1, start)));
-    QTRY_VERIFY_WITH_TIMEOUT(model.StartQueue.Empty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.StartQueue().Empty(), 3000);
     XCTimingForm->FinishBibEdit->setText("1");
     QTest::keyClick(XCTimingForm->FinishBibEdit, Qt::Key_Return);
     // Two gate touches (+2 twice) and a missed gate taken back (+50, -50).
@@ -227,11 +227,11 @@ void TestXCRace::canoeSlalomWithPenalties() {
     QTest::qWait(500);
     const qint32 finish = TimeOfDay();
     QVERIFY(ports->timerPty.Send(timer.Line(2, finish)));
-    QTRY_VERIFY_WITH_TIMEOUT(model.FinishQueue.Empty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.FinishQueue().Empty(), 3000);
     const CompType& c1 = Race.Comp[Slot("1")];
     QCOMPARE(c1.Times[0].Penalty, 4000);
     QCOMPARE(ResultTime(c1, 1), (finish - start) / 10 * 10 + 4000);
-    QCOMPARE(model.CanoeSlalomScoreboardChar, QChar(u'C'));
+    QCOMPARE(model.CanoeSlalomScoreboardChar(), QChar(u'C'));
     QString board;
     QTRY_VERIFY2_WITH_TIMEOUT(!(board += ports->Board()).isEmpty(), qPrintable(board), 15000);
     XCTimingForm->close();
@@ -249,19 +249,19 @@ void TestXCRace::differentialRace() {
     MainForm->DifferentialTiming2->trigger();
     QVERIFY(DifferentialShortForm->isVisible());
     DifferentialShortModel& model = DifferentialShortForm->Model();
-    QVERIFY(model.LeftIsRed);
+    QVERIFY(model.LeftIsRed());
     DifferentialShortForm->Lane[DiffLeft].BibEdit->setFocus();
     QTest::keyClicks(DifferentialShortForm->Lane[DiffLeft].BibEdit, "1");
     QTest::keyClick(DifferentialShortForm->Lane[DiffLeft].BibEdit, Qt::Key_Return);
     QTest::keyClicks(DifferentialShortForm->Lane[DiffRight].BibEdit, "2");
     QTest::keyClick(DifferentialShortForm->Lane[DiffRight].BibEdit, Qt::Key_Return);
-    QCOMPARE(model.Lanes[DiffLeft].BibLabel, QStringLiteral("1"));
-    QCOMPARE(model.Lanes[DiffRight].BibLabel, QStringLiteral("2"));
+    QCOMPARE(model.Lane(DiffLeft).BibLabel, QStringLiteral("1"));
+    QCOMPARE(model.Lane(DiffRight).BibLabel, QStringLiteral("2"));
     const qint32 left = TimeOfDay();
     QVERIFY(ports->timerPty.Send(timer.Line(2, left)));
     QVERIFY(ports->timerPty.Send(timer.Line(4, left + 250)));
-    QTRY_COMPARE_WITH_TIMEOUT(model.Pairs.size(), 1, 3000);
-    QCOMPARE(model.Pairs[0].Left.value(3), QStringLiteral("Wins by 0.250"));
+    QTRY_COMPARE_WITH_TIMEOUT(model.Pairs().size(), 1, 3000);
+    QCOMPARE(model.Pairs()[0].Left.value(3), QStringLiteral("Wins by 0.250"));
     Picture(DifferentialShortForm, "differential.png");
     QString board;
     QTRY_VERIFY2_WITH_TIMEOUT(!(board += ports->Board()).isEmpty(), qPrintable(board), 15000);
@@ -270,7 +270,7 @@ void TestXCRace::differentialRace() {
     QVERIFY(saved.contains("Left/Red (1  Name1) wins by 0.250 beating Right/Blue (2  Name2)"));
     // Opened again: the decided pair is back from the log.
     MainForm->DifferentialTiming2->trigger();
-    QCOMPARE(model.Pairs.size(), 1);
+    QCOMPARE(model.Pairs().size(), 1);
     DifferentialShortForm->close();
     QCOMPARE(script->Unexpected(), 0);
 }
