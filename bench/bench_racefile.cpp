@@ -6,7 +6,8 @@
 //                       same flush and rename; the counters give both times and their ratio
 //   LoadRaceFile        the whole load of that file into an empty race
 //   LoadVsRawRead       side by side in each iteration: the whole load, and a raw read of the same file into
-//                       memory; the counters give both times and their ratio
+//                       memory; the counters give both times and their ratio (threads:0 reads the competitors on
+//                       one thread, threads:1 on several as a file of this size is read)
 
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +152,10 @@ void BM_LoadRaceFile(benchmark::State& state) {
 BENCHMARK(BM_LoadRaceFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadVsRawRead(benchmark::State& state) {
+    // Argument 0: the competitors read on one thread, as a file below the threads' size is read.
+    const qsizetype threadsFrom = RaceFileThreadsFromBytes;
+    if (state.range(0) == 0)
+        RaceFileThreadsFromBytes = std::numeric_limits<qsizetype>::max();
     QTemporaryDir dir;
     BuildLargeRace(dir.path());
     SaveRaceFile(dir.path());
@@ -167,6 +173,7 @@ void BM_LoadVsRawRead(benchmark::State& state) {
             benchmark::DoNotOptimize(file.readAll());
         readNs += clock.nsecsElapsed();
     }
+    RaceFileThreadsFromBytes = threadsFrom;
     if (Race.NumComps != MaxRacers || TimingLogCount != 2000)
         state.SkipWithError("the race did not load whole");
     const double n = double(state.iterations());
@@ -175,6 +182,6 @@ void BM_LoadVsRawRead(benchmark::State& state) {
     state.counters["ratio"] = readNs > 0 ? double(loadNs) / double(readNs) : 0;
     state.counters["bytes"] = double(QFileInfo(name).size());
 }
-BENCHMARK(BM_LoadVsRawRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadVsRawRead)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

@@ -27,13 +27,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
 #include <unistd.h>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,6 +52,7 @@ qint32 XmlLineIndex = 0;
 bool LoadingRaceFile = false;
 int ListOperationsInProgress = 0;
 QDateTime RaceLoadedAt;
+qsizetype RaceFileThreadsFromBytes = 2 * 1024 * 1024;
 
 // ---- Line reader ----
 
@@ -1522,10 +1527,24 @@ bool SaveRaceFileInBackground(const QString& Folder, QList<BackgroundSave::File>
 
 namespace {
 
+// A competitor as its block reads, before it joins the race. Its random identifiers are drawn when it joins,
+// so that blocks read apart draw them in the file's order.
+struct CompRead {
+    CompType Comp;
+    bool Hidden = false;
+    int RandomDraws = 0;     // "BVID" values asking for a new identifier
+    bool RandomBVID = false; // the last "BVID" asked for one
+};
+
 class RaceFileReader {
 public:
-    explicit RaceFileReader(const QString& fileName) : fileName(fileName) {}
+    explicit RaceFileReader(const QString& fileName, XmlFileType& file = XmlFile) : fileName(fileName), file(file) {}
     void Read();
+    // Reads the competitor blocks from after the open tag of one (where the file is) on, as Read does, up to the
+    // first other element of the race's level; the lines in between are left out as Read leaves them out.
+    // `stopAt` (when not negative) is where another reader starts, after another open tag: the blocks must end
+    // there exactly. False when they do not, or another element comes first; the blocks read are then of no use.
+    bool ReadCompRun(std::deque<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff);
 
     bool rootSeen = false;
     bool complete = false; // "/GondrelRace" reached, every block closed
@@ -1534,7 +1553,7 @@ public:
 private:
     // The next line of the file, split as ReadNextTag splits it. The tag and the value are views into the file's
     // bytes, which stay open for the whole read: a value is decoded only where the race keeps it.
-    bool Next() { return ReadAndSplitLine(XmlFile, tag, value); }
+    bool Next() { return ReadAndSplitLine(file, tag, value); }
     // The value as a number, as ReadNextTag gives it.
     qint64 Number() const { return value.data() ? ValueNumber(value) : 0; }
     // The value as the race keeps it, its character references read back.
@@ -1576,14 +1595,18 @@ private:
     void HeaderElement();
     bool ReadPoints();
     bool ReadIntermediates();
-    bool ReadComp();
+    bool ReadComps();
+    bool ReadCompsOnThreads(bool& closed);
+    bool ReadComp(CompRead& read);
     bool ReadRun(TimeType& run);
-    void CommitComp(CompType& comp, bool hidden);
+    void CommitComp(CompRead& read);
     bool ReadTimingLog();
     bool ReadNotes();
     bool ReadRawData();
 
     QString fileName;
+    XmlFileType& file;
+    bool threadsTried = false;
     std::string_view tag;
     std::string_view value;
     // The runs of the competitor being read: kept from one competitor to the next, so that each competitor's
@@ -1607,7 +1630,7 @@ void RaceFileReader::Read() {
         if (Is(tag, "Header"))
             ok = ReadHeader();
         else if (Is(tag, "Comp"))
-            ok = ReadComp();
+            ok = ReadComps();
         else if (Is(tag, "TimingLog"))
             ok = ReadTimingLog();
         else if (Is(tag, "Notes"))
@@ -1755,10 +1778,9 @@ bool RaceFileReader::ReadIntermediates() {
     return closed;
 }
 
-bool RaceFileReader::ReadComp() {
-    CompType comp;
+bool RaceFileReader::ReadComp(CompRead& read) {
+    CompType& comp = read.Comp;
     runs.clear();
-    bool hidden = false;
     bool closed = false;
     while (Next()) {
         if (Is(tag, "/Comp")) {
@@ -1789,28 +1811,170 @@ bool RaceFileReader::ReadComp() {
                 comp.Initial = QChar();
             break;
         case CompValue::BVID:
-            e.Text(comp) = value.find('{') != std::string_view::npos ? RandomLetters() : Text();
+            read.RandomBVID = value.find('{') != std::string_view::npos;
+            if (read.RandomBVID)
+                read.RandomDraws += 1;
+            else
+                e.Text(comp) = Text();
             break;
         case CompValue::Runs:
             runs.append(TimeType{});
             if (!ReadRun(runs.back())) {
-                CommitComp(comp, hidden);
+                comp.Times = TimeArrayType(runs.cbegin(), runs.cend());
                 return false;
             }
             break;
         case CompValue::Hidden:
-            hidden = YN();
+            read.Hidden = YN();
             break;
         }
     }
     // A competitor cut off by the end of the file is kept as far as it was read.
-    CommitComp(comp, hidden);
+    if (!runs.isEmpty())
+        comp.Times = TimeArrayType(runs.cbegin(), runs.cend());
     return closed;
 }
 
-void RaceFileReader::CommitComp(CompType& comp, bool hidden) {
-    if (!runs.isEmpty())
-        comp.Times = TimeArrayType(runs.cbegin(), runs.cend());
+bool RaceFileReader::ReadComps() {
+    bool closed = true;
+    if (ReadCompsOnThreads(closed))
+        return closed;
+    CompRead read;
+    closed = ReadComp(read);
+    CommitComp(read);
+    return closed;
+}
+
+bool RaceFileReader::ReadCompRun(std::deque<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff) {
+    closed = true;
+    for (;;) {
+        comps.emplace_back();
+        if (!ReadComp(comps.back())) {
+            // Only the end of the file cuts a block short.
+            closed = false;
+            handoff = file.Raw.size();
+            return stopAt < 0;
+        }
+        if (stopAt >= 0 && file.Pos >= stopAt)
+            return false;
+        // The lines up to the next element of the race's level.
+        for (;;) {
+            const qsizetype lineStart = file.Pos;
+            if (!Next()) {
+                handoff = file.Raw.size();
+                return stopAt < 0;
+            }
+            if (Is(tag, "Comp")) {
+                if (stopAt >= 0 && file.Pos >= stopAt)
+                    return file.Pos == stopAt;
+                break;
+            }
+            if (Is(tag, "Header") || Is(tag, "TimingLog") || Is(tag, "Notes") || Is(tag, "RawData") ||
+                Is(tag, "/GondrelRace")) {
+                handoff = lineStart;
+                return stopAt < 0;
+            }
+            if (stopAt >= 0 && file.Pos >= stopAt)
+                return false;
+        }
+    }
+}
+
+// A large race's competitor blocks are read on several threads: the rest of the file is cut into pieces at
+// competitor open tags, each piece is read into records of its own, and the records join the race in the
+// file's order. A piece that does not end where the next one starts (a cut that fell inside a block, another
+// element in between) makes the whole try of no use, and the blocks are read one after the other as usual.
+// Reading a block touches nothing but its record; all that a competitor's joining does is done here.
+bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
+    const qsizetype first = file.Pos;
+    const qsizetype rest = file.Raw.size() - first;
+    // Tried once in a load at most: where it fails, the rest of the file is read as usual.
+    if (threadsTried || &file != &XmlFile || rest < RaceFileThreadsFromBytes)
+        return false;
+    threadsTried = true;
+    constexpr unsigned MostThreads = 4;
+    const unsigned threads = std::min(MostThreads, std::thread::hardware_concurrency());
+    if (threads < 2)
+        return false;
+    // A piece of at least a quarter of that size.
+    const qsizetype pieces = std::min<qsizetype>(threads, rest / std::max<qsizetype>(1, RaceFileThreadsFromBytes / 4));
+    // Where each piece starts: after the first competitor open tag from an even cut on.
+    std::vector<qsizetype> starts{first};
+    for (qsizetype k = 1; k < pieces; ++k) {
+        XmlFileType probe;
+        probe.Raw = file.Raw;
+        probe.IsOpen = true;
+        const char* begin = probe.Raw.constData();
+        const char* cut = LineEndIn(begin + first + rest * k / pieces, begin + probe.Raw.size());
+        probe.Pos = cut - begin + 1;
+        if (cut[0] == '\r' && probe.Pos < probe.Raw.size() && cut[1] == '\n')
+            probe.Pos += 1;
+        std::string_view t, v;
+        while (ReadAndSplitLine(probe, t, v) && !Is(t, "Comp")) {
+        }
+        if (probe.Eof())
+            break;
+        if (probe.Pos > starts.back())
+            starts.push_back(probe.Pos);
+    }
+    if (starts.size() < 2)
+        return false;
+    CompElementsByTag(); // made before the threads look it up
+    struct Piece {
+        std::deque<CompRead> comps;
+        bool fits = false;
+        bool closed = true;
+        qsizetype handoff = 0;
+    };
+    std::vector<Piece> read(starts.size());
+    const auto readPiece = [this, &starts, &read](size_t k) {
+        Piece& piece = read[k];
+        try {
+            XmlFileType own;
+            own.Raw = file.Raw;
+            own.IsOpen = true;
+            own.Pos = starts[k];
+            RaceFileReader reader(fileName, own);
+            const qsizetype stopAt = k + 1 < starts.size() ? starts[k + 1] : -1;
+            piece.fits = reader.ReadCompRun(piece.comps, stopAt, piece.closed, piece.handoff);
+        } catch (...) {
+            piece.fits = false;
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        std::vector<size_t> here{0};
+        for (size_t k = 1; k < starts.size(); ++k) {
+            try {
+                workers.emplace_back(readPiece, k);
+            } catch (const std::system_error&) {
+                here.push_back(k); // no thread to be had: read here
+            }
+        }
+        for (const size_t k : here)
+            readPiece(k);
+    }
+    for (const Piece& piece : read)
+        if (!piece.fits)
+            return false;
+    closed = true;
+    for (Piece& piece : read) {
+        for (CompRead& comp : piece.comps)
+            CommitComp(comp);
+        closed = closed && piece.closed;
+    }
+    file.Pos = read.back().handoff;
+    return true;
+}
+
+void RaceFileReader::CommitComp(CompRead& read) {
+    CompType& comp = read.Comp;
+    const bool hidden = read.Hidden;
+    for (int k = 0; k < read.RandomDraws; ++k) {
+        QString letters = RandomLetters();
+        if (k + 1 == read.RandomDraws && read.RandomBVID)
+            comp.BVID = std::move(letters);
+    }
     // A hidden competitor goes straight to the end of the hidden list, which is where passing through the
     // main list and hiding it would put it; so a full main list never turns it away.
     if (hidden && Race.NumHiddenComps < MaxCompSlots) {

@@ -46,6 +46,9 @@ extern bool LoadingRaceFile; // true while LoadRaceFile puts a file into the rac
 // meanwhile.
 extern int ListOperationsInProgress;
 extern QDateTime RaceLoadedAt; // when the last load finished
+// The least size of a race file's competitor part (bytes) from which its competitors are read on several
+// threads; tests set it to 0 to read every file so, or past any file's size to read every file on one thread.
+extern qsizetype RaceFileThreadsFromBytes;
 
 // Hands out the next line split into its tag, its value and the value as a number.
 // A line without "<" and the declaration line give no tag; a closing line gives "/" + its tag.

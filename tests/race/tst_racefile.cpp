@@ -19,9 +19,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +220,8 @@ private slots:
     void MissingFileFallsBackToDefault();
     void SaveIntoAnotherFolderMovesTheRace();
     void FullListKeepsHiddenCompetitors();
+    void LoadOnThreadsReadsAlike_data();
+    void LoadOnThreadsReadsAlike();
     void HandlerEffectsWhileLoading_data();
     void HandlerEffectsWhileLoading();
     void CollegiateBoxAsksOutsideLoading();
@@ -872,6 +876,144 @@ void TestRaceFile::FullListKeepsHiddenCompetitors() {
     QCOMPARE(Race.HiddenComp[2].Bib, QString("H2"));
     QVERIFY(LastLoadFailed);
     QVERIFY(!SaveRaceFile(DataFolder));
+}
+
+namespace {
+
+// A race of `count` competitors with random texts, runs and identifiers, a few of them hidden, saved as a file.
+QByteArray RandomRaceFile(int count, quint32 seed) {
+    QRandomGenerator random(seed);
+    const auto text = [&random](int most) {
+        static const QString letters = QStringLiteral("abcXYZ 019<>&\"'|{}\u00e9\u20ac-");
+        QString t;
+        for (int k = int(random.bounded(most + 1)); k > 0; --k)
+            t += letters.at(int(random.bounded(int(letters.size()))));
+        return t;
+    };
+    ClearRace(Race);
+    RaceHeader.FileNameLabel = DataFolder + "/Random.xml";
+    RaceHeader.HeaderLine1 = text(20);
+    for (int i = 1; i <= count; ++i) {
+        const bool hidden = random.bounded(20) == 0;
+        CompType c;
+        c.Bib = QString::number(i);
+        c.LastName = text(12);
+        c.FirstName = text(8);
+        c.Team = text(6);
+        c.Custom[3] = text(4);
+        c.Age = qint32(random.bounded(90));
+        c.BVID = random.bounded(4) == 0 ? QStringLiteral("{new}") : text(5);
+        for (int r = int(random.bounded(6)); r > 0; --r) {
+            TimeType t = Run(int(random.bounded(2)), int(random.bounded(4)), int(random.bounded(100000)),
+                             int(random.bounded(200000)));
+            t.Int[1 + int(random.bounded(10))] = int(random.bounded(50000));
+            t.MicroStartOfSpeed[1] = qint64(random.bounded(1000000)) * 1000 + 7;
+            c.Times.append(t);
+        }
+        if (hidden) {
+            Race.NumHiddenComps += 1;
+            Race.HiddenComp[Race.NumHiddenComps] = c;
+        } else {
+            Race.NumComps += 1;
+            Race.Comp[Race.NumComps] = c;
+        }
+    }
+    ClearLog();
+    for (int k = 0; k < 30; ++k)
+        AddToLog(QStringLiteral("line %1").arg(k), false);
+    return RaceFileBytes();
+}
+
+// What a load leaves: its result, its messages and the race as it would be saved, with the order the
+// competitors were marked in.
+struct LoadOutcome {
+    bool whole = false;
+    bool failed = false;
+    QStringList messages;
+    int comps = 0, hidden = 0;
+    QList<qint32> seqs;
+    QByteArray race;
+};
+
+LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom) {
+    const qsizetype before = RaceFileThreadsFromBytes;
+    RaceFileThreadsFromBytes = threadsFrom;
+    ClearRace(Race);
+    ClearLog();
+    ChangeSequence = 1;
+    SetRandomSeed(11);
+    DialogScript script;
+    script.Answer(mrOk).Answer(mrOk);
+    LoadOutcome o;
+    o.whole = LoadRaceFile(name);
+    RaceFileThreadsFromBytes = before;
+    o.failed = LastLoadFailed;
+    o.messages = script.Texts();
+    o.comps = Race.NumComps;
+    o.hidden = Race.NumHiddenComps;
+    for (int i = 1; i <= Race.NumComps; ++i)
+        o.seqs << Race.Comp[i].ChangeSeq;
+    for (int i = 1; i <= Race.NumHiddenComps; ++i)
+        o.seqs << -Race.HiddenComp[i].ChangeSeq;
+    o.race = RaceFileBytes();
+    return o;
+}
+
+} // namespace
+
+void TestRaceFile::LoadOnThreadsReadsAlike_data() {
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray golden = ReadBytes(Fixture("race_golden.xml"));
+    QVERIFY(!golden.isEmpty());
+    QTest::newRow("golden") << golden;
+    QTest::newRow("golden cut in a run") << golden.left(golden.indexOf("<Time>", golden.indexOf("<Comp>")) + 40);
+    QTest::newRow("golden without its root's end") << golden.left(golden.indexOf("</GondrelRace>"));
+    const QByteArray large = RandomRaceFile(3000, 5);
+    QVERIFY(large.size() > 500000);
+    QTest::newRow("random race") << large;
+    QTest::newRow("random race, LF only") << QByteArray(large).replace("\r\n", "\n");
+    QTest::newRow("random race, CR only") << QByteArray(large).replace("\r\n", "\r");
+    QTest::newRow("small random race") << RandomRaceFile(7, 9);
+    // Wherever the file is cut for the threads, the first open tag after the cut is inside a run.
+    QTest::newRow("open tags inside every run") << QByteArray(large).replace("<Finish>", "<Comp>\r\n<Finish>");
+    for (const double at : {0.25, 0.5, 0.75}) {
+        const qsizetype cut = qsizetype(double(large.size()) * at);
+        QTest::addRow("random race cut at %g", at) << large.left(cut);
+        // A competitor open tag inside a run is read as nothing, and the run goes on.
+        QByteArray inRun = large;
+        inRun.insert(inRun.indexOf("<Finish>", cut), "<Comp>\r\n  <Comp>\r\n");
+        QTest::addRow("open tags inside a run at %g", at) << inRun;
+        // Lines between competitors that the race's level leaves out, and elements that it reads.
+        QByteArray between = large;
+        between.insert(between.indexOf("<Comp>", cut), "\r\n  \r\n<Other>1</Other>\r\n");
+        QTest::addRow("lines between competitors at %g", at) << between;
+        QByteArray notes = large;
+        notes.insert(notes.indexOf("<Comp>", cut), "<Notes>\r\n<CurrentPage>3</CurrentPage>\r\n</Notes>\r\n");
+        QTest::addRow("notes between competitors at %g", at) << notes;
+        QByteArray unclosed = large;
+        const qsizetype close = unclosed.indexOf("</Comp>", cut);
+        unclosed.remove(close, unclosed.indexOf('\n', close) + 1 - close);
+        QTest::addRow("competitor not closed at %g", at) << unclosed;
+        QByteArray longLine = large;
+        longLine.insert(longLine.indexOf("<LastName>", cut) + 10, QByteArray(300, 'x'));
+        QTest::addRow("long line at %g", at) << longLine;
+    }
+}
+
+void TestRaceFile::LoadOnThreadsReadsAlike() {
+    QFETCH(QByteArray, content);
+    const QString name = DataFolder + "/Random.xml";
+    QVERIFY(WriteBytes(name, content));
+    const LoadOutcome one = LoadWith(name, std::numeric_limits<qsizetype>::max());
+    const LoadOutcome many = LoadWith(name, 0);
+    QVERIFY(one.comps > 0);
+    QCOMPARE(many.whole, one.whole);
+    QCOMPARE(many.failed, one.failed);
+    QCOMPARE(many.messages, one.messages);
+    QCOMPARE(many.comps, one.comps);
+    QCOMPARE(many.hidden, one.hidden);
+    QCOMPARE(many.seqs, one.seqs);
+    QCOMPARE(many.race, one.race);
 }
 
 void TestRaceFile::HandlerEffectsWhileLoading_data() {
