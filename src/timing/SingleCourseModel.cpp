@@ -801,7 +801,6 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
     const QString bib = clicked.trimmed();
     if (bib.isEmpty())
         return;
-    const int gridCode = int(grid);
     Guarded(Unit, __LINE__, [&] {
         const int s = OnCourseSlotOfRow(row);
         switch (code) {
@@ -810,7 +809,7 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             break;
         case CompMenuCode::PassedBib:     // passed the competitor who started before
         case CompMenuCode::WasPassedBy: { // was passed by the competitor who started after
-            if (gridCode != 2 || s == 0)
+            if (grid != MenuGrid::OnCourse || s == 0)
                 break;
             const int other = code == CompMenuCode::PassedBib ? s + 1 : s - 1;
             if (other < 1 || other > OnCourseSlots || onCourse[other].Bib.isEmpty())
@@ -835,10 +834,10 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             MarkCompetitorChanged(*st);
             MarkCompetitorChanged(*a);
             const QString runText = RunText(TimeEntryCount(*st));
-            if (gridCode == 2 && s != 0 && onCourse[s].Bib == bib) {
+            if (grid == MenuGrid::OnCourse && s != 0 && onCourse[s].Bib == bib) {
                 onCourse[s].Bib = startBib;
                 onCourse[s].RunText = runText;
-            } else if (gridCode == 3) {
+            } else if (grid == MenuGrid::Finished) {
                 for (FinishedRow& f : finished)
                     if (f.Bib == bib) {
                         f.Bib = startBib;
@@ -857,7 +856,7 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             if (!a || !f || a == f || f->Times.isEmpty())
                 break;
             Log(QStringLiteral("Finisher, bib ") + finBib + QStringLiteral(" swapped with bib ") + bib);
-            if (gridCode == 2) {
+            if (grid == MenuGrid::OnCourse) {
                 if (a->Times.isEmpty() || s == 0)
                     break;
                 a->Times.last().Finish = f->Times.last().Finish;
@@ -870,7 +869,7 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
                 onCourse[s].RunText = RunText(TimeEntryCount(*f));
                 onCourse[s].MonoStart = MonoFromSystemStart(f->Times.last().SystemStart);
                 finished[0].RunText = RunText(TimeEntryCount(*a));
-            } else if (gridCode == 1) {
+            } else if (grid == MenuGrid::Start) {
                 a->Times.append(f->Times.last());
                 f->Times.removeLast();
                 MarkCompetitorChanged(*a);
@@ -892,7 +891,7 @@ void SingleCourseModel::CompMenuAction(CompMenuCode code, MenuGrid grid, int row
             Log(QStringLiteral("DSQ to bib ") + bib);
             TimeType& run = comp->Times.last();
             if (run.Status == StatusDSQ)
-                run.Status = gridCode == 2 ? StatusDNS : StatusFinished;
+                run.Status = grid == MenuGrid::OnCourse ? StatusDNS : StatusFinished;
             else
                 run.Status = StatusDSQ;
             MarkCompetitorChanged(*comp);
