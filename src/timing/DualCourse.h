@@ -5,7 +5,7 @@
 // Daktronics buttons and the live-results message.
 
 #include "timing/DualCourseModel.h"
-#include "timing/DualLanesForm.h"
+#include "timing/DualLanes.h"
 
 class TDualCourseForm : public TDualLanesForm {
     Q_OBJECT

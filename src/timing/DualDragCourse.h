@@ -5,7 +5,7 @@
 // this window adds the copies of the pair result to print.
 
 #include "timing/DualDragCourseModel.h"
-#include "timing/DualLanesForm.h"
+#include "timing/DualLanes.h"
 
 class QRadioButton;
 

@@ -6,7 +6,6 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/ProcessMessages.h"
 #include "platform/ShowModal.h"
 #include "platform/WebPage.h"
 #include "race/RaceEvents.h"
@@ -223,7 +222,7 @@ void TTimingLogForm::PrintButtonClick() {
     PleaseWaitPanel->show();
     // The panel goes again on every way out of the print.
     const auto hidePanel = qScopeGuard([this] { PleaseWaitPanel->hide(); });
-    ProcessMessages();
+    PleaseWaitPanel->repaint(); // drawn now, without handling other events before the print
     if (printer.collateCopies() &&
         MessageDlg(QStringLiteral("Collate not available here!\r\rContinue ?"), mtConfirmation, mbYesNo) != mrYes)
         return;

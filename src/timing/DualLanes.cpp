@@ -1,4 +1,4 @@
-#include "timing/DualLanesForm.h"
+#include "timing/DualLanes.h"
 
 #include "platform/ShowModal.h"
 #include "platform/StringGrid.h"
