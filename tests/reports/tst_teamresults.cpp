@@ -12,6 +12,7 @@
 #include "reports/TeamResults.h"
 #include "reports/TeamScoring.h"
 #include "support/RaceFixtures.h"
+#include "support/ReportGolden.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -19,25 +20,6 @@
 #include <memory>
 
 namespace {
-
-void CompareWithGolden(const QStringList& lines, const QString& name) {
-    QFile file(QStringLiteral(GONDREL_FIXTURES) + "/reports/" + name);
-    if (qEnvironmentVariableIntValue("GONDREL_WRITE_GOLDEN")) {
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write((lines.join('\n') + '\n').toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    QStringList golden = QString::fromUtf8(file.readAll()).split('\n');
-    if (!golden.isEmpty() && golden.last().isEmpty())
-        golden.removeLast();
-    for (int i = 0; i < qMin(lines.size(), golden.size()); ++i)
-        QVERIFY2(
-            lines[i] == golden[i],
-            qPrintable(
-                QStringLiteral("%1 line %2:\n got '%3'\nwant '%4'").arg(name).arg(i + 1).arg(lines[i], golden[i])));
-    QCOMPARE(lines.size(), golden.size());
-}
 
 const QStringList ByClassBlock{"14|M|A||66", "1|F|A||60",  "17|M|B||DSQ", "3|F|A||62",  "12|M|A||63", "5|F|A||DNF",
                                "2|F|A||62",  "16|M|B||70", "4|F|A||65",   "11|M|A||61", "15|M|B||60", "13|M|A||64"};
