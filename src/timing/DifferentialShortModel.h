@@ -6,6 +6,7 @@
 // by reading the log's lane lines back. The window TDifferentialShortForm shows the model.
 
 #include "timerinput/TimingScreen.h"
+#include "timing/TimerSide.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +39,7 @@ struct DiffPair {
     bool operator==(const DiffPair&) const = default;
 };
 
-class DifferentialShortModel : public QObject, public TimingScreen {
+class DifferentialShortModel : public QObject, public TimingScreen, public TimerSide {
     Q_OBJECT
 public:
     DifferentialShortModel() : DifferentialShortModel(true) {}
@@ -111,9 +112,6 @@ signals:
 
 protected:
     explicit DifferentialShortModel(bool registered);
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void EmptyQueue();
 
 private:
     DiffLane lanes[2];

@@ -13,6 +13,7 @@
 #include "timerinput/TimingScreen.h"
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
 
 #include <QObject>
 #include <QString>
@@ -63,7 +64,7 @@ enum class DualMenuGrid {
     RightFinished = 6,
 };
 
-class DualLanesModel : public QObject, public TimingScreen {
+class DualLanesModel : public QObject, public TimingScreen, public TimerSide {
     Q_OBJECT
 public:
     ~DualLanesModel() override;
@@ -181,11 +182,7 @@ protected:
     // list is taken off the dual digital scoreboard's queue also while that window is hidden.
     DualLanesModel(const char* unit, bool queueRemovalWhileHidden);
 
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void SetTimeAction(qint32 seq, const QString& text);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
+    // The rest of the timer side (TimerSide has the queue): one start impulse starts both lanes.
     virtual bool CommonStart() const;
 
     // ---- What each screen does (the poll, the undo buttons and the practice buttons come here) ----

@@ -12,7 +12,6 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerSettings.h"
@@ -68,7 +67,7 @@ int RunFromText(const QString& text) {
     return StrToIntSafe(text.mid(blank + 1));
 }
 
-SingleCourseModel::SingleCourseModel() = default;
+SingleCourseModel::SingleCourseModel() : TimerSide(1) {}
 SingleCourseModel::~SingleCourseModel() = default;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -100,25 +99,8 @@ void SingleCourseModel::ResumePoll() {
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
 
-bool SingleCourseModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                      qint64& microTime) {
-    return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void SingleCourseModel::SetTimeAction(qint32 seq, const QString& text) {
-    Recorder().SetTimeAction(seq, text);
-}
-
 void SingleCourseModel::CheckTimeForSpeedTrap(int channel, qint32 timeMs) {
     Recorder().CheckTimeForSpeedTrap(channel, timeMs, 0);
-}
-
-void SingleCourseModel::EmptyQueue() {
-    TimeQueueClear();
-}
-
-bool SingleCourseModel::TimerSet() const {
-    return Recorder().TimerSet();
 }
 
 bool SingleCourseModel::NetTimeTimer() const {
@@ -322,38 +304,35 @@ void SingleCourseModel::Close() {
 }
 
 void SingleCourseModel::PollTick() {
-    if (busyWorking)
-        return;
-    BusyGuard busy(busyWorking);
-    Guarded(Unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 1) {
-                const QString sent = bib.trimmed();
+    const bool polled = PollImpulses(
+        busyWorking, timeSequence, Unit, __LINE__,
+        [this](const QueuedImpulse& i) {
+            if (i.Channel == 1) {
+                const QString sent = i.Bib.trimmed();
                 if (!sent.isEmpty() && sent != QStringLiteral("0") && FindOrAdd(sent))
                     PutOnStartLine(sent);
-                StartReceived(timeSequence, timeMs, pcTimeMs);
-            } else if (channel == 2) {
-                FinishReceived(timeSequence, timeMs);
-            } else if (channel >= 3 && channel <= 8) {
-                IntermediateReceived(timeSequence, timeMs, channel - 2);
-            } else if (channel > 1000) {
-                NetTimeReceived(channel - 1000, timeMs);
+                StartReceived(timeSequence, i.TimeMs, i.PcTimeMs);
+            } else if (i.Channel == 2) {
+                FinishReceived(timeSequence, i.TimeMs);
+            } else if (i.Channel >= 3 && i.Channel <= 8) {
+                IntermediateReceived(timeSequence, i.TimeMs, i.Channel - 2);
+            } else if (i.Channel > 1000) {
+                NetTimeReceived(i.Channel - 1000, i.TimeMs);
             }
             refreshCounter = 2;
-        }
-        DakFollow();
-        CheckMaximumTimes();
-        if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
-            TimingOutputs::Dak().CompToDak(bibToDak, 0);
-            timeToDak = ClockMonotonicMS();
-        }
-        if (leadersVisible)
-            RefreshLeaders();
-    });
-    emit Changed();
+        },
+        [this] {
+            DakFollow();
+            CheckMaximumTimes();
+            if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
+                TimingOutputs::Dak().CompToDak(bibToDak, 0);
+                timeToDak = ClockMonotonicMS();
+            }
+            if (leadersVisible)
+                RefreshLeaders();
+        });
+    if (polled)
+        emit Changed();
 }
 
 void SingleCourseModel::SecondTick() {

@@ -12,6 +12,7 @@
 #include "timerinput/TimingScreen.h"
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
 
 #include <QHash>
 #include <QObject>
@@ -73,7 +74,7 @@ struct IntervalMenuState {
 // The model of the single course screen is the TimingScreen the registry holds: it answers every question of the
 // displays, the editor, the live results and the recorder (who is on course, the speed traps) itself, and asks its
 // window (the view) only whether it shows and to pause the poll. This is the file to copy for a new timing screen.
-class SingleCourseModel : public QObject, public TimingScreen {
+class SingleCourseModel : public QObject, public TimingScreen, public TimerSide {
     Q_OBJECT
 public:
     SingleCourseModel();
@@ -250,13 +251,8 @@ signals:
     void Changed();
 
 protected:
-    // The timer side; tests replace them to record or feed the calls.
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void SetTimeAction(qint32 seq, const QString& text);
+    // The rest of the timer side (TimerSide has the queue); tests replace them to record or feed the calls.
     virtual void CheckTimeForSpeedTrap(int channel, qint32 timeMs);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
     virtual bool NetTimeTimer() const;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "timerinput/TimingScreen.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
 
 #include <QHash>
 #include <QObject>
@@ -56,7 +57,7 @@ struct XCRow {
     bool operator==(const XCRow&) const = default;
 };
 
-class XCTimingModel : public QObject, public TimingScreen {
+class XCTimingModel : public QObject, public TimingScreen, public TimerSide {
     Q_OBJECT
 public:
     XCTimingModel();
@@ -183,12 +184,6 @@ signals:
     void Warning(const QString& text);
     void RunStarted(const QString& bib);
     void RunFinished(const QString& bib);
-
-protected:
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
 
 private:
     XCQueue startQueue;
