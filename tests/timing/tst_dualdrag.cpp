@@ -127,10 +127,7 @@ void TestDualDrag::init() {
     AddRacers(6);
     clock = std::make_unique<SetClock>(TenAM - 60000);
     outputs = std::make_unique<DragOutputs>();
-    TimingOutputs::SetScoreboards(outputs.get());
-    TimingOutputs::SetDigitalScoreboards(outputs.get());
-    TimingOutputs::SetDak(outputs.get());
-    TimingOutputs::SetTimerPrinter(outputs.get());
+    outputs->Install();
     model = std::make_unique<RecordingDragModel>();
     model->Show();
 }
