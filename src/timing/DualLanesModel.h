@@ -14,6 +14,7 @@
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
 #include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QObject>
 #include <QString>
@@ -64,7 +65,7 @@ enum class DualMenuGrid {
     RightFinished = 6,
 };
 
-class DualLanesModel : public QObject, public TimingScreen, public TimerSide {
+class DualLanesModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     ~DualLanesModel() override;
@@ -81,25 +82,11 @@ public:
     bool Polling = false;
     int RefreshCounter = 0; // the finished lists are drawn when it is 2 at the end of a tick
 
-    // ---- TimingScreen (what only the window knows, its view answers; without one the poll says it shows) ----
+    // ---- TimingScreen (what only the window knows, its view answers: ViewedTimingScreen; without one the poll
+    // says whether it shows) ----
     bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
-    void ShowScreen() override {
-        if (view)
-            view->ShowScreen();
-    }
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
-    void PausePoll() override {
-        if (view)
-            view->PausePoll();
-    }
-    void ResumePoll() override {
-        if (view)
-            view->ResumePoll();
-    }
     bool BibOnCourse(const QString& bib) const override;
     QList<OnCourseRow> OnCourseRows() const override;
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- Life of the screen ----
     bool CanClose() const;
@@ -238,7 +225,6 @@ protected:
     // Show, last: the competitors on course at an unclean end come back, the queue is emptied, the poll runs.
     void ResumeLanesAndPoll();
     const char* unit;
-    TimingScreenView* view = nullptr;
 
 private:
     bool queueRemovalWhileHidden;

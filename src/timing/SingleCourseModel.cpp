@@ -73,27 +73,12 @@ SingleCourseModel::~SingleCourseModel() = default;
 // ---------------------------------------------------------------------------------------------------------
 // TimingScreen
 
-void SingleCourseModel::ShowScreen() {
-    if (view)
-        view->ShowScreen();
-}
-
 QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
     for (int slot = OnCourseSlots; slot >= 1; --slot)
         if (!onCourse[slot].Bib.isEmpty())
             rows.append(OnCourseRow{onCourse[slot].Bib, 1, RunningCell(slot)});
     return rows;
-}
-
-void SingleCourseModel::PausePoll() {
-    if (view)
-        view->PausePoll();
-}
-
-void SingleCourseModel::ResumePoll() {
-    if (view)
-        view->ResumePoll();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
 #include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QHash>
 #include <QObject>
@@ -74,23 +75,17 @@ struct IntervalMenuState {
 // The model of the single course screen is the TimingScreen the registry holds: it answers every question of the
 // displays, the editor, the live results and the recorder (who is on course, the speed traps) itself, and asks its
 // window (the view) only whether it shows and to pause the poll. This is the file to copy for a new timing screen.
-class SingleCourseModel : public QObject, public TimingScreen, public TimerSide {
+class SingleCourseModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     SingleCourseModel();
     ~SingleCourseModel() override;
 
-    // ---- TimingScreen ----
+    // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
     bool IsShowing() const override { return view && view->IsShowing(); }
-    void ShowScreen() override;
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
     // From the bottom slot up, as the live results read the list.
     QList<OnCourseRow> OnCourseRows() const override;
-    void PausePoll() override;
-    void ResumePoll() override;
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- State (read by the window and the displays; written only by the model's own operations) ----
     // The competitor a start impulse goes to.
@@ -282,7 +277,6 @@ private:
     QString NextFreeStarter(const QString& bib) const;
     void SpeedTrapStart(int trap, qint32 timeMs);
     void SpeedTrapEnd(int trap, qint32 timeMs);
-    TimingScreenView* view = nullptr;
     bool startTyping = false;
     qint64 lastFalseStartPress = -1000000;
     qint64 lastFalseFinishPress = -1000000;
