@@ -1,6 +1,5 @@
 #include "timing/TimerSide.h"
 
-#include "platform/Guard.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 
@@ -21,20 +20,4 @@ void TimerSide::EmptyQueue() {
 
 bool TimerSide::TimerSet() const {
     return Recorder().TimerSet();
-}
-
-bool TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line,
-                             const std::function<void(const QueuedImpulse&)>& onImpulse,
-                             const std::function<void()>& afterImpulses) {
-    if (busy)
-        return false;
-    BusyGuard guard(busy);
-    Guarded(unit, line, [&] {
-        QueuedImpulse impulse;
-        while (TimeAvailable(seq, impulse.Channel, impulse.TimeMs, impulse.PcTimeMs, impulse.Bib, impulse.MicroTime))
-            onImpulse(impulse);
-        if (afterImpulses)
-            afterImpulses();
-    });
-    return true;
 }

@@ -4,8 +4,10 @@
 // text, the queue emptied at show and whether a timer is there. The head of every poll tick is here too: nothing
 // while the screen is busy, else busy for the tick, and each waiting impulse handed to the screen's own handler.
 
+#include "platform/Guard.h"
+
 #include <QString>
-#include <functional>
+#include <utility>
 
 // One impulse as the queue hands it out.
 struct QueuedImpulse {
@@ -31,12 +33,28 @@ protected:
     virtual bool TimerSet() const;
 
     // One poll of the queue: false, and nothing done, while busy. Otherwise busy for the poll, every waiting
-    // impulse to onImpulse (seq is the last test-grid row taken, as TimeAvailable leaves it), then
-    // afterImpulses; both run under the handler boundary, a failure logged under unit and line.
-    bool PollImpulses(bool& busy, qint32& seq, const char* unit, int line,
-                      const std::function<void(const QueuedImpulse&)>& onImpulse,
-                      const std::function<void()>& afterImpulses = {});
+    // impulse to onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves
+    // it), then afterImpulses(); both run under the handler boundary, a failure logged under unit and line. A
+    // template, so that the tick costs no more than the loop written out in each screen.
+    template <typename OnImpulse, typename AfterImpulses>
+    bool PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                      AfterImpulses&& afterImpulses);
 
 private:
     int courseMode;
 };
+
+template <typename OnImpulse, typename AfterImpulses>
+bool TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                             AfterImpulses&& afterImpulses) {
+    if (busy)
+        return false;
+    BusyGuard guard(busy);
+    Guarded(unit, line, [&] {
+        QueuedImpulse impulse;
+        while (TimeAvailable(seq, impulse.Channel, impulse.TimeMs, impulse.PcTimeMs, impulse.Bib, impulse.MicroTime))
+            onImpulse(std::as_const(impulse));
+        afterImpulses();
+    });
+    return true;
+}

@@ -182,7 +182,9 @@ void XCTimingModel::Close() {
 }
 
 void XCTimingModel::PollTick() {
-    if (!PollImpulses(busyWorking, timeSequence, Unit, __LINE__, [this](const QueuedImpulse& i) {
+    const bool polled = PollImpulses(
+        busyWorking, timeSequence, Unit, __LINE__,
+        [this](const QueuedImpulse& i) {
             if (i.Channel == 1)
                 StartReceived(true, i.TimeMs, i.Bib);
             else if (i.Channel == 2)
@@ -192,7 +194,9 @@ void XCTimingModel::PollTick() {
             else
                 return;
             sTimeDifference = i.PcTimeMs - i.TimeMs;
-        }))
+        },
+        [] {});
+    if (!polled)
         return;
     // Under a boundary of its own: the running times are shown even after an impulse failed.
     Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
