@@ -7,7 +7,6 @@
 #include "online/LiveResultsPage.h"
 #include "online/LiveResultsRecords.h"
 #include "platform/NetSettings.h"
-#include "platform/PortCatalog.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
@@ -17,6 +16,7 @@
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/RunningProgram.h"
 #include "timerinput/Recorder.h"
@@ -89,12 +89,7 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
 
     // The timer: an ALGE TIMY on a pty listed as port 3.
     PtyPair pty;
-    QVERIFY(pty.ListAs(DataFolder, 3, "timer"));
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, DataFolder, TimerModel::TIMY));
     Recorder().TimerConnectionOpen = true;
     const TimerSimulator timer(TimerSimulator::Serial, TimerModel::TIMY);
 
