@@ -12,6 +12,7 @@
 #include "race/Lib.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
@@ -30,7 +31,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 constexpr qint32 Multiplier = 104729;
@@ -76,16 +76,12 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
     TestEnv env;
     ResetNetSettings();
     LoopbackHttpServer server;
-    server.SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
-        return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(server, Multiplier);
     RunningProgram program;
     DialogScript script;
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(server, Multiplier);
 
     // The timer: an ALGE TIMY on a pty listed as port 3.
     PtyPair pty;
