@@ -4,6 +4,7 @@
 #include "displays/RTNMDefine.h"
 #include "displays/ScoreboardHelpWindows.h"
 #include "platform/DebugLog.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
@@ -228,12 +229,6 @@ private:
     QWidget* window;
 };
 
-QPushButton* Button(QWidget* page, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, page);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 // One entry: a click of the button runs the handler at the handler boundary.
 void InstallEntry(QPushButton* button, std::function<void()> handler) {
     QObject::connect(button, &QPushButton::clicked, button, [handler] { Guarded(Unit, __LINE__, handler); });
@@ -275,9 +270,10 @@ void BuildCustomScoreboardPage(InstallHost& setupHost, QWidget* page) {
         radioLayout->addWidget(button);
     }
     CustomSBPage.CustomSBRadio->button(board.LeaderBoard() ? 1 : 0)->setChecked(true);
-    CustomSBPage.TestCustomSBTimeButton = Button(page, "TestCustomSBTimeButton", QStringLiteral("Send Test Data"));
-    CustomSBPage.TestCustomSBClearButton = Button(page, "TestCustomSBClearButton", QStringLiteral("Send Test Data"));
-    CustomSBPage.SpeedButton1 = Button(page, "SpeedButton1", QStringLiteral("Explanation && Instructions"));
+    CustomSBPage.TestCustomSBTimeButton = NamedButton(page, "TestCustomSBTimeButton", QStringLiteral("Send Test Data"));
+    CustomSBPage.TestCustomSBClearButton =
+        NamedButton(page, "TestCustomSBClearButton", QStringLiteral("Send Test Data"));
+    CustomSBPage.SpeedButton1 = NamedButton(page, "SpeedButton1", QStringLiteral("Explanation && Instructions"));
     auto* udp = new QGroupBox(QStringLiteral("UDP Output"), page);
     udp->setObjectName(QStringLiteral("UDPPanel"));
     auto* udpLayout = new QGridLayout(udp);
@@ -311,7 +307,7 @@ void BuildCustomScoreboardPage(InstallHost& setupHost, QWidget* page) {
 
     // The Scoreboard page's RTNM button, for the text outputs (types 19 and 20).
     CustomSBPage.DefineRTNMButton =
-        Button(form->scoreboardPage, "DefineRTNMButton", QStringLiteral("Define RTNM Screens"));
+        NamedButton(form->scoreboardPage, "DefineRTNMButton", QStringLiteral("Define RTNM Screens"));
     if (auto* sbGrid = qobject_cast<QGridLayout*>(form->scoreboardPage->layout()))
         sbGrid->addWidget(CustomSBPage.DefineRTNMButton, 11, 1);
     const auto showRTNM = [] {

@@ -1,6 +1,7 @@
 #include "displays/DSTiming.h"
 
 #include "displays/DisplaySources.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/Defaults.h"
@@ -166,12 +167,8 @@ TDSDisplayImageForm::TDSDisplayImageForm(QWidget* parent, const QString& caption
     GraphicEdit->setObjectName(QStringLiteral("GraphicEdit"));
     GraphicEdit->setReadOnly(true);
     row->addWidget(GraphicEdit, 1);
-    auto* select = new QPushButton(QStringLiteral("Select File"), this);
-    select->setObjectName(QStringLiteral("SpeedButton1"));
-    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
-    clear->setObjectName(QStringLiteral("SpeedButton2"));
-    row->addWidget(select);
-    row->addWidget(clear);
+    auto* select = NamedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Select File"), row);
+    auto* clear = NamedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Clear"), row);
     layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     layout->addWidget(buttons);

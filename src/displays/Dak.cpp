@@ -1,5 +1,6 @@
 #include "displays/Dak.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/Lib.h"
@@ -96,12 +97,10 @@ TDakForm::TDakForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     connect(DisplayTypeRadio, &QButtonGroup::idClicked, this,
             [this](int id) { Guarded(Unit, __LINE__, [this, id] { DisplayTypeRadioClick(id); }); });
-    auto* frameButton = new QPushButton(QStringLiteral("Set Custom Frame"), display);
-    frameButton->setObjectName(QStringLiteral("SetCustomFrameButton"));
-    auto* textButton = new QPushButton(QStringLiteral("Set Custom Text"), display);
-    textButton->setObjectName(QStringLiteral("SetCustomTextButton"));
-    displayLayout->addWidget(frameButton);
-    displayLayout->addWidget(textButton);
+    auto* frameButton =
+        NamedButton(display, QStringLiteral("SetCustomFrameButton"), QStringLiteral("Set Custom Frame"), displayLayout);
+    auto* textButton =
+        NamedButton(display, QStringLiteral("SetCustomTextButton"), QStringLiteral("Set Custom Text"), displayLayout);
     connect(frameButton, &QPushButton::clicked, this,
             [this] { Guarded(Unit, __LINE__, [this] { SetCustomFrameButtonClick(); }); });
     connect(textButton, &QPushButton::clicked, this,
@@ -141,8 +140,7 @@ TDakForm::TDakForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(SeriesGrid, &QTableWidget::cellClicked, this,
             [this](int row, int) { Guarded(Unit, __LINE__, [this, row] { SeriesGridClick(row + 1); }); });
     layout->addWidget(series, 2, 0, 1, 2);
-    auto* hide = new QPushButton(QStringLiteral("&Hide"), this);
-    hide->setObjectName(QStringLiteral("HideButton"));
+    auto* hide = NamedButton(this, QStringLiteral("HideButton"), QStringLiteral("&Hide"));
     connect(hide, &QPushButton::clicked, this, &QWidget::hide);
     layout->addWidget(hide, 3, 1, Qt::AlignRight);
 
@@ -287,8 +285,7 @@ TDakCompSelectForm::TDakCompSelectForm(QWidget* parent) : QDialog(parent) {
         auto* radio = new QRadioButton(QString::fromLatin1(items[i]), group);
         RadioGroup1->addButton(radio, i);
         groupLayout->addWidget(radio, i, 0);
-        auto* help = new QPushButton(QStringLiteral("?"), group);
-        help->setObjectName(QString::fromLatin1(helpNames[i]));
+        auto* help = NamedButton(group, QString::fromLatin1(helpNames[i]), QStringLiteral("?"));
         groupLayout->addWidget(help, i, 1);
         const QString text = helps[i];
         connect(help, &QPushButton::clicked, this, [text] { MessageDlg(text, mtInformation, mbOK); });

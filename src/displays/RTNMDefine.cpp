@@ -1,11 +1,11 @@
 #include "displays/RTNMDefine.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/StringGrid.h"
 #include "race/Defaults.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,12 +32,7 @@ TRTNMDefineForm::TRTNMDefineForm(QWidget* parent) : QDialog(parent) {
     Grid->SetColWidth(1, 220);
     Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     layout->addWidget(Grid, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    row->addWidget(OKButton);
-    layout->addLayout(row);
+    OKButton = AddOKRow(this, layout);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         Guarded(Unit, __LINE__, [this] { OKButtonClick(); });
         done(mrOk);

@@ -1,8 +1,8 @@
 #include "displays/ScoreboardHelpWindows.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,12 +19,7 @@ TScoreboardHelpForm::TScoreboardHelpForm(const QString& objectName, const QStrin
     Memo1->setReadOnly(true);
     Memo1->setPlainText(text);
     layout->addWidget(Memo1, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    row->addWidget(OKButton);
-    layout->addLayout(row);
+    OKButton = AddOKRow(this, layout);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
     resize(620, 520);
 }

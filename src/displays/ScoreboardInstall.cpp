@@ -7,6 +7,7 @@
 #include "displays/TAG980.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
@@ -167,8 +168,8 @@ void BuildScoreboardPage(InstallHost& host, QWidget* page) {
     }
     auto* grid = qobject_cast<QGridLayout*>(page->layout());
 
-    Page.TestSB = new QPushButton(QStringLiteral("&Test Scoreboard"), page);
-    Page.StopTestButton = new QPushButton(QStringLiteral("Stop &Test"), page);
+    Page.TestSB = NamedButton(page, "TestSB", QStringLiteral("&Test Scoreboard"));
+    Page.StopTestButton = NamedButton(page, "StopTestButton", QStringLiteral("Stop &Test"));
     Page.StopTestButton->setVisible(false);
     Page.SBDisplayingPanel = new QGroupBox(QStringLiteral("Scoreboard should be displaying . . ."), page);
     auto* panel = new QVBoxLayout(Page.SBDisplayingPanel);
@@ -178,17 +179,12 @@ void BuildScoreboardPage(InstallHost& host, QWidget* page) {
         panel->addWidget(Page.SBLabel[i]);
     }
     Page.SBDisplayingPanel->setVisible(false);
-    Page.MicrotabButton = new QPushButton(QStringLiteral("Send Message to Microtab"), page);
-    Page.MicrographButton = new QPushButton(QStringLiteral("Send Message to Micrograph"), page);
-    Page.TAG980Button = new QPushButton(QStringLiteral("TAG HL 980 Options"), page);
-    Page.TAG980Button->setObjectName("TAG980Button");
+    Page.MicrotabButton = NamedButton(page, "MicrotabButton", QStringLiteral("Send Message to Microtab"));
+    Page.MicrographButton = NamedButton(page, "MicrographButton", QStringLiteral("Send Message to Micrograph"));
+    Page.TAG980Button = NamedButton(page, "TAG980Button", QStringLiteral("TAG HL 980 Options"));
     Page.MicrotabSpeedLabel = new QLabel(QStringLiteral("Hundredths to pause when scrolling"), page);
     Page.MicrogateBoardsLabel = new QLabel(QStringLiteral("How many boards wide?"), page);
-    Page.TestSB->setObjectName("TestSB");
-    Page.StopTestButton->setObjectName("StopTestButton");
     Page.SBDisplayingPanel->setObjectName("SBDisplayingPanel");
-    Page.MicrotabButton->setObjectName("MicrotabButton");
-    Page.MicrographButton->setObjectName("MicrographButton");
     if (grid) {
         grid->addWidget(Page.TestSB, 14, 0);
         grid->addWidget(Page.StopTestButton, 14, 1);

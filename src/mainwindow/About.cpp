@@ -1,6 +1,7 @@
 #include "mainwindow/About.h"
 
 #include "mainwindow/UpdateCheck.h"
+#include "platform/DialogParts.h"
 #include "platform/NetSettings.h"
 #include "platform/Version.h"
 #include "platform/WebPage.h"
@@ -65,14 +66,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                           CopyrightLabel, RefLabel, Label1, Label3, Image1})
         column->addWidget(label);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKButton);
+    OKButton = NamedButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), buttons);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addStretch();
 
     auto* outer = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "mainwindow/AssignBibs.h"
 
 #include "mainwindow/FocusHooks.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -32,18 +33,14 @@ TAssignBibsForm::TAssignBibsForm(QWidget* parent) : QDialog(parent) {
     Label5 = new QLabel("* means bib in use outside selected range", this);
     Label5->setObjectName("Label5");
     Label5->hide();
-    UncheckOddLabel = new QPushButton("Uncheck all Odd bibs", this);
-    UncheckOddLabel->setObjectName("UncheckOddLabel");
+    UncheckOddLabel = NamedButton(this, "UncheckOddLabel", "Uncheck all Odd bibs");
     UncheckOddLabel->setFlat(true);
     UncheckOddLabel->setAutoDefault(false);
-    UncheckEvenLabel = new QPushButton("Uncheck all Even bibs", this);
-    UncheckEvenLabel->setObjectName("UncheckEvenLabel");
+    UncheckEvenLabel = NamedButton(this, "UncheckEvenLabel", "Uncheck all Even bibs");
     UncheckEvenLabel->setFlat(true);
     UncheckEvenLabel->setAutoDefault(false);
-    OKButton = new QPushButton("OK", this);
-    OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelButton");
+    OKButton = NamedButton(this, "OKButton", "OK");
+    CancelButton = NamedButton(this, "CancelButton", "Cancel");
     CancelButton->setAutoDefault(false);
 
     auto* layout = new QGridLayout(this);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/ListToolsLib.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -66,10 +67,8 @@ TAssignedStartForm::TAssignedStartForm(QWidget* parent) : QDialog(parent) {
     ButtonMinute = radio("ButtonMinute", "Minute");
     ButtonCustom = radio("ButtonCustom", "Custom");
     Button30->setChecked(true);
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn1 = NamedButton(this, "BitBtn1", "OK");
+    BitBtn2 = NamedButton(this, "BitBtn2", "Cancel");
     BitBtn2->setAutoDefault(false);
 
     auto* layout = new QGridLayout(this);

@@ -5,6 +5,7 @@
 #include "mainwindow/HeaderRules.h"
 #include "mainwindow/ListToolsLib.h"
 #include "mainwindow/ZipCodes.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -86,14 +87,10 @@ TBlockEditForm::TBlockEditForm(QWidget* parent) : QDialog(parent) {
     form->addRow("Start Time of Day", StartTODEdit);
     form->addRow("Intermediates", IntermediatesComboBox);
 
-    OKButton = new QPushButton("OK", this);
-    OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelButton");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    OKButton = NamedButton(this, "OKButton", "OK", buttons);
+    CancelButton = NamedButton(this, "CancelButton", "Cancel", buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(HelpLabel);
     layout->addLayout(form);

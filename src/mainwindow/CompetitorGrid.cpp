@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/Move.h"
 #include "platform/Clock.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ProcessMessages.h"
@@ -141,8 +142,7 @@ TCompetitorGrid::~TCompetitorGrid() {
 
 void TCompetitorGrid::BuildControls() {
     auto button = [this](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
+        auto* b = NamedButton(this, name, caption);
         b->setAutoDefault(false);
         return b;
     };

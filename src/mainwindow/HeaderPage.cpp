@@ -6,6 +6,7 @@
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/RadioGroup.h"
 #include "mainwindow/ZipCodes.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
@@ -209,8 +210,8 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
     Course2Label->setObjectName(QStringLiteral("Course2Label"));
     Course2Edit = new QLineEdit(CourseDescriptionsBox);
     Course2Edit->setObjectName(QStringLiteral("Course2Edit"));
-    SwapCourseColorsButton = new QPushButton(QStringLiteral("Swap"), CourseDescriptionsBox);
-    SwapCourseColorsButton->setObjectName(QStringLiteral("SwapCourseColorsButton"));
+    SwapCourseColorsButton =
+        NamedButton(CourseDescriptionsBox, QStringLiteral("SwapCourseColorsButton"), QStringLiteral("Swap"));
     courses->addWidget(Course1Label, 0, 0);
     courses->addWidget(Course1Edit, 0, 1);
     courses->addWidget(Course2Label, 1, 0);
@@ -305,8 +306,8 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
     USCSALabel1->setObjectName(QStringLiteral("USCSALabel1"));
     USCSALabel2 = new QLabel(QStringLiteral("List downloaded :  N/A"), page);
     USCSALabel2->setObjectName(QStringLiteral("USCSALabel2"));
-    USCSADownloadButton = new QPushButton(QStringLiteral("Download USCSA List"), page);
-    USCSADownloadButton->setObjectName(QStringLiteral("USCSADownloadButton"));
+    USCSADownloadButton =
+        NamedButton(page, QStringLiteral("USCSADownloadButton"), QStringLiteral("Download USCSA List"));
     USCSAHelpSpeedButton = HelpButton(page);
     USCSAHelpSpeedButton->setObjectName(QStringLiteral("USCSAHelpSpeedButton"));
     USCSADownloadingLabel = new QLabel(QStringLiteral("Downloading..."), page);
@@ -331,8 +332,7 @@ THeaderPage::THeaderPage(QWidget* parent) : QWidget(parent) {
     right->addWidget(TeamScoringBox);
     right->addStretch(1);
     // "Dak Control": the Daktronics window, served by the displays.
-    DakButton1 = new QPushButton(QStringLiteral("Dak Control"), page);
-    DakButton1->setObjectName(QStringLiteral("DakButton1"));
+    DakButton1 = NamedButton(page, QStringLiteral("DakButton1"), QStringLiteral("Dak Control"));
     DakButton1->setEnabled(false);
     right->addWidget(DakButton1, 0, Qt::AlignRight);
 

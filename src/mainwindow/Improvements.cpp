@@ -1,10 +1,10 @@
 #include "mainwindow/Improvements.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/ShowModal.h"
 #include "platform/Version.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,17 +58,11 @@ TSoftwareUpdatesForm::TSoftwareUpdatesForm(QWidget* parent) : QDialog(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setPlainText(ListOfImprovementsText());
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Memo1, 1);
-    layout->addLayout(buttons);
+    OKButton = AddOKRow(this, layout);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
 void ShowListOfImprovements(QWidget* parent) {

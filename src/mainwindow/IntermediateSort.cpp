@@ -2,6 +2,7 @@
 
 #include "mainwindow/ListToolsLib.h"
 #include "mainwindow/RadioGroup.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -37,10 +38,8 @@ TIntermediateSortForm::TIntermediateSortForm(QWidget* parent) : QDialog(parent) 
     FromRadio->SetItemIndex(0);
     ToRadio->SetItemIndex(10);
     OrderRadio->SetItemIndex(0);
-    SortButton = new QPushButton("Sort", this);
-    SortButton->setObjectName("SortButton");
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelButton");
+    SortButton = NamedButton(this, "SortButton", "Sort");
+    CancelButton = NamedButton(this, "CancelButton", "Cancel");
     CancelButton->setAutoDefault(false);
 
     auto* layout = new QGridLayout(this);

@@ -5,6 +5,7 @@
 
 #include "mainwindow/FocusHooks.h"
 #include "mainwindow/HeaderPage.h"
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
@@ -90,12 +91,10 @@ TIntermediatesPage::TIntermediatesPage(QWidget* parent) : QWidget(parent) {
     traps->addWidget(new QLabel(QStringLiteral("Speeds Reported In"), this), 4, 0);
     traps->addWidget(STSpeedUnitsCombo, 4, 1);
 
-    MappingButton = new QPushButton(QStringLiteral("&Input Mapping"), this);
-    MappingButton->setObjectName(QStringLiteral("MappingButton"));
+    auto* mappingRow = new QHBoxLayout;
+    MappingButton = NamedButton(this, QStringLiteral("MappingButton"), QStringLiteral("&Input Mapping"), mappingRow);
     // The timer set-up window's subsystem installs the input mapping behind the button.
     MappingButton->setEnabled(false);
-    auto* mappingRow = new QHBoxLayout;
-    mappingRow->addWidget(MappingButton);
     mappingRow->addWidget(
         wrapped(QStringLiteral("Input mapping is used to set which inputs are used for start/finish/intermediates and "
                                "speed traps. Note that speed trap inputs are set on a separate tab")),

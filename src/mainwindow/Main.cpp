@@ -18,6 +18,7 @@
 #include "online/UploadQueue.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/NetSettings.h"
@@ -271,26 +272,21 @@ void TMainForm::BuildCompetitorPage() {
     HiddenLabel = new QLabel(CompetitorPage);
     HiddenLabel->setObjectName(QStringLiteral("HiddenLabel"));
     HiddenLabel->hide();
-    ExposeButton = new QPushButton(QStringLiteral("Expose"), CompetitorPage);
-    ExposeButton->setObjectName(QStringLiteral("ExposeButton"));
+    ExposeButton = NamedButton(CompetitorPage, QStringLiteral("ExposeButton"), QStringLiteral("Expose"));
     ExposeButton->setEnabled(false);
-    OtherButton = new QPushButton(QStringLiteral("&Other..."), CompetitorPage);
-    OtherButton->setObjectName(QStringLiteral("OtherButton"));
+    OtherButton = NamedButton(CompetitorPage, QStringLiteral("OtherButton"), QStringLiteral("&Other..."));
     connect(OtherButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { OtherButtonClick(); }); });
-    TODFixButton = new QPushButton(QStringLiteral("TOD Fix"), CompetitorPage);
-    TODFixButton->setObjectName(QStringLiteral("TODFixButton"));
+    TODFixButton = NamedButton(CompetitorPage, QStringLiteral("TODFixButton"), QStringLiteral("TOD Fix"));
     connect(TODFixButton, &QPushButton::clicked, this, [this] { Handle(__LINE__, [this] { TODFixButtonClick(); }); });
-    DakButton2 = new QPushButton(QStringLiteral("Dak Control"), CompetitorPage);
-    DakButton2->setObjectName(QStringLiteral("DakButton2"));
+    DakButton2 = NamedButton(CompetitorPage, QStringLiteral("DakButton2"), QStringLiteral("Dak Control"));
     DakButton2->setEnabled(false);
-    ToDakButton = new QPushButton(QStringLiteral("To Dak"), CompetitorPage);
-    ToDakButton->setObjectName(QStringLiteral("ToDakButton"));
+    ToDakButton = NamedButton(CompetitorPage, QStringLiteral("ToDakButton"), QStringLiteral("To Dak"));
     ToDakButton->setEnabled(false);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), CompetitorPage);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     connect(LargeTextCheckBox, &QCheckBox::clicked, this, [this] { Handle(__LINE__, [this] { FormResize(); }); });
-    SendUSCSAButton = new QPushButton(QStringLiteral("Send Race to USCSA"), CompetitorPage);
-    SendUSCSAButton->setObjectName(QStringLiteral("SendUSCSAButton"));
+    SendUSCSAButton =
+        NamedButton(CompetitorPage, QStringLiteral("SendUSCSAButton"), QStringLiteral("Send Race to USCSA"));
     SendUSCSAButton->hide();
     USCSAGhostLabel = new QLabel(CompetitorPage);
     USCSAGhostLabel->setObjectName(QStringLiteral("USCSAGhostLabel"));

@@ -1,6 +1,7 @@
 #include "mainwindow/Move.h"
 
 #include "mainwindow/ListToolsLib.h"
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 
 #include <QHBoxLayout>
@@ -22,14 +23,12 @@ TMoveForm::TMoveForm(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel("You are now in 'Move' mode.", this);
     Label2 = new QLabel("The competitor(s) will be moved to the position BEFORE the next competitor you select", this);
     Label2->setWordWrap(true);
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelButton");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    CancelButton = NamedButton(this, "CancelButton", "Cancel", buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
 }

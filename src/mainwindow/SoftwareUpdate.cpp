@@ -1,6 +1,7 @@
 #include "mainwindow/SoftwareUpdate.h"
 
 #include "mainwindow/UpdateCheck.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/ShowModal.h"
 #include "platform/Version.h"
@@ -36,10 +37,8 @@ TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     Label2->setFont(bold);
 
-    YesButton = new QPushButton(QStringLiteral("&Yes"), this);
-    YesButton->setObjectName(QStringLiteral("YesButton"));
-    NoButton = new QPushButton(QStringLiteral("&No"), this);
-    NoButton->setObjectName(QStringLiteral("NoButton"));
+    YesButton = NamedButton(this, QStringLiteral("YesButton"), QStringLiteral("&Yes"));
+    NoButton = NamedButton(this, QStringLiteral("NoButton"), QStringLiteral("&No"));
     connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(mrNo); });
 

@@ -1,5 +1,6 @@
 #include "online/ConnectToUSCSA.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ProcessMessages.h"
@@ -9,11 +10,9 @@
 #include "race/SetDataPath.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,18 +22,6 @@
 namespace {
 const char* const Unit = "ConnectToUSCSA";
 const QString SelectText = QStringLiteral("select...");
-
-// Every key of the race type box is discarded (Tab and Shift+Tab still move on): it is chosen, never typed.
-class KeysDiscarded : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
-    }
-};
 
 QLabel* Text(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -67,7 +54,8 @@ TConnectToUSCSAForm::TConnectToUSCSAForm(QWidget* parent) : QDialog(parent) {
                          QStringLiteral("CL  (Classic - XC)"), QStringLiteral("FR  (Freestyle - XC)")});
     ComboBox1->setPlaceholderText(SelectText);
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->installEventFilter(new KeysDiscarded(ComboBox1));
+    // The race type is chosen, never typed.
+    DiscardTypedKeys(ComboBox1);
     race->addRow(QStringLiteral("Race Type"), ComboBox1);
     layout->addLayout(race);
 
@@ -92,20 +80,12 @@ TConnectToUSCSAForm::TConnectToUSCSAForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ProgressBox);
 
     auto* buttons = new QHBoxLayout;
-    SendButton = new QPushButton(QStringLiteral("Send"), this);
-    SendButton->setObjectName(QStringLiteral("SendButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    // Save sits where Close does; only one of them shows at a time.
-    SaveButton = new QPushButton(QStringLiteral("Save"), this);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    buttons->addWidget(SendButton);
-    buttons->addWidget(CancelButton);
+    SendButton = NamedButton(this, QStringLiteral("SendButton"), QStringLiteral("Send"), buttons);
+    CancelButton = NamedButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), buttons);
     buttons->addStretch(1);
-    buttons->addWidget(SaveButton);
-    buttons->addWidget(CloseButton);
+    // Save sits where Close does; only one of them shows at a time.
+    SaveButton = NamedButton(this, QStringLiteral("SaveButton"), QStringLiteral("Save"), buttons);
+    CloseButton = NamedButton(this, QStringLiteral("CloseButton"), QStringLiteral("Close"), buttons);
     layout->addLayout(buttons);
 
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})

@@ -2,6 +2,7 @@
 
 #include "online/EMailRaceFileLib.h"
 #include "online/MyHTTPPostThreaded.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/NetSettings.h"
@@ -44,11 +45,9 @@ TEmailRaceFileForm::TEmailRaceFileForm(QWidget* parent) : QDialog(parent) {
     };
     ToEdit = edit("ToEdit");
     ToEdit->setToolTip(QStringLiteral("For more than one recipient separate with semicolon ;"));
-    SpeedButton1 = new QPushButton(QStringLiteral("To Tarnwick"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     auto* toRow = new QHBoxLayout;
     toRow->addWidget(ToEdit, 1);
-    toRow->addWidget(SpeedButton1);
+    SpeedButton1 = NamedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("To Tarnwick"), toRow);
     form->addRow(QStringLiteral("To (Email) *"), toRow);
     FromNameEdit = edit("FromNameEdit");
     form->addRow(QStringLiteral("your name"), FromNameEdit);
@@ -62,14 +61,10 @@ TEmailRaceFileForm::TEmailRaceFileForm(QWidget* parent) : QDialog(parent) {
     column->addWidget(new QLabel(QStringLiteral("* required fields"), this));
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    OKButton = new QPushButton(QStringLiteral("OK (send)"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
     buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    OKButton = NamedButton(this, QStringLiteral("OKButton"), QStringLiteral("OK (send)"), buttons);
+    OKButton->setDefault(true);
+    CancelButton = NamedButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), buttons);
     SendingPanel = new QLabel(QStringLiteral("Sending, please wait  (may take a minute or two) ..."), this);
     SendingPanel->setObjectName(QStringLiteral("SendingPanel"));
     SendingPanel->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include "online/LogoHelp.h"
 #include "online/RTManageAttachments.h"
 #include "online/RTMessage.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
@@ -76,12 +77,6 @@ void SetVisible(QWidget* w, bool on) {
         w->setVisible(on);
 }
 
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QComboBox* PickCombo(const char* name, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -139,16 +134,13 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVLinkLabel2->setObjectName(QStringLiteral("BVLinkLabel2"));
     BVLinkLabel2->setCursor(Qt::PointingHandCursor);
     BVLinkLabel2->installEventFilter(this);
-    BVLink2Clipboard = Button("BVLink2Clipboard", QStringLiteral("Link to clipboard"), page);
-    BVResendAllData = Button("BVResendAllData", QStringLiteral("Resend All Data"), page);
-    BVMessageButton = Button("BVMessageButton", QStringLiteral("Send a Message"), page);
-    BVManageReportsButton = Button("BVManageReportsButton", QStringLiteral("Manage Attached Reports"), page);
-    BVUploadPDFButton = Button("BVUploadPDFButton", QStringLiteral("Upload PDF"), page);
+    BVLink2Clipboard = NamedButton(page, "BVLink2Clipboard", QStringLiteral("Link to clipboard"));
     auto* extraRow = new QHBoxLayout;
-    extraRow->addWidget(BVResendAllData);
-    extraRow->addWidget(BVMessageButton);
-    extraRow->addWidget(BVManageReportsButton);
-    extraRow->addWidget(BVUploadPDFButton);
+    BVResendAllData = NamedButton(page, "BVResendAllData", QStringLiteral("Resend All Data"), extraRow);
+    BVMessageButton = NamedButton(page, "BVMessageButton", QStringLiteral("Send a Message"), extraRow);
+    BVManageReportsButton =
+        NamedButton(page, "BVManageReportsButton", QStringLiteral("Manage Attached Reports"), extraRow);
+    BVUploadPDFButton = NamedButton(page, "BVUploadPDFButton", QStringLiteral("Upload PDF"), extraRow);
     extraRow->addStretch(1);
     auto* linkRow = new QHBoxLayout;
     linkRow->addWidget(BVLinkLabel);
@@ -160,7 +152,7 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVPasswordEdit->setMaxLength(30);
     BVPasswordEdit->setEchoMode(QLineEdit::Password);
     BVPasswordEdit->installEventFilter(this);
-    BVPasswordHelpButton = Button("BVPasswordHelpButton", QStringLiteral("?"), page);
+    BVPasswordHelpButton = NamedButton(page, "BVPasswordHelpButton", QStringLiteral("?"));
     BVPasswordWarning = new QLabel(
         QStringLiteral("The Brisvane address is not a secure (https) one: the password is sent readable."), page);
     BVPasswordWarning->setObjectName(QStringLiteral("BVPasswordWarning"));
@@ -174,17 +166,15 @@ TLiveResultsPage::TLiveResultsPage(const LiveResultsPageHost& given) : QObject(g
     BVClassColumnCombo = PickCombo("BVClassColumnCombo", page);
     BVTeamColumnCombo->addItems(BVColumnItems());
     BVClassColumnCombo->addItems(BVColumnItems());
-    BVColumnUseButton = Button("BVColumnUseButton", QStringLiteral("?"), page);
+    BVColumnUseButton = NamedButton(page, "BVColumnUseButton", QStringLiteral("?"));
     BVColumnUseButton->setFixedWidth(32);
     BVPasswordHelpButton->setFixedWidth(32);
     BVLeftLogoCombo = PickCombo("BVLeftLogoCombo", page);
     BVRightLogoCombo = PickCombo("BVRightLogoCombo", page);
-    BVLoadLogosButton = Button("BVLoadLogosButton", QStringLiteral("Reload Brisvane Logos"), page);
-    RTLogoHelpButton = Button("RTLogoHelpButton", QStringLiteral("?"), page);
-    RTLogoHelpButton->setFixedWidth(32);
     auto* logoButtons = new QHBoxLayout;
-    logoButtons->addWidget(BVLoadLogosButton);
-    logoButtons->addWidget(RTLogoHelpButton);
+    BVLoadLogosButton = NamedButton(page, "BVLoadLogosButton", QStringLiteral("Reload Brisvane Logos"), logoButtons);
+    RTLogoHelpButton = NamedButton(page, "RTLogoHelpButton", QStringLiteral("?"), logoButtons);
+    RTLogoHelpButton->setFixedWidth(32);
     logoButtons->addStretch(1);
     for (QComboBox* combo : {BVTeamColumnCombo, BVClassColumnCombo, BVLeftLogoCombo, BVRightLogoCombo})
         combo->installEventFilter(this);

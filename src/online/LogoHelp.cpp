@@ -1,11 +1,11 @@
 #include "online/LogoHelp.h"
 
 #include "online/LiveResultsExtra.h"
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
 #include "platform/WebPage.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,13 +31,8 @@ TLogoHelpForm::TLogoHelpForm(QWidget* parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setCursor(Qt::PointingHandCursor);
     column->addWidget(Label2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton = AddOKRow(this, column);
     OKButton->setDefault(true);
-    buttons->addWidget(OKButton);
-    column->addLayout(buttons);
     connect(Label2, &QLabel::linkActivated, this, [this] { Guarded(Unit, __LINE__, [this] { Label2Click(); }); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     if (!LogoHelpForm)

@@ -1,5 +1,6 @@
 #include "online/RTManageAttachments.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ProcessMessages.h"
@@ -32,10 +33,8 @@ TRTManageAttachmentsForm::TRTManageAttachmentsForm(QWidget* parent) : QDialog(pa
     column->addWidget(ReportsGrid, 1);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = NamedButton(this, QString::fromLatin1(name), caption, buttons);
         b->setAutoDefault(false);
-        buttons->addWidget(b);
         return b;
     };
     PrintButton = button("PrintButton", QStringLiteral("View / Print Report"));

@@ -1,5 +1,6 @@
 #include "online/RTMessage.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -67,13 +68,9 @@ TRTMessageForm::TRTMessageForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    SendButton = new QPushButton(QStringLiteral("Send"), this);
-    SendButton->setObjectName(QStringLiteral("SendButton"));
+    SendButton = NamedButton(this, QStringLiteral("SendButton"), QStringLiteral("Send"), buttons);
     SendButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(SendButton);
-    buttons->addWidget(CancelButton);
+    CancelButton = NamedButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), buttons);
     column->addLayout(buttons);
 
     connect(RadioButton1, &QRadioButton::clicked, this,

@@ -2,26 +2,57 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTime>
 
+namespace {
+class TypedKeysDiscarded : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+};
+} // namespace
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption, QBoxLayout* row) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (row)
+        row->addWidget(button);
+    return button;
+}
+
 void AddOKCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel) {
     auto* buttons = new QHBoxLayout;
-    ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    ok = NamedButton(dialog, QStringLiteral("OKButton"), QStringLiteral("OK"), buttons);
+    ok->setDefault(true);
+    cancel = NamedButton(dialog, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), buttons);
     layout->addLayout(buttons);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QPushButton* AddOKRow(QWidget* parent, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* ok = NamedButton(parent, QStringLiteral("OKButton"), QStringLiteral("OK"), row);
+    layout->addLayout(row);
+    return ok;
+}
+
+void DiscardTypedKeys(QWidget* box) {
+    box->installEventFilter(new TypedKeysDiscarded(box));
 }
 
 QListWidgetItem* AddCheckItem(QListWidget* list, const QString& text, bool checked) {

@@ -11,9 +11,20 @@ class QString;
 class QTime;
 class QWidget;
 
+// Makes a push button with the caption, child of the parent, with the object name that tests and the install doors
+// find it by; when a row (or column) of buttons is given, the button is added at its end.
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption, QBoxLayout* row = nullptr);
+
 // Adds a row to the layout with the "OK" and "Cancel" buttons at its right (objects "OKButton" and
 // "CancelButton"): OK is the default button and accepts the dialog, Cancel rejects it.
 void AddOKCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
+
+// Adds a row to the layout with the "OK" button at its right (object "OKButton"); the caller says what it does.
+QPushButton* AddOKRow(QWidget* parent, QBoxLayout* layout);
+
+// Discards every key pressed or released in the box but Tab and Shift+Tab, which still move the focus on: a pick
+// list then changes only by choosing from it.
+void DiscardTypedKeys(QWidget* box);
 
 // Appends an item with a check box to the list, checked or not.
 QListWidgetItem* AddCheckItem(QListWidget* list, const QString& text, bool checked);

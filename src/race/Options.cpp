@@ -1,5 +1,6 @@
 #include "race/Options.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -105,13 +106,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = NamedButton(this, "BitBtn1", "OK", buttons);
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn2 = NamedButton(this, "BitBtn2", "Cancel", buttons);
     layout->addLayout(buttons);
 
     connect(ChangeButton, &QToolButton::clicked, this,

@@ -22,15 +22,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
-#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -1544,7 +1545,7 @@ public:
     // first other element of the race's level; the lines in between are left out as Read leaves them out.
     // `stopAt` (when not negative) is where another reader starts, after another open tag: the blocks must end
     // there exactly. False when they do not, or another element comes first; the blocks read are then of no use.
-    bool ReadCompRun(std::deque<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff);
+    bool ReadCompRun(std::vector<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff);
 
     bool rootSeen = false;
     bool complete = false; // "/GondrelRace" reached, every block closed
@@ -1599,6 +1600,9 @@ private:
     bool ReadCompsOnThreads(bool& closed);
     bool ReadComp(CompRead& read);
     bool ReadRun(TimeType& run);
+    // Where the competitor goes in the race (null: its list is full), with all else its joining does; the
+    // record itself is left where it is.
+    CompType* PlaceComp(CompRead& read);
     void CommitComp(CompRead& read);
     bool ReadTimingLog();
     bool ReadNotes();
@@ -1845,7 +1849,7 @@ bool RaceFileReader::ReadComps() {
     return closed;
 }
 
-bool RaceFileReader::ReadCompRun(std::deque<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff) {
+bool RaceFileReader::ReadCompRun(std::vector<CompRead>& comps, qsizetype stopAt, bool& closed, qsizetype& handoff) {
     closed = true;
     for (;;) {
         comps.emplace_back();
@@ -1880,11 +1884,34 @@ bool RaceFileReader::ReadCompRun(std::deque<CompRead>& comps, qsizetype stopAt, 
     }
 }
 
+// Runs work(k) for k = 0 .. count - 1 on this thread and on up to `threads` - 1 more, and returns when all are
+// done. work must not throw.
+template <typename Work> void ForEachOnThreads(qsizetype count, unsigned threads, const Work& work) {
+    std::atomic<qsizetype> next{0};
+    const auto take = [&next, count, &work] {
+        for (qsizetype k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads && qsizetype(t) < count; ++t) {
+        try {
+            helpers.emplace_back(take);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those there are do the rest
+        }
+    }
+    take();
+}
+
 // A large race's competitor blocks are read on several threads: the rest of the file is cut into pieces at
 // competitor open tags, each piece is read into records of its own, and the records join the race in the
 // file's order. A piece that does not end where the next one starts (a cut that fell inside a block, another
 // element in between) makes the whole try of no use, and the blocks are read one after the other as usual.
-// Reading a block touches nothing but its record; all that a competitor's joining does is done here.
+// A piece joins once it and all before it are read: whichever thread finds it so works out its slots from the
+// counts of the pieces before it and moves its records there, so that no thread waits for the others until
+// the end. Reading a block touches nothing but its record, and a joining piece writes only its own slots; the
+// rest of what joining does (the lists' counts, the change numbers, random identifiers, a list that is full)
+// is done here after.
 bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
     const qsizetype first = file.Pos;
     const qsizetype rest = file.Raw.size() - first;
@@ -1892,12 +1919,43 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
     if (threadsTried || &file != &XmlFile || rest < RaceFileThreadsFromBytes)
         return false;
     threadsTried = true;
-    constexpr unsigned MostThreads = 4;
+    constexpr unsigned MostThreads = 8;
     const unsigned threads = std::min(MostThreads, std::thread::hardware_concurrency());
     if (threads < 2)
         return false;
-    // A piece of at least a quarter of that size.
-    const qsizetype pieces = std::min<qsizetype>(threads, rest / std::max<qsizetype>(1, RaceFileThreadsFromBytes / 4));
+    constexpr qsizetype MostPieces = 32;
+    // A piece of at least an eighth of that size.
+    const qsizetype pieces =
+        std::min<qsizetype>(MostPieces, rest / std::max<qsizetype>(1, RaceFileThreadsFromBytes / 8));
+    // How far the pieces up to one have joined.
+    enum class Joined {
+        All,     // every record so far is in its slot
+        Stopped, // a list became full: the records from the piece that found it full on join here one by one
+        Failed,  // a piece did not fit: the records are of no use
+    };
+    struct Counts {
+        Joined joined = Joined::All;
+        int shown = 0, hidden = 0; // the slots taken in the main and the hidden list
+        qint32 seq = 0;            // the next change number
+    };
+    // A record that draws random identifiers, and the slot it went to.
+    struct Draw {
+        CompType* comp = nullptr;
+        int draws = 0;
+        bool randomBVID = false;
+    };
+    struct Piece {
+        qsizetype start = 0, stopAt = -1; // after an open tag; where the next piece starts (-1: none)
+        std::vector<CompRead> comps;      // kept where the piece does not join
+        bool fits = false;
+        bool closed = true;
+        qsizetype handoff = 0;
+        int shown = 0, hidden = 0; // its records of the main and of the hidden list
+        bool read = false;
+        Counts from, after;  // the counts before and after it
+        bool placed = false; // its records are in their slots
+        std::vector<Draw> draws;
+    };
     // Where each piece starts: after the first competitor open tag from an even cut on.
     std::vector<qsizetype> starts{first};
     for (qsizetype k = 1; k < pieces; ++k) {
@@ -1919,55 +1977,118 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
     }
     if (starts.size() < 2)
         return false;
-    CompElementsByTag(); // made before the threads look it up
-    struct Piece {
-        std::deque<CompRead> comps;
-        bool fits = false;
-        bool closed = true;
-        qsizetype handoff = 0;
-    };
     std::vector<Piece> read(starts.size());
-    const auto readPiece = [this, &starts, &read](size_t k) {
-        Piece& piece = read[k];
+    for (size_t k = 0; k < read.size(); ++k) {
+        read[k].start = starts[k];
+        read[k].stopAt = k + 1 < starts.size() ? starts[k + 1] : -1;
+    }
+    const Counts before{Joined::All, Race.NumComps, Race.NumHiddenComps, ChangeSequence};
+    const qint64 stamp = PerformanceCounterNow();
+    std::mutex joining;
+    size_t nextToJoin = 0;
+    std::atomic<bool> trouble{false};
+    CompElementsByTag(); // made before the threads look it up
+    ForEachOnThreads(qsizetype(read.size()), threads, [&](qsizetype k) {
+        Piece& piece = read[size_t(k)];
         try {
             XmlFileType own;
             own.Raw = file.Raw;
             own.IsOpen = true;
-            own.Pos = starts[k];
+            own.Pos = piece.start;
             RaceFileReader reader(fileName, own);
-            const qsizetype stopAt = k + 1 < starts.size() ? starts[k + 1] : -1;
-            piece.fits = reader.ReadCompRun(piece.comps, stopAt, piece.closed, piece.handoff);
+            piece.fits = reader.ReadCompRun(piece.comps, piece.stopAt, piece.closed, piece.handoff);
         } catch (...) {
             piece.fits = false;
         }
-    };
-    {
-        std::vector<std::jthread> workers;
-        std::vector<size_t> here{0};
-        for (size_t k = 1; k < starts.size(); ++k) {
-            try {
-                workers.emplace_back(readPiece, k);
-            } catch (const std::system_error&) {
-                here.push_back(k); // no thread to be had: read here
+        for (const CompRead& comp : piece.comps)
+            (comp.Hidden ? piece.hidden : piece.shown) += 1;
+        // The pieces that can join now (this one, and those after it that waited for it), with their counts.
+        size_t joinFrom = 0, joinTo = 0;
+        {
+            const std::lock_guard lock(joining);
+            piece.read = true;
+            joinFrom = nextToJoin;
+            for (; nextToJoin < read.size() && read[nextToJoin].read; ++nextToJoin) {
+                Piece& next = read[nextToJoin];
+                next.from = nextToJoin > 0 ? read[nextToJoin - 1].after : before;
+                Counts& after = next.after;
+                after = next.from;
+                if (!next.fits)
+                    after.joined = Joined::Failed;
+                else if (after.joined == Joined::All &&
+                         (after.shown + next.shown > MaxRacers || after.hidden + next.hidden > MaxCompSlots))
+                    after.joined = Joined::Stopped;
+                if (after.joined == Joined::All) {
+                    after.shown += next.shown;
+                    after.hidden += next.hidden;
+                    after.seq += next.shown + next.hidden;
+                }
+            }
+            joinTo = nextToJoin;
+        }
+        try {
+            for (size_t j = joinFrom; j < joinTo; ++j) {
+                Piece& one = read[j];
+                if (one.after.joined != Joined::All)
+                    continue;
+                Counts at = one.from;
+                for (CompRead& comp : one.comps) {
+                    CompType& slot = comp.Hidden ? Race.HiddenComp[++at.hidden] : Race.Comp[++at.shown];
+                    // As MarkCompetitorChanged marks a record read anew.
+                    comp.Comp.ChangeSeq = at.seq++;
+                    comp.Comp.ChangeStamp = stamp;
+                    slot = std::move(comp.Comp);
+                    if (comp.RandomDraws > 0)
+                        one.draws.push_back({&slot, comp.RandomDraws, comp.RandomBVID});
+                }
+                one.placed = true;
+                one.comps = {};
+            }
+        } catch (...) {
+            trouble = true; // no memory left: what was read is of no use
+        }
+    });
+    const Joined joined = trouble || nextToJoin != read.size() ? Joined::Failed : read.back().after.joined;
+    if (joined == Joined::Failed) {
+        // What went into slots (or may have) goes again; the blocks are read once more one after the other.
+        const Counts* placed = &before;
+        for (const Piece& piece : read)
+            if (piece.read && piece.after.joined == Joined::All)
+                placed = &piece.after;
+        for (int i = before.shown + 1; i <= placed->shown; ++i)
+            Race.Comp[i] = CompType{};
+        for (int i = before.hidden + 1; i <= placed->hidden; ++i)
+            Race.HiddenComp[i] = CompType{};
+        return false;
+    }
+    // The pieces that joined, then the others one by one; random identifiers are drawn in the file's order.
+    for (Piece& piece : read) {
+        if (!piece.placed) {
+            for (CompRead& comp : piece.comps)
+                CommitComp(comp);
+            continue;
+        }
+        Race.NumComps = piece.after.shown;
+        Race.NumHiddenComps = piece.after.hidden;
+        ChangeSequence = piece.after.seq;
+        if (piece.shown + piece.hidden > 0)
+            LastChangeStamp = stamp;
+        for (const Draw& d : piece.draws) {
+            for (int k = 0; k < d.draws; ++k) {
+                QString letters = RandomLetters();
+                if (k + 1 == d.draws && d.randomBVID)
+                    d.comp->BVID = std::move(letters);
             }
         }
-        for (const size_t k : here)
-            readPiece(k);
     }
-    for (const Piece& piece : read)
-        if (!piece.fits)
-            return false;
     closed = true;
-    for (Piece& piece : read) {
-        for (CompRead& comp : piece.comps)
-            CommitComp(comp);
+    for (const Piece& piece : read)
         closed = closed && piece.closed;
-    }
     file.Pos = read.back().handoff;
     return true;
 }
 
-void RaceFileReader::CommitComp(CompRead& read) {
+CompType* RaceFileReader::PlaceComp(CompRead& read) {
     CompType& comp = read.Comp;
     const bool hidden = read.Hidden;
     for (int k = 0; k < read.RandomDraws; ++k) {
@@ -1980,17 +2101,21 @@ void RaceFileReader::CommitComp(CompRead& read) {
     if (hidden && Race.NumHiddenComps < MaxCompSlots) {
         MarkCompetitorChanged(comp);
         Race.NumHiddenComps += 1;
-        Race.HiddenComp[Race.NumHiddenComps] = std::move(comp);
-        return;
+        return &Race.HiddenComp[Race.NumHiddenComps];
     }
     if (Race.NumComps < MaxRacers) {
         MarkCompetitorChanged(comp);
         Race.NumComps += 1;
-        Race.Comp[Race.NumComps] = std::move(comp);
-        return;
+        return &Race.Comp[Race.NumComps];
     }
     droppedComps += 1;
     WriteDebugLog(QStringLiteral("XMLFiles"), __LINE__, QStringLiteral("competitor list full, left out: ") + comp.Bib);
+    return nullptr;
+}
+
+void RaceFileReader::CommitComp(CompRead& read) {
+    if (CompType* slot = PlaceComp(read))
+        *slot = std::move(read.Comp);
 }
 
 bool RaceFileReader::ReadRun(TimeType& run) {

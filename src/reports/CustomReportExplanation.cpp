@@ -1,8 +1,8 @@
 #include "reports/CustomReportExplanation.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,12 +63,7 @@ TCustomReportExplanationForm::TCustomReportExplanationForm(QWidget* parent) : QD
     Memo1->setReadOnly(true);
     Memo1->setPlainText(CustomReportExplanationText());
     layout->addWidget(Memo1, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    row->addWidget(OKButton);
-    layout->addLayout(row);
+    OKButton = AddOKRow(this, layout);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
     resize(640, 560);
 }

@@ -1,5 +1,6 @@
 #include "reports/EditCustomReport.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShowModal.h"
@@ -215,15 +216,9 @@ TEditCustomReportForm::TEditCustomReportForm(QWidget* parent) : QDialog(parent) 
     ReportNameEdit->setObjectName(QStringLiteral("ReportNameEdit"));
     top->addWidget(ReportNameEdit, 1);
     top->addWidget(new QLabel(CustomReportExtension, this));
-    HelpButton = new QPushButton(QStringLiteral("Instructions, Please Read!"), this);
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    SaveButton = new QPushButton(QStringLiteral("Save"), this);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    PrintButton = new QPushButton(QStringLiteral("Print"), this);
-    PrintButton->setObjectName(QStringLiteral("PrintButton"));
-    top->addWidget(HelpButton);
-    top->addWidget(SaveButton);
-    top->addWidget(PrintButton);
+    HelpButton = NamedButton(this, QStringLiteral("HelpButton"), QStringLiteral("Instructions, Please Read!"), top);
+    SaveButton = NamedButton(this, QStringLiteral("SaveButton"), QStringLiteral("Save"), top);
+    PrintButton = NamedButton(this, QStringLiteral("PrintButton"), QStringLiteral("Print"), top);
     layout->addLayout(top);
 
     auto* middle = new QHBoxLayout;
@@ -235,9 +230,8 @@ TEditCustomReportForm::TEditCustomReportForm(QWidget* parent) : QDialog(parent) 
     ReportMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     ReportMemo->setFont(ReportFont(9));
     previewLayout->addWidget(ReportMemo, 1);
-    PreviewButton = new QPushButton(QStringLiteral("Create Report Preview"), previewBox);
-    PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
-    previewLayout->addWidget(PreviewButton);
+    PreviewButton = NamedButton(previewBox, QStringLiteral("PreviewButton"), QStringLiteral("Create Report Preview"),
+                                previewLayout);
     middle->addWidget(previewBox, 3);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -321,12 +315,8 @@ TEditCustomReportForm::TEditCustomReportForm(QWidget* parent) : QDialog(parent) 
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("OK (Save && Close)"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK (Save && Close)"), bottom);
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), bottom);
     layout->addLayout(bottom);
 
     const auto on = [this](QPushButton* button, void (TEditCustomReportForm::*handler)()) {

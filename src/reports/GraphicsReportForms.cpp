@@ -1,5 +1,6 @@
 #include "reports/GraphicsReportForms.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/NetSettings.h"
@@ -83,8 +84,7 @@ TPrintGraphicsNewForm::TPrintGraphicsNewForm(QWidget* parent) : QDialog(parent) 
     for (int n = 1; n <= 3; ++n) {
         DisplayCheckBox[n] = new QCheckBox(QString::fromLatin1(DisplayCaptions[n]), graphics);
         DisplayCheckBox[n]->setObjectName(QStringLiteral("Display%1CheckBox").arg(n));
-        LoadButton[n] = new QPushButton(QStringLiteral("Load"), graphics);
-        LoadButton[n]->setObjectName(QStringLiteral("Load%1Button").arg(n));
+        LoadButton[n] = NamedButton(graphics, QStringLiteral("Load%1Button").arg(n), QStringLiteral("Load"));
         FNameLabel[n] = new QLabel(NotAvailable, graphics);
         FNameLabel[n]->setObjectName(QStringLiteral("FName%1Label").arg(n));
         grid->addWidget(DisplayCheckBox[n], n - 1, 0);
@@ -95,16 +95,11 @@ TPrintGraphicsNewForm::TPrintGraphicsNewForm(QWidget* parent) : QDialog(parent) 
     }
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
-    GraphicsHelpButton = new QPushButton(QStringLiteral("About Graphics - please read"), graphics);
-    GraphicsHelpButton->setObjectName(QStringLiteral("GraphicsHelpButton"));
-    SpeedButton1 = new QPushButton(QStringLiteral("Load defaults"), graphics);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SaveButton = new QPushButton(QStringLiteral("Save as default"), graphics);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    buttons->addWidget(GraphicsHelpButton);
+    GraphicsHelpButton = NamedButton(graphics, QStringLiteral("GraphicsHelpButton"),
+                                     QStringLiteral("About Graphics - please read"), buttons);
     buttons->addStretch(1);
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SaveButton);
+    SpeedButton1 = NamedButton(graphics, QStringLiteral("SpeedButton1"), QStringLiteral("Load defaults"), buttons);
+    SaveButton = NamedButton(graphics, QStringLiteral("SaveButton"), QStringLiteral("Save as default"), buttons);
     grid->addLayout(buttons, 3, 0, 1, 3);
     layout->addWidget(graphics);
     connect(GraphicsHelpButton, &QPushButton::clicked, this, [this] { GraphicsHelpButtonClick(); });
@@ -146,13 +141,10 @@ TPrintGraphicsNewForm::TPrintGraphicsNewForm(QWidget* parent) : QDialog(parent) 
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    GenerateReportButton = new QPushButton(QStringLiteral("Generate Report"), this);
-    GenerateReportButton->setObjectName(QStringLiteral("GenerateReportButton"));
+    GenerateReportButton =
+        NamedButton(this, QStringLiteral("GenerateReportButton"), QStringLiteral("Generate Report"), row);
     GenerateReportButton->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    row->addWidget(GenerateReportButton);
-    row->addWidget(BitBtn2);
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), row);
     layout->addLayout(row);
     connect(GenerateReportButton, &QPushButton::clicked, this, [this] {
         Guarded(Unit, __LINE__, [this] { GenerateReportButtonClick(); });
@@ -386,16 +378,10 @@ TGraphicsReportPreviewForm::TGraphicsReportPreviewForm(std::shared_ptr<GraphicsR
     setWindowTitle(QStringLiteral("Report Preview"));
     auto* box = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    PrintButton = new QPushButton(QStringLiteral("&Print"), this);
-    PrintButton->setObjectName(QStringLiteral("PrintButton"));
-    SavePdfButton = new QPushButton(QStringLiteral("Save as &PDF"), this);
-    SavePdfButton->setObjectName(QStringLiteral("SavePdfButton"));
-    CloseButton = new QPushButton(QStringLiteral("&Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    row->addWidget(PrintButton);
-    row->addWidget(SavePdfButton);
+    PrintButton = NamedButton(this, QStringLiteral("PrintButton"), QStringLiteral("&Print"), row);
+    SavePdfButton = NamedButton(this, QStringLiteral("SavePdfButton"), QStringLiteral("Save as &PDF"), row);
     row->addStretch(1);
-    row->addWidget(CloseButton);
+    CloseButton = NamedButton(this, QStringLiteral("CloseButton"), QStringLiteral("&Close"), row);
     box->addLayout(row);
     auto* printer = new QPrinter(QPrinter::ScreenResolution);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),

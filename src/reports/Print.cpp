@@ -1,5 +1,6 @@
 #include "reports/Print.h"
 
+#include "platform/DialogParts.h"
 #include "platform/ProgramPrinter.h"
 
 #include "platform/Dialogs.h"
@@ -94,10 +95,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = NamedButton(this, QString::fromLatin1(name), caption, buttons);
         b->setAutoDefault(false);
-        buttons->addWidget(b);
         return b;
     };
     PrintButton = button("PrintButton", QStringLiteral("Print"));

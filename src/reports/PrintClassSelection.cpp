@@ -29,12 +29,8 @@ TPrintClassSelectionForm::TPrintClassSelectionForm(QWidget* parent) : QDialog(pa
     ClassSelection->setObjectName(QStringLiteral("ClassSelection"));
     layout->addWidget(ClassSelection, 1);
     auto* checks = new QHBoxLayout;
-    SpeedButton1 = new QPushButton(QStringLiteral("Check All"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 = new QPushButton(QStringLiteral("Uncheck All"), this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    checks->addWidget(SpeedButton1);
-    checks->addWidget(SpeedButton2);
+    SpeedButton1 = NamedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Check All"), checks);
+    SpeedButton2 = NamedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Uncheck All"), checks);
     layout->addLayout(checks);
     auto* number = new QHBoxLayout;
     number->addWidget(new QLabel(QStringLiteral("Number to print from each Class"), this));

@@ -1,5 +1,6 @@
 #include "reports/ReportsInstall.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/InstallHost.h"
@@ -143,8 +144,7 @@ void AddPrintButton(InstallHost& host, QMenu* printMenu) {
     if (!other || !other->parentWidget())
         return;
     QWidget* page = other->parentWidget();
-    auto* button = new QPushButton(QStringLiteral("&Print"), page);
-    button->setObjectName(QStringLiteral("PrintButton"));
+    auto* button = NamedButton(page, QStringLiteral("PrintButton"), QStringLiteral("&Print"));
     if (QBoxLayout* strip = LayoutHolding(page->layout(), other))
         strip->insertWidget(strip->indexOf(other), button);
     QObject::connect(button, &QPushButton::clicked, button, [button, printMenu] {

@@ -1,5 +1,6 @@
 #include "reports/TeamScoringBox.h"
 
+#include "platform/DialogParts.h"
 #include "platform/Guard.h"
 #include "race/HeaderHandlers.h"
 #include "race/RaceEvents.h"
@@ -8,10 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,23 +19,11 @@
 namespace {
 const char* const Unit = "Main";
 
-// Swallows the keys of a pick list (Tab and Shift+Tab still move on), so its value changes only by choosing.
-class PickOnly : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
-    }
-};
-
 QComboBox* PickCombo(QWidget* parent, const char* name, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
-    box->installEventFilter(new PickOnly(box));
+    DiscardTypedKeys(box);
     return box;
 }
 
@@ -118,8 +105,8 @@ TTeamScoringBox::TTeamScoringBox(QWidget* parent) : QWidget(parent) {
     TeamScoreClassOption2Combo = PickCombo(GenericTeamPanel, "TeamScoreClassOption2Combo", TeamScoreClassOptionItems());
     TeamScoreMatch2Edit = new QLineEdit(GenericTeamPanel);
     TeamScoreMatch2Edit->setObjectName(QStringLiteral("TeamScoreMatch2Edit"));
-    PointsSystemButton = new QPushButton(QStringLiteral("Points System"), GenericTeamPanel);
-    PointsSystemButton->setObjectName(QStringLiteral("PointsSystemButton"));
+    PointsSystemButton =
+        NamedButton(GenericTeamPanel, QStringLiteral("PointsSystemButton"), QStringLiteral("Points System"));
     PointsSystemButton->setEnabled(false);
     GeneralLabels = {Label(GenericTeamPanel, QStringLiteral("A Team Score is the ")),
                      Label(GenericTeamPanel, QStringLiteral("of the best")),
@@ -158,9 +145,8 @@ TTeamScoringBox::TTeamScoringBox(QWidget* parent) : QWidget(parent) {
         text->setWordWrap(true);
         inner->addWidget(text);
         if (m == TeamREDOZU) {
-            REDOZUPointsButton = new QPushButton(QStringLiteral("View Points Distribution"), panel);
-            REDOZUPointsButton->setObjectName(QStringLiteral("REDOZUPointsButton"));
-            inner->addWidget(REDOZUPointsButton);
+            REDOZUPointsButton = NamedButton(panel, QStringLiteral("REDOZUPointsButton"),
+                                             QStringLiteral("View Points Distribution"), inner);
         }
         panel->hide();
         layout->addWidget(panel);

@@ -31,12 +31,6 @@ TTeamScoringForm* TeamScoringForm = nullptr;
 namespace {
 const char* const Unit = "PointsSystem";
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 template <typename F> void OnClick(QPushButton* b, F handler) {
     QObject::connect(b, &QPushButton::clicked, b, [handler] { Guarded(Unit, __LINE__, handler); });
 }
@@ -63,16 +57,13 @@ TPointsSystemForm::TPointsSystemForm(QWidget* parent) : QDialog(parent) {
     auto* note = new QLabel(QStringLiteral("The default is a range from 1000 down to 1 following a tangential curve"));
     note->setWordWrap(true);
     side->addWidget(note);
-    DefaultPointsButton = Button(this, "DefaultPointsButton", QStringLiteral("Set Default Points"));
-    ZeroButton = Button(this, "ZeroButton", QStringLiteral("Set all to 0 (zero)"));
-    SetFromAValueButton = Button(this, "SetFromAValueButton", QStringLiteral("Set From A Value"));
-    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("Save Points System"));
-    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Load Points System"));
-    OKButton = Button(this, "OKButton", QStringLiteral("OK"));
-    for (QPushButton* b : {DefaultPointsButton, ZeroButton, SetFromAValueButton, SpeedButton1, SpeedButton3})
-        side->addWidget(b);
+    DefaultPointsButton = NamedButton(this, "DefaultPointsButton", QStringLiteral("Set Default Points"), side);
+    ZeroButton = NamedButton(this, "ZeroButton", QStringLiteral("Set all to 0 (zero)"), side);
+    SetFromAValueButton = NamedButton(this, "SetFromAValueButton", QStringLiteral("Set From A Value"), side);
+    SpeedButton1 = NamedButton(this, "SpeedButton1", QStringLiteral("Save Points System"), side);
+    SpeedButton3 = NamedButton(this, "SpeedButton3", QStringLiteral("Load Points System"), side);
     side->addStretch(1);
-    side->addWidget(OKButton);
+    OKButton = NamedButton(this, "OKButton", QStringLiteral("OK"), side);
     layout->addLayout(side);
     OnClick(DefaultPointsButton, [this] { DefaultPointsButtonClick(); });
     OnClick(ZeroButton, [this] { ZeroButtonClick(); });
@@ -271,14 +262,11 @@ TMITeamSelectionForm::TMITeamSelectionForm(const QStringList& teams, QWidget* pa
     scroll->setWidget(CheckBoxPanel);
     layout->addWidget(scroll, 1);
     auto* row = new QHBoxLayout;
-    CheckAllButton = Button(this, "CheckAllButton", QStringLiteral("Check All"));
-    ClearButton = Button(this, "ClearButton", QStringLiteral("Clear All"));
-    OKButton = Button(this, "OKButton", QStringLiteral("OK"));
-    OKButton->setDefault(true);
-    row->addWidget(CheckAllButton);
-    row->addWidget(ClearButton);
+    CheckAllButton = NamedButton(this, "CheckAllButton", QStringLiteral("Check All"), row);
+    ClearButton = NamedButton(this, "ClearButton", QStringLiteral("Clear All"), row);
     row->addStretch(1);
-    row->addWidget(OKButton);
+    OKButton = NamedButton(this, "OKButton", QStringLiteral("OK"), row);
+    OKButton->setDefault(true);
     layout->addLayout(row);
     OnClick(CheckAllButton, [this] { CheckAllButtonClick(); });
     OnClick(ClearButton, [this] { ClearButtonClick(); });

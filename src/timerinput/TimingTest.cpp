@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DialogParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/NetSettings.h"
@@ -109,12 +110,10 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
     BuildScoreboardPage();
     BuildCustomScoreboardPage();
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(OKButton);
+    OKButton = NamedButton(this, "OKButton", QStringLiteral("OK"), bottom);
+    OKButton->setDefault(true);
     bottom->addStretch();
     layout->addLayout(bottom);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
@@ -434,8 +433,7 @@ void TTimingTestForm::BuildScoreboardPage() {
     noteLayout->addWidget(noteText);
     SBNotePanel->setVisible(false);
     grid->addWidget(SBNotePanel, 10, 0, 1, 4);
-    TextOutputHelpButton = new QPushButton(QStringLiteral("Text Output Formats"), ScoreboardPage);
-    TextOutputHelpButton->setObjectName("TextOutputHelpButton");
+    TextOutputHelpButton = NamedButton(ScoreboardPage, "TextOutputHelpButton", QStringLiteral("Text Output Formats"));
     TextOutputHelpButton->setVisible(false);
     grid->addWidget(TextOutputHelpButton, 11, 0);
     MicrotabSBNumericOnlyCheckBox = new QCheckBox(QStringLiteral("Numeric Data Only"), ScoreboardPage);

@@ -8,7 +8,6 @@
 #include "displays/DualDSTiming.h"
 #include "displays/SingleCourseAnnouncer.h"
 #include "mainwindow/Main.h"
-#include "platform/PortCatalog.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
@@ -17,6 +16,7 @@
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
@@ -87,12 +87,7 @@ void TestDisplaysProgram::displaysFollowARaceFromTheSimulator() {
     QCOMPARE(DakForm->DakPortBox2->count(), 3);
 
     PtyPair pty;
-    QVERIFY(pty.ListAs(DataFolder, 3, "timer"));
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, DataFolder, TimerModel::TIMY));
     Recorder().TimerConnectionOpen = true;
     const TimerSimulator timer(TimerSimulator::Serial, TimerModel::TIMY);
     AddRacers(3);

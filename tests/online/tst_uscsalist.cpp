@@ -10,14 +10,12 @@
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -58,41 +56,6 @@ CompType& AddComp(const QString& bib, const QString& first, const QString& last,
     }
     return c;
 }
-
-// A pyftpdlib server on a free loopback port with one account writing into a temporary folder.
-class FtpServer {
-public:
-    bool Start(const QString& user, const QString& password) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        port = probe.serverPort();
-        probe.close();
-        process.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w",
-                                           "-d", root.path(), "-u", user, "-P", password});
-        if (!process.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            if (socket.waitForConnected(100))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-    ~FtpServer() {
-        process.kill();
-        process.waitForFinished();
-    }
-    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
-    QString Root() const { return root.path(); }
-
-private:
-    QTemporaryDir root;
-    QProcess process;
-    quint16 port = 0;
-};
 
 } // namespace
 
@@ -403,7 +366,7 @@ void TestUSCSAList::resultsFileParsesBack() {
 }
 
 void TestUSCSAList::sendToFtpServer() {
-    FtpServer ftp;
+    LoopbackFtpServer ftp;
     if (!ftp.Start("tarnwick", "Abc123def456"))
         QSKIP("python3-pyftpdlib is not available");
     Net().CollegiateFtpHost = ftp.Host();
@@ -418,7 +381,7 @@ void TestUSCSAList::sendToFtpServer() {
 }
 
 void TestUSCSAList::sendWithRefusedLogin() {
-    FtpServer ftp;
+    LoopbackFtpServer ftp;
     if (!ftp.Start("tarnwick", "Abc123def456"))
         QSKIP("python3-pyftpdlib is not available");
     Net().CollegiateFtpHost = ftp.Host();

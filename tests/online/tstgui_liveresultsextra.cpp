@@ -19,6 +19,7 @@
 #include "reports/Print.h"
 #include "reports/PrintPreview.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
@@ -79,18 +80,14 @@ void TestLiveResultsExtraProgram::initTestCase() {
 
 void TestLiveResultsExtraProgram::init() {
     server = std::make_unique<LoopbackHttpServer>();
-    server->SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        return CannedReply{200, QByteArray::number(Field(r.body, "r").toInt() * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(*server, Multiplier);
     server->SetResponder(ExtraPath, [](const RecordedRequest& r) {
         return CannedReply{200, QByteArray::number(Field(r.body, "X").toInt() * Multiplier) + "*"};
     });
     script = std::make_unique<DialogScript>();
     program.Start(*script);
     QVERIFY(!QTest::currentTestFailed());
-    // The start-up puts the settings back to their defaults: the stand-in's address is set afterwards.
-    Net().LiveResultsBaseUrl = server->BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(*server, Multiplier);
     QVERIFY(LiveResultsPage && RTMessageForm && RTManageAttachmentsForm && LogoHelpForm && PrintForm);
     RaceHeader.HeaderLine1 = "Club Race";
     AddRacers(2);

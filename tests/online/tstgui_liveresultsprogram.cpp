@@ -10,6 +10,7 @@
 #include "race/GeneralLibResults.h"
 #include "race/RaceHeader.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 constexpr qint32 Multiplier = 104729;
@@ -54,15 +54,10 @@ void TestLiveResultsProgram::cleanup() {
 
 void TestLiveResultsProgram::raceIsSentRecordByRecord() {
     LoopbackHttpServer server;
-    server.SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
-        return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(server, Multiplier);
     DialogScript script;
     program.Start(script);
-    // The start-up puts the settings back to their defaults: the stand-in's address is set afterwards.
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(server, Multiplier);
     QVERIFY(LiveResultsPage);
     QVERIFY(MainForm->BrisvanePage->isAncestorOf(LiveResultsPage->BVSendDataCheckbox));
     // A fresh race sends nothing until registration is asked for and its criteria hold.

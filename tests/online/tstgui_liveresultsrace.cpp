@@ -7,16 +7,17 @@
 #include "online/LiveResultsPage.h"
 #include "online/LiveResultsRecords.h"
 #include "platform/NetSettings.h"
-#include "platform/PortCatalog.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/RunningProgram.h"
 #include "timerinput/Recorder.h"
@@ -30,7 +31,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 constexpr qint32 Multiplier = 104729;
@@ -76,25 +76,16 @@ void TestLiveResultsRace::raceTimedFromTheSimulatorIsSentRecordByRecord() {
     TestEnv env;
     ResetNetSettings();
     LoopbackHttpServer server;
-    server.SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
-        return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(server, Multiplier);
     RunningProgram program;
     DialogScript script;
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(server, Multiplier);
 
     // The timer: an ALGE TIMY on a pty listed as port 3.
     PtyPair pty;
-    QVERIFY(pty.ListAs(DataFolder, 3, "timer"));
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, DataFolder, TimerModel::TIMY));
     Recorder().TimerConnectionOpen = true;
     const TimerSimulator timer(TimerSimulator::Serial, TimerModel::TIMY);
 

@@ -3,11 +3,11 @@
 
 #include "online/CaptureDiagnostics.h"
 #include "online/Diagnostics.h"
-#include "platform/PortCatalog.h"
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
+#include "support/TimerPortEnv.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/RunningProgram.h"
 #include "timerinput/LANTimer.h"
@@ -90,12 +90,7 @@ void TestTimerDiagnostics::rawLinesReachTheCapture() {
     QFETCH(QStringList, captured);
     PtyPair pty;
     QVERIFY(pty.Valid());
-    QVERIFY(pty.ListAs(DataFolder, 3, "timer"));
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = model;
-    QVERIFY(TimerLink().ConfigurePorts(choices).TimerOpen);
+    QVERIFY(ConnectTimerOnPty(pty, DataFolder, model));
     TimerRecorder& recorder = Recorder();
     const TimerSimulator timer(TimerSimulator::Serial, model);
 

@@ -14,6 +14,7 @@
 #include "race/SetDataPath.h"
 #include "support/DialogScript.h"
 #include "support/Files.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/TestEnv.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"
@@ -24,10 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -205,29 +203,10 @@ void TestUSCSAWindow::windowFieldsAndSave() {
 }
 
 void TestUSCSAWindow::windowSendsToFtpServer() {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    QTemporaryDir root;
-    QProcess ftpd;
-    ftpd.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w", "-d",
-                                    root.path(), "-u", "tarnwick", "-P", "Abc123def456"});
-    if (!ftpd.waitForStarted(5000))
-        QSKIP("python3-pyftpdlib is not available");
-    bool listening = false;
-    for (int i = 0; i < 100 && !listening; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        listening = socket.waitForConnected(100);
-        if (!listening)
-            QTest::qWait(50);
-    }
-    if (!listening)
-        QSKIP("the FTP server did not start");
-    Net().CollegiateFtpHost = QString("127.0.0.1:%1").arg(port);
+    LoopbackFtpServer ftp;
+    if (!ftp.Start("tarnwick", "Abc123def456"))
+        QSKIP("the FTP server did not start (python3-pyftpdlib missing?)");
+    Net().CollegiateFtpHost = ftp.Host();
     Net().CollegiateFtpPassword = "Abc123def456";
     AddRacer("1", "B");
     DialogScript script;
@@ -248,10 +227,8 @@ void TestUSCSAWindow::windowSendsToFtpServer() {
     });
     SendUSCSAButtonClick();
     QCOMPARE(forms.Pending(), 0);
-    QVERIFY(ReadBytes(root.path() + "/E42.xml").contains("<RaceType>DH</RaceType>"));
+    QVERIFY(ReadBytes(ftp.Root() + "/E42.xml").contains("<RaceType>DH</RaceType>"));
     QVERIFY(!QFile::exists(DefaultFolder + "/USCSA.txt"));
-    ftpd.kill();
-    ftpd.waitForFinished();
 }
 
 QTEST_MAIN(TestUSCSAWindow)

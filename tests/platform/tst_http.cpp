@@ -5,6 +5,7 @@
 #include "platform/Http.h"
 #include "platform/NetSettings.h"
 #include "support/Files.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
@@ -486,37 +487,15 @@ void TestHttp::postAndWaitFailure() {
 
 void TestHttp::ftpPassiveUpload() {
     // A loopback FTP server with one login and write access to a temporary folder.
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    QTemporaryDir root;
-    QProcess ftpd;
-    ftpd.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w", "-d",
-                                    root.path(), "-u", "racer", "-P", "s3cret"});
-    if (!ftpd.waitForStarted(5000))
-        QSKIP("python3-pyftpdlib is not installed");
-    bool listening = false;
-    for (int i = 0; i < 100 && !listening; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        listening = socket.waitForConnected(100);
-        if (!listening)
-            QTest::qWait(50);
-    }
-    if (!listening) {
-        ftpd.kill();
-        ftpd.waitForFinished();
+    LoopbackFtpServer ftp;
+    if (!ftp.Start("racer", "s3cret"))
         QSKIP("the FTP server did not start (python3-pyftpdlib missing?)");
-    }
 
-    const QString host = QString("127.0.0.1:%1").arg(port);
+    const QString host = ftp.Host();
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<USCSAResults>\r\n</USCSAResults>\r\n";
     const HttpResult r = HttpRunAndWait(FtpPutRequest(host, "/Race Results.xml", xml, "racer", "s3cret"));
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(ReadBytes(root.path() + "/Race Results.xml"), xml);
+    QCOMPARE(ReadBytes(ftp.Root() + "/Race Results.xml"), xml);
 
     // A wrong login fails, and the error text does not carry the password.
     const HttpResult bad = HttpRunAndWait(FtpPutRequest(host, "/x.xml", xml, "racer", "wrong-pass"));
@@ -525,9 +504,6 @@ void TestHttp::ftpPassiveUpload() {
     QVERIFY(!bad.error.contains("wrong-pass"));
     // No host: nothing is sent.
     QVERIFY(!HttpRunAndWait(FtpPutRequest(QString(), "/x.xml", xml, "racer", "s3cret")).sent);
-
-    ftpd.kill();
-    ftpd.waitForFinished();
 }
 
 void TestHttp::settingsFile() {

@@ -974,6 +974,16 @@ void TestRaceFile::LoadOnThreadsReadsAlike_data() {
     QTest::newRow("random race, LF only") << QByteArray(large).replace("\r\n", "\n");
     QTest::newRow("random race, CR only") << QByteArray(large).replace("\r\n", "\r");
     QTest::newRow("small random race") << RandomRaceFile(7, 9);
+    // Twice the competitors: the main list becomes full within a piece, and the rest is left out.
+    const qsizetype compsFrom = large.indexOf("<Comp>"), compsTo = large.indexOf("<TimingLog>");
+    QByteArray twice = large;
+    twice.insert(compsTo, large.mid(compsFrom, compsTo - compsFrom));
+    QTest::newRow("competitor list full") << twice;
+    // Hidden competitors among the others rather than after them.
+    QByteArray mixed = large;
+    mixed.insert(mixed.indexOf("<Comp>", mixed.size() / 3),
+                 "<Comp>\r\n<Bib>H</Bib>\r\n<Hidden>Y</Hidden>\r\n</Comp>\r\n");
+    QTest::newRow("hidden among the others") << mixed;
     // Wherever the file is cut for the threads, the first open tag after the cut is inside a run.
     QTest::newRow("open tags inside every run") << QByteArray(large).replace("<Finish>", "<Comp>\r\n<Finish>");
     for (const double at : {0.25, 0.5, 0.75}) {
