@@ -19,6 +19,7 @@
 #include "race/TimingLogData.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
@@ -42,7 +43,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 constexpr qint32 Multiplier = 104729;
@@ -81,16 +81,12 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
     TestEnv env;
     ResetNetSettings();
     LoopbackHttpServer server;
-    server.SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
-        return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(server, Multiplier);
     RunningProgram program;
     DialogScript script;
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(server, Multiplier);
 
     // An ALGE TIMY on port 3, its channels 1..4 the left start and finish and the right start and finish; an
     // Infomaster board (one line of 8 characters) on port 4.
