@@ -27,6 +27,15 @@ int DualDrawnCells(const DualLanesModel& model, bool finished) {
     return cells;
 }
 
+void DualPollTicks(benchmark::State& state, DualLanesModel& model, bool texts) {
+    int tick = 0;
+    for (auto _ : state) {
+        model.PollTick();
+        if (texts)
+            benchmark::DoNotOptimize(DualDrawnCells(model, ++tick % 3 == 0));
+    }
+}
+
 void DualStartAndFinish(benchmark::State& state, DualLanesModel& model, int racers, bool microTimes, bool draw) {
     const DelayArrayType noLockout = NoLockout();
     qint32 t = TenAM + 200000;

@@ -15,6 +15,10 @@ DelayArrayType NoLockout();
 // both finished lists.
 int DualDrawnCells(const DualLanesModel& model, bool finished);
 
+// Poll ticks with nothing waiting; with texts, each followed by the cells the window draws (the finished lists
+// every third tick, as the window draws them).
+void DualPollTicks(benchmark::State& state, DualLanesModel& model, bool texts);
+
 // Each iteration puts the next racer (from 9 on, round the race) on the left start line, queues the finish of
 // the one on course longest there (input 2) and 5 ms later the start (input 1), polls, and with draw counts the
 // cells the window draws after it. microTimes: the impulses carry their µs times, as the drag race's timers give.

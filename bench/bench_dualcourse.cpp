@@ -62,19 +62,14 @@ void FillRace(DualCourseModel& model) {
 void BM_DualPollTick(benchmark::State& state) {
     BenchDualModel model;
     FillRace(model);
-    for (auto _ : state)
-        model.PollTick();
+    DualPollTicks(state, model, false);
 }
 BENCHMARK(BM_DualPollTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DualPollTickAndTexts(benchmark::State& state) {
     BenchDualModel model;
     FillRace(model);
-    int tick = 0;
-    for (auto _ : state) {
-        model.PollTick();
-        benchmark::DoNotOptimize(DualDrawnCells(model, ++tick % 3 == 0));
-    }
+    DualPollTicks(state, model, true);
 }
 BENCHMARK(BM_DualPollTickAndTexts)->Unit(benchmark::kMicrosecond);
 

@@ -71,19 +71,14 @@ void FillRace(DualDragCourseModel& model) {
 void BM_DragPollTick(benchmark::State& state) {
     BenchDragModel model;
     FillRace(model);
-    for (auto _ : state)
-        model.PollTick();
+    DualPollTicks(state, model, false);
 }
 BENCHMARK(BM_DragPollTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DragPollTickAndTexts(benchmark::State& state) {
     BenchDragModel model;
     FillRace(model);
-    int tick = 0;
-    for (auto _ : state) {
-        model.PollTick();
-        benchmark::DoNotOptimize(DualDrawnCells(model, ++tick % 3 == 0));
-    }
+    DualPollTicks(state, model, true);
 }
 BENCHMARK(BM_DragPollTickAndTexts)->Unit(benchmark::kMicrosecond);
 
