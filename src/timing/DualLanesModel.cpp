@@ -16,7 +16,6 @@
 #include <utility>
 
 namespace {
-constexpr qint32 DayMS = 86400000;
 constexpr int RowsBottomUp[4] = {7, 5, 3, 1};
 
 QString LaneCode(int side) {
@@ -47,31 +46,12 @@ CompType* DualLanesModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
-// Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
-// removes the forerunners, would then take a racer with it: it is refused, as is a racer beyond the list's end.
 CompType* DualLanesModel::FindOrAdd(const QString& bib, int* index) {
-    if (bib.isEmpty())
-        return nullptr;
-    if (CompType* comp = Competitor(bib, index))
-        return comp;
-    if (IsForerunnerBib(bib) ? FreeForerunnerSlot() == 0 : Race.NumComps >= MaxRacers) {
+    bool refused = false;
+    CompType* comp = bibSlots.FindOrAdd(bib, index, &refused);
+    if (refused)
         CompetitorRefused(bib);
-        return nullptr;
-    }
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    if (slot == 0)
-        return nullptr;
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
-}
-
-qint64 DualLanesModel::MonoFromSystemStart(qint32 systemStart) const {
-    qint32 elapsed = NowMS() - systemStart;
-    if (elapsed < 0)
-        elapsed += DayMS; // the start was before midnight
-    return ClockMonotonicMS() - elapsed;
+    return comp;
 }
 
 UndoListType& DualLanesModel::FalseStartUndo(int side) const {
@@ -301,12 +281,7 @@ bool DualLanesModel::CanClose() const {
 
 void DualLanesModel::Close() {
     Polling = false;
-    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
-        CompType& comp = Race.Comp[slot];
-        if (comp.Bib.isEmpty())
-            break;
-        BlankCompetitor(comp);
-    }
+    TakeOutForerunners();
     bibSlots.Clear();
     TimingSave::ScreenClosed();
     emit Changed();

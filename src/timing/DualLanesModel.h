@@ -203,7 +203,6 @@ protected:
     // ---- Shared steps ----
     CompType* Competitor(const QString& bib, int* index = nullptr) const;
     CompType* FindOrAdd(const QString& bib, int* index = nullptr);
-    qint64 MonoFromSystemStart(qint32 systemStart) const;
     UndoListType& FalseStartUndo(int side) const;
     UndoListType& FalseFinishUndo(int side) const;
     int RowOfBib(int side, const QString& bib) const;

@@ -26,7 +26,6 @@
 
 namespace {
 const char* const Unit = "SingleCourse";
-constexpr qint32 DayMS = 86400000;
 
 QString MT(qint32 ms, int width, int decimals) {
     return MSToTimeText(ms, width, decimals);
@@ -113,34 +112,12 @@ CompType* SingleCourseModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
-// Found or added; a forerunner beyond the fiftieth is refused here, without a dialog in the middle of timing.
 CompType* SingleCourseModel::FindOrAdd(const QString& bib, int* index) {
-    if (bib.isEmpty())
-        return nullptr;
-    if (CompType* comp = Competitor(bib, index))
-        return comp;
-    if (IsForerunnerBib(bib) && FreeForerunnerSlot() == 0)
-        return nullptr;
-    if (!IsForerunnerBib(bib) && Race.NumComps >= MaxRacers)
-        return nullptr;
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    if (slot == 0)
-        return nullptr;
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
+    return bibSlots.FindOrAdd(bib, index);
 }
 
 TimeType* SingleCourseModel::LastRun(CompType& comp) const {
     return comp.Times.isEmpty() ? nullptr : &comp.Times.last();
-}
-
-qint64 SingleCourseModel::MonoFromSystemStart(qint32 systemStart) const {
-    qint32 elapsed = NowMS() - systemStart;
-    if (elapsed < 0)
-        elapsed += DayMS; // the start was before midnight
-    return ClockMonotonicMS() - elapsed;
 }
 
 qint64 SingleCourseModel::RunningSeconds(int slot) const {
@@ -278,12 +255,7 @@ bool SingleCourseModel::CanClose() const {
 
 void SingleCourseModel::Close() {
     polling = false;
-    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
-        CompType& comp = Race.Comp[slot];
-        if (comp.Bib.isEmpty())
-            break;
-        BlankCompetitor(comp); // its runs released (marked changed), the slot emptied
-    }
+    TakeOutForerunners();
     TimingSave::ScreenClosed();
     emit Changed();
 }

@@ -303,7 +303,6 @@ private:
     void UpdateScoreboardCount();
     void CheckMaximumTimes();
     void DakFollow();
-    qint64 MonoFromSystemStart(qint32 systemStart) const;
     int TimerChannelOfInput(int input) const;
     QString ResultCell(const CompType& comp, int slot, int run) const;
     // The places of every run the rows show, kept between changes and computed again once per change for all

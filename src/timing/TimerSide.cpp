@@ -1,5 +1,7 @@
 #include "timing/TimerSide.h"
 
+#include "platform/Clock.h"
+#include "race/Lib.h"
 #include "timerinput/Recorder.h"
 #include "timerinput/TimeQueue.h"
 
@@ -20,4 +22,12 @@ void TimerSide::EmptyQueue() {
 
 bool TimerSide::TimerSet() const {
     return Recorder().TimerSet();
+}
+
+qint64 TimerSide::MonoFromSystemStart(qint32 systemStart) {
+    constexpr qint32 DayMS = 86400000;
+    qint32 elapsed = NowMS() - systemStart;
+    if (elapsed < 0)
+        elapsed += DayMS; // the start was before midnight
+    return ClockMonotonicMS() - elapsed;
 }

@@ -31,6 +31,9 @@ protected:
     virtual void SetTimeAction(qint32 seq, const QString& text);
     virtual void EmptyQueue();
     virtual bool TimerSet() const;
+    // The monotonic stamp of a PC time of day the recorder gave an impulse (a run's SystemStart), measured back
+    // from now; a time after now is taken as before midnight.
+    static qint64 MonoFromSystemStart(qint32 systemStart);
 
     // One poll of the queue: false, and nothing done, while busy. Otherwise busy for the poll, every waiting
     // impulse to onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves
