@@ -1044,6 +1044,18 @@ void TestRaceFile::LoadOnThreadsReadsAlike_data() {
         longLine.insert(longLine.indexOf("<LastName>", cut) + 10, QByteArray(300, 'x'));
         QTest::addRow("long line at %g", at) << longLine;
     }
+    // Another element in the last piece: the pieces read on threads hand over to it, and the competitors after
+    // it are read one by one.
+    const qsizetype lastComp = large.lastIndexOf("<Comp>");
+    QTest::newRow("notes before the last competitor")
+        << QByteArray(large).insert(lastComp, "<Notes>\r\n<CurrentPage>2</CurrentPage>\r\n</Notes>\r\n");
+    QTest::newRow("header before the last competitor")
+        << QByteArray(large).insert(lastComp, "<Header>\r\n<HeaderLine1>Later</HeaderLine1>\r\n</Header>\r\n");
+    // A line across several cuts.
+    QByteArray longerThanAPiece = large;
+    longerThanAPiece.insert(longerThanAPiece.indexOf("<LastName>", large.size() / 3) + 10,
+                            QByteArray(large.size() / 8, 'y'));
+    QTest::newRow("line longer than a piece") << longerThanAPiece;
     QTest::newRow("main list full, hidden ones after it") << ListFile(MaxRacers + 300, 40, false);
     QTest::newRow("hidden list full") << ListFile(200, MaxHiddenComps + 300, true);
     QTest::newRow("both lists full") << ListFile(MaxRacers + 300, MaxHiddenComps + 300, true);
