@@ -10,6 +10,7 @@
 #include "race/PointsData.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
@@ -954,6 +955,7 @@ struct LoadOutcome {
     QByteArray race;
     qint32 logLines = 0;
     QStringList logged; // the debug log's lines, their times left off
+    QString nextDraw;   // the random identifier drawn next: as many drawn during the load
 };
 
 // `held` and `heldHidden` competitors are in the race before the load.
@@ -992,6 +994,7 @@ LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom, int held = 0, i
     for (int i = 1; i <= Race.NumHiddenComps; ++i)
         o.seqs << -Race.HiddenComp[i].ChangeSeq;
     o.race = RaceFileBytes();
+    o.nextDraw = RandomLetters();
     return o;
 }
 
@@ -1078,6 +1081,7 @@ void TestRaceFile::LoadOnThreadsReadsAlike() {
     QCOMPARE(many.race, one.race);
     QCOMPARE(many.logLines, one.logLines);
     QCOMPARE(many.logged, one.logged);
+    QCOMPARE(many.nextDraw, one.nextDraw);
 }
 
 void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds_data() {
@@ -1109,6 +1113,7 @@ void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds() {
     QCOMPARE(many.race, one.race);
     QCOMPARE(many.logLines, one.logLines);
     QCOMPARE(many.logged, one.logged);
+    QCOMPARE(many.nextDraw, one.nextDraw);
 }
 
 void TestRaceFile::HandlerEffectsWhileLoading_data() {
