@@ -7,12 +7,12 @@
 //                   every course run and of the final shown come from one ranking made once per change
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
+#include "BenchTiming.h"
 #include "platform/Clock.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timing/DualCourseModel.h"
 
 #include <benchmark/benchmark.h>
@@ -59,35 +59,17 @@ void FillRace(DualCourseModel& model) {
         model.Sides[i % 2 ? DualLeft : DualRight].Finished.append(QString::number(i));
 }
 
-int DrawTexts(const DualCourseModel& model, bool finished) {
-    int cells = 0;
-    for (int side : {DualLeft, DualRight}) {
-        cells += int(model.RowCells(DualList::Start, side, model.Sides[side].StartBibKeep).size());
-        for (int row = 0; row < DualOnCourseRows; ++row)
-            cells += int(model.OnCourseCells(side, row).size());
-        if (finished)
-            for (const QString& bib : model.Sides[side].Finished)
-                cells += int(model.RowCells(DualList::Finished, side, bib).size());
-    }
-    return cells;
-}
-
 void BM_DualPollTick(benchmark::State& state) {
     BenchDualModel model;
     FillRace(model);
-    for (auto _ : state)
-        model.PollTick();
+    DualPollTicks(state, model, false);
 }
 BENCHMARK(BM_DualPollTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DualPollTickAndTexts(benchmark::State& state) {
     BenchDualModel model;
     FillRace(model);
-    int tick = 0;
-    for (auto _ : state) {
-        model.PollTick();
-        benchmark::DoNotOptimize(DrawTexts(model, ++tick % 3 == 0));
-    }
+    DualPollTicks(state, model, true);
 }
 BENCHMARK(BM_DualPollTickAndTexts)->Unit(benchmark::kMicrosecond);
 
@@ -96,21 +78,7 @@ BENCHMARK(BM_DualPollTickAndTexts)->Unit(benchmark::kMicrosecond);
 void BM_DualStartAndFinish(benchmark::State& state) {
     BenchDualModel model;
     FillRace(model);
-    DelayArrayType noLockout;
-    for (int set = 1; set <= 2; ++set)
-        noLockout[set].fill(0);
-    qint32 t = TenAM + 200000;
-    int next = 9;
-    for (auto _ : state) {
-        model.PutOnStartLine(DualLeft, QString::number(next));
-        TimeQueueAdd(noLockout, 2, t, QString(), 0);
-        TimeQueueAdd(noLockout, 1, t + 5, QString(), 0);
-        model.PollTick();
-        if (state.range(0))
-            benchmark::DoNotOptimize(DrawTexts(model, true));
-        t += 10;
-        next = next >= Racers ? 9 : next + 1;
-    }
+    DualStartAndFinish(state, model, Racers, false, state.range(0) != 0);
     state.counters["log lines"] = TimingLogCount;
 }
 BENCHMARK(BM_DualStartAndFinish)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

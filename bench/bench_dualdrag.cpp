@@ -7,12 +7,12 @@
 //               window's texts after it
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
+#include "BenchTiming.h"
 #include "platform/Clock.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timing/DualDragCourseModel.h"
 
 #include <benchmark/benchmark.h>
@@ -68,55 +68,24 @@ void FillRace(DualDragCourseModel& model) {
         model.Lanes[i % 2 ? DualLeft : DualRight].Finished.append(QString::number(i));
 }
 
-int DrawTexts(const DualDragCourseModel& model, bool finished) {
-    int cells = 0;
-    for (int side : {DualLeft, DualRight}) {
-        cells += int(model.RowCells(DualList::Start, model.Lanes[side].StartBibKeep).size());
-        for (int row = 0; row < DualOnCourseRows; ++row)
-            cells += int(model.OnCourseCells(side, row).size());
-        if (finished)
-            for (const QString& bib : model.Lanes[side].Finished)
-                cells += int(model.RowCells(DualList::Finished, bib).size());
-    }
-    return cells;
-}
-
 void BM_DragPollTick(benchmark::State& state) {
     BenchDragModel model;
     FillRace(model);
-    for (auto _ : state)
-        model.PollTick();
+    DualPollTicks(state, model, false);
 }
 BENCHMARK(BM_DragPollTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DragPollTickAndTexts(benchmark::State& state) {
     BenchDragModel model;
     FillRace(model);
-    int tick = 0;
-    for (auto _ : state) {
-        model.PollTick();
-        benchmark::DoNotOptimize(DrawTexts(model, ++tick % 3 == 0));
-    }
+    DualPollTicks(state, model, true);
 }
 BENCHMARK(BM_DragPollTickAndTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_DragStartAndFinish(benchmark::State& state) {
     BenchDragModel model;
     FillRace(model);
-    DelayArrayType noLockout;
-    for (int set = 1; set <= 2; ++set)
-        noLockout[set].fill(0);
-    qint32 t = TenAM + 200000;
-    int next = 9;
-    for (auto _ : state) {
-        model.PutOnStartLine(DualLeft, QString::number(next));
-        TimeQueueAdd(noLockout, 2, t, QString(), qint64(t) * 1000);
-        TimeQueueAdd(noLockout, 1, t + 5, QString(), qint64(t + 5) * 1000);
-        model.PollTick();
-        benchmark::DoNotOptimize(DrawTexts(model, true));
-        t += 10;
-        next = next >= Racers ? 9 : next + 1;
-    }
+    DualStartAndFinish(state, model, Racers, true, true);
 }
 BENCHMARK(BM_DragStartAndFinish)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -7,6 +7,7 @@
 //                  their intermediate lines, the leaders and the finished rows (what one impulse costs the screen)
 // Build in Release: cmake -DCMAKE_BUILD_TYPE=Release, target gondrel_bench.
 
+#include "BenchTiming.h"
 #include "platform/Clock.h"
 #include "race/GeneralLib.h"
 #include "race/RaceHeader.h"
@@ -73,70 +74,43 @@ void BM_PollTick(benchmark::State& state) {
 }
 BENCHMARK(BM_PollTick)->Unit(benchmark::kMicrosecond);
 
-void BM_PollTickAndTexts(benchmark::State& state) {
-    BenchModel model;
-    FillRace(model);
-    int tick = 0;
-    for (auto _ : state) {
-        model.PollTick();
-        int cells = 0;
-        for (int slot = 1; slot <= OnCourseSlots; ++slot) {
-            cells += int(model.OnCourseCells(slot).size());
-            cells += int(model.IntermediateLineCells(slot).size());
-        }
-        for (int slot : model.Leaders())
-            cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
-        if (++tick % 3 == 0)
-            for (const FinishedRow& row : model.Finished())
-                cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
-        benchmark::DoNotOptimize(cells);
-    }
-}
-BENCHMARK(BM_PollTickAndTexts)->Unit(benchmark::kMicrosecond);
-
-// From the queue to the run and the log line: a start of the competitor on the start line and the finish of
-// the one on course longest.
-void BM_ImpulseToRunAndLog(benchmark::State& state) {
-    BenchModel model;
-    FillRace(model);
-    StandInScreen screen(TimingScreenKind::SingleCourse);
-    DelayArrayType noLockout;
-    for (int set = 1; set <= 2; ++set)
-        noLockout[set].fill(0);
-    qint32 t = TenAM + 200000;
-    int next = 11;
-    for (auto _ : state) {
-        model.PutOnStartLine(QString::number(next));
-        TimeQueueAdd(noLockout, 1, t, QString(), 0);
-        TimeQueueAdd(noLockout, 2, t + 5, QString(), 0);
-        model.PollTick();
-        t += 10;
-        next = next >= Racers ? 11 : next + 1;
-    }
-    state.counters["log lines"] = TimingLogCount;
-}
-BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
-
-int DrawnCells(const SingleCourseModel& model) {
-    int cells = int(model.RowCells(SingleCourseList::Start, model.StartBibKeep()).size());
+// The cells of the on-course rows with their intermediate lines and of the leaders, and of the finished rows.
+int OnCourseAndLeaderCells(const SingleCourseModel& model) {
+    int cells = 0;
     for (int slot = 1; slot <= OnCourseSlots; ++slot) {
         cells += int(model.OnCourseCells(slot).size());
         cells += int(model.IntermediateLineCells(slot).size());
     }
     for (int slot : model.Leaders())
         cells += int(model.RowCells(SingleCourseList::Leaders, Race.Comp[slot].Bib).size());
+    return cells;
+}
+
+int FinishedCells(const SingleCourseModel& model) {
+    int cells = 0;
     for (const FinishedRow& row : model.Finished())
         cells += int(model.RowCells(SingleCourseList::Finished, row.Bib).size());
     return cells;
 }
 
-void BM_ImpulseTickAndDraw(benchmark::State& state) {
+void BM_PollTickAndTexts(benchmark::State& state) {
     BenchModel model;
     FillRace(model);
-    StandInScreen screen(TimingScreenKind::SingleCourse);
-    DelayArrayType noLockout;
-    for (int set = 1; set <= 2; ++set)
-        noLockout[set].fill(0);
+    int tick = 0;
+    for (auto _ : state) {
+        model.PollTick();
+        int cells = OnCourseAndLeaderCells(model);
+        if (++tick % 3 == 0)
+            cells += FinishedCells(model);
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_PollTickAndTexts)->Unit(benchmark::kMicrosecond);
+
+// A start of the competitor on the start line and the finish of the one on course longest, through the queue
+// and the poll; with draw, every text the window draws after it is made too.
+void StartAndFinish(benchmark::State& state, SingleCourseModel& model, bool draw) {
+    const DelayArrayType noLockout = NoLockout();
     qint32 t = TenAM + 200000;
     int next = 11;
     for (auto _ : state) {
@@ -144,10 +118,29 @@ void BM_ImpulseTickAndDraw(benchmark::State& state) {
         TimeQueueAdd(noLockout, 1, t, QString(), 0);
         TimeQueueAdd(noLockout, 2, t + 5, QString(), 0);
         model.PollTick();
-        benchmark::DoNotOptimize(DrawnCells(model));
+        if (draw)
+            benchmark::DoNotOptimize(int(model.RowCells(SingleCourseList::Start, model.StartBibKeep()).size()) +
+                                     OnCourseAndLeaderCells(model) + FinishedCells(model));
         t += 10;
         next = next >= Racers ? 11 : next + 1;
     }
+}
+
+// From the queue to the run and the log line.
+void BM_ImpulseToRunAndLog(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    StartAndFinish(state, model, false);
+    state.counters["log lines"] = TimingLogCount;
+}
+BENCHMARK(BM_ImpulseToRunAndLog)->Unit(benchmark::kMicrosecond);
+
+void BM_ImpulseTickAndDraw(benchmark::State& state) {
+    BenchModel model;
+    FillRace(model);
+    StandInScreen screen(TimingScreenKind::SingleCourse);
+    StartAndFinish(state, model, true);
 }
 BENCHMARK(BM_ImpulseTickAndDraw)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -20,3 +20,33 @@ CompType* CompetitorCache::Find(const QString& bib, int* index) const {
         *index = slot;
     return &Race.Comp[slot];
 }
+
+CompType* CompetitorCache::FindOrAdd(const QString& bib, int* index, bool* refused) {
+    if (refused)
+        *refused = false;
+    if (bib.isEmpty())
+        return nullptr;
+    if (CompType* comp = Find(bib, index))
+        return comp;
+    if (IsForerunnerBib(bib) ? FreeForerunnerSlot() == 0 : Race.NumComps >= MaxRacers) {
+        if (refused)
+            *refused = true;
+        return nullptr;
+    }
+    int slot = 0;
+    FindOrAddCompetitor(bib, slot);
+    if (slot == 0)
+        return nullptr;
+    if (index)
+        *index = slot;
+    return &Race.Comp[slot];
+}
+
+void TakeOutForerunners() {
+    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
+        CompType& comp = Race.Comp[slot];
+        if (comp.Bib.isEmpty())
+            break;
+        BlankCompetitor(comp);
+    }
+}

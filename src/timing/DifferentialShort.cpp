@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,18 +26,8 @@ TDifferentialShortForm* DifferentialShortForm = nullptr;
 namespace {
 const char* const Unit = "DifferentialShort";
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLabel* Label(QWidget* parent, const QString& name, const QString& text = QString()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    return TimingLabel(parent, name, text, false);
 }
 
 void SetText(QLabel* label, const QString& text) {
@@ -51,7 +40,7 @@ QString LaneWord(int lane) {
 }
 } // namespace
 
-TDifferentialShortForm::TDifferentialShortForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TDifferentialShortForm::TDifferentialShortForm(QWidget* parent) : QWidget(parent, Qt::Window), TimingFormView(this) {
     setObjectName(QStringLiteral("DifferentialShortForm"));
     setWindowTitle(QStringLiteral("Differential"));
     BuildControls();
@@ -69,23 +58,6 @@ TDifferentialShortForm::~TDifferentialShortForm() {
     if (DifferentialShortForm == this)
         DifferentialShortForm = nullptr;
     delete model;
-}
-
-bool TDifferentialShortForm::IsShowing() const {
-    return isVisible();
-}
-
-void TDifferentialShortForm::ShowScreen() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-}
-
-bool TDifferentialShortForm::IsMinimized() const {
-    return isMinimized();
 }
 
 void TDifferentialShortForm::SetModel(DifferentialShortModel* replacement) {
@@ -115,8 +87,9 @@ void TDifferentialShortForm::BuildControls() {
         c.CompLabel = Label(this, n + QStringLiteral("CompLabel"));
         c.TimeLabel = Label(this, n + QStringLiteral("TimeLabel"));
         c.TimeLabel->setFont(f);
-        c.DNFButton = Button(this, n + QStringLiteral("DNFButton"), QStringLiteral("DNF"));
-        c.FalseFinishButton = Button(this, n + QStringLiteral("FalseFinishButton"), QStringLiteral("False Finish"));
+        c.DNFButton = TimingButton(this, n + QStringLiteral("DNFButton"), QStringLiteral("DNF"));
+        c.FalseFinishButton =
+            TimingButton(this, n + QStringLiteral("FalseFinishButton"), QStringLiteral("False Finish"));
         c.Next1BibEdit = new QLineEdit(this);
         c.Next1BibEdit->setObjectName(n + QStringLiteral("Next1BibEdit"));
         c.CompNext1Label = Label(this, n + QStringLiteral("CompNext1Label"));
@@ -154,7 +127,7 @@ void TDifferentialShortForm::BuildControls() {
         });
         const auto dak = [this, lane](const QString& name, const QString& word) {
             QPushButton* b =
-                Button(this, QStringLiteral("Dak") + LaneWord(lane) + name + QStringLiteral("Button"), word);
+                TimingButton(this, QStringLiteral("Dak") + LaneWord(lane) + name + QStringLiteral("Button"), word);
             connect(b, &QPushButton::clicked, this, [this, lane, word] {
                 model->SetDakLabel(lane, word);
                 DrawAll();
@@ -201,26 +174,26 @@ void TDifferentialShortForm::BuildControls() {
     DisplayTimeCombo->setCurrentIndex(3);
     connect(DisplayTimeCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { model->SetDisplaySeconds(StrToIntSafe(t)); });
-    ClearBoardsButton = Button(this, QStringLiteral("ClearBoards"), QStringLiteral("Clear Microgate Board"));
+    ClearBoardsButton = TimingButton(this, QStringLiteral("ClearBoards"), QStringLiteral("Clear Microgate Board"));
     connect(ClearBoardsButton, &QPushButton::clicked, this, [this] {
         if (TimerSettings().Working().SBIndex == 18) {
             TimingOutputs::Scoreboards().MicrogateReset2(QStringLiteral("B"));
             TimingOutputs::Scoreboards().MicrogateReset2(QStringLiteral("C"));
         }
     });
-    DakClearTimeButton = Button(this, QStringLiteral("DakClearTimeButton"), QStringLiteral("Clear Dak Time"));
+    DakClearTimeButton = TimingButton(this, QStringLiteral("DakClearTimeButton"), QStringLiteral("Clear Dak Time"));
     connect(DakClearTimeButton, &QPushButton::clicked, this, [this] { model->ClearDakTime(); });
-    DakControlButton = Button(this, QStringLiteral("DakControlButton"), QStringLiteral("Dak Control"));
+    DakControlButton = TimingButton(this, QStringLiteral("DakControlButton"), QStringLiteral("Dak Control"));
     connect(DakControlButton, &QPushButton::clicked, this, [] { TimingHostRegistry::Get().ShowDakControl(); });
-    TimingLogButton = Button(this, QStringLiteral("TimingLogButton"), QStringLiteral("Timing Log"));
+    TimingLogButton = TimingButton(this, QStringLiteral("TimingLogButton"), QStringLiteral("Timing Log"));
     connect(TimingLogButton, &QPushButton::clicked, this, [this] {
         if (TimingLogForm)
             TimingLogForm->ShowLog();
         FocusBack();
     });
-    NotesButton = Button(this, QStringLiteral("NotesButton"), QStringLiteral("Notes"));
+    NotesButton = TimingButton(this, QStringLiteral("NotesButton"), QStringLiteral("Notes"));
     connect(NotesButton, &QPushButton::clicked, this, [] { TimingHostRegistry::Get().ShowNotes(); });
-    CloseButton = Button(this, QStringLiteral("CloseButton"), QStringLiteral("Close"));
+    CloseButton = TimingButton(this, QStringLiteral("CloseButton"), QStringLiteral("Close"));
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     bottom->addWidget(DakSendCheckBox);
     bottom->addWidget(DakClearTimeButton);
@@ -321,9 +294,7 @@ void TDifferentialShortForm::closeEvent(QCloseEvent* event) {
 
 void TDifferentialShortForm::DifferentialTimerTimer() {
     Guarded(Unit, __LINE__, [this] {
-        const QString clock =
-            QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) + QStringLiteral("      ");
-        SetText(StatusPanel1, clock);
+        SetText(StatusPanel1, StatusClockText());
         model->PollTick();
     });
 }

@@ -3,6 +3,7 @@
 // finish buttons, the two next pairs, the decided pairs and the Daktronics controls.
 
 #include "timing/DifferentialShortModel.h"
+#include "timing/TimingFormParts.h"
 
 #include <QWidget>
 
@@ -30,7 +31,7 @@ struct DiffLaneControls {
     QLabel* DakLabel = nullptr;
 };
 
-class TDifferentialShortForm : public QWidget, public TimingScreenView {
+class TDifferentialShortForm : public QWidget, public TimingFormView {
     Q_OBJECT
 public:
     explicit TDifferentialShortForm(QWidget* parent = nullptr);
@@ -38,11 +39,6 @@ public:
 
     DifferentialShortModel& Model() { return *model; }
     void SetModel(DifferentialShortModel* replacement);
-
-    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
-    bool IsShowing() const override;
-    void ShowScreen() override;
-    bool IsMinimized() const override;
 
     void FormShow();
     void DifferentialTimerTimer();

@@ -7,7 +7,6 @@
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerSettings.h"
 #include "timing/TimingLogText.h"
@@ -30,7 +29,7 @@ const QString LeftDNFText = QStringLiteral("                 DNF");
 const QString RightDNFText = QStringLiteral("      DNF");
 } // namespace
 
-DifferentialShortModel::DifferentialShortModel(bool registered) : registered(registered) {
+DifferentialShortModel::DifferentialShortModel(bool registered) : TimerSide(2), registered(registered) {
     if (registered)
         TimingScreens::Register(this);
 }
@@ -48,15 +47,6 @@ void DifferentialShortModel::SetNextBib(int lane, int which, const QString& bib)
 
 void DifferentialShortModel::SendTimerOpenCode() {
     TimerLink().SendOpenCode({0, 1, 15});
-}
-
-bool DifferentialShortModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                           qint64& microTime) {
-    return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void DifferentialShortModel::EmptyQueue() {
-    TimeQueueClear();
 }
 
 void DifferentialShortModel::Log(const QString& line) {
@@ -131,31 +121,30 @@ void DifferentialShortModel::Close() {
 }
 
 void DifferentialShortModel::PollTick() {
-    if (busyWorking)
-        return;
-    BusyGuard busy(busyWorking);
-    Guarded(Unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 2)
-                Finish(DiffLeft, timeMs, pcTimeMs);
-            else if (channel == 4)
-                Finish(DiffRight, timeMs, pcTimeMs);
-        }
-        const qint32 now = NowMS();
-        if (lanes[0].STime >= 1) {
-            if (now - lanes[0].STime > 0)
-                lanes[0].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[0].STime, 8, 1));
-        } else if (lanes[1].STime > 0) {
-            if (now - lanes[1].STime > 0)
-                lanes[1].TimeLabel = QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[1].STime, 8, 1));
-        }
-        if (pauseTime != 0 && qint64(displaySeconds) * 1000 + pauseTime < now)
-            ClearPairDisplay();
-    });
-    emit Changed();
+    const bool polled = PollImpulses(
+        busyWorking, timeSequence, Unit, __LINE__,
+        [this](const QueuedImpulse& i) {
+            if (i.Channel == 2)
+                Finish(DiffLeft, i.TimeMs, i.PcTimeMs);
+            else if (i.Channel == 4)
+                Finish(DiffRight, i.TimeMs, i.PcTimeMs);
+        },
+        [this] {
+            const qint32 now = NowMS();
+            if (lanes[0].STime >= 1) {
+                if (now - lanes[0].STime > 0)
+                    lanes[0].TimeLabel =
+                        QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[0].STime, 8, 1));
+            } else if (lanes[1].STime > 0) {
+                if (now - lanes[1].STime > 0)
+                    lanes[1].TimeLabel =
+                        QStringLiteral("Wins by ") + TrimText(MSToTimeText(now - lanes[1].STime, 8, 1));
+            }
+            if (pauseTime != 0 && qint64(displaySeconds) * 1000 + pauseTime < now)
+                ClearPairDisplay();
+        });
+    if (polled)
+        emit Changed();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // by reading the log's lane lines back. The window TDifferentialShortForm shows the model.
 
 #include "timerinput/TimingScreen.h"
+#include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +40,7 @@ struct DiffPair {
     bool operator==(const DiffPair&) const = default;
 };
 
-class DifferentialShortModel : public QObject, public TimingScreen {
+class DifferentialShortModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     DifferentialShortModel() : DifferentialShortModel(true) {}
@@ -57,17 +59,10 @@ public:
     bool Polling() const { return polling; } // the poll timer is on
     bool BusyWorking() const { return busyWorking; }
 
-    // ---- TimingScreen ----
+    // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::Differential; }
     bool IsShowing() const override { return view ? view->IsShowing() : polling; }
-    void ShowScreen() override {
-        if (view)
-            view->ShowScreen();
-    }
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
     bool BibOnCourse(const QString& bib) const override;
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- What the operator types and chooses ----
     // The bib typed in a lane's box for the current pair (upper-cased by the window).
@@ -111,9 +106,6 @@ signals:
 
 protected:
     explicit DifferentialShortModel(bool registered);
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void EmptyQueue();
 
 private:
     DiffLane lanes[2];
@@ -125,7 +117,6 @@ private:
     bool dakSend = false;
     bool polling = false;
     bool busyWorking = false;
-    TimingScreenView* view = nullptr;
     void Log(const QString& line);
     QString LaneText(int lane) const; // bib label + " " + name label, trimmed
     QString WinnerText(const QStringList& cells) const;

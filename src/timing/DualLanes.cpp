@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -59,7 +58,7 @@ QColor CourseColour(const QString& name, const QPalette& palette, bool& blackTex
 } // namespace
 
 TDualLanesForm::TDualLanesForm(QWidget* parent, Qt::WindowFlags flags, const char* unit)
-    : QWidget(parent, flags), unit(unit) {
+    : QWidget(parent, flags), TimingFormView(this), unit(unit) {
     setMinimumSize(800, 550);
     DualCourseTimer = new QTimer(this);
     DualCourseTimer->setInterval(200);
@@ -102,23 +101,6 @@ void TDualLanesForm::AttachModel(DualLanesModel* model) {
         if (!inTick)
             DrawAll();
     });
-}
-
-bool TDualLanesForm::IsShowing() const {
-    return isVisible();
-}
-
-bool TDualLanesForm::IsMinimized() const {
-    return isMinimized();
-}
-
-void TDualLanesForm::ShowScreen() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -348,20 +330,15 @@ void TDualLanesForm::StartPolling() {
 }
 
 void TDualLanesForm::closeEvent(QCloseEvent* event) {
-    bool ok = true;
-    Handle(__LINE__, [&] {
+    CloseTimingWindow(event, unit, __LINE__, [this] {
         if (DualCourseTimer->isActive() && !lanes->CanClose()) {
             ShowStillOnCourse();
-            ok = false;
-            return;
+            return false;
         }
         DualCourseTimer->stop();
         lanes->Close();
+        return true;
     });
-    if (ok)
-        event->accept();
-    else
-        event->ignore();
 }
 
 // No window messages are processed in the tick: the poll takes the impulses and the lists are drawn after it.
@@ -369,8 +346,7 @@ void TDualLanesForm::DualCourseTimerTimer() {
     Handle(__LINE__, [this] {
         if (lanes->BusyWorking)
             return;
-        clockPanel->setText(QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) +
-                            QStringLiteral("      "));
+        clockPanel->setText(StatusClockText());
         inTick = true;
         lanes->PollTick();
         inTick = false;
@@ -579,28 +555,8 @@ void TDualLanesForm::LaneClickMenu(DualMenuGrid grid, const QString& clicked, in
     // The menu opens beside the list clicked.
     const DualList list = DualLanesModel::ListOfGrid(grid);
     const int top = list == DualList::Start ? 50 : list == DualList::OnCourse ? 150 : 250;
-    const bool taken = lanes->CompClick(grid, row, clicked, [&](const CompMenuState& m) {
-        if (!TimingPopUpForm)
-            TimingPopUpForm = new TTimingPopUpForm(this);
-        TTimingPopUpForm& menu = *TimingPopUpForm;
-        menu.setWindowTitle(m.caption);
-        menu.ToDak->setVisible(true);
-        menu.DNFLabel->setEnabled(m.dnf);
-        menu.DSQLabel->setEnabled(m.dsq);
-        if (!m.dsqCaption.isEmpty())
-            menu.DSQLabel->setText(m.dsqCaption);
-        menu.EditLabel->setEnabled(m.edit);
-        menu.move(x() + m.left, y() + top);
-        menu.PassedBibLabel->setEnabled(m.passedBib);
-        menu.PassedBibLabel->setText(m.passedBibCaption);
-        menu.PassedByLabel->setEnabled(m.passedBy);
-        menu.PassedByLabel->setText(m.passedByCaption);
-        menu.SwapWithStartLabel->setEnabled(m.swapWithStart);
-        menu.SwapWithFinisherLabel->setEnabled(m.swapWithFinisher);
-        if (m.todFix >= 0)
-            menu.TODFixLabel->setEnabled(m.todFix == 1);
-        return CompMenuCode(menu.Popup(lanes));
-    });
+    const bool taken =
+        lanes->CompClick(grid, row, clicked, [&](const CompMenuState& m) { return ShowCompMenu(this, m, top, lanes); });
     if (!taken)
         return;
     IgnoreFinishedGridClick = true;

@@ -10,6 +10,7 @@
 #include "platform/Guard.h"
 #include "platform/OneBased.h"
 #include "timing/DualLanesModel.h"
+#include "timing/TimingFormParts.h"
 
 #include <QWidget>
 #include <utility>
@@ -44,15 +45,10 @@ struct DualSideControls {
     bool StartTyping = false;
 };
 
-class TDualLanesForm : public QWidget, public TimingScreenView {
+class TDualLanesForm : public QWidget, public TimingFormView {
     Q_OBJECT
 public:
     ~TDualLanesForm() override;
-
-    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
-    bool IsShowing() const override;
-    void ShowScreen() override;
-    bool IsMinimized() const override;
 
     // ---- Handlers ----
     virtual void FormShow() = 0;

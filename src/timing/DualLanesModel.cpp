@@ -9,7 +9,6 @@
 #include "race/RaceHeader.h"
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timing/TimingHost.h"
 #include "timing/TimingOutputs.h"
 #include "timing/TimingSave.h"
@@ -17,7 +16,6 @@
 #include <utility>
 
 namespace {
-constexpr qint32 DayMS = 86400000;
 constexpr int RowsBottomUp[4] = {7, 5, 3, 1};
 
 QString LaneCode(int side) {
@@ -30,29 +28,12 @@ QString MinMaxLabel(const QString& what, qint32 ms) {
 } // namespace
 
 DualLanesModel::DualLanesModel(const char* unit, bool queueRemovalWhileHidden)
-    : unit(unit), queueRemovalWhileHidden(queueRemovalWhileHidden) {}
+    : TimerSide(2), unit(unit), queueRemovalWhileHidden(queueRemovalWhileHidden) {}
 
 DualLanesModel::~DualLanesModel() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
-
-bool DualLanesModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                   qint64& microTime) {
-    return Recorder().TimeAvailable(2, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void DualLanesModel::SetTimeAction(qint32 seq, const QString& text) {
-    Recorder().SetTimeAction(seq, text);
-}
-
-void DualLanesModel::EmptyQueue() {
-    TimeQueueClear();
-}
-
-bool DualLanesModel::TimerSet() const {
-    return Recorder().TimerSet();
-}
 
 bool DualLanesModel::CommonStart() const {
     return Recorder().CommonStart;
@@ -65,31 +46,12 @@ CompType* DualLanesModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
-// Found or added. A forerunner beyond the fiftieth would land in the racers' last slot, and the close, which
-// removes the forerunners, would then take a racer with it: it is refused, as is a racer beyond the list's end.
 CompType* DualLanesModel::FindOrAdd(const QString& bib, int* index) {
-    if (bib.isEmpty())
-        return nullptr;
-    if (CompType* comp = Competitor(bib, index))
-        return comp;
-    if (IsForerunnerBib(bib) ? FreeForerunnerSlot() == 0 : Race.NumComps >= MaxRacers) {
+    bool refused = false;
+    CompType* comp = bibSlots.FindOrAdd(bib, index, &refused);
+    if (refused)
         CompetitorRefused(bib);
-        return nullptr;
-    }
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    if (slot == 0)
-        return nullptr;
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
-}
-
-qint64 DualLanesModel::MonoFromSystemStart(qint32 systemStart) const {
-    qint32 elapsed = NowMS() - systemStart;
-    if (elapsed < 0)
-        elapsed += DayMS; // the start was before midnight
-    return ClockMonotonicMS() - elapsed;
+    return comp;
 }
 
 UndoListType& DualLanesModel::FalseStartUndo(int side) const {
@@ -319,45 +281,37 @@ bool DualLanesModel::CanClose() const {
 
 void DualLanesModel::Close() {
     Polling = false;
-    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
-        CompType& comp = Race.Comp[slot];
-        if (comp.Bib.isEmpty())
-            break;
-        BlankCompetitor(comp);
-    }
+    TakeOutForerunners();
     bibSlots.Clear();
     TimingSave::ScreenClosed();
     emit Changed();
 }
 
 void DualLanesModel::PollTick() {
-    if (BusyWorking)
-        return;
-    BusyGuard busy(BusyWorking);
-    Guarded(unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(TimeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 1 || channel == 3) {
-                const int side = channel == 1 ? DualLeft : DualRight;
-                const QString sent = bib.trimmed();
+    const bool polled = PollImpulses(
+        BusyWorking, TimeSequence, unit, __LINE__,
+        [this](const QueuedImpulse& i) {
+            if (i.Channel == 1 || i.Channel == 3) {
+                const int side = i.Channel == 1 ? DualLeft : DualRight;
+                const QString sent = i.Bib.trimmed();
                 if (!sent.isEmpty() && TakesSentBib(sent))
                     PutOnStartLine(side, sent);
-                StartImpulse(side, TimeSequence, timeMs, pcTimeMs, microTime);
+                StartImpulse(side, TimeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
                 if (CommonStart())
-                    StartImpulse(1 - side, TimeSequence, timeMs, pcTimeMs, microTime);
-            } else if (channel == 2 || channel == 4) {
-                FinishImpulse(channel == 2 ? DualLeft : DualRight, TimeSequence, timeMs, microTime);
-            } else if (channel > 1000) {
-                NetTimeReceived(channel - 1000, timeMs);
+                    StartImpulse(1 - side, TimeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
+            } else if (i.Channel == 2 || i.Channel == 4) {
+                FinishImpulse(i.Channel == 2 ? DualLeft : DualRight, TimeSequence, i.TimeMs, i.MicroTime);
+            } else if (i.Channel > 1000) {
+                NetTimeReceived(i.Channel - 1000, i.TimeMs);
             }
             RefreshCounter = 2;
-        }
-        AfterImpulses();
-        CheckMaximumTimes();
-    });
-    emit Changed();
+        },
+        [this] {
+            AfterImpulses();
+            CheckMaximumTimes();
+        });
+    if (polled)
+        emit Changed();
 }
 
 // ---------------------------------------------------------------------------------------------------------

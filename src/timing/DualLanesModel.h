@@ -13,6 +13,8 @@
 #include "timerinput/TimingScreen.h"
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QObject>
 #include <QString>
@@ -63,7 +65,7 @@ enum class DualMenuGrid {
     RightFinished = 6,
 };
 
-class DualLanesModel : public QObject, public TimingScreen {
+class DualLanesModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     ~DualLanesModel() override;
@@ -80,25 +82,11 @@ public:
     bool Polling = false;
     int RefreshCounter = 0; // the finished lists are drawn when it is 2 at the end of a tick
 
-    // ---- TimingScreen (what only the window knows, its view answers; without one the poll says it shows) ----
+    // ---- TimingScreen (what only the window knows, its view answers: ViewedTimingScreen; without one the poll
+    // says whether it shows) ----
     bool IsShowing() const override { return view ? view->IsShowing() : Polling; }
-    void ShowScreen() override {
-        if (view)
-            view->ShowScreen();
-    }
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
-    void PausePoll() override {
-        if (view)
-            view->PausePoll();
-    }
-    void ResumePoll() override {
-        if (view)
-            view->ResumePoll();
-    }
     bool BibOnCourse(const QString& bib) const override;
     QList<OnCourseRow> OnCourseRows() const override;
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- Life of the screen ----
     bool CanClose() const;
@@ -181,11 +169,7 @@ protected:
     // list is taken off the dual digital scoreboard's queue also while that window is hidden.
     DualLanesModel(const char* unit, bool queueRemovalWhileHidden);
 
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void SetTimeAction(qint32 seq, const QString& text);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
+    // The rest of the timer side (TimerSide has the queue): one start impulse starts both lanes.
     virtual bool CommonStart() const;
 
     // ---- What each screen does (the poll, the undo buttons and the practice buttons come here) ----
@@ -219,7 +203,6 @@ protected:
     // ---- Shared steps ----
     CompType* Competitor(const QString& bib, int* index = nullptr) const;
     CompType* FindOrAdd(const QString& bib, int* index = nullptr);
-    qint64 MonoFromSystemStart(qint32 systemStart) const;
     UndoListType& FalseStartUndo(int side) const;
     UndoListType& FalseFinishUndo(int side) const;
     int RowOfBib(int side, const QString& bib) const;
@@ -241,7 +224,6 @@ protected:
     // Show, last: the competitors on course at an unclean end come back, the queue is emptied, the poll runs.
     void ResumeLanesAndPoll();
     const char* unit;
-    TimingScreenView* view = nullptr;
 
 private:
     bool queueRemovalWhileHidden;

@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,7 +69,8 @@ template <typename F> void TSingleCourseForm::Handle(int line, F&& body) {
     Guarded(Unit, line, std::forward<F>(body));
 }
 
-TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TSingleCourseForm::TSingleCourseForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), TimingFormView(this) {
     setObjectName(QStringLiteral("SingleCourseForm"));
     setWindowTitle(QStringLiteral("Single Course Timing"));
     setMinimumSize(800, 550);
@@ -375,15 +375,6 @@ void TSingleCourseForm::BuildControls() {
 // ---------------------------------------------------------------------------------------------------------
 // Show, poll and close
 
-void TSingleCourseForm::ShowScreen() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-}
-
 void TSingleCourseForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -467,12 +458,10 @@ void TSingleCourseForm::FormShow() {
 }
 
 void TSingleCourseForm::closeEvent(QCloseEvent* event) {
-    bool ok = true;
-    Handle(__LINE__, [&] {
+    CloseTimingWindow(event, Unit, __LINE__, [this] {
         if (!model->CanClose()) {
             ShowStillOnCourse();
-            ok = false;
-            return;
+            return false;
         }
         if (model->PracticeMode()) {
             // Practice runs must never become real runs of the race.
@@ -487,11 +476,8 @@ void TSingleCourseForm::closeEvent(QCloseEvent* event) {
         }
         SingleCourseTimer->stop();
         model->Close();
+        return true;
     });
-    if (ok)
-        event->accept();
-    else
-        event->ignore();
 }
 
 // The timer's connection state (the network client's, or a closed timer port) shows in the middle panel, so a
@@ -506,8 +492,7 @@ void TSingleCourseForm::SingleCourseTimerTimer() {
     Handle(__LINE__, [this] {
         if (model->BusyWorking())
             return;
-        StatusPanel3->setText(QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) +
-                              QStringLiteral("      "));
+        StatusPanel3->setText(StatusClockText());
         ShowNetworkTimerStatus();
         inTick = true;
         model->PollTick();
@@ -697,28 +682,7 @@ void TSingleCourseForm::FinishedGridClick() {
 }
 
 void TSingleCourseForm::CompClicked(MenuGrid grid, int y, const QString& clicked, int row) {
-    model->CompClick(grid, row, clicked, [&](const CompMenuState& m) {
-        if (!TimingPopUpForm)
-            TimingPopUpForm = new TTimingPopUpForm(this);
-        TTimingPopUpForm& menu = *TimingPopUpForm;
-        menu.setWindowTitle(m.caption);
-        menu.ToDak->setVisible(true);
-        menu.DNFLabel->setEnabled(m.dnf);
-        menu.DSQLabel->setEnabled(m.dsq);
-        if (!m.dsqCaption.isEmpty())
-            menu.DSQLabel->setText(m.dsqCaption);
-        menu.EditLabel->setEnabled(m.edit);
-        menu.move(x() + m.left, y + this->y());
-        menu.PassedBibLabel->setEnabled(m.passedBib);
-        menu.PassedBibLabel->setText(m.passedBibCaption);
-        menu.PassedByLabel->setEnabled(m.passedBy);
-        menu.PassedByLabel->setText(m.passedByCaption);
-        menu.SwapWithStartLabel->setEnabled(m.swapWithStart);
-        menu.SwapWithFinisherLabel->setEnabled(m.swapWithFinisher);
-        if (m.todFix >= 0)
-            menu.TODFixLabel->setEnabled(m.todFix == 1);
-        return CompMenuCode(menu.Popup(model));
-    });
+    model->CompClick(grid, row, clicked, [&](const CompMenuState& m) { return ShowCompMenu(this, m, y, model); });
     IgnoreFinishedGridClick = true;
     FinishedGrid->setCurrentCell(-1, -1);
     IgnoreFinishedGridClick = false;

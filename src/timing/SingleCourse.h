@@ -3,8 +3,8 @@
 // slots with their intermediate lines, the finished, trash and leaders lists, polls the impulse queue every
 // 200 ms and carries out the operator's clicks, keys and buttons through the model.
 
-#include "timerinput/TimingScreen.h"
 #include "timing/SingleCourseModel.h"
+#include "timing/TimingFormParts.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class QMenu;
 class QKeyEvent;
 class TStringGrid;
 
-class TSingleCourseForm : public QWidget, public TimingScreenView {
+class TSingleCourseForm : public QWidget, public TimingFormView {
     Q_OBJECT
 public:
     explicit TSingleCourseForm(QWidget* parent = nullptr);
@@ -30,10 +30,7 @@ public:
     // Tests: a model of their own (the form takes ownership).
     void SetModel(SingleCourseModel* replacement);
 
-    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
-    bool IsShowing() const override { return isVisible(); }
-    void ShowScreen() override;
-    bool IsMinimized() const override { return isMinimized(); }
+    // ---- TimingScreenView (showing, bringing up: TimingFormView) ----
     void PausePoll() override;
     void ResumePoll() override;
 

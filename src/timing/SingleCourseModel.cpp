@@ -12,7 +12,6 @@
 #include "race/TimingLogData.h"
 #include "race/UndoLists.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
 #include "timerinput/TimerSettings.h"
@@ -27,7 +26,6 @@
 
 namespace {
 const char* const Unit = "SingleCourse";
-constexpr qint32 DayMS = 86400000;
 
 QString MT(qint32 ms, int width, int decimals) {
     return MSToTimeText(ms, width, decimals);
@@ -68,16 +66,11 @@ int RunFromText(const QString& text) {
     return StrToIntSafe(text.mid(blank + 1));
 }
 
-SingleCourseModel::SingleCourseModel() = default;
+SingleCourseModel::SingleCourseModel() : TimerSide(1) {}
 SingleCourseModel::~SingleCourseModel() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // TimingScreen
-
-void SingleCourseModel::ShowScreen() {
-    if (view)
-        view->ShowScreen();
-}
 
 QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
     QList<OnCourseRow> rows;
@@ -87,38 +80,11 @@ QList<OnCourseRow> SingleCourseModel::OnCourseRows() const {
     return rows;
 }
 
-void SingleCourseModel::PausePoll() {
-    if (view)
-        view->PausePoll();
-}
-
-void SingleCourseModel::ResumePoll() {
-    if (view)
-        view->ResumePoll();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The timer side
 
-bool SingleCourseModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                      qint64& microTime) {
-    return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void SingleCourseModel::SetTimeAction(qint32 seq, const QString& text) {
-    Recorder().SetTimeAction(seq, text);
-}
-
 void SingleCourseModel::CheckTimeForSpeedTrap(int channel, qint32 timeMs) {
     Recorder().CheckTimeForSpeedTrap(channel, timeMs, 0);
-}
-
-void SingleCourseModel::EmptyQueue() {
-    TimeQueueClear();
-}
-
-bool SingleCourseModel::TimerSet() const {
-    return Recorder().TimerSet();
 }
 
 bool SingleCourseModel::NetTimeTimer() const {
@@ -146,34 +112,12 @@ CompType* SingleCourseModel::Competitor(const QString& bib, int* index) const {
     return bibSlots.Find(bib, index);
 }
 
-// Found or added; a forerunner beyond the fiftieth is refused here, without a dialog in the middle of timing.
 CompType* SingleCourseModel::FindOrAdd(const QString& bib, int* index) {
-    if (bib.isEmpty())
-        return nullptr;
-    if (CompType* comp = Competitor(bib, index))
-        return comp;
-    if (IsForerunnerBib(bib) && FreeForerunnerSlot() == 0)
-        return nullptr;
-    if (!IsForerunnerBib(bib) && Race.NumComps >= MaxRacers)
-        return nullptr;
-    int slot = 0;
-    FindOrAddCompetitor(bib, slot);
-    if (slot == 0)
-        return nullptr;
-    if (index)
-        *index = slot;
-    return &Race.Comp[slot];
+    return bibSlots.FindOrAdd(bib, index);
 }
 
 TimeType* SingleCourseModel::LastRun(CompType& comp) const {
     return comp.Times.isEmpty() ? nullptr : &comp.Times.last();
-}
-
-qint64 SingleCourseModel::MonoFromSystemStart(qint32 systemStart) const {
-    qint32 elapsed = NowMS() - systemStart;
-    if (elapsed < 0)
-        elapsed += DayMS; // the start was before midnight
-    return ClockMonotonicMS() - elapsed;
 }
 
 qint64 SingleCourseModel::RunningSeconds(int slot) const {
@@ -311,49 +255,41 @@ bool SingleCourseModel::CanClose() const {
 
 void SingleCourseModel::Close() {
     polling = false;
-    for (int slot = MaxCompSlots; slot >= FirstForerunnerSlot; --slot) {
-        CompType& comp = Race.Comp[slot];
-        if (comp.Bib.isEmpty())
-            break;
-        BlankCompetitor(comp); // its runs released (marked changed), the slot emptied
-    }
+    TakeOutForerunners();
     TimingSave::ScreenClosed();
     emit Changed();
 }
 
 void SingleCourseModel::PollTick() {
-    if (busyWorking)
-        return;
-    BusyGuard busy(busyWorking);
-    Guarded(Unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 1) {
-                const QString sent = bib.trimmed();
+    const bool polled = PollImpulses(
+        busyWorking, timeSequence, Unit, __LINE__,
+        [this](const QueuedImpulse& i) {
+            if (i.Channel == 1) {
+                const QString sent = i.Bib.trimmed();
                 if (!sent.isEmpty() && sent != QStringLiteral("0") && FindOrAdd(sent))
                     PutOnStartLine(sent);
-                StartReceived(timeSequence, timeMs, pcTimeMs);
-            } else if (channel == 2) {
-                FinishReceived(timeSequence, timeMs);
-            } else if (channel >= 3 && channel <= 8) {
-                IntermediateReceived(timeSequence, timeMs, channel - 2);
-            } else if (channel > 1000) {
-                NetTimeReceived(channel - 1000, timeMs);
+                StartReceived(timeSequence, i.TimeMs, i.PcTimeMs);
+            } else if (i.Channel == 2) {
+                FinishReceived(timeSequence, i.TimeMs);
+            } else if (i.Channel >= 3 && i.Channel <= 8) {
+                IntermediateReceived(timeSequence, i.TimeMs, i.Channel - 2);
+            } else if (i.Channel > 1000) {
+                NetTimeReceived(i.Channel - 1000, i.TimeMs);
             }
             refreshCounter = 2;
-        }
-        DakFollow();
-        CheckMaximumTimes();
-        if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
-            TimingOutputs::Dak().CompToDak(bibToDak, 0);
-            timeToDak = ClockMonotonicMS();
-        }
-        if (leadersVisible)
-            RefreshLeaders();
-    });
-    emit Changed();
+        },
+        [this] {
+            DakFollow();
+            CheckMaximumTimes();
+            if (!bibToDak.isEmpty() && bibToDak == startBibKeep && ClockMonotonicMS() >= timeToDak + 1000) {
+                TimingOutputs::Dak().CompToDak(bibToDak, 0);
+                timeToDak = ClockMonotonicMS();
+            }
+            if (leadersVisible)
+                RefreshLeaders();
+        });
+    if (polled)
+        emit Changed();
 }
 
 void SingleCourseModel::SecondTick() {

@@ -12,6 +12,8 @@
 #include "timerinput/TimingScreen.h"
 #include "timing/CompMenu.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QHash>
 #include <QObject>
@@ -73,23 +75,17 @@ struct IntervalMenuState {
 // The model of the single course screen is the TimingScreen the registry holds: it answers every question of the
 // displays, the editor, the live results and the recorder (who is on course, the speed traps) itself, and asks its
 // window (the view) only whether it shows and to pause the poll. This is the file to copy for a new timing screen.
-class SingleCourseModel : public QObject, public TimingScreen {
+class SingleCourseModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     SingleCourseModel();
     ~SingleCourseModel() override;
 
-    // ---- TimingScreen ----
+    // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::SingleCourse; }
     bool IsShowing() const override { return view && view->IsShowing(); }
-    void ShowScreen() override;
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
     // From the bottom slot up, as the live results read the list.
     QList<OnCourseRow> OnCourseRows() const override;
-    void PausePoll() override;
-    void ResumePoll() override;
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- State (read by the window and the displays; written only by the model's own operations) ----
     // The competitor a start impulse goes to.
@@ -250,13 +246,8 @@ signals:
     void Changed();
 
 protected:
-    // The timer side; tests replace them to record or feed the calls.
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void SetTimeAction(qint32 seq, const QString& text);
+    // The rest of the timer side (TimerSide has the queue); tests replace them to record or feed the calls.
     virtual void CheckTimeForSpeedTrap(int channel, qint32 timeMs);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
     virtual bool NetTimeTimer() const;
 
 private:
@@ -286,7 +277,6 @@ private:
     QString NextFreeStarter(const QString& bib) const;
     void SpeedTrapStart(int trap, qint32 timeMs);
     void SpeedTrapEnd(int trap, qint32 timeMs);
-    TimingScreenView* view = nullptr;
     bool startTyping = false;
     qint64 lastFalseStartPress = -1000000;
     qint64 lastFalseFinishPress = -1000000;
@@ -313,7 +303,6 @@ private:
     void UpdateScoreboardCount();
     void CheckMaximumTimes();
     void DakFollow();
-    qint64 MonoFromSystemStart(qint32 systemStart) const;
     int TimerChannelOfInput(int input) const;
     QString ResultCell(const CompType& comp, int slot, int run) const;
     // The places of every run the rows show, kept between changes and computed again once per change for all

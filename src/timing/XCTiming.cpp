@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,14 +31,6 @@ TXCTimingForm* XCTimingForm = nullptr;
 
 namespace {
 const char* const Unit = "XCTiming";
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 TStringGrid* Grid(QWidget* parent, const QString& name, int cols, int rows) {
     auto* g = new TStringGrid(parent);
@@ -75,7 +66,8 @@ template <typename F> void TXCTimingForm::Handle(int line, F&& body) {
     Guarded(Unit, line, std::forward<F>(body));
 }
 
-TXCTimingForm::TXCTimingForm(QWidget* parent) : QWidget(parent, Qt::Window), WindowInstallHost(this, "XCTiming") {
+TXCTimingForm::TXCTimingForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), WindowInstallHost(this, "XCTiming"), TimingFormView(this) {
     setObjectName(QStringLiteral("XCTimingForm"));
     setWindowTitle(QStringLiteral("Cross Country Timing"));
     BuildControls();
@@ -93,23 +85,6 @@ TXCTimingForm::~TXCTimingForm() {
     if (XCTimingForm == this)
         XCTimingForm = nullptr;
     delete model;
-}
-
-bool TXCTimingForm::IsShowing() const {
-    return isVisible();
-}
-
-void TXCTimingForm::ShowScreen() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-}
-
-bool TXCTimingForm::IsMinimized() const {
-    return isMinimized();
 }
 
 void TXCTimingForm::PausePoll() {
@@ -151,8 +126,8 @@ void TXCTimingForm::BuildControls() {
         auto* v = new QVBoxLayout(box);
         const QString p = start ? QStringLiteral("Start") : QStringLiteral("Finish");
         QPushButton* practice =
-            Button(box, QStringLiteral("Practice") + p + QStringLiteral("Button"),
-                   start ? QStringLiteral("Practice Start [F11]") : QStringLiteral("Practice Finish [F12]"));
+            TimingButton(box, QStringLiteral("Practice") + p + QStringLiteral("Button"),
+                         start ? QStringLiteral("Practice Start [F11]") : QStringLiteral("Practice Finish [F12]"));
         practice->setStyleSheet(QStringLiteral("color: red"));
         v->addWidget(practice);
         TStringGrid* queue = Grid(box, p + QStringLiteral("QueueGrid"), start ? 5 : 6, 2);
@@ -167,16 +142,18 @@ void TXCTimingForm::BuildControls() {
         bibRow->addWidget(edit, 1);
         v->addLayout(bibRow);
         auto* buttons = new QGridLayout;
-        QPushButton* removeTop = Button(box, p + QStringLiteral("RemoveTop"), QStringLiteral("Remove Top"));
-        QPushButton* removeBottom = Button(box, p + QStringLiteral("RemoveBottom"), QStringLiteral("Remove Bottom"));
-        QPushButton* undo = Button(box, start ? QStringLiteral("UndoStartButton") : QStringLiteral("UndoFinishButton"),
-                                   QStringLiteral("Undo Assignment"));
-        QPushButton* dup = Button(box, p + QStringLiteral("DupButton"), QStringLiteral("Dup"));
-        QPushButton* dupPlus = Button(box, p + QStringLiteral("DupPlusButton"), QStringLiteral("Dup +0.1"));
-        QPushButton* ins = Button(box, p + QStringLiteral("InsertBottomButton"), QStringLiteral("Ins Bottom"));
+        QPushButton* removeTop = TimingButton(box, p + QStringLiteral("RemoveTop"), QStringLiteral("Remove Top"));
+        QPushButton* removeBottom =
+            TimingButton(box, p + QStringLiteral("RemoveBottom"), QStringLiteral("Remove Bottom"));
+        QPushButton* undo =
+            TimingButton(box, start ? QStringLiteral("UndoStartButton") : QStringLiteral("UndoFinishButton"),
+                         QStringLiteral("Undo Assignment"));
+        QPushButton* dup = TimingButton(box, p + QStringLiteral("DupButton"), QStringLiteral("Dup"));
+        QPushButton* dupPlus = TimingButton(box, p + QStringLiteral("DupPlusButton"), QStringLiteral("Dup +0.1"));
+        QPushButton* ins = TimingButton(box, p + QStringLiteral("InsertBottomButton"), QStringLiteral("Ins Bottom"));
         QPushButton* falseButton =
-            Button(box, start ? QStringLiteral("FalseStartButton") : QStringLiteral("FalseFinishButton"),
-                   start ? QStringLiteral("False Start") : QStringLiteral("False Finish"));
+            TimingButton(box, start ? QStringLiteral("FalseStartButton") : QStringLiteral("FalseFinishButton"),
+                         start ? QStringLiteral("False Start") : QStringLiteral("False Finish"));
         buttons->addWidget(removeTop, 0, 0);
         buttons->addWidget(removeBottom, 0, 1);
         buttons->addWidget(undo, 0, 2);
@@ -221,10 +198,13 @@ void TXCTimingForm::BuildControls() {
             CanoeSlalomBibLabel->setObjectName(QStringLiteral("CanoeSlalomBibLabel"));
             CanoeSlalomPenaltyLabel = new QLabel(QStringLiteral("Penalty:"), CanoeSlalomPanel);
             CanoeSlalomPenaltyLabel->setObjectName(QStringLiteral("CanoeSlalomPenaltyLabel"));
-            CanoeSlalomPlus2Button = Button(CanoeSlalomPanel, QStringLiteral("CanoeSlalomPlus2Button"), "+2 [F2]");
-            CanoeSlalomPlus50Button = Button(CanoeSlalomPanel, QStringLiteral("CanoeSlalomPlus50Button"), "+50 [F5]");
-            CanoeSlalomMinus2Button = Button(CanoeSlalomPanel, QStringLiteral("CanoeSlalomMinus2Button"), "-2");
-            CanoeSlalomMinus50Button = Button(CanoeSlalomPanel, QStringLiteral("CanoeSlalomMinus50Button"), "-50");
+            CanoeSlalomPlus2Button =
+                TimingButton(CanoeSlalomPanel, QStringLiteral("CanoeSlalomPlus2Button"), "+2 [F2]");
+            CanoeSlalomPlus50Button =
+                TimingButton(CanoeSlalomPanel, QStringLiteral("CanoeSlalomPlus50Button"), "+50 [F5]");
+            CanoeSlalomMinus2Button = TimingButton(CanoeSlalomPanel, QStringLiteral("CanoeSlalomMinus2Button"), "-2");
+            CanoeSlalomMinus50Button =
+                TimingButton(CanoeSlalomPanel, QStringLiteral("CanoeSlalomMinus50Button"), "-50");
             c->addWidget(CanoeSlalomBibLabel);
             c->addWidget(CanoeSlalomPenaltyLabel);
             for (QPushButton* b :
@@ -238,13 +218,13 @@ void TXCTimingForm::BuildControls() {
     group(QStringLiteral("FinishGroup"), QStringLiteral("Finish"), false);
 
     auto* side = new QVBoxLayout;
-    LoadAllButton = Button(this, QStringLiteral("LoadAllButton"), QStringLiteral("Load Start...."));
-    TimingLobButton = Button(this, QStringLiteral("TimingLobButton"), QStringLiteral("Timing &Log"));
-    CustomReportButton = Button(this, QStringLiteral("CustomReportButton"), QStringLiteral("Custom Report"));
+    LoadAllButton = TimingButton(this, QStringLiteral("LoadAllButton"), QStringLiteral("Load Start...."));
+    TimingLobButton = TimingButton(this, QStringLiteral("TimingLobButton"), QStringLiteral("Timing &Log"));
+    CustomReportButton = TimingButton(this, QStringLiteral("CustomReportButton"), QStringLiteral("Custom Report"));
     CustomReportPopup = new QMenu(this);
     CustomReportPopup->setObjectName(QStringLiteral("CustomReportPopup"));
-    NotesButton = Button(this, QStringLiteral("NotesButton"), QStringLiteral("Notes"));
-    CloseButton = Button(this, QStringLiteral("CloseButton"), QStringLiteral("&Close"));
+    NotesButton = TimingButton(this, QStringLiteral("NotesButton"), QStringLiteral("Notes"));
+    CloseButton = TimingButton(this, QStringLiteral("CloseButton"), QStringLiteral("&Close"));
     SBCountCheckBox = new QCheckBox(
         QStringLiteral("Display running time on scoreboard for competitors approaching intermediate/finish"), this);
     SBCountCheckBox->setObjectName(QStringLiteral("SBCountCheckBox"));
@@ -459,27 +439,20 @@ void TXCTimingForm::FormShow() {
 }
 
 void TXCTimingForm::closeEvent(QCloseEvent* event) {
-    bool ok = true;
-    Handle(__LINE__, [&] {
+    CloseTimingWindow(event, Unit, __LINE__, [this] {
         const QString question = model->CloseQuestion();
-        if (!question.isEmpty() && MessageDlg(question, mtConfirmation, mbYesNo) != mrYes) {
-            ok = false;
-            return;
-        }
+        if (!question.isEmpty() && MessageDlg(question, mtConfirmation, mbYesNo) != mrYes)
+            return false;
         Timer1->stop();
         Timer2->stop();
         model->Close();
+        return true;
     });
-    if (ok)
-        event->accept();
-    else
-        event->ignore();
 }
 
 void TXCTimingForm::Timer1Timer() {
     Handle(__LINE__, [this] {
-        const QString clock =
-            QTime::fromMSecsSinceStartOfDay(NowMS()).toString(QStringLiteral("h:mm:ss ap")) + QStringLiteral("      ");
+        const QString clock = StatusClockText();
         if (StatusPanel3->text() != clock)
             StatusPanel3->setText(clock);
         inTick = true;

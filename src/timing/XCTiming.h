@@ -9,6 +9,7 @@
 // "CustomSBRadio" (its radios "CustomSBCompetitor" and "CustomSBLeaders") choose its display.
 
 #include "platform/WindowInstallHost.h"
+#include "timing/TimingFormParts.h"
 #include "timing/XCTimingModel.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ class QStatusBar;
 class QTimer;
 class TStringGrid;
 
-class TXCTimingForm : public QWidget, public WindowInstallHost, public TimingScreenView {
+class TXCTimingForm : public QWidget, public WindowInstallHost, public TimingFormView {
     Q_OBJECT
 public:
     explicit TXCTimingForm(QWidget* parent = nullptr);
@@ -35,10 +36,7 @@ public:
     XCTimingModel& Model() { return *model; }
     void SetModel(XCTimingModel* replacement);
 
-    // ---- TimingScreenView: the rest of TimingScreen is the model's ----
-    bool IsShowing() const override;
-    void ShowScreen() override;
-    bool IsMinimized() const override;
+    // ---- TimingScreenView (showing, bringing up: TimingFormView) ----
     void PausePoll() override;
     void ResumePoll() override;
 

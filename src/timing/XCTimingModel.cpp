@@ -9,7 +9,6 @@
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "timerinput/Recorder.h"
-#include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
 #include "timing/TimingOutputs.h"
 #include "timing/TimingSave.h"
@@ -25,7 +24,7 @@ QString MT(qint32 ms) {
 }
 } // namespace
 
-XCTimingModel::XCTimingModel() {
+XCTimingModel::XCTimingModel() : TimerSide(1) {
     TimingScreens::Register(this);
 }
 
@@ -43,22 +42,6 @@ void XCTimingModel::ShowScreen() {
 
 void XCTimingModel::SendTimerOpenCode() {
     TimerLink().SendOpenCode({0, 1, 15});
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The timer side
-
-bool XCTimingModel::TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                                  qint64& microTime) {
-    return Recorder().TimeAvailable(1, seq, channel, timeMs, pcTimeMs, bib, microTime);
-}
-
-void XCTimingModel::EmptyQueue() {
-    TimeQueueClear();
-}
-
-bool XCTimingModel::TimerSet() const {
-    return Recorder().TimerSet();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -199,25 +182,23 @@ void XCTimingModel::Close() {
 }
 
 void XCTimingModel::PollTick() {
-    if (busyWorking)
-        return;
-    BusyGuard busy(busyWorking);
-    Guarded(Unit, __LINE__, [this] {
-        qint32 channel = 0, timeMs = 0, pcTimeMs = 0;
-        qint64 microTime = 0;
-        QString bib;
-        while (TimeAvailable(timeSequence, channel, timeMs, pcTimeMs, bib, microTime)) {
-            if (channel == 1)
-                StartReceived(true, timeMs, bib);
-            else if (channel == 2)
-                FinishReceived(true, timeMs);
-            else if (channel > 1000)
-                NetTimeReceived(channel - 1000, timeMs);
+    const bool polled = PollImpulses(
+        busyWorking, timeSequence, Unit, __LINE__,
+        [this](const QueuedImpulse& i) {
+            if (i.Channel == 1)
+                StartReceived(true, i.TimeMs, i.Bib);
+            else if (i.Channel == 2)
+                FinishReceived(true, i.TimeMs);
+            else if (i.Channel > 1000)
+                NetTimeReceived(i.Channel - 1000, i.TimeMs);
             else
-                continue;
-            sTimeDifference = pcTimeMs - timeMs;
-        }
-    });
+                return;
+            sTimeDifference = i.PcTimeMs - i.TimeMs;
+        },
+        [] {});
+    if (!polled)
+        return;
+    // Under a boundary of its own: the running times are shown even after an impulse failed.
     Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
     emit Changed();
 }

@@ -10,6 +10,8 @@
 
 #include "timerinput/TimingScreen.h"
 #include "timing/CompetitorCache.h"
+#include "timing/TimerSide.h"
+#include "timing/ViewedTimingScreen.h"
 
 #include <QHash>
 #include <QObject>
@@ -56,7 +58,7 @@ struct XCRow {
     bool operator==(const XCRow&) const = default;
 };
 
-class XCTimingModel : public QObject, public TimingScreen {
+class XCTimingModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
 public:
     XCTimingModel();
@@ -84,24 +86,13 @@ public:
     bool Polling() const { return polling; } // the poll timer is on
     bool BusyWorking() const { return busyWorking; }
 
-    // ---- TimingScreen ----
+    // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::XC; }
     bool IsShowing() const override { return view ? view->IsShowing() : polling; }
     // Brings the window up; a window that was not showing times run 1 (the main window's run).
     void ShowScreen() override;
-    bool IsMinimized() const override { return view && view->IsMinimized(); }
     bool BibOnCourse(const QString& bib) const override;
     QList<OnCourseRow> OnCourseRows() const override;
-    void PausePoll() override {
-        if (view)
-            view->PausePoll();
-    }
-    void ResumePoll() override {
-        if (view)
-            view->ResumePoll();
-    }
-    // The window that shows this model (not owned); null: nothing shows it.
-    void SetView(TimingScreenView* window) { view = window; }
 
     // ---- The window's choices ----
     void SetRunNumber(int run) { runNumber = run; }
@@ -184,12 +175,6 @@ signals:
     void RunStarted(const QString& bib);
     void RunFinished(const QString& bib);
 
-protected:
-    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
-                               qint64& microTime);
-    virtual void EmptyQueue();
-    virtual bool TimerSet() const;
-
 private:
     XCQueue startQueue;
     XCQueue finishQueue;
@@ -210,7 +195,6 @@ private:
     QChar canoeSlalomScoreboardChar = u' ';
     bool polling = false;
     bool busyWorking = false;
-    TimingScreenView* view = nullptr;
     void Log(const QString& line);
     void Print(const QString& line);
     CompType* Competitor(const QString& bib, int* slot = nullptr) const;

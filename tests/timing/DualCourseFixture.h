@@ -1,11 +1,14 @@
 #pragma once
-// A dual course model for tests: impulses go through the recorder and the real queue with a set clock (the
+// The dual screens' models for tests: impulses go through the recorder and the real queue with a set clock (the
 // SetClock of the single course fixture), the test-grid actions and every output call are recorded.
 
 #include "SingleCourseFixture.h"
 #include "timing/DualCourseModel.h"
+#include "timing/DualDragCourseModel.h"
 
-class RecordingDualModel : public DualCourseModel {
+// The dual course or the drag race model, its test-grid actions recorded; whether a timer is there and whether
+// one start impulse starts both lanes are the test's to say.
+template <typename Model> class RecordingLanes : public Model {
 public:
     QStringList actions; // "seq text"
     bool timerSet = true;
@@ -14,11 +17,14 @@ public:
 protected:
     void SetTimeAction(qint32 seq, const QString& text) override {
         actions << QString::number(seq) + u' ' + text;
-        DualCourseModel::SetTimeAction(seq, text);
+        Model::SetTimeAction(seq, text);
     }
     bool TimerSet() const override { return timerSet; }
     bool CommonStart() const override { return commonStart; }
 };
+
+using RecordingDualModel = RecordingLanes<DualCourseModel>;
+using RecordingDragModel = RecordingLanes<DualDragCourseModel>;
 
 class RecordingDualOutputs : public RecordingOutputs {
 public:

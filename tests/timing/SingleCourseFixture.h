@@ -3,7 +3,9 @@
 // test-grid actions and every output call are recorded.
 
 #include "platform/Clock.h"
+#include "race/Defaults.h"
 #include "timerinput/Recorder.h"
+#include "timerinput/TimerSettings.h"
 #include "timerinput/TimingScreen.h"
 #include "timing/SingleCourseModel.h"
 #include "timing/TimingOutputs.h"
@@ -52,7 +54,23 @@ public:
     bool IsAPrintingTimer() const override { return printing; }
     void SendToPrinter(const QString& text) override { calls << QStringLiteral("Print ") + text; }
     QStringList Only(const QString& prefix) const { return calls.filter(QRegularExpression(u'^' + prefix)); }
+    // Takes the calls of the scoreboards, the digital scoreboards, the Daktronics board and the timer printer
+    // (TimingOutputs::ResetTimingOutputs gives them back).
+    void Install() {
+        TimingOutputs::SetScoreboards(this);
+        TimingOutputs::SetDigitalScoreboards(this);
+        TimingOutputs::SetDak(this);
+        TimingOutputs::SetTimerPrinter(this);
+    }
 };
+
+// Timer channels 1..inputs give the inputs of the same number in a mapping set, in the working copy of the timer
+// settings and in the defaults.
+inline void MapInputsOneToOne(int mappingSet, int inputs) {
+    for (int c = 1; c <= inputs; ++c)
+        TimerSettings().SetMappedInput(mappingSet, c, qint8(c));
+    Defaults.TimingData.Map = TimerSettings().Working().Map;
+}
 
 // The window of the model, showing: the model is registered as the single course screen and asks this stand-in
 // whether it shows and to pause its poll (counted).
@@ -91,6 +109,13 @@ public:
         const QDateTime base(QDate(2026, 12, 26), QTime(0, 0));
         SetClockForTest([this, base] { return base.addMSecs(tod + dayOffset); });
         SetMonotonicMSForTest([this] { return mono; });
+    }
+    // To a time of day: both clocks move on to a later one; an earlier one is set.
+    void MoveTo(qint32 timeOfDayMs) {
+        if (timeOfDayMs >= tod)
+            Advance(timeOfDayMs - tod);
+        else
+            Set(timeOfDayMs);
     }
     // Moves both clocks on; the time of day wraps at midnight.
     void Advance(qint32 ms) {

@@ -4,14 +4,12 @@
 
 #include "SingleCourseFixture.h"
 
-#include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/Lib.h"
 #include "race/RaceHeader.h"
 #include "race/TimingLogData.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
-#include "timerinput/TimerSettings.h"
 #include "timing/DifferentialShortModel.h"
 
 #include <QTest>
@@ -67,17 +65,12 @@ void TestDifferential::init() {
     RaceHeader.RaceTypeRadio = RaceTypeDualCourse;
     RaceHeader.Course1Edit = QStringLiteral("Red");
     RaceHeader.Course2Edit = QStringLiteral("Blue");
-    for (int c = 1; c <= 4; ++c)
-        TimerSettings().SetMappedInput(2, c, qint8(c));
-    Defaults.TimingData.Map = TimerSettings().Working().Map;
+    MapInputsOneToOne(2, 4);
     AddRacers(4);
     Race.Comp[1].Class = QStringLiteral("U14");
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingDiffOutputs;
-    TimingOutputs::SetScoreboards(outputs);
-    TimingOutputs::SetDigitalScoreboards(outputs);
-    TimingOutputs::SetDak(outputs);
-    TimingOutputs::SetTimerPrinter(outputs);
+    outputs->Install();
     model = new DifferentialShortModel;
     model->Show();
     logStart = TimingLogCount;

@@ -15,7 +15,6 @@
 #include "race/UndoLists.h"
 #include "support/RaceFixtures.h"
 #include "timerinput/TimeQueue.h"
-#include "timerinput/TimerSettings.h"
 
 #include <QTest>
 
@@ -146,15 +145,10 @@ void TestDualCourse::init() {
     TimingScreens::Clear();
     RaceHeader.RaceTypeRadio = RaceTypeDualCourse;
     RaceHeader.AutoAssignBibButton = false;
-    for (int c = 1; c <= 4; ++c)
-        TimerSettings().SetMappedInput(2, c, qint8(c));
-    Defaults.TimingData.Map = TimerSettings().Working().Map;
+    MapInputsOneToOne(2, 4);
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingDualOutputs;
-    TimingOutputs::SetScoreboards(outputs);
-    TimingOutputs::SetDigitalScoreboards(outputs);
-    TimingOutputs::SetDak(outputs);
-    TimingOutputs::SetTimerPrinter(outputs);
+    outputs->Install();
     model = new RecordingDualModel;
     model->Show();
     logStart = TimingLogCount;
@@ -169,11 +163,7 @@ void TestDualCourse::cleanup() {
 }
 
 void TestDualCourse::Feed(const Impulse& i) {
-    const qint32 pc = i.time + 20;
-    if (pc >= clock->tod)
-        clock->Advance(pc - clock->tod);
-    else
-        clock->Set(pc);
+    clock->MoveTo(i.time + 20);
     Recorder().TimeFromTimer(i.input, i.input, i.input, i.time, i.bib, 0);
 }
 

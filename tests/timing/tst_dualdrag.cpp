@@ -29,21 +29,6 @@ constexpr qint32 TenAM = 36000000;
 // Channels of the timer: 1..4 the lanes' starts and finishes; the trap eyes that are not lane impulses.
 constexpr int LeftTrap1End = 5, RightTrap1End = 6, LeftTrap2Start = 7, RightTrap2Start = 8;
 
-class RecordingDragModel : public DualDragCourseModel {
-public:
-    QStringList actions;
-    bool timerSet = true;
-    bool commonStart = false;
-
-protected:
-    void SetTimeAction(qint32 seq, const QString& text) override {
-        actions << QString::number(seq) + u' ' + text;
-        DualDragCourseModel::SetTimeAction(seq, text);
-    }
-    bool TimerSet() const override { return timerSet; }
-    bool CommonStart() const override { return commonStart; }
-};
-
 class DragOutputs : public RecordingDualOutputs {
 public:
     void SBDataSpeedNumForDragRacing(int board, int trap) override {
@@ -127,10 +112,7 @@ void TestDualDrag::init() {
     AddRacers(6);
     clock = std::make_unique<SetClock>(TenAM - 60000);
     outputs = std::make_unique<DragOutputs>();
-    TimingOutputs::SetScoreboards(outputs.get());
-    TimingOutputs::SetDigitalScoreboards(outputs.get());
-    TimingOutputs::SetDak(outputs.get());
-    TimingOutputs::SetTimerPrinter(outputs.get());
+    outputs->Install();
     model = std::make_unique<RecordingDragModel>();
     model->Show();
 }

@@ -127,15 +127,10 @@ void TestSingleCourse::init() {
     TimingScreens::Clear();
     RaceHeader.RaceTypeRadio = 0;
     RaceHeader.AutoAssignBibButton = false;
-    for (int c = 1; c <= 8; ++c)
-        TimerSettings().SetMappedInput(1, c, qint8(c));
-    Defaults.TimingData.Map = TimerSettings().Working().Map;
+    MapInputsOneToOne(1, 8);
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingOutputs;
-    TimingOutputs::SetScoreboards(outputs);
-    TimingOutputs::SetDigitalScoreboards(outputs);
-    TimingOutputs::SetDak(outputs);
-    TimingOutputs::SetTimerPrinter(outputs);
+    outputs->Install();
     model = new RecordingModel;
     screen = new ModelScreen(*model);
     model->Show();
@@ -152,10 +147,7 @@ void TestSingleCourse::cleanup() {
 }
 
 void TestSingleCourse::Feed(const Impulse& i) {
-    if (i.pc >= clock->tod)
-        clock->Advance(i.pc - clock->tod);
-    else
-        clock->Set(i.pc);
+    clock->MoveTo(i.pc);
     Recorder().TimeFromTimer(i.input, 0, i.input, i.timer, i.bib, 0);
 }
 

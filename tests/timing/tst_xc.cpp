@@ -4,7 +4,6 @@
 
 #include "SingleCourseFixture.h"
 
-#include "race/Defaults.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
@@ -12,7 +11,6 @@
 #include "race/TimingLogData.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
-#include "timerinput/TimerSettings.h"
 #include "timing/XCTimingModel.h"
 
 #include <QTest>
@@ -91,16 +89,11 @@ private:
 void TestXC::init() {
     env = new TestEnv;
     RaceHeader.RaceTypeRadio = RaceTypeXC;
-    for (int c = 1; c <= 2; ++c)
-        TimerSettings().SetMappedInput(1, c, qint8(c));
-    Defaults.TimingData.Map = TimerSettings().Working().Map;
+    MapInputsOneToOne(1, 2);
     AddRacers(9);
     clock = new SetClock(TenAM - 60000);
     outputs = new RecordingOutputs;
-    TimingOutputs::SetScoreboards(outputs);
-    TimingOutputs::SetDigitalScoreboards(outputs);
-    TimingOutputs::SetDak(outputs);
-    TimingOutputs::SetTimerPrinter(outputs);
+    outputs->Install();
     model = new RecordingXCTimingModel;
     model->Show();
     logStart = TimingLogCount;

@@ -3,6 +3,7 @@
 // live-results stand-in receives who is on course on which course and then the results, and the race file holds
 // the runs and the log. A wrong finish is then repaired from the log with the time-of-day fix.
 
+#include "TimerAndBoardPorts.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
@@ -10,7 +11,6 @@
 #include "online/LiveResultsPage.h"
 #include "online/LiveResultsRecords.h"
 #include "platform/NetSettings.h"
-#include "platform/PortCatalog.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
@@ -19,8 +19,8 @@
 #include "race/TimingLogData.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
+#include "support/LiveResultsStandIn.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/TimerSimulator.h"
@@ -29,7 +29,6 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
-#include "timerinput/TimerSettings.h"
 #include "timing/DualCourse.h"
 #include "timing/TODFix.h"
 #include "timing/TODFixModel.h"
@@ -44,7 +43,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 constexpr qint32 Multiplier = 104729;
@@ -83,35 +81,17 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
     TestEnv env;
     ResetNetSettings();
     LoopbackHttpServer server;
-    server.SetResponder("/SoftwareGondrel2020.php", [](const RecordedRequest& r) {
-        const qint32 nonce = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("r").toInt();
-        return CannedReply{200, QByteArray::number(nonce * Multiplier) + "~777"};
-    });
+    AnswerLiveResultsPosts(server, Multiplier);
     RunningProgram program;
     DialogScript script;
     program.Start(script);
     QVERIFY(!QTest::currentTestFailed());
-    Net().LiveResultsBaseUrl = server.BaseUrl();
-    Net().LiveResultsReplyMultiplier = Multiplier;
+    PointLiveResultsAt(server, Multiplier);
 
     // An ALGE TIMY on port 3, its channels 1..4 the left start and finish and the right start and finish; an
     // Infomaster board (one line of 8 characters) on port 4.
-    PtyPair timerPty, boardPty;
-    QVERIFY(timerPty.ListAs(DataFolder, 3, "timer"));
-    QVERIFY(boardPty.ListAs(DataFolder, 4, "board"));
-    Ports().Reload();
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    choices.SBPort = 4;
-    choices.SBBaud = 9600;
-    choices.SBDT = 10;
-    const PortOutcome opened = TimerLink().ConfigurePorts(choices);
-    QVERIFY(opened.TimerOpen && opened.SBOpen);
-    TimerSettings().SetScoreboardType(21);
-    for (int c = 1; c <= 4; ++c)
-        TimerSettings().SetMappedInput(2, c, c);
-    Recorder().TimerConnectionOpen = true;
+    TimerAndBoardPorts ports;
+    QVERIFY(ports.Open(2));
     const TimerSimulator timer(TimerSimulator::Serial, TimerModel::TIMY);
 
     // A registered dual race of four racers.
@@ -135,9 +115,9 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
 
     // Bib 1 on the red course and bib 2 on the blue one, started by the timer with their bibs.
     const qint32 start1 = TimeOfDay();
-    QVERIFY(timerPty.Send(timer.Line(1, start1, "1")));
+    QVERIFY(ports.timerPty.Send(timer.Line(1, start1, "1")));
     const qint32 start2 = start1 + 300;
-    QVERIFY(timerPty.Send(timer.Line(3, start2, "2")));
+    QVERIFY(ports.timerPty.Send(timer.Line(3, start2, "2")));
     QTRY_VERIFY_WITH_TIMEOUT(model.BibOnCourse("1") && model.BibOnCourse("2"), 3000);
     // The on-course record names each course.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -153,9 +133,9 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
     // the right time from the backup watch.
     QTest::qWait(1500);
     const qint32 finish1 = TimeOfDay();
-    QVERIFY(timerPty.Send(timer.Line(2, finish1)));
+    QVERIFY(ports.timerPty.Send(timer.Line(2, finish1)));
     const qint32 finish2 = finish1 + 200;
-    QVERIFY(timerPty.Send(timer.Line(4, finish2)));
+    QVERIFY(ports.timerPty.Send(timer.Line(4, finish2)));
     QTRY_VERIFY_WITH_TIMEOUT(!model.BibOnCourse("1") && !model.BibOnCourse("2"), 3000);
     QCOMPARE(model.Sides[DualLeft].Finished, QStringList{"1"});
     QCOMPARE(model.Sides[DualRight].Finished, QStringList{"2"});
@@ -169,17 +149,11 @@ void TestDualCourseRace::dualRaceFromTheSimulatorToTheFileTheBoardAndTheLiveResu
     QCOMPARE(ResultTime(c1, 1), (finish1 - start1) / 10 * 10);
 
     // The board shows both results (one board: both go to it, one after the other).
-    const auto boardText = [&] {
-        QByteArray got;
-        for (QByteArray part; !(part = boardPty.Receive(4096, 300)).isEmpty();)
-            got += part;
-        return QString::fromLatin1(got);
-    };
     QString board;
     const QString result1 = TrimText(MSToTimeText(ResultTime(c1, 1), 8, 2));
     const QString result2 = TrimText(MSToTimeText(ResultTime(c2, 1), 8, 2));
-    QTRY_VERIFY_WITH_TIMEOUT((board += boardText()).contains(result1), 10000);
-    QTRY_VERIFY2_WITH_TIMEOUT((board += boardText()).contains(result2), qPrintable(board), 25000);
+    QTRY_VERIFY_WITH_TIMEOUT((board += ports.Board()).contains(result1), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT((board += ports.Board()).contains(result2), qPrintable(board), 25000);
 
     // The live results get both results, each under its course, and an empty on-course record.
     QTRY_VERIFY_WITH_TIMEOUT(SentTexts(server).contains("*=OC"), 20000);

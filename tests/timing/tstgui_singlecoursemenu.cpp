@@ -25,22 +25,41 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 class TestSingleCourseMenu : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void openedFromTheTimingMenu();
     void editFromTheClickMenuKeepsAFinishRecordedMeanwhile();
+
+private:
+    // The running program with its dialogs scripted; at the end the script goes first, the folders last.
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<DialogScript> dialogs;
 };
 
-void TestSingleCourseMenu::openedFromTheTimingMenu() {
+void TestSingleCourseMenu::init() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    TestEnv env;
+    env = std::make_unique<TestEnv>();
     ResetNetSettings();
-    RunningProgram program;
-    DialogScript script;
-    program.Start(script);
+    program = std::make_unique<RunningProgram>();
+    dialogs = std::make_unique<DialogScript>();
+    program->Start(*dialogs);
     QVERIFY(!QTest::currentTestFailed());
+}
+
+void TestSingleCourseMenu::cleanup() {
+    dialogs.reset();
+    program.reset();
+    env.reset();
+}
+
+void TestSingleCourseMenu::openedFromTheTimingMenu() {
+    DialogScript& script = *dialogs;
     QVERIFY(SingleCourseForm && TimingLogForm);
     QCOMPARE(TimingScreens::Get(TimingScreenKind::SingleCourse),
              static_cast<TimingScreen*>(&SingleCourseForm->Model()));
@@ -64,13 +83,7 @@ void TestSingleCourseMenu::openedFromTheTimingMenu() {
 }
 
 void TestSingleCourseMenu::editFromTheClickMenuKeepsAFinishRecordedMeanwhile() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    TestEnv env;
-    ResetNetSettings();
-    RunningProgram program;
-    DialogScript script;
-    program.Start(script);
-    QVERIFY(!QTest::currentTestFailed());
+    DialogScript& script = *dialogs;
     AddRacers(3);
     script.Clear();
     script.Answer(mrOk, "Never use practice times as real times!");

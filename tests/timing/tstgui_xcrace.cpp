@@ -3,11 +3,11 @@
 // race file holds the runs and the timing log. Pictures of both screens go to the folder named by
 // GONDREL_SCREENSHOTS when it is set.
 
+#include "TimerAndBoardPorts.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"
 #include "platform/NetSettings.h"
-#include "platform/PortCatalog.h"
 #include "race/GeneralLib.h"
 #include "race/GeneralLibResults.h"
 #include "race/Lib.h"
@@ -16,7 +16,6 @@
 #include "race/TimingLogData.h"
 #include "race/XMLFiles.h"
 #include "support/DialogScript.h"
-#include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
 #include "support/TimerSimulator.h"
@@ -24,7 +23,6 @@
 #include "timerinput/Recorder.h"
 #include "timerinput/TimerConnection.h"
 #include "timerinput/TimerModels.h"
-#include "timerinput/TimerSettings.h"
 #include "timing/DifferentialShort.h"
 #include "timing/XCTiming.h"
 
@@ -55,36 +53,6 @@ void Picture(QWidget* w, const QString& name) {
         w->grab().save(QDir(folder).filePath(name));
 }
 
-// The timer on port 3 with its channels as the inputs, a one-line board on port 4.
-struct Ports34 {
-    PtyPair timerPty, boardPty;
-    bool Open(int mappingSet) {
-        if (!timerPty.ListAs(DataFolder, 3, "timer") || !boardPty.ListAs(DataFolder, 4, "board"))
-            return false;
-        Ports().Reload();
-        PortChoices choices;
-        choices.TimerPort = 3;
-        choices.Model = TimerModel::TIMY;
-        choices.SBPort = 4;
-        choices.SBBaud = 9600;
-        choices.SBDT = 10;
-        const PortOutcome opened = TimerLink().ConfigurePorts(choices);
-        if (!opened.TimerOpen || !opened.SBOpen)
-            return false;
-        TimerSettings().SetScoreboardType(21);
-        for (int c = 1; c <= 4; ++c)
-            TimerSettings().SetMappedInput(mappingSet, c, c);
-        Recorder().TimerConnectionOpen = true;
-        return true;
-    }
-    QString Board() {
-        QByteArray got;
-        for (QByteArray part; !(part = boardPty.Receive(4096, 300)).isEmpty();)
-            got += part;
-        return QString::fromLatin1(got);
-    }
-};
-
 QString SavedRaceFile() {
     if (!SaveRaceFile(QString()))
         return QString();
@@ -106,7 +74,7 @@ private:
     TestEnv* env = nullptr;
     RunningProgram* program = nullptr;
     DialogScript* script = nullptr;
-    Ports34* ports = nullptr;
+    TimerAndBoardPorts* ports = nullptr;
 };
 
 void TestXCRace::init() {
@@ -117,7 +85,7 @@ void TestXCRace::init() {
     program = new RunningProgram;
     script = new DialogScript;
     program->Start(*script);
-    ports = new Ports34;
+    ports = new TimerAndBoardPorts;
 }
 
 void TestXCRace::cleanup() {

@@ -1,0 +1,63 @@
+#pragma once
+// The timer side that every timing screen's model shares: the impulses of the recorder's queue under the screen's
+// course mode (1 the single course and XC screens, 2 the dual and differential screens), the test grid's action
+// text, the queue emptied at show and whether a timer is there. The head of every poll tick is here too: nothing
+// while the screen is busy, else busy for the tick, and each waiting impulse handed to the screen's own handler.
+
+#include "platform/Guard.h"
+
+#include <QString>
+#include <utility>
+
+// One impulse as the queue hands it out.
+struct QueuedImpulse {
+    qint32 Channel = 0;
+    qint32 TimeMs = 0;   // timer time of day
+    qint32 PcTimeMs = 0; // PC time of day when it arrived
+    QString Bib;         // the bib the timer sent with it, if any
+    qint64 MicroTime = 0;
+};
+
+class TimerSide {
+public:
+    virtual ~TimerSide();
+
+protected:
+    explicit TimerSide(int courseMode) : courseMode(courseMode) {}
+
+    // Tests replace them to record or feed the calls.
+    virtual bool TimeAvailable(qint32& seq, qint32& channel, qint32& timeMs, qint32& pcTimeMs, QString& bib,
+                               qint64& microTime);
+    virtual void SetTimeAction(qint32 seq, const QString& text);
+    virtual void EmptyQueue();
+    virtual bool TimerSet() const;
+    // The monotonic stamp of a PC time of day the recorder gave an impulse (a run's SystemStart), measured back
+    // from now; a time after now is taken as before midnight.
+    static qint64 MonoFromSystemStart(qint32 systemStart);
+
+    // One poll of the queue: false, and nothing done, while busy. Otherwise busy for the poll, every waiting
+    // impulse to onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves
+    // it), then afterImpulses(); both run under the handler boundary, a failure logged under unit and line. A
+    // template, so that the tick costs no more than the loop written out in each screen.
+    template <typename OnImpulse, typename AfterImpulses>
+    bool PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                      AfterImpulses&& afterImpulses);
+
+private:
+    int courseMode;
+};
+
+template <typename OnImpulse, typename AfterImpulses>
+bool TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                             AfterImpulses&& afterImpulses) {
+    if (busy)
+        return false;
+    BusyGuard guard(busy);
+    Guarded(unit, line, [&] {
+        QueuedImpulse impulse;
+        while (TimeAvailable(seq, impulse.Channel, impulse.TimeMs, impulse.PcTimeMs, impulse.Bib, impulse.MicroTime))
+            onImpulse(std::as_const(impulse));
+        afterImpulses();
+    });
+    return true;
+}
