@@ -1896,8 +1896,10 @@ template <typename Work> void ForEachOnThreads(qsizetype count, unsigned threads
     for (unsigned t = 1; t < threads && qsizetype(t) < count; ++t) {
         try {
             helpers.emplace_back(take);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: those there are do the rest
+        } catch (...) {
+            // No more threads to be had (none left, or no memory for one): those there are do the rest. Were
+            // it let through, the threads started would still fill slots while the load failed.
+            break;
         }
     }
     take();

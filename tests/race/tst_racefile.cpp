@@ -10,6 +10,7 @@
 #include "race/PointsData.h"
 #include "race/RaceEvents.h"
 #include "race/RaceHeader.h"
+#include "race/RandomIds.h"
 #include "race/SetDataPath.h"
 #include "race/TimingLogData.h"
 #include "support/DialogScript.h"
@@ -222,6 +223,8 @@ private slots:
     void FullListKeepsHiddenCompetitors();
     void LoadOnThreadsReadsAlike_data();
     void LoadOnThreadsReadsAlike();
+    void LoadOnThreadsAddsToWhatTheRaceHolds_data();
+    void LoadOnThreadsAddsToWhatTheRaceHolds();
     void HandlerEffectsWhileLoading_data();
     void HandlerEffectsWhileLoading();
     void CollegiateBoxAsksOutsideLoading();
@@ -924,6 +927,23 @@ QByteArray RandomRaceFile(int count, quint32 seed) {
     return RaceFileBytes();
 }
 
+// A file of `shown` competitors and `hidden` hidden ones, the hidden ones spread evenly among the others or
+// all after them; every seventh asks for a new identifier.
+QByteArray ListFile(int shown, int hidden, bool spread) {
+    QByteArray bytes = "<?xml version='1.0' ?>\r\n<GondrelRace>\r\n";
+    const int total = shown + hidden;
+    for (int i = 0; i < total; ++i) {
+        const bool isHidden = spread ? qint64(i + 1) * hidden / total > qint64(i) * hidden / total : i >= shown;
+        bytes += "<Comp>\r\n  <Bib>" + QByteArray::number(i + 1) + "</Bib>\r\n";
+        if (i % 7 == 0)
+            bytes += "  <BVID>{new}</BVID>\r\n";
+        if (isHidden)
+            bytes += "  <Hidden>Y</Hidden>\r\n";
+        bytes += "</Comp>\r\n";
+    }
+    return bytes + "</GondrelRace>\r\n";
+}
+
 // What a load leaves: its result, its messages and the race as it would be saved, with the order the
 // competitors were marked in.
 struct LoadOutcome {
@@ -933,20 +953,38 @@ struct LoadOutcome {
     int comps = 0, hidden = 0;
     QList<qint32> seqs;
     QByteArray race;
+    qint32 logLines = 0;
+    QStringList logged; // the debug log's lines, their times left off
+    QString nextDraw;   // the random identifier drawn next: as many drawn during the load
 };
 
-LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom) {
+// `held` and `heldHidden` competitors are in the race before the load.
+LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom, int held = 0, int heldHidden = 0) {
     const qsizetype before = RaceFileThreadsFromBytes;
     RaceFileThreadsFromBytes = threadsFrom;
+    // Seeded first: clearing the race draws its second key, which a file without one keeps.
+    SetRandomSeed(11);
     ClearRace(Race);
     ClearLog();
     ChangeSequence = 1;
-    SetRandomSeed(11);
+    for (int i = 1; i <= held + heldHidden; ++i) {
+        const bool hidden = i > held;
+        CompType& c = hidden ? Race.HiddenComp[++Race.NumHiddenComps] : Race.Comp[++Race.NumComps];
+        c.Bib = QStringLiteral("P%1").arg(i);
+        MarkCompetitorChanged(c);
+    }
+    DebugLogOn = true;
+    DebugLog.clear();
+    DebugLogLines = 0;
     DialogScript script;
     script.Answer(mrOk).Answer(mrOk);
     LoadOutcome o;
     o.whole = LoadRaceFile(name);
     RaceFileThreadsFromBytes = before;
+    DebugLogOn = false;
+    o.logLines = DebugLogLines;
+    for (const QString& line : DebugLog.split(u'\r', Qt::SkipEmptyParts))
+        o.logged << line.chopped(std::min<qsizetype>(line.size(), 8));
     o.failed = LastLoadFailed;
     o.messages = script.Texts();
     o.comps = Race.NumComps;
@@ -956,6 +994,7 @@ LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom) {
     for (int i = 1; i <= Race.NumHiddenComps; ++i)
         o.seqs << -Race.HiddenComp[i].ChangeSeq;
     o.race = RaceFileBytes();
+    o.nextDraw = RandomLetters();
     return o;
 }
 
@@ -1008,6 +1047,22 @@ void TestRaceFile::LoadOnThreadsReadsAlike_data() {
         longLine.insert(longLine.indexOf("<LastName>", cut) + 10, QByteArray(300, 'x'));
         QTest::addRow("long line at %g", at) << longLine;
     }
+    // Another element in the last piece: the pieces read on threads hand over to it, and the competitors after
+    // it are read one by one.
+    const qsizetype lastComp = large.lastIndexOf("<Comp>");
+    QTest::newRow("notes before the last competitor")
+        << QByteArray(large).insert(lastComp, "<Notes>\r\n<CurrentPage>2</CurrentPage>\r\n</Notes>\r\n");
+    QTest::newRow("header before the last competitor")
+        << QByteArray(large).insert(lastComp, "<Header>\r\n<HeaderLine1>Later</HeaderLine1>\r\n</Header>\r\n");
+    // A line across several cuts.
+    QByteArray longerThanAPiece = large;
+    longerThanAPiece.insert(longerThanAPiece.indexOf("<LastName>", large.size() / 3) + 10,
+                            QByteArray(large.size() / 8, 'y'));
+    QTest::newRow("line longer than a piece") << longerThanAPiece;
+    QTest::newRow("main list full, hidden ones after it") << ListFile(MaxRacers + 300, 40, false);
+    QTest::newRow("hidden list full") << ListFile(200, MaxHiddenComps + 300, true);
+    QTest::newRow("both lists full") << ListFile(MaxRacers + 300, MaxHiddenComps + 300, true);
+    QTest::newRow("both lists just full") << ListFile(MaxRacers, MaxHiddenComps, true);
 }
 
 void TestRaceFile::LoadOnThreadsReadsAlike() {
@@ -1024,6 +1079,41 @@ void TestRaceFile::LoadOnThreadsReadsAlike() {
     QCOMPARE(many.hidden, one.hidden);
     QCOMPARE(many.seqs, one.seqs);
     QCOMPARE(many.race, one.race);
+    QCOMPARE(many.logLines, one.logLines);
+    QCOMPARE(many.logged, one.logged);
+    QCOMPARE(many.nextDraw, one.nextDraw);
+}
+
+void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("heldHidden");
+    const QByteArray large = RandomRaceFile(3000, 5);
+    QTest::newRow("random race, a few held") << large << 10 << 3;
+    QTest::newRow("random race, main list nearly full") << large << MaxRacers - 40 << 0;
+    QTest::newRow("random race, hidden list nearly full") << large << 0 << MaxHiddenComps - 20;
+    QTest::newRow("main list full already") << ListFile(500, 30, true) << MaxRacers << 0;
+    QTest::newRow("both lists full already") << ListFile(500, 30, true) << MaxRacers << MaxHiddenComps;
+}
+
+void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, held);
+    QFETCH(int, heldHidden);
+    const QString name = DataFolder + "/Random.xml";
+    QVERIFY(WriteBytes(name, content));
+    const LoadOutcome one = LoadWith(name, std::numeric_limits<qsizetype>::max(), held, heldHidden);
+    const LoadOutcome many = LoadWith(name, 0, held, heldHidden);
+    QCOMPARE(many.whole, one.whole);
+    QCOMPARE(many.failed, one.failed);
+    QCOMPARE(many.messages, one.messages);
+    QCOMPARE(many.comps, one.comps);
+    QCOMPARE(many.hidden, one.hidden);
+    QCOMPARE(many.seqs, one.seqs);
+    QCOMPARE(many.race, one.race);
+    QCOMPARE(many.logLines, one.logLines);
+    QCOMPARE(many.logged, one.logged);
+    QCOMPARE(many.nextDraw, one.nextDraw);
 }
 
 void TestRaceFile::HandlerEffectsWhileLoading_data() {
