@@ -7,7 +7,8 @@
 //   LoadRaceFile        the whole load of that file into an empty race
 //   LoadVsRawRead       side by side in each iteration: the whole load, and a raw read of the same file into
 //                       memory; the counters give both times and their ratio (threads:0 reads the competitors on
-//                       one thread, threads:1 on several as a file of this size is read)
+//                       one thread, threads:1 on several as a file of this size is read), for a race of 5,000
+//                       racers and one of 1,000
 
 #include "platform/CodePage.h"
 #include "race/Defaults.h"
@@ -29,14 +30,14 @@
 
 namespace {
 
-void BuildLargeRace(const QString& folder) {
+void BuildLargeRace(const QString& folder, int racers = MaxRacers) {
     DataFolder = folder;
     DefaultFolder = folder;
     InitDefaults(Defaults);
     ClearRace(Race);
     RaceHeader.FileNameLabel = folder + "/Large.xml";
     RaceHeader.HeaderLine1 = "Benchmark race";
-    for (int i = 1; i <= MaxRacers; ++i) {
+    for (int i = 1; i <= racers; ++i) {
         CompType& c = Race.Comp[i];
         c.Bib = QString::number(i);
         c.LastName = QStringLiteral("Last%1").arg(i);
@@ -58,7 +59,7 @@ void BuildLargeRace(const QString& folder) {
             c.Times.append(t);
         }
     }
-    Race.NumComps = MaxRacers;
+    Race.NumComps = racers;
     ClearLog();
     for (int i = 1; i <= 2000; ++i)
         AddToLog(QStringLiteral("10:%1:00.00  Bib %2  Finish  1:02.34").arg(i % 60, 2, 10, QChar('0')).arg(i), false);
@@ -156,8 +157,9 @@ void BM_LoadVsRawRead(benchmark::State& state) {
     const qsizetype threadsFrom = RaceFileThreadsFromBytes;
     if (state.range(0) == 0)
         RaceFileThreadsFromBytes = std::numeric_limits<qsizetype>::max();
+    const int racers = int(state.range(1));
     QTemporaryDir dir;
-    BuildLargeRace(dir.path());
+    BuildLargeRace(dir.path(), racers);
     SaveRaceFile(dir.path());
     const QString name = dir.path() + "/Large.xml";
     qint64 loadNs = 0, readNs = 0;
@@ -174,7 +176,7 @@ void BM_LoadVsRawRead(benchmark::State& state) {
         readNs += clock.nsecsElapsed();
     }
     RaceFileThreadsFromBytes = threadsFrom;
-    if (Race.NumComps != MaxRacers || TimingLogCount != 2000)
+    if (Race.NumComps != racers || TimingLogCount != 2000)
         state.SkipWithError("the race did not load whole");
     const double n = double(state.iterations());
     state.counters["load_ms"] = double(loadNs) / n / 1e6;
@@ -182,6 +184,10 @@ void BM_LoadVsRawRead(benchmark::State& state) {
     state.counters["ratio"] = readNs > 0 ? double(loadNs) / double(readNs) : 0;
     state.counters["bytes"] = double(QFileInfo(name).size());
 }
-BENCHMARK(BM_LoadVsRawRead)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadVsRawRead)
+    ->ArgNames({"threads", "racers"})
+    ->ArgsProduct({{1, 0}, {MaxRacers, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 } // namespace

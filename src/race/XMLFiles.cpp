@@ -53,7 +53,7 @@ qint32 XmlLineIndex = 0;
 bool LoadingRaceFile = false;
 int ListOperationsInProgress = 0;
 QDateTime RaceLoadedAt;
-qsizetype RaceFileThreadsFromBytes = 2 * 1024 * 1024;
+qsizetype RaceFileThreadsFromBytes = 512 * 1024;
 
 // ---- Line reader ----
 
