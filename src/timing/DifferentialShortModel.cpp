@@ -121,7 +121,7 @@ void DifferentialShortModel::Close() {
 }
 
 void DifferentialShortModel::PollTick() {
-    const bool polled = PollImpulses(
+    PollImpulses(
         busyWorking, timeSequence, Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 2)
@@ -142,9 +142,8 @@ void DifferentialShortModel::PollTick() {
             }
             if (pauseTime != 0 && qint64(displaySeconds) * 1000 + pauseTime < now)
                 ClearPairDisplay();
-        });
-    if (polled)
-        emit Changed();
+        },
+        [this] { emit Changed(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

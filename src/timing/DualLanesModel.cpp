@@ -288,7 +288,7 @@ void DualLanesModel::Close() {
 }
 
 void DualLanesModel::PollTick() {
-    const bool polled = PollImpulses(
+    PollImpulses(
         BusyWorking, TimeSequence, unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1 || i.Channel == 3) {
@@ -309,9 +309,8 @@ void DualLanesModel::PollTick() {
         [this] {
             AfterImpulses();
             CheckMaximumTimes();
-        });
-    if (polled)
-        emit Changed();
+        },
+        [this] { emit Changed(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -261,7 +261,7 @@ void SingleCourseModel::Close() {
 }
 
 void SingleCourseModel::PollTick() {
-    const bool polled = PollImpulses(
+    PollImpulses(
         busyWorking, timeSequence, Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1) {
@@ -287,9 +287,8 @@ void SingleCourseModel::PollTick() {
             }
             if (leadersVisible)
                 RefreshLeaders();
-        });
-    if (polled)
-        emit Changed();
+        },
+        [this] { emit Changed(); });
 }
 
 void SingleCourseModel::SecondTick() {

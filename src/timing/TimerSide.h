@@ -1,8 +1,9 @@
 #pragma once
 // The timer side that every timing screen's model shares: the impulses of the recorder's queue under the screen's
 // course mode (1 the single course and XC screens, 2 the dual and differential screens), the test grid's action
-// text, the queue emptied at show and whether a timer is there. The head of every poll tick is here too: nothing
-// while the screen is busy, else busy for the tick, and each waiting impulse handed to the screen's own handler.
+// text, the queue emptied at show and whether a timer is there. The frame of every poll tick is here too: nothing
+// while the screen is busy, else busy for the whole tick, and each waiting impulse handed to the screen's own
+// handler.
 
 #include "platform/Guard.h"
 
@@ -35,23 +36,25 @@ protected:
     // from now; a time after now is taken as before midnight.
     static qint64 MonoFromSystemStart(qint32 systemStart);
 
-    // One poll of the queue: false, and nothing done, while busy. Otherwise busy for the poll, every waiting
-    // impulse to onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves
-    // it), then afterImpulses(); both run under the handler boundary, a failure logged under unit and line. A
-    // template, so that the tick costs no more than the loop written out in each screen.
-    template <typename OnImpulse, typename AfterImpulses>
-    bool PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
-                      AfterImpulses&& afterImpulses);
+    // One poll of the queue: nothing done while busy. Otherwise busy for the whole poll: every waiting impulse to
+    // onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves it), then
+    // afterImpulses(), both under the handler boundary (a failure is logged under unit and line and skips the
+    // rest of both); then, outside that boundary but still busy, finally() (the screen says what changed, so
+    // whoever hears of it meets a busy screen). A template, so that the tick costs no more than the loop written
+    // out in each screen.
+    template <typename OnImpulse, typename AfterImpulses, typename Finally>
+    void PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                      AfterImpulses&& afterImpulses, Finally&& finally);
 
 private:
     int courseMode;
 };
 
-template <typename OnImpulse, typename AfterImpulses>
-bool TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
-                             AfterImpulses&& afterImpulses) {
+template <typename OnImpulse, typename AfterImpulses, typename Finally>
+void TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
+                             AfterImpulses&& afterImpulses, Finally&& finally) {
     if (busy)
-        return false;
+        return;
     BusyGuard guard(busy);
     Guarded(unit, line, [&] {
         QueuedImpulse impulse;
@@ -59,5 +62,5 @@ bool TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line
             onImpulse(std::as_const(impulse));
         afterImpulses();
     });
-    return true;
+    finally();
 }

@@ -182,7 +182,7 @@ void XCTimingModel::Close() {
 }
 
 void XCTimingModel::PollTick() {
-    const bool polled = PollImpulses(
+    PollImpulses(
         busyWorking, timeSequence, Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1)
@@ -195,12 +195,12 @@ void XCTimingModel::PollTick() {
                 return;
             sTimeDifference = i.PcTimeMs - i.TimeMs;
         },
-        [] {});
-    if (!polled)
-        return;
-    // Under a boundary of its own: the running times are shown even after an impulse failed.
-    Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
-    emit Changed();
+        [] {},
+        [this] {
+            // Under a boundary of its own: the running times are shown even after an impulse failed.
+            Guarded(Unit, __LINE__, [this] { ShowFinishQueueElapsed(); });
+            emit Changed();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ private slots:
     void scoreboards_data();
     void scoreboards();
     void pairStaysOnDisplayForTheDisplayTime();
+    void pollTickIsBusyUntilItHasSaidItsChange();
     void nextPairsMoveUp();
     void dakFrame();
     void pairsSurviveARestart();
@@ -203,6 +204,19 @@ void TestDifferential::pairStaysOnDisplayForTheDisplayTime() {
     clock->Advance(1);
     model->PollTick();
     QCOMPARE(model->Lane(DiffLeft).BibLabel, QString());
+}
+
+// The whole tick is one busy spell: the window, which draws when told of a change, draws before the busy flag
+// drops.
+void TestDifferential::pollTickIsBusyUntilItHasSaidItsChange() {
+    Script("L 1; R 2");
+    QList<bool> busyWhenSaid;
+    QObject listener;
+    connect(model, &DifferentialShortModel::Changed, &listener, [&] { busyWhenSaid << model->BusyWorking(); });
+    Script("l 0");
+    QVERIFY(!busyWhenSaid.isEmpty());
+    QVERIFY(!busyWhenSaid.contains(false));
+    QVERIFY(!model->BusyWorking());
 }
 
 void TestDifferential::nextPairsMoveUp() {

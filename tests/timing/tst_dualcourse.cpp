@@ -114,6 +114,7 @@ private slots:
     void compMenuStates_data();
     void compMenuStates();
     void compClickHoldsTheScreenBusy();
+    void pollTickIsBusyUntilItHasSaidItsChange();
     void nextStartBib_data();
     void nextStartBib();
     void scoreboardsAndDigitalScoreboard();
@@ -510,6 +511,17 @@ void TestDualCourse::compClickHoldsTheScreenBusy() {
     model->BusyWorking = false;
     QCOMPARE(shown, 0);
     QVERIFY(model->BibOnCourse("2"));
+}
+
+// The whole tick is one busy spell: what the screen changed is said before the busy flag drops.
+void TestDualCourse::pollTickIsBusyUntilItHasSaidItsChange() {
+    QList<bool> busyWhenSaid;
+    QObject listener;
+    connect(model, &DualLanesModel::Changed, &listener, [&] { busyWhenSaid << model->BusyWorking; });
+    FeedAndPoll("1 10:00:00.000 1");
+    QVERIFY(!busyWhenSaid.isEmpty());
+    QVERIFY(!busyWhenSaid.contains(false));
+    QVERIFY(!model->BusyWorking);
 }
 
 void TestDualCourse::nextStartBib_data() {

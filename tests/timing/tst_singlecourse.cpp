@@ -90,6 +90,7 @@ private slots:
     void falseFinishAndItsUndo();
     void undoDNFKeepsTheStartOrder();
     void undoDNFActsOnTheCompetitorAskedAbout();
+    void pollTickIsBusyUntilItHasSaidItsChange();
     void passedAndSwaps();
     void dsqAndItsUndo();
     void intervalMenu();
@@ -548,6 +549,18 @@ void TestSingleCourse::undoDNFKeepsTheStartOrder() {
     model->SetDNF("3");
     model->SetDNF("3");
     QCOMPARE(model->Trash().size(), 1);
+}
+
+// The whole tick is one busy spell: what the screen changed is said before the busy flag drops, so nobody who
+// hears of it acts on the screen in the middle of the tick.
+void TestSingleCourse::pollTickIsBusyUntilItHasSaidItsChange() {
+    QList<bool> busyWhenSaid;
+    QObject listener;
+    connect(model, &SingleCourseModel::Changed, &listener, [&] { busyWhenSaid << model->BusyWorking(); });
+    FeedAndPoll("1 10:00:00.000 10:00:00.000 7");
+    QVERIFY(!busyWhenSaid.isEmpty());
+    QVERIFY(!busyWhenSaid.contains(false));
+    QVERIFY(!model->BusyWorking());
 }
 
 void TestSingleCourse::undoDNFActsOnTheCompetitorAskedAbout() {

@@ -71,6 +71,7 @@ private slots:
     void leadersByClass();
     void doneListShowsTheSplitOfAnUnfinishedRun();
     void canoePenaltyAndRunningTime();
+    void pollTickIsBusyUntilItHasSaidItsChange();
     void netTimeIsLoggedNotDropped();
     void closeQuestion();
     void practiceTimesAreWholeSeconds();
@@ -397,6 +398,25 @@ void TestXC::canoePenaltyAndRunningTime() {
     QCOMPARE(model->CanoeSlalomScoreboardChar(), QChar(u'C'));
     QCOMPARE(RunOf("1"), QStringLiteral("1/10:00:00.000/10:01:00.000/p50000"));
     QCOMPARE(outputs->calls, (QStringList{"Result 1 1 1 110000", "Clear 1"}));
+}
+
+// The whole tick is one busy spell, the running times of the finish queue shown in it too: they and what the
+// screen changed are there before the busy flag drops.
+void TestXC::pollTickIsBusyUntilItHasSaidItsChange() {
+    Run("s 1; S 10:00:00.000; f 1");
+    clock->Set(TenAM + 10020);
+    QList<bool> busyWhenSaid;
+    QStringList elapsedWhenSaid;
+    QObject listener;
+    connect(model, &XCTimingModel::Changed, &listener, [&] {
+        busyWhenSaid << model->BusyWorking();
+        elapsedWhenSaid << model->FinishQueue().Entries[0].Elapsed;
+    });
+    model->PollTick();
+    QCOMPARE(busyWhenSaid, QList<bool>{true});
+    QCOMPARE(elapsedWhenSaid, QStringList{model->FinishQueue().Entries[0].Elapsed});
+    QVERIFY(!elapsedWhenSaid[0].trimmed().isEmpty());
+    QVERIFY(!model->BusyWorking());
 }
 
 void TestXC::netTimeIsLoggedNotDropped() {
