@@ -16,6 +16,7 @@
 #include "support/PtyPair.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerAndBoardPorts.h"
 #include "support/TimerSimulator.h"
 #include "timerinput/TimeQueue.h"
 #include "timerinput/TimerConnection.h"
@@ -45,22 +46,10 @@ void TestScoreboardRace::singleCourseRaceOnTheBoard() {
     RegisterScoreboardOutputs();
     Defaults.TimingData.SBDT = 10;
 
-    PtyPair timerPty, boardPty;
-    QVERIFY(timerPty.ListAs(data, 3, "timer"));
-    QVERIFY(boardPty.ListAs(data, 4, "board"));
-    Ports().Reload();
     DialogScript script;
-    PortChoices choices;
-    choices.TimerPort = 3;
-    choices.Model = TimerModel::TIMY;
-    choices.SBPort = 4;
-    choices.SBBaud = 9600;
-    choices.SBDT = 10;
-    const PortOutcome out = TimerLink().ConfigurePorts(choices);
-    QVERIFY(out.TimerOpen);
-    QVERIFY(out.SBOpen);
-    TimerSettings().SetScoreboardType(21); // "Infomaster (1 line of 8 characters)"
-    Recorder().TimerConnectionOpen = true;
+    TimerAndBoardPorts ports; // the board: "Infomaster (1 line of 8 characters)"
+    QVERIFY(ports.Open(1, data));
+    PtyPair& timerPty = ports.timerPty;
 
     SetClock clock(TenAM - 5000);
     RecordingModel model;
@@ -90,10 +79,7 @@ void TestScoreboardRace::singleCourseRaceOnTheBoard() {
         Scoreboards().CheckScoreboard(clock.mono);
     }
     // What the board got, one text per line.
-    QByteArray got;
-    for (QByteArray part; !(part = boardPty.Receive(4096, 500)).isEmpty();)
-        got += part;
-    QStringList lines = QString::fromLatin1(got).split(u'\r');
+    QStringList lines = ports.Board().split(u'\r');
     QCOMPARE(lines.takeLast(), QString());
 
     // The expected texts: the running time of bib 1 (on course longest) from 2 s after its start to its finish,

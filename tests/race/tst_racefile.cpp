@@ -998,6 +998,20 @@ LoadOutcome LoadWith(const QString& name, qsizetype threadsFrom, int held = 0, i
     return o;
 }
 
+// The threaded load (many) left what the one-thread load (one) left.
+void CompareOutcomes(const LoadOutcome& many, const LoadOutcome& one) {
+    QCOMPARE(many.whole, one.whole);
+    QCOMPARE(many.failed, one.failed);
+    QCOMPARE(many.messages, one.messages);
+    QCOMPARE(many.comps, one.comps);
+    QCOMPARE(many.hidden, one.hidden);
+    QCOMPARE(many.seqs, one.seqs);
+    QCOMPARE(many.race, one.race);
+    QCOMPARE(many.logLines, one.logLines);
+    QCOMPARE(many.logged, one.logged);
+    QCOMPARE(many.nextDraw, one.nextDraw);
+}
+
 } // namespace
 
 void TestRaceFile::LoadOnThreadsReadsAlike_data() {
@@ -1072,16 +1086,7 @@ void TestRaceFile::LoadOnThreadsReadsAlike() {
     const LoadOutcome one = LoadWith(name, std::numeric_limits<qsizetype>::max());
     const LoadOutcome many = LoadWith(name, 0);
     QVERIFY(one.comps > 0);
-    QCOMPARE(many.whole, one.whole);
-    QCOMPARE(many.failed, one.failed);
-    QCOMPARE(many.messages, one.messages);
-    QCOMPARE(many.comps, one.comps);
-    QCOMPARE(many.hidden, one.hidden);
-    QCOMPARE(many.seqs, one.seqs);
-    QCOMPARE(many.race, one.race);
-    QCOMPARE(many.logLines, one.logLines);
-    QCOMPARE(many.logged, one.logged);
-    QCOMPARE(many.nextDraw, one.nextDraw);
+    CompareOutcomes(many, one);
 }
 
 void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds_data() {
@@ -1104,16 +1109,7 @@ void TestRaceFile::LoadOnThreadsAddsToWhatTheRaceHolds() {
     QVERIFY(WriteBytes(name, content));
     const LoadOutcome one = LoadWith(name, std::numeric_limits<qsizetype>::max(), held, heldHidden);
     const LoadOutcome many = LoadWith(name, 0, held, heldHidden);
-    QCOMPARE(many.whole, one.whole);
-    QCOMPARE(many.failed, one.failed);
-    QCOMPARE(many.messages, one.messages);
-    QCOMPARE(many.comps, one.comps);
-    QCOMPARE(many.hidden, one.hidden);
-    QCOMPARE(many.seqs, one.seqs);
-    QCOMPARE(many.race, one.race);
-    QCOMPARE(many.logLines, one.logLines);
-    QCOMPARE(many.logged, one.logged);
-    QCOMPARE(many.nextDraw, one.nextDraw);
+    CompareOutcomes(many, one);
 }
 
 void TestRaceFile::HandlerEffectsWhileLoading_data() {

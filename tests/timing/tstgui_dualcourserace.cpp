@@ -3,7 +3,7 @@
 // live-results stand-in receives who is on course on which course and then the results, and the race file holds
 // the runs and the log. A wrong finish is then repaired from the log with the time-of-day fix.
 
-#include "TimerAndBoardPorts.h"
+#include "support/TimerAndBoardPorts.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"

@@ -3,7 +3,7 @@
 // race file holds the runs and the timing log. Pictures of both screens go to the folder named by
 // GONDREL_SCREENSHOTS when it is set.
 
-#include "TimerAndBoardPorts.h"
+#include "support/TimerAndBoardPorts.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"

@@ -15,9 +15,10 @@
 
 struct TimerAndBoardPorts {
     PtyPair timerPty, boardPty;
-    // Lists both ports, opens them and maps the timer's channels in mappingSet; false when a port is missing.
-    bool Open(int mappingSet) {
-        if (!timerPty.ListAs(DataFolder, 3, "timer") || !boardPty.ListAs(DataFolder, 4, "board"))
+    // Lists both ports in the port catalog of the folder, opens them and maps the timer's channels in
+    // mappingSet; false when a port is missing.
+    bool Open(int mappingSet, const QString& folder = DataFolder) {
+        if (!timerPty.ListAs(folder, 3, "timer") || !boardPty.ListAs(folder, 4, "board"))
             return false;
         Ports().Reload();
         PortChoices choices;
