@@ -3,7 +3,6 @@
 // live-results stand-in receives who is on course on which course and then the results, and the race file holds
 // the runs and the log. A wrong finish is then repaired from the log with the time-of-day fix.
 
-#include "support/TimerAndBoardPorts.h"
 #include "mainwindow/CompetitorGrid.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
@@ -23,6 +22,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerAndBoardPorts.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/RunningProgram.h"

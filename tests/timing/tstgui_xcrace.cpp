@@ -3,7 +3,6 @@
 // race file holds the runs and the timing log. Pictures of both screens go to the folder named by
 // GONDREL_SCREENSHOTS when it is set.
 
-#include "support/TimerAndBoardPorts.h"
 #include "mainwindow/HeaderPage.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RadioGroup.h"
@@ -18,6 +17,7 @@
 #include "support/DialogScript.h"
 #include "support/RaceFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TimerAndBoardPorts.h"
 #include "support/TimerSimulator.h"
 #include "support/gui/RunningProgram.h"
 #include "timerinput/Recorder.h"
