@@ -1921,7 +1921,7 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
     if (threadsTried || &file != &XmlFile || rest < RaceFileThreadsFromBytes)
         return false;
     threadsTried = true;
-    constexpr unsigned MostThreads = 8;
+    constexpr unsigned MostThreads = 16;
     const unsigned threads = std::min(MostThreads, std::thread::hardware_concurrency());
     if (threads < 2)
         return false;
