@@ -121,16 +121,8 @@ QStringList DualCourseModelLists::FinishedBibs(int course) const {
 }
 
 QColor DualCourseModelLists::CourseColour(int course) const {
-    const QString n = model.CourseName(course - 1).toUpper();
-    if (n == QStringLiteral("RED"))
-        return QColor(0xFF, 0x00, 0x00);
-    if (n == QStringLiteral("BLUE"))
-        return QColor(0x00, 0x00, 0xFF);
-    if (n == QStringLiteral("GREEN"))
-        return QColor(0x00, 0x80, 0x00);
-    if (n == QStringLiteral("YELLOW"))
-        return QColor(0xFF, 0xFF, 0x00);
-    return QColor(0xF0, 0xF0, 0xF0);
+    const QColor named = NamedLaneColour(model.CourseName(course - 1));
+    return named.isValid() ? named : QColor(0xF0, 0xF0, 0xF0);
 }
 
 QColor DualCourseModelLists::CourseTextColour(int course) const {

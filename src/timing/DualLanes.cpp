@@ -42,18 +42,9 @@ TStringGrid* LaneGrid(QWidget* parent, const QString& name, int rows, int fixedR
 
 // The colour of a lane by its course name; captions on it are black on the face colour and on yellow.
 QColor CourseColour(const QString& name, const QPalette& palette, bool& blackText) {
-    const QString n = name.toUpper();
-    blackText = false;
-    if (n == QStringLiteral("RED"))
-        return QColor(0xFF, 0x00, 0x00);
-    if (n == QStringLiteral("BLUE"))
-        return QColor(0x00, 0x00, 0xFF);
-    if (n == QStringLiteral("GREEN"))
-        return QColor(0x00, 0x80, 0x00);
-    blackText = true;
-    if (n == QStringLiteral("YELLOW"))
-        return QColor(0xFF, 0xFF, 0x00);
-    return palette.color(QPalette::Button);
+    const QColor named = NamedLaneColour(name);
+    blackText = !named.isValid() || named == QColor(0xFF, 0xFF, 0x00);
+    return named.isValid() ? named : palette.color(QPalette::Button);
 }
 } // namespace
 

@@ -27,6 +27,19 @@ QString MinMaxLabel(const QString& what, qint32 ms) {
 }
 } // namespace
 
+QColor NamedLaneColour(const QString& courseName) {
+    const QString n = courseName.toUpper();
+    if (n == QStringLiteral("RED"))
+        return QColor(0xFF, 0x00, 0x00);
+    if (n == QStringLiteral("BLUE"))
+        return QColor(0x00, 0x00, 0xFF);
+    if (n == QStringLiteral("GREEN"))
+        return QColor(0x00, 0x80, 0x00);
+    if (n == QStringLiteral("YELLOW"))
+        return QColor(0xFF, 0xFF, 0x00);
+    return QColor();
+}
+
 DualLanesModel::DualLanesModel(const char* unit, bool queueRemovalWhileHidden)
     : TimerSide(2), unit(unit), queueRemovalWhileHidden(queueRemovalWhileHidden) {}
 

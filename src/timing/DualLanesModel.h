@@ -16,6 +16,7 @@
 #include "timing/TimerSide.h"
 #include "timing/ViewedTimingScreen.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,10 @@ enum class DualMenuGrid {
     RightOnCourse = 5,
     RightFinished = 6,
 };
+
+// The colour of a lane whose course is named after one ("Red", "Blue", "Green", "Yellow", in any case); an invalid
+// colour for any other name. The window and the displays paint the lane with it.
+QColor NamedLaneColour(const QString& courseName);
 
 class DualLanesModel : public QObject, public ViewedTimingScreen, public TimerSide {
     Q_OBJECT
