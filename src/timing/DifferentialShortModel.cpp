@@ -122,7 +122,7 @@ void DifferentialShortModel::Close() {
 
 void DifferentialShortModel::PollTick() {
     PollImpulses(
-        busyWorking, timeSequence, Unit, __LINE__,
+        Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 2)
                 Finish(DiffLeft, i.TimeMs, i.PcTimeMs);

@@ -49,15 +49,12 @@ public:
     // ---- State (read by the window and the tests; written only by the model's own operations) ----
     const DiffLane& Lane(int lane) const { return lanes[lane]; } // DiffLeft or DiffRight
     const QVector<DiffPair>& Pairs() const { return pairs; }     // newest first
-    // The last test-grid row taken.
-    qint32 TimeSequence() const { return timeSequence; }
     // PC time of day the last pair was decided (its display stays DisplaySeconds from then), 0 none.
     qint32 PauseTime() const { return pauseTime; }
     int DisplaySeconds() const { return displaySeconds; }
     bool LeftIsRed() const { return leftIsRed; }
     bool DakSend() const { return dakSend; }
     bool Polling() const { return polling; } // the poll timer is on
-    bool BusyWorking() const { return busyWorking; }
 
     // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::Differential; }
@@ -110,13 +107,11 @@ protected:
 private:
     DiffLane lanes[2];
     QVector<DiffPair> pairs;
-    qint32 timeSequence = 0;
     qint32 pauseTime = 0;
     int displaySeconds = 3;
     bool leftIsRed = false;
     bool dakSend = false;
     bool polling = false;
-    bool busyWorking = false;
     void Log(const QString& line);
     QString LaneText(int lane) const; // bib label + " " + name label, trimmed
     QString WinnerText(const QStringList& cells) const;

@@ -77,7 +77,7 @@ QString DualCourseModel::CourseName(int side) const {
 // Life of the screen
 
 void DualCourseModel::Show() {
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     OpenLanes();
     Log(QString());
     Log(DateTimeText(ClockNow()) + QStringLiteral(" Starting Timing - Dual Course"));
@@ -263,18 +263,18 @@ void DualCourseModel::NetTimeReceived(int bibNumber, qint32 timeMs) {
 }
 
 void DualCourseModel::PracticeStart(int side) {
-    if (!PracticeMode || BusyWorking)
+    if (!PracticeMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     const qint32 now = NowMS();
     Guarded(Unit, __LINE__, [&] { StartReceived(side, 0, now / 1000 * 1000, now); });
     emit Changed();
 }
 
 void DualCourseModel::PracticeFinish(int side) {
-    if (!PracticeMode || BusyWorking)
+    if (!PracticeMode || busyWorking)
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(Unit, __LINE__, [&] { FinishReceived(side, 0, NowMS() / 1000 * 1000); });
     emit Changed();
 }

@@ -78,7 +78,7 @@ QString DualDragCourseModel::CourseName(int side) const {
 
 void DualDragCourseModel::Show() {
     {
-        BusyGuard busy(BusyWorking);
+        BusyGuard busy(busyWorking);
         for (int side : {DualLeft, DualRight})
             EarlyHold[side] = 0;
         OpenLanes();

@@ -335,7 +335,7 @@ void TDualLanesForm::closeEvent(QCloseEvent* event) {
 // No window messages are processed in the tick: the poll takes the impulses and the lists are drawn after it.
 void TDualLanesForm::DualCourseTimerTimer() {
     Handle(__LINE__, [this] {
-        if (lanes->BusyWorking)
+        if (lanes->BusyWorking())
             return;
         clockPanel->setText(StatusClockText());
         inTick = true;
@@ -563,10 +563,11 @@ void TDualLanesForm::TrashGridClick(int row) {
         {
             // While the question is open no impulse is taken: a DNF by the maximum time would move the rows of
             // the list, and the row asked about would then hold another competitor.
-            BusyGuard busy(lanes->BusyWorking);
-            answer = MessageDlg(QStringLiteral("Bib ") + t.Bib + QStringLiteral("\r\r") +
-                                    QStringLiteral("Undo DNF and put back on course ?"),
-                                UndoDNFQuestionType(t.Side), mbYesNo);
+            lanes->WhileBusy([&] {
+                answer = MessageDlg(QStringLiteral("Bib ") + t.Bib + QStringLiteral("\r\r") +
+                                        QStringLiteral("Undo DNF and put back on course ?"),
+                                    UndoDNFQuestionType(t.Side), mbYesNo);
+            });
         }
         if (answer == mrYes)
             lanes->UndoDNF(row);

@@ -283,7 +283,7 @@ void DualLanesModel::ResumeLanesAndPoll() {
         if (!RowOccupied(side, 1) && !BibOnCourse(run.Bib))
             AddToOnCourse(side, run.Bib, MonoFromSystemStart(run.SystemStart));
     }
-    TimeSequence = Recorder().TimeSequence;
+    timeSequence = Recorder().TimeSequence;
     EmptyQueue();
     Polling = true;
 }
@@ -302,18 +302,18 @@ void DualLanesModel::Close() {
 
 void DualLanesModel::PollTick() {
     PollImpulses(
-        BusyWorking, TimeSequence, unit, __LINE__,
+        unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1 || i.Channel == 3) {
                 const int side = i.Channel == 1 ? DualLeft : DualRight;
                 const QString sent = i.Bib.trimmed();
                 if (!sent.isEmpty() && TakesSentBib(sent))
                     PutOnStartLine(side, sent);
-                StartImpulse(side, TimeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
+                StartImpulse(side, timeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
                 if (CommonStart())
-                    StartImpulse(1 - side, TimeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
+                    StartImpulse(1 - side, timeSequence, i.TimeMs, i.PcTimeMs, i.MicroTime);
             } else if (i.Channel == 2 || i.Channel == 4) {
-                FinishImpulse(i.Channel == 2 ? DualLeft : DualRight, TimeSequence, i.TimeMs, i.MicroTime);
+                FinishImpulse(i.Channel == 2 ? DualLeft : DualRight, timeSequence, i.TimeMs, i.MicroTime);
             } else if (i.Channel > 1000) {
                 NetTimeReceived(i.Channel - 1000, i.TimeMs);
             }
@@ -336,7 +336,7 @@ void DualLanesModel::PutOnStartLine(int side, const QString& bib) {
 }
 
 void DualLanesModel::StartLineCheck(int side) {
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     DualSide& s = Sides[side];
     const QString typed = s.StartCell.trimmed().toUpper();
     if (!typed.isEmpty() && FindOrAdd(typed))
@@ -498,10 +498,10 @@ CompMenuState DualLanesModel::CompMenu(DualMenuGrid grid, int row, const QString
 bool DualLanesModel::CompClick(DualMenuGrid grid, int row, const QString& clicked,
                                const std::function<CompMenuCode(const CompMenuState&)>& show) {
     const QString bib = clicked.trimmed();
-    if (BusyWorking || bib.isEmpty())
+    if (busyWorking || bib.isEmpty())
         return false;
     const int side = SideOfGrid(grid);
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(unit, __LINE__, [&] {
         int index = 0;
         const bool found = FindCompetitor(bib, index);
@@ -526,9 +526,9 @@ bool DualLanesModel::CompClick(DualMenuGrid grid, int row, const QString& clicke
 }
 
 void DualLanesModel::FalseStart(int side) {
-    if (BusyWorking || !RowOccupied(side, 7))
+    if (busyWorking || !RowOccupied(side, 7))
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(unit, __LINE__, [&] {
         DualSide& s = Sides[side];
         int newest = 7;
@@ -570,9 +570,9 @@ void DualLanesModel::UndoFalseStart(int side) {
 
 // The newest finisher goes back to the bottom of the on-course list; with four on course there is no room.
 void DualLanesModel::FalseFinish(int side) {
-    if (BusyWorking || FinishedBib(side, 1).isEmpty() || RowOccupied(side, 1))
+    if (busyWorking || FinishedBib(side, 1).isEmpty() || RowOccupied(side, 1))
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(unit, __LINE__, [&] {
         DualSide& s = Sides[side];
         for (int row = 1; row <= 5; row += 2)
@@ -609,7 +609,7 @@ void DualLanesModel::UndoFalseFinish(int side) {
 }
 
 bool DualLanesModel::CanUndoDNF(int row) const {
-    if (BusyWorking || row < 1 || row > Trash.size() || Trash[row - 1].Bib.isEmpty())
+    if (busyWorking || row < 1 || row > Trash.size() || Trash[row - 1].Bib.isEmpty())
         return false;
     return !RowOccupied(Trash[row - 1].Side == QStringLiteral("R") ? DualRight : DualLeft, 1);
 }
@@ -617,7 +617,7 @@ bool DualLanesModel::CanUndoDNF(int row) const {
 void DualLanesModel::UndoDNF(int row) {
     if (!CanUndoDNF(row))
         return;
-    BusyGuard busy(BusyWorking);
+    BusyGuard busy(busyWorking);
     Guarded(unit, __LINE__, [&] {
         const DualTrashRow dnf = Trash[row - 1];
         const int side = dnf.Side == QStringLiteral("R") ? DualRight : DualLeft;

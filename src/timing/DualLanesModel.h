@@ -78,12 +78,10 @@ public:
     // ---- State ----
     OneBased<DualSide, 2, 0> Sides; // DualLeft, DualRight
     QVector<DualTrashRow> Trash;    // row 1 first
-    qint32 TimeSequence = 0;
-    qint32 MinimumTime = 0; // ms, 0 = none
-    qint32 MaximumTime = 0; // ms, 0 = none
+    qint32 MinimumTime = 0;         // ms, 0 = none
+    qint32 MaximumTime = 0;         // ms, 0 = none
     int ActiveCourse = 1;
     bool PracticeMode = false;
-    bool BusyWorking = false;
     bool Polling = false;
     int RefreshCounter = 0; // the finished lists are drawn when it is 2 at the end of a tick
 

@@ -262,7 +262,7 @@ void SingleCourseModel::Close() {
 
 void SingleCourseModel::PollTick() {
     PollImpulses(
-        busyWorking, timeSequence, Unit, __LINE__,
+        Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1) {
                 const QString sent = i.Bib.trimmed();

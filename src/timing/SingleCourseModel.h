@@ -93,13 +93,11 @@ public:
     // Column 0 of the start row, as the operator types it.
     const QString& StartCell() const { return startCell; }
     // The last test-grid row taken (net-time timers), -1 after a ring impulse.
-    qint32 TimeSequence() const { return timeSequence; }
     qint32 MinimumTime() const { return minimumTime; }     // ms, 0 = none
     qint32 MaximumTime() const { return maximumTime; }     // ms, 0 = none
     const QString& BibToDak() const { return bibToDak; }   // the competitor followed on the Daktronics board
     qint32 DakFreezeTime() const { return dakFreezeTime; } // seconds the board stays on a finisher
     bool PracticeMode() const { return practiceMode; }
-    bool BusyWorking() const { return busyWorking; }
     bool Polling() const { return polling; }             // the poll timer is on
     int NetTimeRun() const { return netTimeRun; }        // RunRadio: the run net times go to
     bool NetTimesShown() const { return netTimesShown; } // the timer delivers net times
@@ -253,7 +251,6 @@ protected:
 private:
     QString startBibKeep;
     QString startCell;
-    qint32 timeSequence = 0;
     qint32 minimumTime = 0;
     qint32 maximumTime = 0;
     QString bibToDak;
@@ -261,7 +258,6 @@ private:
     qint32 dakFreezeTime = 10;
     qint64 timeDakBibFinished = 0; // monotonic ms when the followed competitor finished, 0 = not finished
     bool practiceMode = false;
-    bool busyWorking = false;
     bool polling = false;
     int netTimeRun = 1;
     bool netTimesShown = false;

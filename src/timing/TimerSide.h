@@ -22,6 +22,15 @@ struct QueuedImpulse {
 class TimerSide {
 public:
     virtual ~TimerSide();
+    // The screen is working on impulses or an operator's action: a poll that comes meanwhile takes nothing.
+    bool BusyWorking() const { return busyWorking; }
+    // The last test-grid row taken.
+    qint32 TimeSequence() const { return timeSequence; }
+    // Runs f with the screen busy (a question that must see the lists as they are while it is open).
+    template <typename F> void WhileBusy(F&& f) {
+        BusyGuard busy(busyWorking);
+        f();
+    }
 
 protected:
     explicit TimerSide(int courseMode) : courseMode(courseMode) {}
@@ -37,28 +46,32 @@ protected:
     static qint64 MonoFromSystemStart(qint32 systemStart);
 
     // One poll of the queue: nothing done while busy. Otherwise busy for the whole poll: every waiting impulse to
-    // onImpulse(const QueuedImpulse&) (seq is the last test-grid row taken, as TimeAvailable leaves it), then
+    // onImpulse(const QueuedImpulse&) (timeSequence is the last test-grid row taken, as TimeAvailable leaves it), then
     // afterImpulses(), both under the handler boundary (a failure is logged under unit and line and skips the
     // rest of both); then, outside that boundary but still busy, finally() (the screen says what changed, so
     // whoever hears of it meets a busy screen). A template, so that the tick costs no more than the loop written
     // out in each screen.
     template <typename OnImpulse, typename AfterImpulses, typename Finally>
-    void PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
-                      AfterImpulses&& afterImpulses, Finally&& finally);
+    void PollImpulses(const char* unit, int line, OnImpulse&& onImpulse, AfterImpulses&& afterImpulses,
+                      Finally&& finally);
+
+    bool busyWorking = false;
+    qint32 timeSequence = 0;
 
 private:
     int courseMode;
 };
 
 template <typename OnImpulse, typename AfterImpulses, typename Finally>
-void TimerSide::PollImpulses(bool& busy, qint32& seq, const char* unit, int line, OnImpulse&& onImpulse,
-                             AfterImpulses&& afterImpulses, Finally&& finally) {
-    if (busy)
+void TimerSide::PollImpulses(const char* unit, int line, OnImpulse&& onImpulse, AfterImpulses&& afterImpulses,
+                             Finally&& finally) {
+    if (busyWorking)
         return;
-    BusyGuard guard(busy);
+    BusyGuard guard(busyWorking);
     Guarded(unit, line, [&] {
         QueuedImpulse impulse;
-        while (TimeAvailable(seq, impulse.Channel, impulse.TimeMs, impulse.PcTimeMs, impulse.Bib, impulse.MicroTime))
+        while (TimeAvailable(timeSequence, impulse.Channel, impulse.TimeMs, impulse.PcTimeMs, impulse.Bib,
+                             impulse.MicroTime))
             onImpulse(std::as_const(impulse));
         afterImpulses();
     });

@@ -183,7 +183,7 @@ void XCTimingModel::Close() {
 
 void XCTimingModel::PollTick() {
     PollImpulses(
-        busyWorking, timeSequence, Unit, __LINE__,
+        Unit, __LINE__,
         [this](const QueuedImpulse& i) {
             if (i.Channel == 1)
                 StartReceived(true, i.TimeMs, i.Bib);

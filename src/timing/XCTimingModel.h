@@ -72,8 +72,6 @@ public:
     const QVector<XCRow>& Leaders() const { return leaders; }           // best first, at most 50
     const QString& ClassChoice() const { return classChoice; }
     int RunNumber() const { return runNumber; }
-    // The last test-grid row taken.
-    qint32 TimeSequence() const { return timeSequence; }
     // PC time of day minus timer time of day of the last impulse.
     qint32 STimeDifference() const { return sTimeDifference; }
     qint32 LastStartTime() const { return lastStartTime; }   // 0: no start to duplicate
@@ -84,7 +82,6 @@ public:
     // The canoe-slalom character the scoreboard shows before the penalty.
     QChar CanoeSlalomScoreboardChar() const { return canoeSlalomScoreboardChar; }
     bool Polling() const { return polling; } // the poll timer is on
-    bool BusyWorking() const { return busyWorking; }
 
     // ---- TimingScreen (the rest is its view's: ViewedTimingScreen) ----
     TimingScreenKind Kind() const override { return TimingScreenKind::XC; }
@@ -183,7 +180,6 @@ private:
     QVector<XCRow> leaders;
     QString classChoice = QStringLiteral("All Classes");
     int runNumber = 1;
-    qint32 timeSequence = 0;
     qint32 sTimeDifference = 0;
     qint32 lastStartTime = 0;
     qint32 lastFinishTime = 0;
@@ -194,7 +190,6 @@ private:
     bool sbStopOnIntermediate = false; // splits to the scoreboard at intermediates
     QChar canoeSlalomScoreboardChar = u' ';
     bool polling = false;
-    bool busyWorking = false;
     void Log(const QString& line);
     void Print(const QString& line);
     CompType* Competitor(const QString& bib, int* slot = nullptr) const;

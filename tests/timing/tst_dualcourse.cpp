@@ -494,11 +494,11 @@ void TestDualCourse::compClickHoldsTheScreenBusy() {
     FeedAndPoll("1 10:00:00.000 1; 1 10:00:10.000 2");
     bool busyInMenu = false;
     QVERIFY(model->CompClick(DualMenuGrid::LeftOnCourse, 7, " 1", [&](const CompMenuState& m) {
-        busyInMenu = model->BusyWorking;
+        busyInMenu = model->BusyWorking();
         return m.dnf ? CompMenuCode::DNF : CompMenuCode::Cancel;
     }));
     QVERIFY(busyInMenu);
-    QVERIFY(!model->BusyWorking);
+    QVERIFY(!model->BusyWorking());
     QCOMPARE(TimingLogLines.last(), QStringLiteral("DNF bib 1"));
     int shown = 0;
     const auto count = [&](const CompMenuState&) {
@@ -506,9 +506,9 @@ void TestDualCourse::compClickHoldsTheScreenBusy() {
         return CompMenuCode::DNF;
     };
     QVERIFY(!model->CompClick(DualMenuGrid::LeftOnCourse, 1, QStringLiteral("  "), count));
-    model->BusyWorking = true;
-    QVERIFY(!model->CompClick(DualMenuGrid::LeftOnCourse, 7, QStringLiteral("2"), count));
-    model->BusyWorking = false;
+    bool clicked = true;
+    model->WhileBusy([&] { clicked = model->CompClick(DualMenuGrid::LeftOnCourse, 7, QStringLiteral("2"), count); });
+    QVERIFY(!clicked);
     QCOMPARE(shown, 0);
     QVERIFY(model->BibOnCourse("2"));
 }
@@ -517,11 +517,11 @@ void TestDualCourse::compClickHoldsTheScreenBusy() {
 void TestDualCourse::pollTickIsBusyUntilItHasSaidItsChange() {
     QList<bool> busyWhenSaid;
     QObject listener;
-    connect(model, &DualLanesModel::Changed, &listener, [&] { busyWhenSaid << model->BusyWorking; });
+    connect(model, &DualLanesModel::Changed, &listener, [&] { busyWhenSaid << model->BusyWorking(); });
     FeedAndPoll("1 10:00:00.000 1");
     QVERIFY(!busyWhenSaid.isEmpty());
     QVERIFY(!busyWhenSaid.contains(false));
-    QVERIFY(!model->BusyWorking);
+    QVERIFY(!model->BusyWorking());
 }
 
 void TestDualCourse::nextStartBib_data() {
