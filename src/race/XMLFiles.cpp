@@ -1954,8 +1954,7 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
         qsizetype handoff = 0;
         int shown = 0, hidden = 0; // its records of the main and of the hidden list
         bool read = false;
-        Counts from, after;  // the counts before and after it
-        bool placed = false; // its records are in their slots
+        Counts from, after; // the counts before and after it
         std::vector<Draw> draws;
     };
     // Where each piece starts: after the first competitor open tag from an even cut on.
@@ -2043,7 +2042,6 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
                     if (comp.RandomDraws > 0)
                         one.draws.push_back({&slot, comp.RandomDraws, comp.RandomBVID});
                 }
-                one.placed = true;
                 one.comps = {};
             }
         } catch (...) {
@@ -2065,7 +2063,8 @@ bool RaceFileReader::ReadCompsOnThreads(bool& closed) {
     }
     // The pieces that joined, then the others one by one; random identifiers are drawn in the file's order.
     for (Piece& piece : read) {
-        if (!piece.placed) {
+        // On success every piece that joined had its records placed in their slots.
+        if (piece.after.joined != Joined::All) {
             for (CompRead& comp : piece.comps)
                 CommitComp(comp);
             continue;
